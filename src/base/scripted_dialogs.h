@@ -1,0 +1,36 @@
+#pragma once
+
+#include "base/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+// Dialogs for tests: records every message and answers questions from a queue
+// (Yes when the queue is empty).
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Icon { Warning, Error, Question };
+    struct Message {
+        Icon icon;
+        QString text;
+    };
+
+    void ShowWarning(const QString &text) override { messages.append({Icon::Warning, text}); }
+    void ShowError(const QString &text) override { messages.append({Icon::Error, text}); }
+    bool AskYesNo(const QString &text) override
+    {
+        messages.append({Icon::Question, text});
+        return answers.isEmpty() ? true : answers.dequeue();
+    }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Message &m : messages)
+            all.append(m.text);
+        return all;
+    }
+
+    QList<Message> messages;
+    QQueue<bool> answers;
+};

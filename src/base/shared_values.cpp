@@ -1,0 +1,33 @@
+#include "base/shared_values.h"
+
+#include "version.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// The welcome page ships inside the program, so showing it needs no network.
+const QString WelcomePageBase = QStringLiteral("qrc:/welcome/welcome.html");
+const QString SupportMail = QStringLiteral("support@quillory.example");
+} // namespace
+
+QString BuildVersion()
+{
+    return QString::asprintf("%d.%d.%d.%d", QUILLORY_VERSION_MAJOR, QUILLORY_VERSION_MINOR,
+                             QUILLORY_VERSION_PATCH, QUILLORY_VERSION_TWEAK);
+}
+
+SharedValues SharedValues::forExecutable(const QString &executablePath)
+{
+    const QFileInfo exe(executablePath);
+    SharedValues v;
+    v.AppDir = QDir::cleanPath(exe.absolutePath()) + QLatin1Char('/');
+    v.WorkingDir = v.AppDir;
+    v.DataDir = v.AppDir + QStringLiteral("qdata/");
+    v.SettingsFile = v.AppDir + exe.completeBaseName() + QStringLiteral(".ini");
+    v.AppVersion = BuildVersion();
+    v.WelcomePageAddress =
+        WelcomePageBase + QStringLiteral("?ver=") + v.AppVersion + QStringLiteral("&target=no");
+    v.SupportAddress = SupportMail;
+    return v;
+}

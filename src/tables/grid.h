@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <functional>
+
+// The string table every result and tool page shows. Row 0 holds the column
+// captions (the model's horizontal header); data rows start at row 1, which is
+// model row 0. Cells are texts that may carry the HTML subset of the views.
+// The empty state is exactly one data row of empty cells; a table "has data"
+// when it has a data row and its cell (ColKey, 1) is not empty.
+//
+// Methods named cell/rows/cols use the table's own numbering (row 0 = header);
+// the QAbstractItemModel overrides use model rows (data rows only).
+class Grid : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Orders two cells of one column: negative, 0 or positive.
+    using Comparer = std::function<int(int column, const QString &a, const QString &b)>;
+
+    explicit Grid(QObject *parent = nullptr);
+
+    // Table numbering: rows() counts the header row.
+    int rows() const { return cells_.size(); }
+    int cols() const { return colCount_; }
+    void setRows(int rows);
+    void setCols(int cols);
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString &text);
+    QStringList row(int row) const { return cells_.value(row); }
+    void setRow(int row, const QStringList &texts);
+    QStringList column(int col) const;
+
+    bool hasData() const;
+    // Clears every cell and gives the table `cols` columns and its empty state.
+    void resetToEmpty(int cols);
+    // Sets the header row.
+    void setCaptions(const QStringList &captions);
+    // Appends one data row; the first row added to an empty table fills row 1.
+    void appendDataRow(const QStringList &texts);
+    // Replaces all data rows in one reset; an empty list gives the empty state.
+    void setDataRows(const QList<QStringList> &rows);
+    void removeDataRows(int firstRow, int count);
+    // Copies everything (header, rows, columns) from another table.
+    void copyFrom(const Grid &other);
+
+    void setComparer(Comparer comparer) { comparer_ = std::move(comparer); }
+    // Stable sort of the data rows by one column through the comparer.
+    void sortByColumn(int col, Qt::SortOrder order);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    QStringList emptyRow() const;
+
+    QList<QStringList> cells_;
+    int colCount_ = 0;
+    Comparer comparer_;
+};

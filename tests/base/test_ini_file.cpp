@@ -1,0 +1,78 @@
+#include "base/ini_file.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private slots:
+    void valuesAreStoredLiterallyInOrder()
+    {
+        // Commas, quotes, percent signs and non-ASCII letters stay as typed,
+        // and keys keep the order they were written in.
+        IniFile ini;
+        ini.writeString("KEYWORD", "Item1", "red, \"blue\" 100%");
+        ini.writeString("KEYWORD", "Item2", QString::fromUtf8("na\xc3\xafve"));
+        ini.writeInteger("SETTINGS", "KeyEbaySiteCB", 2);
+        ini.writeBool("SETTINGS", "KeyCompletedCB", true);
+        const QByteArray text = ini.serialize();
+        QCOMPARE(text, QByteArray("[KEYWORD]\r\nItem1=red, \"blue\" 100%\r\nItem2=na\xc3\xafve\r\n\r\n"
+                                  "[SETTINGS]\r\nKeyEbaySiteCB=2\r\nKeyCompletedCB=1\r\n\r\n"));
+        IniFile back;
+        back.parse(text);
+        QCOMPARE(back.readString("keyword", "item1"), QString("red, \"blue\" 100%"));
+        QCOMPARE(back.readInteger("SETTINGS", "KeyEbaySiteCB", 0), 2);
+        QVERIFY(back.readBool("SETTINGS", "KeyCompletedCB", false));
+    }
+
+    void badValuesGiveDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("garbage value") << QByteArray("[S]\nK=abc\nB=yes\n");
+        QTest::newRow("key outside a section") << QByteArray("K=5\nB=1\n[S]\n");
+        QTest::newRow("truncated") << QByteArray("[S]\nK");
+        QTest::newRow("binary") << QByteArray("\x00\xff[\x01]=\n\x02", 8);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void badValuesGiveDefaults()
+    {
+        QFETCH(QByteArray, file);
+        IniFile ini;
+        ini.parse(file);
+        QCOMPARE(ini.readInteger("S", "K", 7), 7);
+        QCOMPARE(ini.readBool("S", "B", false), false);
+    }
+
+    void eraseSectionAndReplaceValue()
+    {
+        IniFile ini;
+        ini.parse("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+        ini.eraseSection("a");
+        ini.writeString("B", "Y", "3");
+        QCOMPARE(ini.serialize(), QByteArray("[B]\r\ny=3\r\n\r\n"));
+    }
+
+    void lineBreaksInValuesCannotAddKeys()
+    {
+        IniFile ini;
+        ini.writeString("S", "K", "a\r\nInjected=1");
+        IniFile back;
+        back.parse(ini.serialize());
+        QVERIFY(!back.hasKey("S", "Injected"));
+    }
+
+    void saveFailureIsReported()
+    {
+        QTemporaryDir dir;
+        IniFile ini;
+        ini.writeString("S", "K", "v");
+        QVERIFY(!ini.save(dir.path()).isEmpty());
+        QVERIFY(ini.save(dir.filePath("q.ini")).isEmpty());
+        IniFile back;
+        QVERIFY(back.load(dir.filePath("q.ini")));
+        QCOMPARE(back.readString("S", "K"), QString("v"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "test_ini_file.moc"

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Path of a file under tests/fixtures/.
+QString FixturePath(const QString &relativePath);
