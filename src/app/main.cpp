@@ -1,10 +1,17 @@
+#include "app/main_form.h"
+#include "base/message_box_dialogs.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel label("Quillory");
-    label.show();
+    QApplication::setApplicationName("Quillory");
+    QApplication::setApplicationDisplayName("Quillory Version 2");
+
+    MessageBoxDialogs dialogs;
+    TMainForm mainForm(SharedValues::forExecutable(QCoreApplication::applicationFilePath()),
+                       dialogs, TMainForm::Options());
+    mainForm.show();
     return app.exec();
 }

@@ -1,0 +1,101 @@
+#include "app/entry_histories.h"
+
+#include "base/ini_file.h"
+#include "base/shared_values.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+
+EntryHistories::EntryHistories(const QString &settingsFile, QObject *parent)
+    : QObject(parent), settingsFile_(settingsFile)
+{
+}
+
+void EntryHistories::addBox(QComboBox *box, const QString &section)
+{
+    boxes_.append({box, section});
+    box->installEventFilter(this);
+}
+
+void EntryHistories::load(const IniFile &ini)
+{
+    for (const Box &entry : boxes_) {
+        if (entry.section.isEmpty())
+            continue;
+        QStringList items;
+        for (int i = 1;; ++i) {
+            const QString item = ini.readString(entry.section, QStringLiteral("Item%1").arg(i));
+            if (item.isEmpty())
+                break;
+            items.append(item);
+        }
+        const QString text = entry.box->currentText();
+        entry.box->addItems(items);
+        AddClearHistoryEntry(entry.box);
+        entry.box->setCurrentIndex(-1);
+        entry.box->setEditText(text);
+    }
+}
+
+void EntryHistories::save(IniFile &ini) const
+{
+    for (const Box &entry : boxes_) {
+        if (entry.section.isEmpty())
+            continue;
+        ini.eraseSection(entry.section);
+        for (int i = 0; i < entry.box->count(); ++i)
+            ini.writeString(entry.section, QStringLiteral("Item%1").arg(i + 1),
+                            entry.box->itemText(i));
+    }
+}
+
+void EntryHistories::ClearCBHistory(QComboBox *box)
+{
+    if (box->currentText() != ClearHistoryText || box->findText(ClearHistoryText) < 0)
+        return;
+    const Box *entry = find(box);
+    if (entry != nullptr && !entry->section.isEmpty() && QFile::exists(settingsFile_)) {
+        IniFile ini;
+        ini.load(settingsFile_);
+        ini.eraseSection(entry->section);
+        ini.save(settingsFile_);
+    }
+    box->clear();
+    box->addItems({QStringLiteral(" "), ClearHistoryText});
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+void EntryHistories::AddClearHistoryEntry(QComboBox *box)
+{
+    if (box->findText(ClearHistoryText) < 0)
+        box->addItems({QStringLiteral(" "), ClearHistoryText});
+}
+
+void EntryHistories::rememberText(QComboBox *box)
+{
+    const QString text = box->currentText();
+    if (text.isEmpty() || box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        return;
+    box->insertItem(0, text);
+    box->setCurrentIndex(0);
+}
+
+const EntryHistories::Box *EntryHistories::find(QComboBox *box) const
+{
+    for (const Box &entry : boxes_) {
+        if (entry.box == box)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool EntryHistories::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (auto *box = qobject_cast<QComboBox *>(watched); box != nullptr && find(box) != nullptr)
+            rememberText(box);
+    }
+    return QObject::eventFilter(watched, event);
+}

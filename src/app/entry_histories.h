@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <QList>
+
+class IniFile;
+class QComboBox;
+
+// The remembered entries of the editable input boxes. A box's text joins the
+// top of its list when the focus leaves it; boxes with a section keep their
+// list in the settings file and carry the "-- clear history --" entry.
+class EntryHistories : public QObject {
+    Q_OBJECT
+public:
+    explicit EntryHistories(const QString &settingsFile, QObject *parent = nullptr);
+
+    // A box whose list lives in `section`; an empty section keeps it only
+    // until the program ends.
+    void addBox(QComboBox *box, const QString &section = QString());
+    // Reads each box's list from the settings file ("Item1", "Item2", ... up to
+    // the first missing or empty key), then adds the clear entry.
+    void load(const IniFile &ini);
+    // Writes every box's whole list into its section (erased first).
+    void save(IniFile &ini) const;
+    // The change handler of a box: choosing the clear entry empties the list
+    // and erases the box's section from the settings file at once.
+    void ClearCBHistory(QComboBox *box);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Box {
+        QComboBox *box;
+        QString section;
+    };
+    static void AddClearHistoryEntry(QComboBox *box);
+    static void rememberText(QComboBox *box);
+    const Box *find(QComboBox *box) const;
+
+    QString settingsFile_;
+    QList<Box> boxes_;
+};

@@ -1,0 +1,309 @@
+#include "app/main_form.h"
+
+#include "analysis/filter_panel_view.h"
+#include "analysis/hit_counts_page.h"
+#include "analysis/word_counts_page.h"
+#include "app/entry_histories.h"
+#include "app/settings_table.h"
+#include "base/dialogs.h"
+#include "base/ini_file.h"
+#include "base/pump_events.h"
+#include "search/category_search_page.h"
+#include "search/hot_items_page.h"
+#include "search/keyword_search_page.h"
+#include "tables/grid.h"
+#include "tables/grid_view.h"
+#include "web/browser_view.h"
+#include "web/page_fetcher.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace {
+const QString WelcomeLoadingHtml =
+    QStringLiteral("<html><body><strong>Welcome page is loading... </strong></body></html>");
+constexpr int SplashMilliseconds = 3000;
+
+QTabWidget *Pager(const QString &name, QWidget *parent)
+{
+    auto *pager = new QTabWidget(parent);
+    pager->setObjectName(name);
+    return pager;
+}
+
+QPixmap SplashPicture()
+{
+    QPixmap picture(420, 240);
+    picture.fill(QColor("#1f4e79"));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPointSize(28);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, "Quillory");
+    font.setPointSize(11);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, 80, 0, 0), Qt::AlignCenter,
+                     "Find the listings that attract bids");
+    return picture;
+}
+} // namespace
+
+TMainForm::TMainForm(const SharedValues &values, Dialogs &dialogs, Options options,
+                     QWidget *parent)
+    : QMainWindow(parent), values_(values), dialogs_(dialogs)
+{
+    setObjectName("MainForm");
+    FormCreate(options);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(const Options &options)
+{
+    QDir().mkpath(values_.DataDir);
+    if (options.showSplash)
+        showSplash();
+    setWindowTitle(QStringLiteral("Quillory - Bidquarry ( Version ") + values_.AppVersion +
+                   QStringLiteral(" )"));
+    abortFlag_.reset();
+    fetcher_ = new PageFetcher(abortFlag_, dialogs_, this);
+
+    buildToolbar();
+    MainOfficePager = Pager("MainOfficePager", this);
+    WelcomeBrowser = new QWebEngineView(MainOfficePager);
+    WelcomeBrowser->setObjectName("WelcomeBrowser");
+    MainOfficePager->addTab(WelcomeBrowser, "Welcome ");
+    MainOfficePager->addTab(buildHotItemsPage(), "Hot Items ");
+    MainOfficePager->addTab(buildToolsPage(), "Tools ");
+    setCentralWidget(MainOfficePager);
+
+    setFirstItems();
+    MainOfficePager->setCurrentIndex(0);
+    HotItemsSearchOfficePager->setCurrentIndex(0);
+    DataPager->setCurrentIndex(0);
+    ToolsOfficePager->setCurrentIndex(0);
+    keywordPage->KeyEbaySiteCBChange();
+
+    IniFile ini;
+    if (QFile::exists(values_.SettingsFile)) {
+        ini.load(values_.SettingsFile);
+        applySettings(ini);
+    }
+    setUpHistories(ini);
+
+    hotItemsPage->SetHotGrid("CUR");
+    hitCountsPage->SetHitGrid();
+    wordCountsPage->SetWordGrid(wordCountsPage->UseHitDataCB->isChecked(),
+                                hotItemsPage->hotGridView->table()->viewport()->width());
+
+    setMinimumSize(800, 600);
+    resize(784, 561);
+    centreOnScreen();
+}
+
+void TMainForm::buildToolbar()
+{
+    auto *bar = addToolBar("Main Menu");
+    bar->setObjectName("MainMenu");
+    bar->setMovable(false);
+    const QList<QPair<QString, QString>> buttons = {
+        {"ExitBtn", "Exit"},         {"HelpBtn", "Help"},
+        {"UpdatesBtn", "Updates"},   {"AboutBtn", "About"},
+        {"AffiliatesBtn", "Affiliates"}, {"ResourcesBtn", "Resources"},
+        {"MysteryBtn", "Special Offer!"}, {"TarnwellBtn", "Tarnwell"}};
+    for (const auto &[name, caption] : buttons) {
+        auto *button = new QPushButton(caption, bar);
+        button->setObjectName(name);
+        bar->addWidget(button);
+        if (name == "ExitBtn")
+            connect(button, &QPushButton::clicked, this, &QWidget::close);
+        else
+            button->setEnabled(false); // the maker's pages are not wired up yet
+    }
+}
+
+QWidget *TMainForm::buildHotItemsPage()
+{
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName("HotItemsPage");
+    HotItemsSearchOfficePager = Pager("HotItemsSearchOfficePager", splitter);
+    keywordPage = new KeywordSearchPage(HotItemsSearchOfficePager);
+    categoryPage = new CategorySearchPage(HotItemsSearchOfficePager);
+    HotItemsSearchOfficePager->addTab(keywordPage, "Keyword");
+    HotItemsSearchOfficePager->addTab(categoryPage, "Category");
+
+    DataPager = Pager("DataPager", splitter);
+    hotItemsPage = new HotItemsPage(abortFlag_, DataPager);
+    filterPanel = new FilterPanelView;
+    hotItemsPage->setFilterPanel(filterPanel);
+    hitCountsPage = new HitCountsPage(DataPager);
+    wordCountsPage = new WordCountsPage(DataPager);
+    DataPager->addTab(hotItemsPage, "Hot Items ");
+    DataPager->addTab(hitCountsPage, "Hit Counts ");
+    DataPager->addTab(wordCountsPage, "Word Counts ");
+    for (QPushButton *abort : {hitCountsPage->HitAbortBtn, wordCountsPage->WordAbortBtn})
+        connect(abort, &QPushButton::clicked, hotItemsPage, &HotItemsPage::AbortBtnClick);
+
+    splitter->addWidget(HotItemsSearchOfficePager);
+    splitter->addWidget(DataPager);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({250, 550});
+    return splitter;
+}
+
+QWidget *TMainForm::buildToolsPage()
+{
+    ToolsOfficePager = Pager("ToolsOfficePager", nullptr);
+    const QList<QPair<QString, QString>> pages = {{"BestsellersPage", "Bestsellers"},
+                                                  {"PopularSearchesPage", "Popular Searches"},
+                                                  {"CategoryAnalysisPage", "Category Analysis "}};
+    for (const auto &[name, caption] : pages) {
+        auto *page = new QWidget(ToolsOfficePager);
+        page->setObjectName(name);
+        ToolsOfficePager->addTab(page, caption);
+    }
+    return ToolsOfficePager;
+}
+
+void TMainForm::setFirstItems()
+{
+    const QList<QComboBox *> boxes = {
+        keywordPage->KeyEbaySiteCB, categoryPage->CatEbaySiteCB, keywordPage->KeyMinBidsCB,
+        categoryPage->CatMinBidsCB, filterPanel->BidsTypeLB,     filterPanel->PriceTypeLB,
+        filterPanel->BINTypeLB,     filterPanel->ShipTypeLB,     filterPanel->TimeTypeLB,
+        filterPanel->TitleTypeLB,   filterPanel->TimeSearchLB};
+    for (QComboBox *box : boxes)
+        box->setCurrentIndex(0);
+}
+
+void TMainForm::applySettings(const IniFile &ini)
+{
+    for (const SettingKey &key : SettingsKeys()) {
+        applySetting(ini, key.name);
+        if (key.name == "KeyCompletedCB" && keywordPage->KeyCompletedCB->isChecked())
+            keywordPage->KeyCompletedCBClick();
+        if (key.name == "CatCompletedRB") {
+            if (categoryPage->CatCompletedRB->isChecked())
+                categoryPage->CatCompletedRBClick();
+            else
+                categoryPage->CatCurrentRBClick();
+        }
+    }
+}
+
+void TMainForm::applySetting(const IniFile &ini, const QString &key)
+{
+    if (key == WorkingDirKey) {
+        const QString dir = ini.readString(SettingsSection, key, NoWorkingDir);
+        if (dir != NoWorkingDir && !dir.isEmpty())
+            values_.WorkingDir = dir;
+        return;
+    }
+    QWidget *control = findChild<QWidget *>(key);
+    if (auto *box = qobject_cast<QComboBox *>(control)) {
+        // An index the list does not hold leaves the box on its first item:
+        // an empty site or condition box would break every later search.
+        const int index = ini.readInteger(SettingsSection, key, 0);
+        box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        // Auto-exclusive radio buttons could not otherwise be cleared.
+        const bool exclusive = button->autoExclusive();
+        button->setAutoExclusive(false);
+        button->setChecked(ini.readBool(SettingsSection, key, false));
+        button->setAutoExclusive(exclusive);
+    }
+}
+
+void TMainForm::writeSettings(IniFile &ini) const
+{
+    for (const SettingKey &key : SettingsKeys()) {
+        if (key.kind == SettingKey::Text) {
+            ini.writeString(SettingsSection, key.name, values_.WorkingDir);
+        } else if (auto *box = findChild<QComboBox *>(key.name)) {
+            ini.writeInteger(SettingsSection, key.name, box->currentIndex());
+        } else if (auto *button = findChild<QAbstractButton *>(key.name)) {
+            ini.writeBool(SettingsSection, key.name, button->isChecked());
+        }
+    }
+}
+
+void TMainForm::setUpHistories(const IniFile &ini)
+{
+    histories_ = new EntryHistories(values_.SettingsFile, this);
+    for (const HistorySection &history : HistorySections())
+        histories_->addBox(findChild<QComboBox *>(history.boxName), history.section);
+    histories_->addBox(keywordPage->KeyNumPagesCB);
+    histories_->addBox(categoryPage->CatNumPagesCB);
+    histories_->load(ini);
+    for (QComboBox *box : {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB,
+                           keywordPage->KeyMinBidsCB, categoryPage->CatMinBidsCB}) {
+        connect(box, &QComboBox::activated, this, [this, box] { histories_->ClearCBHistory(box); });
+    }
+}
+
+void TMainForm::showSplash()
+{
+    auto *splash = new QSplashScreen(SplashPicture());
+    splash->setObjectName("Splash");
+    splash->show();
+    QTimer::singleShot(SplashMilliseconds, splash, &QObject::deleteLater);
+}
+
+void TMainForm::centreOnScreen()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        QTimer::singleShot(0, this, &TMainForm::FormShow);
+    }
+}
+
+void TMainForm::FormShow()
+{
+    ShowHtml(WelcomeBrowser, WelcomeLoadingHtml);
+    PumpEvents();
+    WelcomeBrowser->setUrl(QUrl(values_.WelcomePageAddress));
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (hotItemsPage->HotGrid->hasData() && !dialogs_.AskYesNo(DiscardDataQuestion())) {
+        event->ignore();
+        return;
+    }
+    IniFile ini;
+    ini.load(values_.SettingsFile);
+    writeSettings(ini);
+    histories_->save(ini);
+    const QString error = ini.save(values_.SettingsFile);
+    if (!error.isEmpty())
+        dialogs_.ShowWarning(QStringLiteral("The settings could not be saved:\r\n") + error);
+    event->accept();
+}

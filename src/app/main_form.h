@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/abort_flag.h"
+#include "base/shared_values.h"
+
+#include <QMainWindow>
+
+class CategorySearchPage;
+class Dialogs;
+class EntryHistories;
+class FilterPanelView;
+class HitCountsPage;
+class HotItemsPage;
+class IniFile;
+class KeywordSearchPage;
+class PageFetcher;
+class QTabWidget;
+class QWebEngineView;
+class WordCountsPage;
+
+// The main window: toolbar, the page structure, start-up and close, the
+// settings file and the input histories. Each page is its own class.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        bool showSplash = true;
+    };
+    TMainForm(const SharedValues &values, Dialogs &dialogs, Options options,
+              QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    const SharedValues &values() const { return values_; }
+    AbortFlag &abortFlag() { return abortFlag_; }
+
+    QTabWidget *MainOfficePager;
+    QTabWidget *HotItemsSearchOfficePager;
+    QTabWidget *DataPager;
+    QTabWidget *ToolsOfficePager;
+    QWebEngineView *WelcomeBrowser;
+    KeywordSearchPage *keywordPage;
+    CategorySearchPage *categoryPage;
+    HotItemsPage *hotItemsPage;
+    HitCountsPage *hitCountsPage;
+    WordCountsPage *wordCountsPage;
+    FilterPanelView *filterPanel;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate(const Options &options);
+    void FormShow();
+    void buildToolbar();
+    QWidget *buildHotItemsPage();
+    QWidget *buildToolsPage();
+    void setFirstItems();
+    void applySettings(const IniFile &ini);
+    void applySetting(const IniFile &ini, const QString &key);
+    void writeSettings(IniFile &ini) const;
+    void setUpHistories(const IniFile &ini);
+    void showSplash();
+    void centreOnScreen();
+
+    SharedValues values_;
+    Dialogs &dialogs_;
+    AbortFlag abortFlag_;
+    PageFetcher *fetcher_;
+    EntryHistories *histories_;
+    bool shown_ = false;
+};

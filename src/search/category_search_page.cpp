@@ -1,0 +1,77 @@
+#include "search/category_search_page.h"
+
+#include "search/keyword_search_page.h"
+#include "web/site_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &items, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    if (items.isEmpty())
+        box->setEditText(QString());
+    return box;
+}
+} // namespace
+
+CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName("CategoryPage");
+    CatEbaySiteCB = NamedCombo("CatEbaySiteCB", false, AllSites(), this);
+    CatMinBidsCB = NamedCombo("CatMinBidsCB", true, MinBidsItems(), this);
+    CatCategoryNumberCB = NamedCombo("CatCategoryNumberCB", true, {}, this);
+    CatNumPagesCB = NamedCombo("CatNumPagesCB", true, NumPagesItems(), this);
+    CatCurrentRB = new QRadioButton("Current Listings Only", this);
+    CatCurrentRB->setObjectName("CatCurrentRB");
+    CatCurrentRB->setChecked(true);
+    CatCompletedRB = new QRadioButton("Completed listings Only", this);
+    CatCompletedRB->setObjectName("CatCompletedRB");
+    CategorySoldCB = new QCheckBox("Only show completed items that sold", this);
+    CategorySoldCB->setObjectName("CategorySoldCB");
+    CategorySoldCB->setEnabled(false);
+    KeywordSearchBtn2 = new QPushButton("Get Hot Items", this);
+    KeywordSearchBtn2->setObjectName("KeywordSearchBtn2");
+    CatCategoriesBtn = new QPushButton("Categories", this);
+    CatCategoriesBtn->setObjectName("CatCategoriesBtn");
+
+    auto *form = new QFormLayout;
+    form->addRow("eBay site:", CatEbaySiteCB);
+    form->addRow("Min bids:", CatMinBidsCB);
+    form->addRow(new QLabel("Enter category number:", this));
+    form->addRow(CatCategoryNumberCB, CatCategoriesBtn);
+    form->addRow(new QLabel("Total pages to search (optional):", this));
+    form->addRow(CatNumPagesCB, new QLabel("(200 listings per page)", this));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("<b>Search by category:</b>", this));
+    layout->addLayout(form);
+    layout->addWidget(CatCurrentRB);
+    layout->addWidget(CatCompletedRB);
+    layout->addWidget(CategorySoldCB);
+    layout->addWidget(KeywordSearchBtn2);
+    layout->addStretch();
+
+    connect(CatCurrentRB, &QRadioButton::clicked, this, &CategorySearchPage::CatCurrentRBClick);
+    connect(CatCompletedRB, &QRadioButton::clicked, this,
+            &CategorySearchPage::CatCompletedRBClick);
+}
+
+void CategorySearchPage::CatCurrentRBClick()
+{
+    CategorySoldCB->setEnabled(false);
+    CategorySoldCB->setChecked(false);
+}
+
+void CategorySearchPage::CatCompletedRBClick() { CategorySoldCB->setEnabled(true); }
+

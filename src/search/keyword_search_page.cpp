@@ -1,0 +1,96 @@
+#include "search/keyword_search_page.h"
+
+#include "search/category_lists.h"
+#include "web/site_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QStringList MinBidsItems()
+{
+    return {"0", "5", "10", "15", "20", "25", "30", "35", "40", "50", "60", "80", "100"};
+}
+
+QStringList NumPagesItems() { return {"All", "1", "5", "10", "20", "50", "100", "200"}; }
+
+namespace {
+QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &items, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    box->addItems(items);
+    if (editable) {
+        // Typed values join the list through the histories, not on Enter.
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCurrentIndex(items.isEmpty() ? -1 : 0);
+        if (items.isEmpty())
+            box->setEditText(QString());
+    }
+    return box;
+}
+
+QCheckBox *NamedCheck(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+} // namespace
+
+KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName("KeywordPage");
+    KeyKeywordCB = NamedCombo("KeyKeywordCB", true, {}, this);
+    KeyEbaySiteCB = NamedCombo("KeyEbaySiteCB", false, AllSites(), this);
+    KeyCategoryCB = NamedCombo("KeyCategoryCB", false, {}, this);
+    KeyMinBidsCB = NamedCombo("KeyMinBidsCB", true, MinBidsItems(), this);
+    KeyNumPagesCB = NamedCombo("KeyNumPagesCB", true, NumPagesItems(), this);
+    KeyTitlesDescCB = NamedCheck("KeyTitlesDescCB", "Search in title and description", this);
+    KeyCompletedCB = NamedCheck("KeyCompletedCB", "Completed listings only", this);
+    KeywordSoldCB = NamedCheck("KeywordSoldCB", "Only show completed items that sold", this);
+    KeywordSoldCB->setEnabled(false);
+    KeywordSearchBtn = new QPushButton("Get Hot Items", this);
+    KeywordSearchBtn->setObjectName("KeywordSearchBtn");
+    KeywordSearchBtn->setDefault(true);
+
+    auto *form = new QFormLayout;
+    form->addRow("Keyword:", KeyKeywordCB);
+    form->addRow("eBay site:", KeyEbaySiteCB);
+    form->addRow("Category:", KeyCategoryCB);
+    form->addRow("Min bids:", KeyMinBidsCB);
+    form->addRow(new QLabel("Total pages to search (optional):", this));
+    form->addRow(KeyNumPagesCB, new QLabel("(200 listings per page)", this));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel("<b>Search by keyword phrase:</b>", this);
+    layout->addWidget(title);
+    layout->addLayout(form);
+    layout->addWidget(KeyTitlesDescCB);
+    layout->addWidget(KeyCompletedCB);
+    layout->addWidget(KeywordSoldCB);
+    layout->addWidget(KeywordSearchBtn);
+    layout->addStretch();
+
+    connect(KeyEbaySiteCB, &QComboBox::activated, this, &KeywordSearchPage::KeyEbaySiteCBChange);
+    connect(KeyCompletedCB, &QCheckBox::clicked, this, &KeywordSearchPage::KeyCompletedCBClick);
+}
+
+void KeywordSearchPage::KeyEbaySiteCBChange()
+{
+    SetCategoryList(KeyCategoryCB, KeyEbaySiteCB->currentText());
+}
+
+void KeywordSearchPage::KeyCompletedCBClick()
+{
+    if (KeyCompletedCB->isChecked()) {
+        KeywordSoldCB->setEnabled(true);
+    } else {
+        KeywordSoldCB->setChecked(false);
+        KeywordSoldCB->setEnabled(false);
+    }
+}

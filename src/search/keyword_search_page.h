@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+// The "Keyword" search page: a keyword phrase, optionally within one
+// top-level category of the chosen site.
+class KeywordSearchPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeywordSearchPage(QWidget *parent = nullptr);
+
+    QComboBox *KeyKeywordCB;
+    QComboBox *KeyEbaySiteCB;
+    QComboBox *KeyCategoryCB;
+    QComboBox *KeyMinBidsCB;
+    QComboBox *KeyNumPagesCB;
+    QCheckBox *KeyTitlesDescCB;
+    QCheckBox *KeyCompletedCB;
+    QCheckBox *KeywordSoldCB;
+    QPushButton *KeywordSearchBtn;
+
+    void KeyEbaySiteCBChange();
+    void KeyCompletedCBClick();
+};
+
+// Items shared by both search pages.
+QStringList MinBidsItems();
+QStringList NumPagesItems();

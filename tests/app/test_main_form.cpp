@@ -1,0 +1,291 @@
+#include "analysis/filter_panel_view.h"
+#include "app/main_form.h"
+#include "base/ini_file.h"
+#include "base/scripted_dialogs.h"
+#include "search/category_search_page.h"
+#include "search/hot_items_page.h"
+#include "search/keyword_search_page.h"
+#include "tables/grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    ScriptedDialogs dialogs_;
+
+    SharedValues values() const { return SharedValues::forExecutable(dir_.filePath("quillory")); }
+    std::unique_ptr<TMainForm> start()
+    {
+        TMainForm::Options options;
+        options.showSplash = false;
+        return std::make_unique<TMainForm>(values(), dialogs_, options);
+    }
+    QString settingsFile() const { return values().SettingsFile; }
+    template <typename T> static T *child(TMainForm &form, const char *name)
+    {
+        T *found = form.findChild<T *>(name);
+        if (found == nullptr)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(settingsFile());
+        dialogs_.messages.clear();
+        dialogs_.answers.clear();
+    }
+
+    void firstStartShowsDefaults()
+    {
+        QDir(values().DataDir).removeRecursively();
+        auto form = start();
+        QCOMPARE(form->windowTitle(),
+                 QString("Quillory - Bidquarry ( Version %1 )").arg(values().AppVersion));
+        QVERIFY(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")
+                    .match(values().AppVersion)
+                    .hasMatch());
+        QVERIFY(QFileInfo(values().DataDir).isDir());
+        QCOMPARE(values().DataDir, dir_.path() + "/qdata/");
+        QCOMPARE(form->MainOfficePager->currentIndex(), 0);
+        QCOMPARE(form->MainOfficePager->tabText(0), QString("Welcome "));
+        QCOMPARE(form->HotItemsSearchOfficePager->tabText(form->HotItemsSearchOfficePager->currentIndex()),
+                 QString("Keyword"));
+        QCOMPARE(form->DataPager->currentIndex(), 0);
+        QCOMPARE(form->ToolsOfficePager->tabText(form->ToolsOfficePager->currentIndex()),
+                 QString("Bestsellers"));
+
+        const Grid *hot = form->hotItemsPage->HotGrid;
+        QCOMPARE(hot->rows(), 2);
+        QCOMPARE(hot->row(0), QStringList({"Bids", "Item #", "Price", "BIN Price", "Shipping",
+                                           "Time", "Item Title"}));
+        QVERIFY(!hot->hasData());
+
+        QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.com"));
+        QCOMPARE(form->keywordPage->KeyNumPagesCB->currentText(), QString("All"));
+        QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("All Categories"));
+        QVERIFY(form->categoryPage->CatCurrentRB->isChecked());
+        QVERIFY(!form->categoryPage->CatCompletedRB->isChecked());
+        QVERIFY(!form->keywordPage->KeywordSoldCB->isEnabled());
+        QVERIFY(!form->filterPanel->isVisible());
+        form->show();
+        QVERIFY(form->width() >= 800 && form->height() >= 600);
+    }
+
+    void settingsRoundTripRestoresEveryKey()
+    {
+        {
+            auto form = start();
+            form->keywordPage->KeyEbaySiteCB->setCurrentIndex(2);
+            form->keywordPage->KeyCategoryCB->setCurrentIndex(3);
+            form->keywordPage->KeyMinBidsCB->setCurrentIndex(4);
+            form->keywordPage->KeyNumPagesCB->setCurrentIndex(5);
+            form->categoryPage->CatEbaySiteCB->setCurrentIndex(3);
+            form->categoryPage->CatMinBidsCB->setCurrentIndex(6);
+            form->categoryPage->CatNumPagesCB->setCurrentIndex(7);
+            const QStringList lists = {"BidsTypeLB", "PriceTypeLB", "BINTypeLB", "ShipTypeLB",
+                                       "TimeTypeLB", "TitleTypeLB"};
+            for (const QString &name : lists)
+                child<QComboBox>(*form, name.toLatin1())->setCurrentIndex(2);
+            form->filterPanel->TimeSearchLB->setCurrentIndex(9);
+            form->keywordPage->KeyTitlesDescCB->setChecked(true);
+            form->keywordPage->KeyCompletedCB->click();
+            form->keywordPage->KeywordSoldCB->setChecked(true);
+            form->categoryPage->CatCompletedRB->click();
+            form->categoryPage->CategorySoldCB->setChecked(true);
+            for (const char *name : {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
+                child<QCheckBox>(*form, name)->setChecked(true);
+            QVERIFY(form->close());
+        }
+        const QByteArray file = ReadAll(settingsFile());
+        QVERIFY(file.startsWith("[SETTINGS]\r\nWorkingDir="));
+        QVERIFY(file.indexOf("KeyEbaySiteCB=2") < file.indexOf("TitleCB=1"));
+
+        auto form = start();
+        QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentIndex(), 2);
+        QCOMPARE(form->keywordPage->KeyCategoryCB->currentIndex(), 3);
+        QCOMPARE(form->keywordPage->KeyMinBidsCB->currentIndex(), 4);
+        QCOMPARE(form->keywordPage->KeyNumPagesCB->currentIndex(), 5);
+        QCOMPARE(form->categoryPage->CatEbaySiteCB->currentIndex(), 3);
+        QCOMPARE(form->categoryPage->CatMinBidsCB->currentIndex(), 6);
+        QCOMPARE(form->categoryPage->CatNumPagesCB->currentIndex(), 7);
+        QCOMPARE(form->filterPanel->TitleTypeLB->currentText(), QString("Exact Match"));
+        QCOMPARE(form->filterPanel->BidsTypeLB->currentIndex(), 2);
+        QCOMPARE(form->filterPanel->ShipTypeLB->currentIndex(), 2);
+        QCOMPARE(form->filterPanel->TimeSearchLB->currentText(), QString("1 day"));
+        QVERIFY(form->keywordPage->KeyTitlesDescCB->isChecked());
+        QVERIFY(form->keywordPage->KeyCompletedCB->isChecked());
+        QVERIFY(form->keywordPage->KeywordSoldCB->isChecked());
+        QVERIFY(form->keywordPage->KeywordSoldCB->isEnabled());
+        QVERIFY(!form->categoryPage->CatCurrentRB->isChecked());
+        QVERIFY(form->categoryPage->CatCompletedRB->isChecked());
+        QVERIFY(form->categoryPage->CategorySoldCB->isEnabled());
+        QVERIFY(form->categoryPage->CategorySoldCB->isChecked());
+        for (const char *name : {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
+            QVERIFY2(child<QCheckBox>(*form, name)->isChecked(), name);
+        // The stored category index applies to the first site's list.
+        QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.com.au"));
+        form->keywordPage->KeyEbaySiteCB->setCurrentIndex(1);
+        form->keywordPage->KeyEbaySiteCBChange();
+        QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("All Categories"));
+    }
+
+    void workingDirIsRestoredUnlessNone()
+    {
+        WriteAll(settingsFile(), "[SETTINGS]\r\nWorkingDir=NONE\r\n");
+        QCOMPARE(start()->values().WorkingDir, values().AppDir);
+        WriteAll(settingsFile(), "[SETTINGS]\r\nWorkingDir=/home/someone/tables\r\n");
+        QCOMPARE(start()->values().WorkingDir, QString("/home/someone/tables"));
+    }
+
+    void missingRadioKeysLeaveBothClear()
+    {
+        WriteAll(settingsFile(), "[SETTINGS]\r\nKeyEbaySiteCB=1\r\n");
+        auto form = start();
+        QVERIFY(!form->categoryPage->CatCurrentRB->isChecked());
+        QVERIFY(!form->categoryPage->CatCompletedRB->isChecked());
+        QVERIFY(!form->categoryPage->CategorySoldCB->isEnabled());
+        QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentIndex(), 1);
+    }
+
+    void badSettingsFallBack_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("garbage values")
+            << QByteArray("[SETTINGS]\nKeyEbaySiteCB=uk\nTitleTypeLB=\nKeyCompletedCB=yes\n");
+        QTest::newRow("indices out of range")
+            << QByteArray("[SETTINGS]\nKeyEbaySiteCB=99\nTitleTypeLB=-5\nKeyNumPagesCB=2147483647\n");
+        QTest::newRow("unknown keys") << QByteArray("[SETTINGS]\nNoSuchCB=3\n[OTHER]\nx=1\n");
+        QTest::newRow("truncated") << QByteArray("[SETTINGS]\nKeyEbaySiteCB");
+        QTest::newRow("binary") << QByteArray("\x00\x01\xfe\xff[SET\x00TINGS]\n=\n", 16);
+    }
+    void badSettingsFallBack()
+    {
+        QFETCH(QByteArray, file);
+        WriteAll(settingsFile(), file);
+        auto form = start();
+        QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentIndex(), 0);
+        QCOMPARE(form->filterPanel->TitleTypeLB->currentIndex(), 0);
+        QCOMPARE(form->keywordPage->KeyNumPagesCB->currentText(), QString("All"));
+        QVERIFY(!form->keywordPage->KeyCompletedCB->isChecked());
+    }
+
+    void clearHistoryEmptiesListAndSection()
+    {
+        WriteAll(settingsFile(), "[KEYWORD]\r\nItem1=ipod\r\nItem2=red lamp\r\n\r\n"
+                                 "[CATNUMBER]\r\nItem1=20081\r\n");
+        {
+            auto form = start();
+            QComboBox *box = form->keywordPage->KeyKeywordCB;
+            QCOMPARE(box->count(), 4);
+            QCOMPARE(box->itemText(1), QString("red lamp"));
+            QCOMPARE(box->itemText(2), QString(" "));
+            QCOMPARE(box->itemText(3), QString("-- clear history --"));
+            QCOMPARE(box->currentText(), QString());
+
+            box->setCurrentIndex(3);
+            emit box->activated(3);
+            QCOMPARE(box->count(), 2);
+            QCOMPARE(box->currentText(), QString());
+            IniFile ini;
+            ini.load(settingsFile());
+            QVERIFY(!ini.hasKey("KEYWORD", "Item1"));
+            QCOMPARE(ini.readString("CATNUMBER", "Item1"), QString("20081"));
+            QVERIFY(form->close());
+        }
+        auto form = start();
+        QComboBox *box = form->keywordPage->KeyKeywordCB;
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->itemText(0), QString(" "));
+        QCOMPARE(form->categoryPage->CatCategoryNumberCB->itemText(0), QString("20081"));
+    }
+
+    void typedTextJoinsHistoryWhenFocusLeaves()
+    {
+        {
+            auto form = start();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            QComboBox *box = form->keywordPage->KeyKeywordCB;
+            form->MainOfficePager->setCurrentIndex(1);
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            box->setEditText("usb cable");
+            form->keywordPage->KeyMinBidsCB->setFocus();
+            QTRY_COMPARE(box->itemText(0), QString("usb cable"));
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            form->keywordPage->KeyMinBidsCB->setFocus();
+            QTRY_VERIFY(!box->hasFocus());
+            QCOMPARE(box->findText("usb cable"), 0);
+            QCOMPARE(box->count(), 3);
+            QVERIFY(form->close());
+        }
+        IniFile ini;
+        ini.load(settingsFile());
+        QCOMPARE(ini.readString("KEYWORD", "Item1"), QString("usb cable"));
+        QCOMPARE(ini.readString("KEYWORD", "Item3"), QString("-- clear history --"));
+    }
+
+    void closeWithDataAnsweredNoChangesNothing()
+    {
+        WriteAll(settingsFile(), "[SETTINGS]\r\nKeyEbaySiteCB=1\r\n");
+        const QByteArray before = ReadAll(settingsFile());
+        auto form = start();
+        form->show();
+        form->keywordPage->KeyEbaySiteCB->setCurrentIndex(3);
+        form->hotItemsPage->HotGrid->appendDataRow({"5", "123", "$1", "-", "-", "-", "t"});
+        dialogs_.answers.enqueue(false);
+        QVERIFY(!form->close());
+        QVERIFY(form->isVisible());
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Question);
+        QCOMPARE(dialogs_.messages[0].text,
+                 QString("All data will be deleted. Click 'Yes' to continue, or\r\n"
+                         "click 'No' and use the Save button to save the data."));
+        QCOMPARE(ReadAll(settingsFile()), before);
+
+        dialogs_.answers.enqueue(true);
+        QVERIFY(form->close());
+        QVERIFY(ReadAll(settingsFile()).contains("KeyEbaySiteCB=3"));
+    }
+
+    void unwritableSettingsDoNotBlockClose()
+    {
+        QVERIFY(QDir().mkpath(settingsFile()));
+        auto form = start();
+        QVERIFY(form->close());
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);
+        QVERIFY(QDir(settingsFile()).removeRecursively());
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_main_form.moc"
