@@ -1,0 +1,160 @@
+#include "tables/grid_view.h"
+
+#include "tables/find_bar_view.h"
+#include "tables/grid.h"
+#include "tables/html_cell_delegate.h"
+
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <utility>
+
+GridView::GridView(Grid *grid, QWidget *parent)
+    : QWidget(parent), grid_(grid), table_(new QTableView(this)),
+      delegate_(new HtmlCellDelegate(this)), findBar_(new FindBarView(table_, delegate_, this)),
+      linkOpener_([](const QUrl &url) { QDesktopServices::openUrl(url); }) {
+    setUpTable();
+    findBar_->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(table_, 1);
+    layout->addWidget(findBar_);
+
+    connect(findBar_, &FindBarView::visibilityChanged, this, [this](bool visible) {
+        if (!visible)
+            table_->setFocus();
+    });
+}
+
+void GridView::setUpTable() {
+    table_->setModel(grid_);
+    table_->setItemDelegate(delegate_);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+
+    QHeaderView *header = table_->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setHighlightSections(false);
+    // No indicator yet, so enabling sorting does not sort, and the first
+    // click on a column sorts it ascending.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table_->setSortingEnabled(true);
+
+    table_->installEventFilter(this);
+    table_->viewport()->installEventFilter(this);
+    table_->viewport()->setMouseTracking(true);
+}
+
+void GridView::showFindBar() {
+    findBar_->open();
+}
+
+void GridView::hideFindBar() {
+    findBar_->hide();
+}
+
+void GridView::toggleFindBar() {
+    if (isFindBarShown())
+        hideFindBar();
+    else
+        showFindBar();
+}
+
+bool GridView::isFindBarShown() const {
+    return !findBar_->isHidden();
+}
+
+void GridView::setColumnWidths(const QList<int> &widths) {
+    for (int column = 0; column < widths.size(); ++column)
+        table_->setColumnWidth(column, widths[column]);
+}
+
+void GridView::setLinkOpener(LinkOpener opener) {
+    linkOpener_ = std::move(opener);
+}
+
+bool GridView::isWebLink(const QUrl &url) {
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
+bool GridView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == table_)
+        return tableKeyEvent(event);
+    if (watched == table_->viewport())
+        viewportMouseEvent(event);
+    return false;
+}
+
+// Ctrl+F opens the find bar even when a window action claims the same keys.
+bool GridView::tableKeyEvent(QEvent *event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!key->matches(QKeySequence::Find))
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    showFindBar();
+    return true;
+}
+
+// Selection keeps working as usual; a press and release on the same link
+// (without the keys that extend a selection) opens it.
+void GridView::viewportMouseEvent(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (anchorAt(mouse->position().toPoint()).isEmpty())
+            table_->viewport()->unsetCursor();
+        else
+            table_->viewport()->setCursor(Qt::PointingHandCursor);
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool plainClick = mouse->button() == Qt::LeftButton &&
+                                !(mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+        pressedAnchor_ = plainClick ? anchorAt(mouse->position().toPoint()) : QString();
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QString href = std::exchange(pressedAnchor_, QString());
+        if (mouse->button() == Qt::LeftButton && !href.isEmpty() &&
+            anchorAt(mouse->position().toPoint()) == href)
+            openLink(href);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QString GridView::anchorAt(const QPoint &pos) const {
+    const QModelIndex index = table_->indexAt(pos);
+    if (!index.isValid())
+        return QString();
+    return delegate_->anchorAt(table_, index, pos);
+}
+
+void GridView::openLink(const QString &href) {
+    const QUrl url(href.trimmed());
+    if (isWebLink(url) && linkOpener_)
+        linkOpener_(url);
+}
