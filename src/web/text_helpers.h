@@ -17,7 +17,8 @@ public:
 
 // Copy with only A-Z turned into a-z; same length as the input.
 QString AsciiLower(const QString &text);
-// 1-based position of the first occurrence of `pattern` in `text`, 0 when absent.
+// 1-based position of the first occurrence of `pattern` in `text`, 0 when
+// absent or when the pattern is empty.
 int Pos(const QString &pattern, const QString &text);
 
 int LastPos(const QString &pattern, const QString &text);
@@ -33,6 +34,7 @@ QString StripLineBreaks(const QString &text);
 
 // The system's whole-number parse: optional leading blanks, sign, decimal
 // digits or a hexadecimal form ("$", "x", "X", "0x", "0X"); nothing may follow.
+// The value, hexadecimal ones included, must lie in the 32-bit signed range.
 bool ParseWholeNumber(const QString &text, int *value);
 // kind is "integer" or "float".
 bool IsValidNumber(const QString &text, const QString &kind);

@@ -1,0 +1,678 @@
+#include "web/text_helpers.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <climits>
+
+namespace {
+
+// Step-by-step versions of the scanning helpers, cutting copies of the text
+// the slow way. The real helpers walk the text with indexes; the tests below
+// check on random markup that both give the same text, odd cases included.
+QString SlowStripTags(QString text) {
+    for (int round = 0; text.contains('<'); ++round) {
+        const int less = text.indexOf('<') + 1;
+        const int greater = text.indexOf('>') + 1;
+        if (greater - less + 1 > 0)
+            text.remove(less - 1, greater - less + 1);
+        if (text.size() < round)
+            break;
+    }
+    return text;
+}
+
+QString SlowRemoveAllText(const QString &pattern, QString text) {
+    if (pattern.isEmpty())
+        return text;
+    const QString folded = AsciiLower(pattern);
+    for (int at = AsciiLower(text).indexOf(folded); at >= 0; at = AsciiLower(text).indexOf(folded))
+        text.remove(at, pattern.size());
+    return text;
+}
+
+QString SlowExtractElement(const QString &html, const QString &tag) {
+    QString input = html;
+    QString work = AsciiLower(html);
+    const QString open = "<" + tag;
+    const QString close = "</" + tag;
+    const int p = Pos(open, work);
+    input.remove(0, p);
+    work.remove(0, p);
+    int depth = 1;
+    int offset = 0;
+    while (depth > 0) {
+        const int a = Pos(open, work);
+        const int b = Pos(close, work);
+        if (a > 0 && b > a) {
+            ++depth;
+            work.remove(0, a);
+            offset += a;
+        } else {
+            --depth;
+            work.remove(0, b);
+            offset += b;
+        }
+    }
+    return "<" + input.left(offset + tag.size() + 2);
+}
+
+QString SlowTagText(const QString &text) {
+    QString rest = CleanTrim(text);
+    if (!rest.contains('>'))
+        return rest;
+    QString result;
+    while (rest.contains('>')) {
+        rest.remove(0, rest.indexOf('>') + 1);
+        const int less = rest.indexOf('<');
+        result += CleanTrim(less < 0 ? QString() : rest.left(less));
+    }
+    return result;
+}
+
+QString RandomText(QRandomGenerator &random, const QString &alphabet, int maxLength) {
+    QString text;
+    const int length = random.bounded(maxLength + 1);
+    for (int i = 0; i < length; ++i)
+        text += alphabet[random.bounded(alphabet.size())];
+    return text;
+}
+
+QDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+} // namespace
+
+class TestTextHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void positions_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("closing markers") << "</"
+                                         << "a</b></c" << 2 << 6;
+        QTest::newRow("absent") << "x"
+                                << "a</b></c" << 0 << 0;
+        QTest::newRow("case matters") << "A"
+                                      << "abc" << 0 << 0;
+        QTest::newRow("at both ends") << "ab"
+                                      << "abxab" << 1 << 4;
+        QTest::newRow("overlapping") << "aa"
+                                     << "aaa" << 1 << 2;
+        QTest::newRow("longer than the text") << "abcd"
+                                              << "abc" << 0 << 0;
+        QTest::newRow("empty text") << "a"
+                                    << "" << 0 << 0;
+        QTest::newRow("empty pattern") << ""
+                                       << "abc" << 0 << 3;
+        QTest::newRow("both empty") << ""
+                                    << "" << 0 << 0;
+    }
+    void positions() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QCOMPARE(Pos(pattern, text), first);
+        QCOMPARE(LastPos(pattern, text), last);
+    }
+
+    void asciiLowerKeepsLengthAndOtherLetters() {
+        const QString text = QString::fromUtf8("AbZ\xc3\x89\xc3\x96[@");
+        QCOMPARE(AsciiLower(text), QString::fromUtf8("abz\xc3\x89\xc3\x96[@"));
+    }
+
+    void extractElement_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("nested, later element ignored")
+            << "x<div a>1<div>2</div>3</div>y<div>z</div>"
+            << "div"
+            << "<div a>1<div>2</div>3</div>";
+        QTest::newRow("no opening marker after the inner element") << "x<div>1<div>2</div>yy</div>z"
+                                                                   << "div"
+                                                                   << "<div>1<div>2</div>yy</div>";
+        QTest::newRow("case ignored, letters kept") << "A<DIV>x</DIV>"
+                                                    << "div"
+                                                    << "<DIV>x</DIV>";
+        QTest::newRow("no opening marker") << "ab</div>cd"
+                                           << "div"
+                                           << "<ab</div>";
+        QTest::newRow("three levels") << "<ul><li>a<ul><li>b<ul></ul></li></ul></li></ul>tail"
+                                      << "ul"
+                                      << "<ul><li>a<ul><li>b<ul></ul></li></ul></li></ul>";
+        QTest::newRow("prefix marker counts <br> as an opening") << "<br><b>x</b>"
+                                                                 << "b"
+                                                                 << "<br><b>x</b>";
+        QTest::newRow("element at the very start") << "<td>1</td><td>2</td>"
+                                                   << "td"
+                                                   << "<td>1</td>";
+        QTest::newRow("closing tag at the very end") << "<p>x</p"
+                                                     << "p"
+                                                     << "<p>x</p";
+        QTest::newRow("no closing marker") << "<div>abc"
+                                           << "div"
+                                           << "<div>a";
+        QTest::newRow("only an opening marker at the end") << "x<div"
+                                                           << "div"
+                                                           << "<div";
+        QTest::newRow("empty html") << ""
+                                    << "div"
+                                    << "<";
+    }
+    void extractElement() {
+        QFETCH(QString, html);
+        QFETCH(QString, tag);
+        QFETCH(QString, element);
+        QCOMPARE(ExtractElement(html, tag), element);
+        QCOMPARE(SlowExtractElement(html, tag), element);
+    }
+
+    void extractElementContent_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("cell") << "<td class=x><b>7</b></td>"
+                              << "td"
+                              << "<b>7</b>";
+        QTest::newRow("tag absent: input unchanged") << "<td>1</td>"
+                                                     << "tr"
+                                                     << "<td>1</td>";
+        QTest::newRow("nested same tags") << "<div><div>in</div>out</div><div>next</div>"
+                                          << "div"
+                                          << "<div>in</div>out";
+        QTest::newRow("upper-case markup") << "<TD>5</TD>"
+                                           << "td"
+                                           << "5";
+        QTest::newRow("no closing marker: empty") << "<td>abc"
+                                                  << "td"
+                                                  << "";
+        QTest::newRow("empty element") << "<b></b>"
+                                       << "b"
+                                       << "";
+    }
+    void extractElementContent() {
+        QFETCH(QString, html);
+        QFETCH(QString, tag);
+        QFETCH(QString, content);
+        QCOMPARE(ExtractElementContent(html, tag), content);
+    }
+
+    void cleanTrim_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("no-break space in front") << QString(QChar(0xA0)) + "abc "
+                                                 << "abc";
+        QTest::newRow("accented first letter lost") << QString::fromUtf8("\xc3\xa9"
+                                                                         "cole")
+                                                    << "cole";
+        QTest::newRow("trailing no-break space kept")
+            << "abc" + QString(QChar(0xA0)) << "abc" + QString(QChar(0xA0));
+        QTest::newRow("control characters trimmed") << "\t a b \r\n"
+                                                    << "a b";
+        QTest::newRow("only Latin-1 letters") << QString::fromUtf8("\xc3\xa9\xc3\xbf") << "";
+        QTest::newRow("only spaces") << "   "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("letter past Latin-1 kept") << QString::fromUtf8("\xc4\x81x") // U+0101
+                                                  << QString::fromUtf8("\xc4\x81x");
+    }
+    void cleanTrim() {
+        QFETCH(QString, text);
+        QFETCH(QString, cleaned);
+        QCOMPARE(CleanTrim(text), cleaned);
+    }
+
+    void tagText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("link") << "<a href=x>Title</a>"
+                              << "Title";
+        QTest::newRow("text before the first tag dropped") << "Price: <b>5</b>"
+                                                           << "5";
+        QTest::newRow("no markup") << "abc"
+                                   << "abc";
+        QTest::newRow("lone >") << "x > y"
+                                << "";
+        QTest::newRow("neighbouring elements join") << "<b>New</b> <i>Item</i>"
+                                                    << "NewItem";
+        QTest::newRow("runs are cleaned") << "<td> 1 </td><td>\t2</td>"
+                                          << "12";
+        QTest::newRow("stray > inside a run") << "a>b>c<d"
+                                              << "b>cc";
+        QTest::newRow("text after the last tag dropped") << "<b>x</b>tail"
+                                                         << "x";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void tagText() {
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        QCOMPARE(TagText(text), result);
+    }
+
+    void stripTags_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stripped");
+        QTest::newRow("tags removed, text kept") << "<b>5</b> bids"
+                                                 << "5 bids";
+        QTest::newRow("stray > first: unchanged") << "5 > 3 <b>x</b>"
+                                                  << "5 > 3 <b>x</b>";
+        QTest::newRow("stray > after some tags") << "x<b>y</b>z>w<q"
+                                                 << "xyz>w<q";
+        QTest::newRow("unclosed tag") << "a<b"
+                                      << "a<b";
+        QTest::newRow("lone >") << "a>b"
+                                << "a>b";
+        QTest::newRow("attributes") << "<a href=\"x\">T</a>"
+                                    << "T";
+        // Ten bare tags: after round 7 the text ("<i><j>") is shorter than
+        // 7 characters and the loop ends with two tags left.
+        QTest::newRow("round bound") << "<a><b><c><d><e><f><g><h><i><j>"
+                                     << "<i><j>";
+        QTest::newRow("round bound not reached") << "<a>1<b>2<c>3<d>4"
+                                                 << "1234";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void stripTags() {
+        QFETCH(QString, text);
+        QFETCH(QString, stripped);
+        QCOMPARE(StripTags(text), stripped);
+        QCOMPARE(SlowStripTags(text), stripped);
+    }
+
+    void decodeEntities_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("all kinds") << "Tom&#39;s 1/2 Size: M"
+                                   << "Tom's 1/ 2 Size- M";
+        QTest::newRow("case ignored") << "&LT;b&Gt;"
+                                      << "<b>";
+        QTest::newRow("slash spaced before the tag appears") << "&lt;/b&gt;"
+                                                             << "</ b>";
+        QTest::newRow("other entities kept") << "&amp;&quot;"
+                                             << "&amp;&quot;";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void decodeEntities() {
+        QFETCH(QString, text);
+        QFETCH(QString, decoded);
+        QCOMPARE(DecodeEntities(text), decoded);
+    }
+
+    void replaceAll_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("case ignored") << "a<BR>b<br>c"
+                                      << "<br>"
+                                      << " "
+                                      << "a b c";
+        QTest::newRow("pattern case ignored too") << "a<br>b"
+                                                  << "<BR>"
+                                                  << "|"
+                                                  << "a|b";
+        QTest::newRow("one left-to-right scan") << "aaa"
+                                                << "aa"
+                                                << "X"
+                                                << "Xa";
+        QTest::newRow("replacement not rescanned") << "ab"
+                                                   << "a"
+                                                   << "aa"
+                                                   << "aab";
+        QTest::newRow("empty replacement deletes") << "x&nbsp;y&NBSP;"
+                                                   << "&nbsp;"
+                                                   << ""
+                                                   << "xy";
+        QTest::newRow("empty pattern") << "abc"
+                                       << ""
+                                       << "x"
+                                       << "abc";
+        QTest::newRow("only ASCII letters fold")
+            << QString::fromUtf8("\xc3\x89") << QString::fromUtf8("\xc3\xa9") << "x"
+            << QString::fromUtf8("\xc3\x89");
+        QTest::newRow("at both ends") << "abxab"
+                                      << "ab"
+                                      << "-"
+                                      << "-x-";
+    }
+    void replaceAll() {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, result);
+        QCOMPARE(ReplaceAll(text, pattern, replacement), result);
+    }
+
+    void removeAllText_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("pieces that meet are removed") << "ab"
+                                                      << "aabb"
+                                                      << "";
+        QTest::newRow("case ignored") << "ab"
+                                      << "xAaBby"
+                                      << "xy";
+        QTest::newRow("upper-case pattern") << "AB"
+                                            << "xaby"
+                                            << "xy";
+        QTest::newRow("self-overlapping pattern") << "aba"
+                                                  << "abababa"
+                                                  << "b";
+        QTest::newRow("absent") << "zz"
+                                << "abc"
+                                << "abc";
+        QTest::newRow("empty pattern") << ""
+                                       << "abc"
+                                       << "abc";
+        QTest::newRow("empty text") << "ab"
+                                    << ""
+                                    << "";
+        QTest::newRow("whole text") << "<br>"
+                                    << "<BR>"
+                                    << "";
+    }
+    void removeAllText() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        QCOMPARE(RemoveAllText(pattern, text), result);
+        QCOMPARE(SlowRemoveAllText(pattern, text), result);
+    }
+
+    void scansMatchTheStepByStepRules() {
+        QRandomGenerator random(20240517);
+        const QString markup = "<<>>//dDiv a";
+        for (int i = 0; i < 4000; ++i) {
+            const QString text = RandomText(random, markup, 24);
+            QCOMPARE(StripTags(text), SlowStripTags(text));
+            QCOMPARE(TagText(text), SlowTagText(text));
+            QCOMPARE(ExtractElement(text, "d"), SlowExtractElement(text, "d"));
+            QCOMPARE(ExtractElement(text, "div"), SlowExtractElement(text, "div"));
+            const QString pattern = RandomText(random, "aAbB", 3);
+            const QString letters = RandomText(random, "aAbBc", 24);
+            QCOMPARE(RemoveAllText(pattern, letters), SlowRemoveAllText(pattern, letters));
+        }
+    }
+
+    void stripLineBreaks() {
+        QCOMPARE(StripLineBreaks("a\r\nb\n\rc\rd\ne\r"), QString("abcde"));
+        QCOMPARE(StripLineBreaks(""), QString(""));
+    }
+
+    void isValidNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("trailing space") << "12 "
+                                        << "integer" << false;
+        QTest::newRow("leading spaces") << " 12"
+                                        << "integer" << true;
+        QTest::newRow("plus sign") << "+7"
+                                   << "integer" << true;
+        QTest::newRow("sign alone") << "-"
+                                    << "integer" << false;
+        QTest::newRow("empty integer") << ""
+                                       << "integer" << false;
+        QTest::newRow("largest") << "2147483647"
+                                 << "integer" << true;
+        QTest::newRow("smallest") << "-2147483648"
+                                  << "integer" << true;
+        QTest::newRow("too large") << "2147483648"
+                                   << "integer" << false;
+        QTest::newRow("too small") << "-2147483649"
+                                   << "integer" << false;
+        QTest::newRow("far too large") << "99999999999999999999"
+                                       << "integer" << false;
+        QTest::newRow("hex $") << "$1F"
+                               << "integer" << true;
+        QTest::newRow("hex x") << "x1f"
+                               << "integer" << true;
+        QTest::newRow("hex X") << "X1F"
+                               << "integer" << true;
+        QTest::newRow("hex 0x") << "0x7FFFFFFF"
+                                << "integer" << true;
+        QTest::newRow("hex 0X negative") << "-0X80000000"
+                                         << "integer" << true;
+        QTest::newRow("hex out of range") << "0x80000000"
+                                          << "integer" << false;
+        QTest::newRow("hex prefix alone") << "0x"
+                                          << "integer" << false;
+        QTest::newRow("bad hex digit") << "$1G"
+                                       << "integer" << false;
+        QTest::newRow("hex letter in decimal") << "1f"
+                                               << "integer" << false;
+        QTest::newRow("decimal point") << "1.5"
+                                       << "integer" << false;
+        QTest::newRow("non-ASCII digits")
+            << QString::fromUtf8("\xd9\xa1\xd9\xa2") << "integer" << false;
+        QTest::newRow("comma") << "1,5"
+                               << "float" << false;
+        QTest::newRow("fraction") << "1.5"
+                                  << "float" << true;
+        QTest::newRow("whole float") << "15"
+                                     << "float" << true;
+        QTest::newRow("exponent") << "-1.5e-3"
+                                  << "float" << true;
+        QTest::newRow("leading spaces float") << "  2.5"
+                                              << "float" << true;
+        QTest::newRow("trailing space float") << "2.5 "
+                                              << "float" << false;
+        QTest::newRow("lone point") << "."
+                                    << "float" << false;
+        QTest::newRow("ends in point") << "5."
+                                       << "float" << true;
+        QTest::newRow("starts with point") << ".5"
+                                           << "float" << true;
+        QTest::newRow("exponent without digits") << "1e"
+                                                 << "float" << false;
+        QTest::newRow("exponent alone") << "e5"
+                                        << "float" << false;
+        QTest::newRow("two points") << "1.2.3"
+                                    << "float" << false;
+        QTest::newRow("overflow") << "1e999"
+                                  << "float" << false;
+        QTest::newRow("empty float") << ""
+                                     << "float" << false;
+        QTest::newRow("unknown kind") << "1"
+                                      << "number" << false;
+    }
+    void isValidNumber() {
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidNumber(text, kind), valid);
+    }
+
+    void parseWholeNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("decimal") << "  +42" << 42;
+        QTest::newRow("leading zeros") << "-007" << -7;
+        QTest::newRow("hex") << "$1F" << 31;
+        QTest::newRow("negative hex") << "-0x10" << -16;
+        QTest::newRow("smallest") << "-2147483648" << INT_MIN;
+        QTest::newRow("largest hex") << "x7fffffff" << INT_MAX;
+    }
+    void parseWholeNumber() {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        int parsed = 0;
+        QVERIFY(ParseWholeNumber(text, &parsed));
+        QCOMPARE(parsed, value);
+    }
+
+    void numbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("price") << "US $1,234.50" << 1234.5 << "1234.50";
+        QTest::newRow("no number") << "Free" << -1.0 << "0";
+        QTest::newRow("two points") << "1.2.3" << -1.0 << "1.2.3";
+        QTest::newRow("shipping") << "$4.95" << 4.95 << "4.95";
+        QTest::newRow("markup stripped for the value only")
+            << "<font size=2>7</font>" << 7.0 << "27";
+        QTest::newRow("lone point") << "." << -1.0 << ".";
+        QTest::newRow("empty") << "" << -1.0 << "0";
+        QTest::newRow("zero") << "0 bids" << 0.0 << "0";
+    }
+    void numbers() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(QString, digits);
+        QCOMPARE(NumberValue(text), value);
+        QCOMPARE(KeepDigits(text), digits);
+    }
+
+    void comparers_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("numeric");
+        QTest::addColumn<int>("stripped");
+        QTest::newRow("numbers, not texts") << "10"
+                                            << "9" << 1 << -1;
+        QTest::newRow("no number sorts first") << "--"
+                                               << "3" << -1 << -1;
+        QTest::newRow("number after no number") << "3"
+                                                << "--" << 1 << 1;
+        QTest::newRow("equal values") << "5"
+                                      << "5.0" << 0 << -1;
+        QTest::newRow("markup around numbers") << "<b>2</b>"
+                                               << "10" << -1 << 1;
+        QTest::newRow("two non-numbers by character code") << "abc"
+                                                           << "abd" << -1 << -1;
+        QTest::newRow("non-numbers compared with markup") << "<b>z</b>"
+                                                          << "a" << -1 << 1;
+        QTest::newRow("case matters") << "A"
+                                      << "a" << -1 << -1;
+        QTest::newRow("same text") << "<i>x</i>"
+                                   << "<i>x</i>" << 0 << 0;
+        QTest::newRow("same text after stripping") << "<i>x</i>"
+                                                   << "x" << -1 << 0;
+    }
+    void comparers() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, numeric);
+        QFETCH(int, stripped);
+        QCOMPARE(CompareNumeric(a, b), numeric);
+        QCOMPARE(CompareStripped(a, b), stripped);
+    }
+
+    void monthNumber() {
+        const QStringList months = {"jan", "feb", "mar", "apr", "may", "jun",
+                                    "jul", "aug", "sep", "oct", "nov", "dec"};
+        for (int i = 0; i < months.size(); ++i)
+            QCOMPARE(MonthNumber(months[i]), QString::number(i + 1));
+        for (const QString &other : QStringList{"Jan", "january", "ja", ""})
+            QCOMPARE(MonthNumber(other), QString());
+    }
+
+    void timeToMinutes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("minutes");
+        const QDateTime march10 = At(2023, 3, 10, 15, 45);
+        QTest::newRow("days hours minutes") << "1d 2h 3m" << march10 << "1563";
+        QTest::newRow("leading zeros") << "05h 07m" << march10 << "307";
+        QTest::newRow("seconds only") << "45s" << march10 << "0";
+        QTest::newRow("days and hours") << "2d 5h" << march10 << "3180";
+        QTest::newRow("trimmed and case-folded") << " 5H 23M " << march10 << "323";
+        QTest::newRow("zero days") << "0d 3h" << march10 << "180";
+        QTest::newRow("two-digit days") << "10d" << march10 << "14400";
+        QTest::newRow("empty") << "" << march10 << "0";
+        QTest::newRow("month first") << "mar-15 14:30" << march10 << "8070";
+        QTest::newRow("day first") << "15-mar 14:30" << march10 << "8070";
+        QTest::newRow("upper case") << "MAR-15 14:30" << march10 << "8070";
+        QTest::newRow("dash between hour and minute") << "mar-15 14-30" << march10 << "8070";
+        QTest::newRow("today at midnight") << "mar-10 00:00" << march10 << "0";
+        QTest::newRow("past date: absolute") << "mar-09 23:00" << march10 << "60";
+        QTest::newRow("earlier month") << "jan-10 00:00" << march10 << "84960";
+        // Whole days whatever daylight saving does in between.
+        QTest::newRow("across a clock change") << "apr-10 00:00" << march10 << "44640";
+        QTest::newRow("leap day") << "feb-29 12:00" << At(2024, 2, 28) << "2160";
+    }
+    void timeToMinutes() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, minutes);
+        QCOMPARE(TimeToMinutes(text, now), minutes);
+    }
+
+    void timeToMinutesRejectsBadDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("day that does not exist") << "feb-30 10:00";
+        QTest::newRow("no leap day this year") << "feb-29 10:00";
+        QTest::newRow("unknown month first") << "xyz-15 10:00";
+        QTest::newRow("unknown month second") << "15-xyz 10:00";
+        QTest::newRow("day not a number") << "mar-1x 10:00";
+        QTest::newRow("hour out of range") << "mar-15 25:00";
+        QTest::newRow("minute out of range") << "mar-15 10:60";
+        QTest::newRow("time not a number") << "mar-15 ab:cd";
+        QTest::newRow("no time") << "mar-15";
+    }
+    void timeToMinutesRejectsBadDates() {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, TimeToMinutes(text, At(2023, 3, 10)));
+    }
+
+    void formatElapsed_data() {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("elapsed");
+        QTest::newRow("nothing") << qint64(0) << "0 secs";
+        QTest::newRow("seconds truncated") << qint64(59999) << "59 secs";
+        QTest::newRow("exactly a minute") << qint64(60000) << "60 secs";
+        QTest::newRow("just under 61 s") << qint64(60999) << "60 secs";
+        QTest::newRow("61 s") << qint64(61000) << "1 mins";
+        QTest::newRow("minutes truncated") << qint64(119999) << "1 mins";
+        QTest::newRow("an hour") << qint64(3600000) << "60 mins";
+    }
+    void formatElapsed() {
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, elapsed);
+        const QDateTime start = At(2023, 3, 10, 12, 0);
+        QCOMPARE(FormatElapsed(start, start.addMSecs(milliseconds)), elapsed);
+    }
+
+    void estimateTimeLeft_data() {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<double>("average");
+        QTest::addColumn<qint64>("stepMilliseconds");
+        QTest::addColumn<double>("newAverage");
+        QTest::addColumn<QString>("estimate");
+        QTest::newRow("first step") << 10 << 4 << 0.0 << qint64(3000) << 1.5 << "9 secs";
+        QTest::newRow("a minute is still seconds")
+            << 30 << 10 << 2.0 << qint64(4000) << 3.0 << "60 secs";
+        QTest::newRow("over a minute") << 100 << 0 << 0.0 << qint64(1500) << 0.75 << "1 mins";
+        QTest::newRow("half second rounds up") << 5 << 0 << 0.0 << qint64(1000) << 0.5 << "3 secs";
+        QTest::newRow("half minute rounds up")
+            << 100 << 0 << 2.0 << qint64(1000) << 1.5 << "3 mins";
+        QTest::newRow("all done") << 7 << 7 << 4.0 << qint64(2000) << 3.0 << "0 secs";
+    }
+    void estimateTimeLeft() {
+        QFETCH(int, total);
+        QFETCH(int, done);
+        QFETCH(double, average);
+        QFETCH(qint64, stepMilliseconds);
+        QFETCH(double, newAverage);
+        QFETCH(QString, estimate);
+        const QDateTime stepStart = At(2023, 3, 10, 12, 0);
+        QCOMPARE(
+            EstimateTimeLeft(total, done, average, stepStart, stepStart.addMSecs(stepMilliseconds)),
+            estimate);
+        QCOMPARE(average, newAverage);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextHelpers)
+#include "test_text_helpers.moc"
