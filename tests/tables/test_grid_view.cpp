@@ -149,6 +149,8 @@ private slots:
                                             << "a b";
         QTest::newRow("plain") << "$12.50"
                                << "$12.50";
+        QTest::newRow("stray < before the closing tag") << "<a href=\"http://x/1\">Nice lamp<</a>"
+                                                        << "Nice lamp";
     }
 
     void visibleTextOfCells() {
