@@ -154,7 +154,11 @@ QWidget *TMainForm::buildHotItemsPage()
     HotItemsSearchOfficePager->addTab(categoryPage, "Category");
 
     DataPager = Pager("DataPager", splitter);
-    hotItemsPage = new HotItemsPage(abortFlag_, DataPager);
+    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, DataPager);
+    keywordPage->setHotItemsPage(hotItemsPage);
+    categoryPage->setHotItemsPage(hotItemsPage, keywordPage->KeyTitlesDescCB);
+    connect(hotItemsPage, &HotItemsPage::searchStarting, this,
+            [this] { DataPager->setCurrentWidget(hotItemsPage); });
     filterPanel = new FilterPanelView;
     hotItemsPage->setFilterPanel(filterPanel);
     hitCountsPage = new HitCountsPage(DataPager);

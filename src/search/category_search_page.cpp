@@ -1,12 +1,21 @@
 #include "search/category_search_page.h"
 
+#include "base/dialogs.h"
+#include "base/pump_events.h"
+#include "search/completed_listings_parser.h"
+#include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
+#include "search/search_address.h"
+#include "tables/grid.h"
+#include "web/page_fetcher.h"
+#include "web/text_helpers.h"
 #include "web/site_pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -65,6 +74,59 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent)
     connect(CatCurrentRB, &QRadioButton::clicked, this, &CategorySearchPage::CatCurrentRBClick);
     connect(CatCompletedRB, &QRadioButton::clicked, this,
             &CategorySearchPage::CatCompletedRBClick);
+    connect(KeywordSearchBtn2, &QPushButton::clicked, this,
+            &CategorySearchPage::CategorySearchBtnClick);
+    connect(CatCategoryNumberCB->lineEdit(), &QLineEdit::returnPressed, KeywordSearchBtn2,
+            &QPushButton::click);
+}
+
+void CategorySearchPage::setHotItemsPage(HotItemsPage *page, QCheckBox *titlesDescBox)
+{
+    hotPage_ = page;
+    titlesDescBox_ = titlesDescBox;
+    page->addSearchButton(KeywordSearchBtn2);
+}
+
+void CategorySearchPage::CategorySearchBtnClick()
+{
+    Dialogs &dialogs = hotPage_->dialogs();
+    CategorySearchInput input;
+    input.site = CatEbaySiteCB->currentText();
+    input.categoryNumber = CatCategoryNumberCB->currentText();
+    input.minimumBids = CatMinBidsCB->currentText();
+    input.pages = CatNumPagesCB->currentText();
+    input.titlesDesc = titlesDescBox_->isChecked();
+    input.completed = CatCompletedRB->isChecked();
+    input.soldOnly = CategorySoldCB->isChecked();
+
+    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
+        return;
+    if (const QString error = CategorySearchError(input); !error.isEmpty()) {
+        dialogs.ShowError(error);
+        return;
+    }
+    hotPage_->prepareSearch();
+    const SearchPlan plan = PlanCategorySearch(input);
+    PumpEvents();
+    if (input.completed && !firstPageAllowsSearch(input.site, plan.address))
+        return;
+    hotPage_->runSearch(plan);
+}
+
+bool CategorySearchPage::firstPageAllowsSearch(const QString &site, const QString &address)
+{
+    const QString page = hotPage_->fetcher().FetchPage("NORMAL", address);
+    PumpEvents();
+    const QString lower = AsciiLower(page);
+    if (lower.contains("signinform")) {
+        hotPage_->signIn(SignInAddress(page));
+        return false;
+    }
+    if (lower.contains("categories within")) {
+        hotPage_->dialogs().ShowWarning(SubMainCategoryWarningText(site));
+        return false;
+    }
+    return true;
 }
 
 void CategorySearchPage::CatCurrentRBClick()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class HotItemsPage;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -23,6 +24,19 @@ public:
     QPushButton *KeywordSearchBtn2;
     QPushButton *CatCategoriesBtn;
 
+    // The page whose table the search fills, and the keyword page's
+    // "Search in title and description" box, which this search reads too.
+    void setHotItemsPage(HotItemsPage *page, QCheckBox *titlesDescBox);
+
+    void CategorySearchBtnClick();
     void CatCurrentRBClick();
     void CatCompletedRBClick();
+
+private:
+    // A completed-listings search first looks at the first page itself: eBay
+    // may ask for a sign-in or refuse a top-level category. False ends the command.
+    bool firstPageAllowsSearch(const QString &site, const QString &address);
+
+    HotItemsPage *hotPage_ = nullptr;
+    QCheckBox *titlesDescBox_ = nullptr;
 };

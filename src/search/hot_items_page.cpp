@@ -1,11 +1,17 @@
 #include "search/hot_items_page.h"
 
 #include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/pump_events.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
+#include "search/message_form.h"
+#include "search/search_address.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/status_bar_view.h"
+#include "web/page_fetcher.h"
+#include "web/text_helpers.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,8 +31,9 @@ QPushButton *ToolButton(QToolBar *bar, const QString &name, const QString &capti
 }
 } // namespace
 
-HotItemsPage::HotItemsPage(AbortFlag &abortFlag, QWidget *parent)
-    : QWidget(parent), abortFlag_(abortFlag)
+HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
+                           QWidget *parent)
+    : QWidget(parent), abortFlag_(abortFlag), dialogs_(dialogs), fetcher_(fetcher)
 {
     setObjectName("HotItemsDataPage");
     HotGrid = new Grid(this);
@@ -97,3 +104,47 @@ void HotItemsPage::setFilterPanel(QWidget *panel)
 void HotItemsPage::AbortBtnClick() { abortFlag_.requestStop(); }
 
 void HotItemsPage::HotGridDrawCell() { ::HotGridDrawCell(*HotGrid, *HotStatusBar); }
+
+void HotItemsPage::addSearchButton(QPushButton *button) { searchButtons_.append(button); }
+
+void HotItemsPage::prepareSearch()
+{
+    emit searchStarting();
+    abortFlag_.reset();
+    HotStatusBar->setText(HotPanelItems, QString());
+    PumpEvents();
+}
+
+void HotItemsPage::runSearch(const SearchPlan &plan)
+{
+    setBusy(true);
+    PumpEvents();
+    const QDateTime start = QDateTime::currentDateTime();
+    try {
+        runParser(plan);
+    } catch (const std::exception &error) {
+        dialogs_.ShowError(QString::fromLocal8Bit(error.what()));
+    }
+    HotStatusBar->setText(HotPanelPage, "Done");
+    HotStatusBar->setText(HotPanelTime, "Processing Time: " + FormatElapsed(start));
+    setBusy(false);
+}
+
+void HotItemsPage::setBusy(bool busy)
+{
+    HotAbortBtn->setEnabled(busy);
+    for (QPushButton *button :
+         {HotLoadBtn, HotSaveBtn, HotFindBtn, HotFilterBtn, HotDelRowBtn, HotClearBtn})
+        button->setEnabled(!busy);
+    // Both searches' buttons: a second search must not start inside the first.
+    for (QPushButton *button : searchButtons_)
+        button->setEnabled(!busy);
+}
+
+void HotItemsPage::signIn(const QString &signInAddress)
+{
+    TMessageForm message(window());
+    message.exec();
+    if (!signInAddress.isEmpty())
+        fetcher_.OpenInBrowserWindow(signInAddress);
+}

@@ -1,12 +1,17 @@
 #include "search/keyword_search_page.h"
 
+#include "base/dialogs.h"
 #include "search/category_lists.h"
+#include "search/hot_items_page.h"
+#include "search/search_address.h"
+#include "tables/grid.h"
 #include "web/site_pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,6 +83,43 @@ KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent)
 
     connect(KeyEbaySiteCB, &QComboBox::activated, this, &KeywordSearchPage::KeyEbaySiteCBChange);
     connect(KeyCompletedCB, &QCheckBox::clicked, this, &KeywordSearchPage::KeyCompletedCBClick);
+    connect(KeywordSearchBtn, &QPushButton::clicked, this,
+            &KeywordSearchPage::KeywordSearchBtnClick);
+    connect(KeyKeywordCB->lineEdit(), &QLineEdit::returnPressed, KeywordSearchBtn,
+            &QPushButton::click);
+}
+
+void KeywordSearchPage::setHotItemsPage(HotItemsPage *page)
+{
+    hotPage_ = page;
+    page->addSearchButton(KeywordSearchBtn);
+}
+
+void KeywordSearchPage::KeywordSearchBtnClick()
+{
+    Dialogs &dialogs = hotPage_->dialogs();
+    KeywordSearchInput input;
+    input.site = KeyEbaySiteCB->currentText();
+    input.keyword = KeyKeywordCB->currentText();
+    input.category = CategoryFromEntry(KeyCategoryCB->currentText());
+    input.minimumBids = KeyMinBidsCB->currentText();
+    input.pages = KeyNumPagesCB->currentText();
+    input.titlesDesc = KeyTitlesDescCB->isChecked();
+    input.completed = KeyCompletedCB->isChecked();
+    input.soldOnly = KeywordSoldCB->isChecked();
+
+    if (const QString error = KeywordError(input.keyword); !error.isEmpty()) {
+        dialogs.ShowError(error);
+        return;
+    }
+    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
+        return;
+    if (const QString error = KeywordSearchError(input); !error.isEmpty()) {
+        dialogs.ShowError(error);
+        return;
+    }
+    hotPage_->prepareSearch();
+    hotPage_->runSearch(PlanKeywordSearch(input));
 }
 
 void KeywordSearchPage::KeyEbaySiteCBChange()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class HotItemsPage;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -23,8 +24,15 @@ public:
     QCheckBox *KeywordSoldCB;
     QPushButton *KeywordSearchBtn;
 
+    // The page whose table the search fills.
+    void setHotItemsPage(HotItemsPage *page);
+
+    void KeywordSearchBtnClick();
     void KeyEbaySiteCBChange();
     void KeyCompletedCBClick();
+
+private:
+    HotItemsPage *hotPage_ = nullptr;
 };
 
 // Items shared by both search pages.
