@@ -1,1 +1,35 @@
 #pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The domain texts of the four eBay sites, lower case. SiteUS is a prefix of
+// SiteAU, so a text is tested for SiteAU before SiteUS.
+inline const QString SiteUS = QStringLiteral("ebay.com");
+inline const QString SiteUK = QStringLiteral("ebay.co.uk");
+inline const QString SiteAU = QStringLiteral("ebay.com.au");
+inline const QString SiteCA = QStringLiteral("ebay.ca");
+
+// The four sites in the order every site box lists them.
+QStringList AllSites();
+
+// The site text without its dots; it prefixes the research tools' file names.
+QString SiteKey(const QString &site);
+
+// The first site text found in the text, ignoring case, tried in the order
+// SiteAU, SiteUK, SiteCA, SiteUS; empty when none occurs.
+QString SiteInText(const QString &text);
+
+// The user's part of a query, percent-encoded (UTF-8, blanks as %20), so that
+// it can neither add keys nor end the address.
+QString EncodeQueryValue(const QString &userText);
+
+// Search results: "/dsc/i.html?" searches titles and descriptions, "/sch/i.html?" titles only.
+QString SearchResultsAddress(const QString &site, bool titlesAndDescriptions, const QString &query);
+// The same search at a later page.
+QString NextPageAddress(const QString &baseAddress, int pageNumber);
+// The page-view counter of one item; the item text is encoded as a query value.
+QString CounterAddress(const QString &site, const QString &itemNumber);
+QString CategoryOverviewAddress(const QString &site);
+QString ShoppingHubAddress(const QString &site);
+QString BestSellersAddress(const QString &site);
