@@ -1,1 +1,381 @@
+#include "web/page_fetcher.h"
 
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/pump_events.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 MaxCookieFileBytes = 1024 * 1024;
+constexpr int AbortPollMs = 100;
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const {
+        reply->abort();
+        delete reply;
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+bool IsWebAddress(const QUrl &url) {
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QNetworkRequest PlainGetRequest(const QUrl &url, const QString &userAgent) {
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return request;
+}
+
+// True once the final response's status line and headers have arrived.
+bool HasResponse(QNetworkReply *reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+bool IsRedirectFailure(QNetworkReply::NetworkError error) {
+    return error == QNetworkReply::TooManyRedirectsError ||
+           error == QNetworkReply::InsecureRedirectError ||
+           error == QNetworkReply::ProtocolUnknownError;
+}
+
+bool DeclaresTooLargeBody(QNetworkReply *reply) {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && length.toLongLong() > MaxPageBytes;
+}
+
+// Runs the event loop until ready() holds or the reply has finished, and, when
+// an abort flag is given, until a stop is requested.
+void WaitForReply(QNetworkReply *reply, const std::function<bool()> &ready,
+                  const AbortFlag *abortFlag) {
+    const auto done = [&] {
+        return ready() || reply->isFinished() || (abortFlag && abortFlag->isStopRequested());
+    };
+    if (done())
+        return;
+    QEventLoop loop;
+    const auto check = [&] {
+        if (done())
+            loop.quit();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, check);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, check);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    poll.setInterval(AbortPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start();
+    loop.exec();
+}
+
+// A chunk's bytes up to its first zero byte, one character per byte.
+QString ChunkText(const QByteArray &chunk) {
+    return QString::fromLatin1(chunk.constData(), qstrnlen(chunk.constData(), chunk.size()));
+}
+
+QString DecodeBody(const QByteArray &body, const QString &contentType) {
+    static const QRegularExpression charsetPattern(
+        QStringLiteral("charset\\s*=\\s*[\"']?([^\"';\\s]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charsetPattern.match(contentType);
+    if (match.hasMatch()) {
+        QStringDecoder decoder(match.captured(1).toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromLatin1(body);
+}
+
+// One GET through a client of its own, with the browser identity and the
+// connect and read time-outs. Any error, time-out or error status: false.
+bool ClientGet(const QString &address, const QList<QNetworkCookie> &cookies, QString &text) {
+    const QUrl url(address);
+    if (!IsWebAddress(url))
+        return false;
+    QNetworkAccessManager manager;
+    auto *jar = new QNetworkCookieJar(&manager);
+    for (const QNetworkCookie &cookie : cookies)
+        jar->insertCookie(cookie);
+    manager.setCookieJar(jar);
+
+    ReplyPtr reply(manager.get(PlainGetRequest(url, HttpClientUserAgent)));
+    QByteArray body;
+    bool failed = false;
+    QEventLoop loop;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    const auto fail = [&] {
+        failed = true;
+        reply->abort();
+    };
+    const auto expectWithin = [&](int ms) { watchdog.start(ms); };
+    QObject::connect(&watchdog, &QTimer::timeout, &loop, fail);
+    QObject::connect(reply.get(), &QNetworkReply::socketStartedConnecting, &loop,
+                     [&] { expectWithin(HttpConnectTimeoutMs); });
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop,
+                     [&] { expectWithin(HttpReadTimeoutMs); });
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        expectWithin(HttpReadTimeoutMs);
+        if (DeclaresTooLargeBody(reply.get()))
+            fail();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        expectWithin(HttpReadTimeoutMs);
+        body += reply->readAll();
+        if (body.size() > MaxPageBytes)
+            fail();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    expectWithin(HttpConnectTimeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    watchdog.stop();
+    if (failed || reply->error() != QNetworkReply::NoError)
+        return false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status >= 300)
+        return false;
+    body += reply->readAll();
+    text = DecodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    return true;
+}
+
+} // namespace
+
+QString DefaultCookieFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/cookies.txt");
+}
+
+PersistentCookieJar::PersistentCookieJar(const QString &filePath, QObject *parent)
+    : QNetworkCookieJar(parent), filePath_(filePath) {
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(0);
+    connect(&saveTimer_, &QTimer::timeout, this, &PersistentCookieJar::save);
+    load();
+}
+
+PersistentCookieJar::~PersistentCookieJar() {
+    flush();
+}
+
+void PersistentCookieJar::setFilePath(const QString &filePath) {
+    flush();
+    filePath_ = filePath;
+    load();
+}
+
+void PersistentCookieJar::flush() {
+    if (!saveTimer_.isActive())
+        return;
+    saveTimer_.stop();
+    save();
+}
+
+bool PersistentCookieJar::insertCookie(const QNetworkCookie &cookie) {
+    const bool changed = QNetworkCookieJar::insertCookie(cookie);
+    if (changed)
+        scheduleSave();
+    return changed;
+}
+
+bool PersistentCookieJar::updateCookie(const QNetworkCookie &cookie) {
+    const bool changed = QNetworkCookieJar::updateCookie(cookie);
+    if (changed)
+        scheduleSave();
+    return changed;
+}
+
+bool PersistentCookieJar::deleteCookie(const QNetworkCookie &cookie) {
+    const bool changed = QNetworkCookieJar::deleteCookie(cookie);
+    if (changed)
+        scheduleSave();
+    return changed;
+}
+
+void PersistentCookieJar::load() {
+    QList<QNetworkCookie> loaded;
+    QFile file(filePath_);
+    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxCookieFileBytes) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            for (const QNetworkCookie &cookie : QNetworkCookie::parseCookies(line)) {
+                if (!cookie.isSessionCookie() && cookie.expirationDate() > now &&
+                    !cookie.domain().isEmpty())
+                    loaded.append(cookie);
+            }
+        }
+    }
+    setAllCookies(loaded);
+}
+
+// Only cookies meant to outlive the session are written; the file is the
+// user's alone.
+void PersistentCookieJar::save() {
+    QByteArray data;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QNetworkCookie &cookie : allCookies()) {
+        if (!cookie.isSessionCookie() && cookie.expirationDate() > now)
+            data += cookie.toRawForm(QNetworkCookie::Full) + '\n';
+    }
+    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(data) != data.size()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+void PersistentCookieJar::scheduleSave() {
+    saveTimer_.start();
+}
+
+struct PageFetcher::Private {
+    Private(AbortFlag &abortFlag, Dialogs &dialogs) : abortFlag(abortFlag), dialogs(dialogs) {}
+
+    bool readChunkLoop(QNetworkReply *reply, QString &text);
+    QByteArray readChunk(QNetworkReply *reply);
+
+    AbortFlag &abortFlag;
+    Dialogs &dialogs;
+    QNetworkAccessManager manager;
+    PersistentCookieJar *jar = nullptr;
+    std::function<void(const QString &)> opener;
+};
+
+PageFetcher::PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), d(new Private(abortFlag, dialogs)) {
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    d->jar = new PersistentCookieJar(DefaultCookieFile());
+    d->manager.setCookieJar(d->jar);
+}
+
+PageFetcher::~PageFetcher() {
+    delete d;
+}
+
+QString PageFetcher::FetchPage(const QString &mode, const QString &address) {
+    Q_UNUSED(mode) // every caller passes "NORMAL"
+    QString text;
+    if (ReadUrlToText(address, text))
+        return text;
+    d->dialogs.ShowWarning(d->abortFlag.isStopRequested() ? ProcessAbortedText
+                                                          : ConnectionErrorText);
+    d->abortFlag.requestStop();
+    return QString();
+}
+
+bool PageFetcher::ReadUrlToText(const QString &address, QString &text) {
+    text.clear();
+    const QUrl url(address);
+    if (!IsWebAddress(url))
+        return false;
+    QNetworkRequest request = PlainGetRequest(url, FetchAgentName);
+    request.setTransferTimeout(FetchStallTimeoutMs);
+    ReplyPtr reply(d->manager.get(request));
+    // Stops the transfer as soon as the page passes the limit, however far the
+    // network runs ahead of the chunk loop.
+    bool tooLarge = false;
+    connect(reply.get(), &QNetworkReply::downloadProgress, this, [&](qint64 received) {
+        if (received > MaxPageBytes && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+
+    // A stop asked for while connecting ends the download at once; a flag that
+    // was already set lets the connection attempt run to its result.
+    const bool stopAlreadyRequested = d->abortFlag.isStopRequested();
+    WaitForReply(
+        reply.get(), [&] { return HasResponse(reply.get()); },
+        stopAlreadyRequested ? nullptr : &d->abortFlag);
+    if (!HasResponse(reply.get()))
+        return !reply->isFinished();
+    if (IsRedirectFailure(reply->error()) || DeclaresTooLargeBody(reply.get()) || tooLarge)
+        return false;
+    if (!d->readChunkLoop(reply.get(), text) || tooLarge) {
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+// Reads the body chunk by chunk while the abort flag allows; a failed or empty
+// read ends the page. False only when the page grows past the size limit.
+bool PageFetcher::Private::readChunkLoop(QNetworkReply *reply, QString &text) {
+    QByteArray chunk;
+    qint64 total = 0;
+    while (abortFlag.value() <= 0) {
+        PumpEvents();
+        text += ChunkText(chunk);
+        chunk = readChunk(reply);
+        PumpEvents();
+        if (chunk.isEmpty())
+            break;
+        total += chunk.size();
+        if (total > MaxPageBytes)
+            return false;
+    }
+    return !IsRedirectFailure(reply->error());
+}
+
+QByteArray PageFetcher::Private::readChunk(QNetworkReply *reply) {
+    WaitForReply(
+        reply, [&] { return reply->bytesAvailable() >= FetchChunkSize; }, &abortFlag);
+    return reply->read(FetchChunkSize);
+}
+
+QString PageFetcher::HttpGetPage(const QString &address) {
+    QString text;
+    if (ClientGet(address, d->jar->cookies(), text))
+        return text;
+    return FetchPage(QStringLiteral("NORMAL"), address);
+}
+
+void PageFetcher::OpenInBrowserWindow(const QString &address) {
+    if (d->opener)
+        d->opener(address);
+}
+
+void PageFetcher::setBrowserWindowOpener(std::function<void(const QString &)> opener) {
+    d->opener = std::move(opener);
+}
+
+QNetworkCookieJar *PageFetcher::cookieJar() const {
+    return d->jar;
+}
+
+void PageFetcher::setCookieFile(const QString &filePath) {
+    d->jar->setFilePath(filePath);
+}

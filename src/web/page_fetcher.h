@@ -1,13 +1,66 @@
 #pragma once
 
+#include <QList>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
 class AbortFlag;
 class Dialogs;
-class QNetworkCookieJar;
+
+// The agent name FetchPage sends and the browser identity of HttpGetPage.
+inline const QString FetchAgentName = QStringLiteral("QLRApp");
+inline const QString HttpClientUserAgent =
+    QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/535.2 (KHTML, like Gecko) "
+                   "Chrome/15.0.874.121 Safari/535.2");
+
+inline const QString ConnectionErrorText = QStringLiteral(
+    "There was an error connecting to the internet. Please check your connection and try again.");
+inline const QString ProcessAbortedText = QStringLiteral("The process has been aborted.");
+
+constexpr int FetchChunkSize = 4097;
+constexpr qint64 MaxPageBytes = 64 * 1024 * 1024;
+constexpr int MaxRedirects = 20;
+constexpr int HttpConnectTimeoutMs = 5000;
+constexpr int HttpReadTimeoutMs = 4000;
+// FetchPage gives up on a connection that sends nothing for this long.
+constexpr int FetchStallTimeoutMs = 60000;
+
+// The cookies FetchPage, HttpGetPage and the browser window share. Cookies
+// that outlive the session are kept in a file only the user can read.
+class PersistentCookieJar : public QNetworkCookieJar {
+    Q_OBJECT
+public:
+    explicit PersistentCookieJar(const QString &filePath, QObject *parent = nullptr);
+    ~PersistentCookieJar() override;
+
+    // Replaces the cookies by those stored in the file at the path.
+    void setFilePath(const QString &filePath);
+    QString filePath() const { return filePath_; }
+    QList<QNetworkCookie> cookies() const { return allCookies(); }
+    // Writes pending changes now.
+    void flush();
+
+    // setCookiesFromUrl stores through these three, so every change is saved.
+    bool insertCookie(const QNetworkCookie &cookie) override;
+    bool updateCookie(const QNetworkCookie &cookie) override;
+    bool deleteCookie(const QNetworkCookie &cookie) override;
+
+private:
+    void load();
+    void save();
+    void scheduleSave();
+
+    QString filePath_;
+    QTimer saveTimer_;
+};
+
+// Where the shared cookies live: a file in the user's data folder.
+QString DefaultCookieFile();
 
 // The one download gateway: every page the program reads comes through here.
 class PageFetcher : public QObject {
@@ -30,6 +83,8 @@ public:
     void setBrowserWindowOpener(std::function<void(const QString &)> opener);
     // Cookies shared by FetchPage, the signed-in HttpGetPage and the browser window.
     QNetworkCookieJar *cookieJar() const;
+    // Keeps the shared cookies in this file instead of DefaultCookieFile().
+    void setCookieFile(const QString &filePath);
 
 private:
     struct Private;

@@ -1,0 +1,370 @@
+#include "base/abort_flag.h"
+#include "base/scripted_dialogs.h"
+#include "support/fixture_server.h"
+#include "web/page_fetcher.h"
+
+#include <QNetworkCookie>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(FixtureRoute)
+
+namespace {
+
+const QString Page = QStringLiteral("http://www.ebay.com/sch/i.html?_nkw=ipod&_pgn=2");
+const QString OtherPage = QStringLiteral("http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1");
+
+enum class Entry { Fetch, HttpGet };
+
+// Every byte value but zero, repeated.
+QByteArray NonZeroBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(1 + i % 255);
+    return bytes;
+}
+
+quint16 ClosedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+
+class TestPageFetcher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fetchReadsWholePage_data();
+    void fetchReadsWholePage();
+    void zeroByteEndsOnlyItsChunk();
+    void abortDuringDownloadReturnsPartialText();
+    void droppedConnectionKeepsPartialText();
+    void failedDownloadShowsOneMessage_data();
+    void failedDownloadShowsOneMessage();
+    void errorPageIsTextForFetchButHttpGetFallsBack();
+    void stalledBodyMakesHttpGetFallBack();
+    void redirectIsFollowed_data();
+    void redirectIsFollowed();
+    void sharedCookiesAreSent_data();
+    void sharedCookiesAreSent();
+    void lastingCookiesAreKeptInPrivateFile();
+    void httpGetDecodesDeclaredCharset_data();
+    void httpGetDecodesDeclaredCharset();
+
+private:
+    QString fetch(Entry entry, const QString &address);
+
+    FixtureServer server_;
+    QTemporaryDir dataDir_;
+    AbortFlag abortFlag_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<PageFetcher> fetcher_;
+};
+
+void TestPageFetcher::initTestCase() {
+    QVERIFY(server_.start());
+    QVERIFY(dataDir_.isValid());
+}
+
+void TestPageFetcher::init() {
+    server_.useAsProxy();
+    server_.clearRoutes();
+    server_.clearRequests();
+    abortFlag_.reset();
+    dialogs_.messages.clear();
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_);
+    fetcher_->setCookieFile(dataDir_.filePath(QStringLiteral("cookies.txt")));
+}
+
+void TestPageFetcher::cleanup() {
+    fetcher_.reset();
+    QFile::remove(dataDir_.filePath(QStringLiteral("cookies.txt")));
+}
+
+QString TestPageFetcher::fetch(Entry entry, const QString &address) {
+    return entry == Entry::Fetch ? fetcher_->FetchPage(QStringLiteral("NORMAL"), address)
+                                 : fetcher_->HttpGetPage(address);
+}
+
+void TestPageFetcher::fetchReadsWholePage_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("chunkDelayMs");
+    QTest::newRow("empty body") << 0 << 0;
+    QTest::newRow("one byte") << 1 << 0;
+    QTest::newRow("one byte short of a chunk") << 4096 << 0;
+    QTest::newRow("exactly one chunk") << 4097 << 0;
+    QTest::newRow("one byte over a chunk") << 4098 << 0;
+    QTest::newRow("arriving in small slow pieces") << 3 * 4097 + 5 << 2;
+    QTest::newRow("10 MB") << 10 * 1024 * 1024 << 0;
+}
+
+void TestPageFetcher::fetchReadsWholePage() {
+    QFETCH(int, size);
+    QFETCH(int, chunkDelayMs);
+    const QByteArray body = NonZeroBytes(size);
+    FixtureRoute route = FixtureRoute::exact(Page, body);
+    route.chunkDelayMs = chunkDelayMs;
+    if (chunkDelayMs > 0)
+        route.chunkSize = 1000;
+    server_.addRoute(route);
+
+    QString text;
+    QVERIFY(fetcher_->ReadUrlToText(Page, text));
+    QCOMPARE(text.size(), body.size());
+    QCOMPARE(text, QString::fromLatin1(body));
+    QCOMPARE(fetcher_->FetchPage(QStringLiteral("NORMAL"), Page), text);
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(abortFlag_.value(), 0);
+}
+
+void TestPageFetcher::zeroByteEndsOnlyItsChunk() {
+    QByteArray body = NonZeroBytes(2 * 4097 + 100);
+    body[10] = '\0';
+    server_.addRoute(FixtureRoute::exact(Page, body));
+
+    const QString text = fetcher_->FetchPage(QStringLiteral("NORMAL"), Page);
+    QCOMPARE(text, QString::fromLatin1(body.left(10) + body.mid(4097)));
+}
+
+void TestPageFetcher::abortDuringDownloadReturnsPartialText() {
+    const QByteArray body = NonZeroBytes(200 * 4096);
+    FixtureRoute route = FixtureRoute::exact(Page, body);
+    route.chunkDelayMs = 20;
+    server_.addRoute(route);
+    connect(&server_, &FixtureServer::bodyBytesSent, this, [this](const QString &, qint64 bytes) {
+        if (bytes >= 20 * 4096)
+            abortFlag_.requestStop();
+    });
+
+    const QString text = fetcher_->FetchPage(QStringLiteral("NORMAL"), Page);
+    disconnect(&server_, &FixtureServer::bodyBytesSent, this, nullptr);
+    QVERIFY(!text.isEmpty());
+    QVERIFY(text.size() < body.size());
+    QVERIFY(QString::fromLatin1(body).startsWith(text));
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(abortFlag_.value(), 1);
+}
+
+void TestPageFetcher::droppedConnectionKeepsPartialText() {
+    const QByteArray body = NonZeroBytes(10000);
+    FixtureRoute route = FixtureRoute::exact(Page, body);
+    route.cutAfterBytes = 5000;
+    server_.addRoute(route);
+
+    const QString text = fetcher_->FetchPage(QStringLiteral("NORMAL"), Page);
+    QCOMPARE(text, QString::fromLatin1(body.left(5000)));
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(abortFlag_.value(), 0);
+}
+
+void TestPageFetcher::failedDownloadShowsOneMessage_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<FixtureRoute>("route");
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("abortBefore");
+    QTest::addColumn<QString>("message");
+
+    const QString closed = QStringLiteral("http://127.0.0.1:%1/sch/i.html").arg(ClosedPort());
+    const QString unresolvable = QStringLiteral("http://quillory-test.invalid/sch/i.html");
+    const FixtureRoute none;
+    QTest::newRow("closed port") << closed << none << true << Entry::Fetch << 0
+                                 << ConnectionErrorText;
+    QTest::newRow("closed port, already aborted")
+        << closed << none << true << Entry::Fetch << 1 << ProcessAbortedText;
+    QTest::newRow("closed port through HttpGetPage")
+        << closed << none << true << Entry::HttpGet << 0 << ConnectionErrorText;
+    QTest::newRow("name that does not resolve")
+        << unresolvable << none << true << Entry::Fetch << 0 << ConnectionErrorText;
+    QTest::newRow("ftp address") << QStringLiteral("ftp://www.ebay.com/pub") << none << false
+                                 << Entry::Fetch << 0 << ConnectionErrorText;
+    QTest::newRow("file address") << QStringLiteral("file:///etc/passwd") << none << false
+                                  << Entry::HttpGet << 0 << ConnectionErrorText;
+    QTest::newRow("redirect loop") << Page << FixtureRoute::redirect(Page, Page) << false
+                                   << Entry::Fetch << 0 << ConnectionErrorText;
+    QTest::newRow("redirect loop through HttpGetPage")
+        << Page << FixtureRoute::redirect(Page, Page) << false << Entry::HttpGet << 0
+        << ConnectionErrorText;
+    QTest::newRow("redirect to a file")
+        << Page << FixtureRoute::redirect(Page, QStringLiteral("file:///etc/passwd")) << false
+        << Entry::Fetch << 0 << ConnectionErrorText;
+
+    const QByteArray tooLarge(MaxPageBytes + 1, 'x');
+    FixtureRoute declared = FixtureRoute::exact(Page, tooLarge);
+    FixtureRoute undeclared = declared;
+    undeclared.sendContentLength = false;
+    QTest::newRow("page over the size limit")
+        << Page << declared << false << Entry::HttpGet << 0 << ConnectionErrorText;
+    QTest::newRow("page over the size limit, length not sent")
+        << Page << undeclared << false << Entry::Fetch << 0 << ConnectionErrorText;
+}
+
+void TestPageFetcher::failedDownloadShowsOneMessage() {
+    QFETCH(QString, address);
+    QFETCH(FixtureRoute, route);
+    QFETCH(bool, direct);
+    QFETCH(Entry, entry);
+    QFETCH(int, abortBefore);
+    QFETCH(QString, message);
+    if (direct)
+        FixtureServer::clearProxyEnvironment();
+    if (!route.address.isEmpty())
+        server_.addRoute(route);
+    abortFlag_.set(abortBefore);
+
+    QVERIFY(fetch(entry, address).isEmpty());
+    QCOMPARE(dialogs_.texts(), QStringList{message});
+    QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Warning);
+    QCOMPARE(abortFlag_.value(), 1);
+}
+
+void TestPageFetcher::errorPageIsTextForFetchButHttpGetFallsBack() {
+    FixtureRoute route = FixtureRoute::exact(Page, "<html>gone</html>");
+    route.status = 404;
+    server_.addRoute(route);
+
+    QCOMPARE(fetcher_->FetchPage(QStringLiteral("NORMAL"), Page),
+             QStringLiteral("<html>gone</html>"));
+    QCOMPARE(server_.requests().size(), 1);
+    QCOMPARE(server_.requests().at(0).header("User-Agent"), FetchAgentName.toLatin1());
+
+    server_.clearRequests();
+    QCOMPARE(fetcher_->HttpGetPage(Page), QStringLiteral("<html>gone</html>"));
+    const QList<FixtureRequest> requests = server_.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.at(0).header("User-Agent"), HttpClientUserAgent.toLatin1());
+    QCOMPARE(requests.at(1).header("User-Agent"), FetchAgentName.toLatin1());
+    QCOMPARE(requests.at(0).address, Page);
+    QCOMPARE(requests.at(1).address, Page);
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(abortFlag_.value(), 0);
+}
+
+void TestPageFetcher::stalledBodyMakesHttpGetFallBack() {
+    FixtureRoute stalled = FixtureRoute::exact(Page, NonZeroBytes(1000));
+    stalled.stallAfterBytes = 100;
+    stalled.times = 1;
+    server_.addRoute(stalled);
+    server_.addRoute(FixtureRoute::exact(Page, "<html>second try</html>"));
+
+    QCOMPARE(fetcher_->HttpGetPage(Page), QStringLiteral("<html>second try</html>"));
+    const QList<FixtureRequest> requests = server_.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.at(0).header("User-Agent"), HttpClientUserAgent.toLatin1());
+    QCOMPARE(requests.at(1).header("User-Agent"), FetchAgentName.toLatin1());
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestPageFetcher::redirectIsFollowed_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::newRow("FetchPage") << Entry::Fetch;
+    QTest::newRow("HttpGetPage") << Entry::HttpGet;
+}
+
+void TestPageFetcher::redirectIsFollowed() {
+    QFETCH(Entry, entry);
+    server_.addRoute(FixtureRoute::redirect(Page, OtherPage));
+    server_.addRoute(FixtureRoute::exact(OtherPage, "<html>moved here</html>"));
+
+    QCOMPARE(fetch(entry, Page), QStringLiteral("<html>moved here</html>"));
+    const QList<FixtureRequest> requests = server_.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.at(0).address, Page);
+    QCOMPARE(requests.at(1).address, OtherPage);
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestPageFetcher::sharedCookiesAreSent_data() {
+    redirectIsFollowed_data();
+}
+
+void TestPageFetcher::sharedCookiesAreSent() {
+    QFETCH(Entry, entry);
+    QNetworkCookie cookie("sid", "signed-in");
+    cookie.setDomain(QStringLiteral(".ebay.com"));
+    cookie.setPath(QStringLiteral("/"));
+    fetcher_->cookieJar()->insertCookie(cookie);
+    server_.addRoute(FixtureRoute::prefix(QStringLiteral("http://"), "<html></html>"));
+
+    fetch(entry, Page);
+    fetch(entry, QStringLiteral("http://www.ebay.co.uk/"));
+    const QList<FixtureRequest> requests = server_.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.at(0).header("Cookie"), QByteArray("sid=signed-in"));
+    QCOMPARE(requests.at(1).header("Cookie"), QByteArray());
+}
+
+void TestPageFetcher::lastingCookiesAreKeptInPrivateFile() {
+    FixtureRoute route = FixtureRoute::exact(Page, "<html></html>");
+    route.headers = {{"Set-Cookie", "lasting=1; Max-Age=3600; Path=/"},
+                     {"Set-Cookie", "session=2; Path=/"}};
+    server_.addRoute(route);
+    const QString samePage = QStringLiteral("http://www.ebay.com/ctg");
+    server_.addRoute(FixtureRoute::exact(samePage, "<html></html>"));
+    fetcher_->FetchPage(QStringLiteral("NORMAL"), Page);
+
+    const QString cookieFile = dataDir_.filePath(QStringLiteral("cookies.txt"));
+    QTRY_VERIFY(QFile::exists(cookieFile));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(cookieFile).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600u);
+    QFile file(cookieFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    QVERIFY(stored.contains("lasting=1"));
+    QVERIFY(!stored.contains("session=2"));
+
+    // A later run of the program reads the lasting cookie back.
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_);
+    fetcher_->setCookieFile(cookieFile);
+    server_.clearRequests();
+    fetcher_->FetchPage(QStringLiteral("NORMAL"), samePage);
+    QCOMPARE(server_.requests().size(), 1);
+    QCOMPARE(server_.requests().at(0).header("Cookie"), QByteArray("lasting=1"));
+}
+
+void TestPageFetcher::httpGetDecodesDeclaredCharset_data() {
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("decoded");
+    const QByteArray utf8 = "caf\xc3\xa9";
+    const QString cafe = QStringLiteral("caf\u00e9");
+    QTest::newRow("utf-8") << QByteArray("text/html; charset=utf-8") << utf8 << cafe;
+    QTest::newRow("quoted, upper case")
+        << QByteArray("text/html; Charset=\"UTF-8\"") << utf8 << cafe;
+    QTest::newRow("latin-1") << QByteArray("text/html; charset=ISO-8859-1") << QByteArray("caf\xe9")
+                             << cafe;
+    QTest::newRow("none declared")
+        << QByteArray("text/html") << utf8 << QStringLiteral("caf\u00c3\u00a9");
+    QTest::newRow("unknown charset") << QByteArray("text/html; charset=x-no-such-set") << utf8
+                                     << QStringLiteral("caf\u00c3\u00a9");
+}
+
+void TestPageFetcher::httpGetDecodesDeclaredCharset() {
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, decoded);
+    FixtureRoute route = FixtureRoute::exact(Page, body);
+    route.headers = {{"Content-Type", contentType}};
+    server_.addRoute(route);
+
+    QCOMPARE(fetcher_->HttpGetPage(Page), decoded);
+    QCOMPARE(fetcher_->FetchPage(QStringLiteral("NORMAL"), Page), QString::fromLatin1(body));
+}
+
+QTEST_GUILESS_MAIN(TestPageFetcher)
+#include "test_page_fetcher.moc"
