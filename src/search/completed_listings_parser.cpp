@@ -1,0 +1,243 @@
+#include "search/completed_listings_parser.h"
+
+#include "base/pump_events.h"
+#include "search/listing_blocks.h"
+#include "web/text_helpers.h"
+
+namespace {
+constexpr int BlocksPerPump = 10;
+
+QString CutCompletedRegion(const FoldedText &page) {
+    QString region;
+    if (CutNewResultRegion(page, region))
+        return region;
+    const qsizetype ended = page.lower.indexOf(u"date ended");
+    return ElementText(page.from(ended < 0 ? 0 : ended + 1), u"div");
+}
+
+bool Sold(const FoldedText &block, bool firstPageMentionsSold) {
+    if (block.lower.contains(u"item-status"))
+        return block.lower.contains(u"item-status sold");
+    return firstPageMentionsSold;
+}
+
+QString PriceCell(const QString &price, bool sold) {
+    return price.isEmpty() ? QStringLiteral("-") : ColouredPrice(price, sold);
+}
+
+QString ListTitle(const FoldedText &block) {
+    Cursor c(block);
+    c.through(u"lvtitle");
+    c.through(u"<a");
+    c.through(u">");
+    const QString title = c.before(u"</a").text.toString();
+    return AfterFirstGreater(StripLineBreaks(Trimmed(DecodeEntities(title))));
+}
+
+QString ListBids(const FoldedText &block) {
+    if (!block.lower.contains(u"lvformat"))
+        return QStringLiteral("0");
+    Cursor c(block);
+    c.through(u"lvformat");
+    const OwnedFolded format(ElementContent(c.rest(), u"span"));
+    return BidsOrZero(BeforeFirstB(format.view()));
+}
+
+QString ListPrice(const FoldedText &block) {
+    if (!block.lower.contains(u"prc"))
+        return QString();
+    Cursor c(block);
+    c.through(u"prc");
+    c.through(u">");
+    return Trimmed(ElementContent(c.rest(), u"span"));
+}
+
+QString ListShipping(const FoldedText &block) {
+    if (!block.lower.contains(u"lvshipping"))
+        return QStringLiteral("-");
+    Cursor c(block);
+    c.through(u"lvshipping");
+    c.through(u">");
+    const QString ship = Trimmed(TagText(ElementContent(c.rest(), u"span")));
+    return ship.isEmpty() ? QStringLiteral("-") : ship;
+}
+
+// A block without a "tme" element has no end date.
+QString ListTime(const FoldedText &block) {
+    if (!block.lower.contains(u"tme"))
+        return QStringLiteral("not given");
+    Cursor c(block);
+    c.through(u"tme");
+    c.through(u">");
+    const QString time = DecodeEntities(ElementContent(c.rest(), u"span"));
+    return time.isEmpty() ? QStringLiteral("not given") : time;
+}
+
+HotListing ReadListBlock(const FoldedText &block, bool firstPageMentionsSold) {
+    HotListing listing;
+    listing.titleLink = TitleLink(HrefAddress(Cursor(block)), ListTitle(block));
+    listing.item = ListingIdNumber(block);
+    listing.bids = ListBids(block);
+    listing.bin = block.lower.contains(u"binsold") ? BuyItNowMark() : QStringLiteral("-");
+    listing.sold = Sold(block, firstPageMentionsSold);
+    listing.price = PriceCell(ListPrice(block), listing.sold);
+    listing.ship = ListShipping(block);
+    listing.time = ListTime(block);
+    return listing;
+}
+
+// The row after its title cell.
+Cursor AfterTitleCell(const FoldedText &row) {
+    Cursor c(row);
+    c.through(u"ttl");
+    c.through(u"</td");
+    return c;
+}
+
+QString TableTitle(const FoldedText &row) {
+    Cursor c(row);
+    c.through(u"ttl");
+    c.through(u"href");
+    c.through(u">");
+    // The link text keeps the "<" of its closing tag; TagText drops it only
+    // when the text holds markup.
+    const QString title = TagText(c.throughFirstOf(u"</a").text.toString());
+    return AfterFirstGreater(StripLineBreaks(Trimmed(DecodeEntities(title))));
+}
+
+QString TableBids(const FoldedText &row) {
+    const QStringView marker = u"class=\"bids\"";
+    if (!row.lower.contains(marker))
+        return QStringLiteral("0");
+    Cursor c(row);
+    c.through(marker);
+    c.through(u"<div");
+    c.through(u">");
+    return BidsOrZero(BeforeFirstB(c.rest()));
+}
+
+QString TablePrice(const FoldedText &row) {
+    const QStringView marker = u"itemprop=\"price\"";
+    if (!row.lower.contains(marker))
+        return QString();
+    Cursor c(row);
+    c.through(marker);
+    c.through(u">");
+    return Trimmed(c.before(u"</div").text);
+}
+
+QString TableShipping(const FoldedText &row) {
+    Cursor c = AfterTitleCell(row);
+    c.through(u"prc");
+    if (!c.has(u"ship"))
+        return QStringLiteral("-");
+    c.through(u"ship");
+    c.through(u">");
+    const QString ship = Trimmed(TagText(c.throughFirstOf(u"</").text.toString()));
+    return ship.isEmpty() ? QStringLiteral("-") : ship;
+}
+
+QString TableTime(const FoldedText &row) {
+    Cursor c = AfterTitleCell(row);
+    c.through(u"tme");
+    c.through(u":");
+    const QString time = DecodeEntities(TagText(c.beforeExact(u"</td").text.toString()));
+    return time.isEmpty() ? QStringLiteral("not given") : time;
+}
+
+HotListing ReadTableRow(const FoldedText &row, bool firstPageMentionsSold) {
+    HotListing listing;
+    Cursor address(row);
+    address.through(u"ttl");
+    const QString link = HrefAddress(address);
+    listing.titleLink = TitleLink(link, TableTitle(row));
+    listing.item = ItemFromAddress(link);
+    listing.bids = TableBids(row);
+    const bool buyItNow = AfterTitleCell(row).rest().lower.contains(u"buy it now");
+    listing.bin = buyItNow ? BuyItNowMark() : QStringLiteral("-");
+    listing.sold = Sold(row, firstPageMentionsSold);
+    listing.price = PriceCell(TablePrice(row), listing.sold);
+    listing.ship = TableShipping(row);
+    listing.time = TableTime(row);
+    return listing;
+}
+} // namespace
+
+QString BuyItNowMark() {
+    return QStringLiteral("<i><b><font color=\"#000000\">Buy It</font> "
+                          "<font color=\"#FF0000\">Now</font></b></i>");
+}
+
+QString ColouredPrice(const QString &price, bool sold) {
+    return QStringLiteral("<font color=\"") +
+           (sold ? QStringLiteral("#006600") : QStringLiteral("#FF0000")) + QStringLiteral("\">") +
+           price + QStringLiteral("</font>");
+}
+
+bool FirstPageMentionsSold(const QString &firstPage) {
+    return AsciiLower(firstPage).contains(QLatin1String("sold"));
+}
+
+void ForEachCompletedListing(const QString &page, bool firstPageMentionsSold,
+                             const std::function<void(const HotListing *listing)> &visit) {
+    const QString lower = AsciiLower(page);
+    const ResultRegion region(CutCompletedRegion({page, lower}));
+    ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
+        if (listItem) {
+            const HotListing listing = ReadListBlock(block, firstPageMentionsSold);
+            visit(&listing);
+        } else if (block.lower.contains(u"ttl")) {
+            const HotListing listing = ReadTableRow(block, firstPageMentionsSold);
+            visit(&listing);
+        } else {
+            visit(nullptr);
+        }
+    });
+}
+
+QList<HotListing> ReadCompletedListings(const QString &page) {
+    QList<HotListing> listings;
+    ForEachCompletedListing(page, FirstPageMentionsSold(page), [&](const HotListing *listing) {
+        if (listing != nullptr)
+            listings.append(*listing);
+    });
+    return listings;
+}
+
+void ParseCompletedListingsPage(const QString &page, Grid &table, int minimumBids, bool soldOnly) {
+    HotRowAdder rows(table, minimumBids, soldOnly);
+    ForEachCompletedListing(page, FirstPageMentionsSold(page), [&](const HotListing *listing) {
+        if (listing != nullptr)
+            rows.add(*listing);
+    });
+}
+
+void ParseCompletedListingsPage(const QString &page, bool firstPageMentionsSold,
+                                HotRowAdder &rows) {
+    int blocks = 0;
+    ForEachCompletedListing(page, firstPageMentionsSold, [&](const HotListing *listing) {
+        if (listing != nullptr)
+            rows.add(*listing);
+        if (++blocks % BlocksPerPump == 0)
+            PumpEvents();
+    });
+}
+
+bool IsSignInPage(const QString &page) {
+    return AsciiLower(page).contains(QLatin1String("signinform"));
+}
+
+QString SignInAddress(const QString &page) {
+    const QString lower = AsciiLower(page);
+    const qsizetype form = lower.indexOf(QLatin1String("signinform"));
+    if (form < 0)
+        return QString();
+    const qsizetype https = lower.indexOf(QLatin1String("https"), form + 1);
+    if (https < 0)
+        return QString();
+    const qsizetype question = page.indexOf(u'?', https);
+    if (question < 0)
+        return QString();
+    return page.mid(https, question - https + 1) +
+           QStringLiteral("SignIn&UsingSSL=1&co_partnerId=2");
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "search/hot_table.h"
+
+#include <QList>
+
+#include <functional>
+
+// Reading result pages of completed (ended) listings.
+
+// The Buy It Now column's mark: "Buy It" in black and "Now" in red, bold italics.
+QString BuyItNowMark();
+// A price in green when the listing sold, in red when it did not.
+QString ColouredPrice(const QString &price, bool sold);
+
+// Whether the first page of a run mentions "sold" anywhere: listings without
+// an "item-status" of their own then count as sold.
+bool FirstPageMentionsSold(const QString &firstPage);
+
+// Calls `visit` once for every item block of the page, in page order, with
+// the listing the block holds, or nullptr for a block that holds none.
+void ForEachCompletedListing(const QString &page, bool firstPageMentionsSold,
+                             const std::function<void(const HotListing *listing)> &visit);
+// Every listing of a page, the page taken as the first page of its run.
+QList<HotListing> ReadCompletedListings(const QString &page);
+// Adds a page's listings to the table through the row-adding rule, the page
+// taken as the first page of its run.
+void ParseCompletedListingsPage(const QString &page, Grid &table, int minimumBids, bool soldOnly);
+// The same inside a page loop: window messages are processed after every
+// 10th block.
+void ParseCompletedListingsPage(const QString &page, bool firstPageMentionsSold, HotRowAdder &rows);
+
+// True when eBay answered with its sign-in page ("signinform").
+bool IsSignInPage(const QString &page);
+// The address to sign in at, from a sign-in page: its first "https" address
+// after "signinform" up to the "?", then "SignIn&UsingSSL=1&co_partnerId=2".
+// Empty when the page holds no such address.
+QString SignInAddress(const QString &page);

@@ -1,0 +1,317 @@
+#include "search/current_listings_parser.h"
+
+#include "base/pump_events.h"
+#include "search/listing_blocks.h"
+#include "search/whole_number.h"
+#include "web/text_helpers.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+constexpr int BlocksPerPump = 20;
+
+struct CurrentRegion {
+    QString text;
+    bool newLayout = true; // the layout word: "NEW", or "NORMAL" for old table pages
+};
+
+CurrentRegion CutCurrentRegion(const FoldedText &page) {
+    CurrentRegion region;
+    if (CutNewResultRegion(page, region.text))
+        return region;
+    const qsizetype title = page.lower.indexOf(u"item title");
+    if (title >= 0) {
+        const qsizetype table = page.text.first(title).lastIndexOf(u"<table");
+        region.text = ElementText(page.from(table < 0 ? 0 : table), u"table");
+        region.newLayout = false;
+        return region;
+    }
+    const qsizetype timeLeft = page.lower.indexOf(u"time left");
+    region.text = ElementText(page.from(timeLeft < 0 ? 0 : timeLeft), u"div");
+    return region;
+}
+
+// The number in front of "bid" or "bids" in the text of the listing's format
+// element: "1 bid" gives 1, "12 bids" 12, "Buy It Now" 0.
+QString FormatElementBids(const FoldedText &element) {
+    const QString text = StripTags(element.text.toString());
+    const qsizetype bid = AsciiLower(text).indexOf(QLatin1String("bid"));
+    if (bid < 0)
+        return QStringLiteral("0");
+    const QStringView before = TrimView(QStringView(text).first(bid));
+    qsizetype start = before.size();
+    while (start > 0 && before[start - 1] >= u'0' && before[start - 1] <= u'9')
+        --start;
+    return BidsOrZero(before.sliced(start));
+}
+
+QString ListBids(const FoldedText &block) {
+    const qsizetype format = block.lower.indexOf(u"lvformat");
+    if (format >= 0) {
+        const FoldedText element = ElementAround(block, format);
+        if (element.size() > 0)
+            return FormatElementBids(element);
+    }
+    QStringView before = Cursor(block).before(u"bids").text;
+    const qsizetype gt = before.lastIndexOf(u'>');
+    if (gt >= 0)
+        before = before.sliced(gt + 1);
+    return BidsOrZero(before);
+}
+
+QString ListPrice(const FoldedText &block) {
+    if (!block.lower.contains(u"prc"))
+        return QStringLiteral("-");
+    Cursor c(block);
+    c.through(u"prc");
+    return Trimmed(ElementContent(c.rest(), u"span"));
+}
+
+QString ListBuyItNow(const FoldedText &block) {
+    Cursor c(block);
+    c.through(u"prc");
+    if (!c.has(u"prc"))
+        return QStringLiteral("-");
+    c.through(u"prc");
+    return Trimmed(ElementContent(c.rest(), u"span"));
+}
+
+QString Shipping(const FoldedText &block) {
+    const QStringView marker = u"class=\"ship\"";
+    if (!block.lower.contains(marker))
+        return QStringLiteral("-");
+    Cursor c(block);
+    c.through(marker);
+    QString ship = StripLineBreaks(Trimmed(PrefixedElementContent(c.rest(), u"span")));
+    if (!ship.isEmpty())
+        ship = StripLineBreaks(Trimmed(StripTags(ship)));
+    return ship.isEmpty() ? QStringLiteral("-") : ship;
+}
+
+// The end time from the "timems" attribute; empty when there is no usable one.
+QString TimeFromMillis(const FoldedText &block) {
+    if (!block.lower.contains(u"timems="))
+        return QString();
+    Cursor c(block);
+    c.through(u"timems=");
+    c.through(u"\"");
+    const QString value = Trimmed(c.before(u"\"").text);
+    qint64 milliseconds = 0;
+    if (value.isEmpty() || !ParseWholeNumber64(value, &milliseconds))
+        return QString();
+    const QDateTime time = UnixMillisToLocal(milliseconds);
+    return time.isValid() ? LocalDateTimeText(time) : QString();
+}
+
+// Pages without "timeMs" show the end as text in the "tme" element.
+QString TimeFromTmeText(const FoldedText &block) {
+    const qsizetype tme = block.lower.indexOf(u"tme");
+    if (tme < 0)
+        return QString();
+    const FoldedText element = ElementAround(block, tme);
+    const QString text = DecodeEntities(Trimmed(StripTags(element.text.toString())));
+    if (text.contains(u'<') || text.contains(u'>'))
+        return QString();
+    return text;
+}
+
+QString ListTime(const FoldedText &block) {
+    QString time = TimeFromMillis(block);
+    if (time.isEmpty())
+        time = TimeFromTmeText(block);
+    return time.isEmpty() ? QStringLiteral("-") : time;
+}
+
+QString TableTime(const FoldedText &block) {
+    const QString time = TimeFromMillis(block);
+    return time.isEmpty() ? QStringLiteral("-") : time;
+}
+
+HotListing ReadListBlock(const FoldedText &block) {
+    HotListing listing;
+    Cursor title(block);
+    title.through(u"<a");
+    title.through(u"title=");
+    listing.titleLink =
+        TitleLink(HrefAddress(Cursor(block)), AttributeTitle(title.before(u">").text));
+    listing.item = ListingIdNumber(block);
+    listing.bids = ListBids(block);
+    listing.price = ListPrice(block);
+    listing.bin = ListBuyItNow(block);
+    listing.ship = Shipping(block);
+    listing.time = ListTime(block);
+    return listing;
+}
+
+QString NewTableBids(Cursor c) {
+    c.through(u"bids");
+    c.through(u">");
+    const OwnedFolded cell(TagText(c.before(u"</td").text.toString()));
+    return BidsOrZero(Cursor(cell.view()).before(u"bids").text);
+}
+
+QString NewTableBuyItNow(const FoldedText &block) {
+    const QStringView marker = u"class=\"bin\"";
+    if (!block.lower.contains(marker))
+        return QStringLiteral("-");
+    Cursor c(block);
+    c.through(marker);
+    const QString bin = StripLineBreaks(Trimmed(PrefixedElementContent(c.rest(), u"div")));
+    return AsciiLower(bin).contains(QLatin1String("buy it now")) ? QStringLiteral("Buy It Now")
+                                                                 : QStringLiteral("-");
+}
+
+HotListing ReadNewTableRow(const FoldedText &block) {
+    HotListing listing;
+    Cursor c(block);
+    c.through(u"ttl");
+    const QString address = HrefAddress(c);
+    c.through(u"<a");
+    c.through(u"title=");
+    listing.titleLink = TitleLink(address, AttributeTitle(c.before(u">").text));
+    listing.item = ItemFromAddress(address);
+    listing.bids = NewTableBids(c);
+    if (block.lower.contains(u"prc")) {
+        Cursor price(block);
+        price.through(u"prc");
+        listing.price = Trimmed(ElementContent(price.rest(), u"div"));
+    } else {
+        listing.price = QStringLiteral("-");
+    }
+    listing.bin = NewTableBuyItNow(block);
+    listing.ship = Shipping(block);
+    listing.time = TableTime(block);
+    return listing;
+}
+
+QString OldTableItem(const QString &address) {
+    const qsizetype marker = address.indexOf(u"QQitemZ");
+    const QStringView rest = QStringView(address).sliced(
+        marker >= 0 ? marker + 7 : std::min<qsizetype>(6, address.size()));
+    const qsizetype end = rest.indexOf(u"QQ");
+    return end < 0 ? QString() : Trimmed(rest.first(end));
+}
+
+QString OldTableBids(Cursor &c) {
+    c.throughExact(u"ebcBid");
+    QStringView cell = c.before(u"</td").text;
+    const qsizetype gt = cell.indexOf(u'>');
+    if (gt >= 0)
+        cell = cell.sliced(gt + 1);
+    if (AsciiLower(cell.toString()).contains(QLatin1String("<img")))
+        cell = cell.first(cell.indexOf(u'<'));
+    return BidsOrZero(cell);
+}
+
+// The price cell holds the price, then after a "<br" the Buy It Now price.
+void OldTablePrices(Cursor &c, HotListing &listing) {
+    c.throughExact(u"ebcPr");
+    c.through(u">");
+    const OwnedFolded cell(c.beforeExact(u"</td").text.toString());
+    Cursor price(cell.view());
+    listing.price = Trimmed(ElementContent(price.before(u"<br"), u"span"));
+    Cursor bin(cell.view());
+    bin.through(u"<br");
+    bin.through(u">");
+    QString rest = bin.rest().text.toString();
+    if (!rest.contains(u'.')) {
+        listing.bin = QStringLiteral("-");
+        return;
+    }
+    for (const QString &lineBreak :
+         {QStringLiteral("<br>"), QStringLiteral("<br/>"), QStringLiteral("<br />")})
+        rest = ReplaceAll(rest, lineBreak, QString());
+    listing.bin = Trimmed(ElementContent(OwnedFolded(rest).view(), u"span"));
+}
+
+// The cell after the next exact-case marker: its text up to "</td".
+FoldedText OldTableCell(Cursor &c, QStringView marker) {
+    c.throughExact(marker);
+    c.through(u">");
+    return c.beforeExact(u"</td");
+}
+
+HotListing ReadOldTableRow(const FoldedText &block) {
+    HotListing listing;
+    Cursor c(block);
+    c.throughExact(u"ebcTtl");
+    c.past(u"href");
+    QString link = c.before(u"</a").text.toString();
+    link = RemoveAllText(QStringLiteral("="), link);
+    link = RemoveAllText(QStringLiteral("\""), link);
+    const qsizetype gt = link.indexOf(u'>');
+    const QString address = gt < 0 ? QString() : link.left(gt);
+    const QString titleText = gt < 0 ? link : link.mid(gt + 1);
+    const QString title = DecodeEntities(ElementContent(OwnedFolded(titleText).view(), u"b"));
+    listing.titleLink = TitleLink(address, title);
+    listing.item = OldTableItem(address);
+    listing.bids = OldTableBids(c);
+    OldTablePrices(c, listing);
+    listing.ship = Trimmed(ElementContent(OldTableCell(c, u"ebcShpNew"), u"span"));
+    const QString time = Trimmed(ElementContent(OldTableCell(c, u"ebcTim"), u"span"));
+    listing.time = RemoveAllText(QStringLiteral("<"), DecodeEntities(time));
+    return listing;
+}
+} // namespace
+
+void ForEachCurrentListing(const QString &page,
+                           const std::function<void(const HotListing *listing)> &visit) {
+    const QString lower = AsciiLower(page);
+    const CurrentRegion cut = CutCurrentRegion({page, lower});
+    const ResultRegion region(cut.text);
+    ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
+        if (listItem) {
+            const HotListing listing = ReadListBlock(block);
+            visit(&listing);
+        } else if (block.lower.contains(u"ttl")) {
+            const HotListing listing =
+                cut.newLayout ? ReadNewTableRow(block) : ReadOldTableRow(block);
+            visit(&listing);
+        } else {
+            visit(nullptr);
+        }
+    });
+}
+
+QList<HotListing> ReadCurrentListings(const QString &page) {
+    QList<HotListing> listings;
+    ForEachCurrentListing(page, [&](const HotListing *listing) {
+        if (listing != nullptr)
+            listings.append(*listing);
+    });
+    return listings;
+}
+
+void ParseCurrentListingsPage(const QString &page, Grid &table, int minimumBids) {
+    HotRowAdder rows(table, minimumBids);
+    ForEachCurrentListing(page, [&](const HotListing *listing) {
+        if (listing != nullptr)
+            rows.add(*listing);
+    });
+}
+
+void ParseCurrentListingsPage(const QString &page, HotRowAdder &rows) {
+    int blocks = 0;
+    ForEachCurrentListing(page, [&](const HotListing *listing) {
+        if (listing != nullptr)
+            rows.add(*listing);
+        if (++blocks % BlocksPerPump == 0)
+            PumpEvents();
+    });
+}
+
+QDateTime UnixMillisToLocal(qint64 milliseconds) {
+    return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC).toLocalTime();
+}
+
+QString LocalDateTimeText(const QDateTime &time) {
+    const QLocale locale;
+    const QString date = locale.toString(time.date(), QLocale::ShortFormat);
+    if (time.time() == QTime(0, 0))
+        return date;
+    // The long time format without the time zone name.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    const QString format = locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+    return date + u' ' + locale.toString(time.time(), format);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "search/hot_table.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <functional>
+
+// Reading result pages of current (active) listings.
+
+// Calls `visit` once for every item block of the page, in page order, with
+// the listing the block holds, or nullptr for a block that holds none (a
+// header or spacer row).
+void ForEachCurrentListing(const QString &page,
+                           const std::function<void(const HotListing *listing)> &visit);
+// Every listing of a page, before the row-adding rule.
+QList<HotListing> ReadCurrentListings(const QString &page);
+// Adds a page's listings to the table through the row-adding rule.
+void ParseCurrentListingsPage(const QString &page, Grid &table, int minimumBids);
+// The same inside a page loop: window messages are processed after every
+// 20th block.
+void ParseCurrentListingsPage(const QString &page, HotRowAdder &rows);
+
+// The local date and time `milliseconds` after 1970-01-01 00:00 UTC.
+QDateTime UnixMillisToLocal(qint64 milliseconds);
+// A date and time as the time column shows it: the short date, a blank and
+// the time with seconds in the default locale's formats; the time is left
+// out at exactly midnight.
+QString LocalDateTimeText(const QDateTime &time);

@@ -1,0 +1,144 @@
+#include "search/folded_text.h"
+
+#include "web/text_helpers.h"
+
+namespace {
+inline char16_t FoldChar(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c;
+}
+
+QString OpenMarker(QStringView tag) {
+    return QStringLiteral("<").append(tag);
+}
+QString CloseMarker(QStringView tag) {
+    return QStringLiteral("</").append(tag);
+}
+
+// The text after the first ">" of an element (all of it when there is none),
+// up to the last "</" in it; empty when there is no "</".
+QStringView InnerOf(QStringView element) {
+    const qsizetype gt = element.indexOf(u'>');
+    const QStringView rest = gt < 0 ? element : element.sliced(gt + 1);
+    const qsizetype close = rest.lastIndexOf(u"</");
+    return close < 0 ? QStringView() : rest.first(close);
+}
+} // namespace
+
+QStringView TrimView(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QString Trimmed(QStringView text) {
+    return TrimView(text).toString();
+}
+
+qsizetype MarkerSearch::find(QStringView marker, qsizetype from) {
+    for (Entry &entry : entries_) {
+        if (entry.marker != marker)
+            continue;
+        if (entry.from <= from && (entry.found < 0 || entry.found >= from))
+            return entry.found;
+        entry.from = from;
+        entry.found = text_.indexOf(marker, from);
+        return entry.found;
+    }
+    Entry &entry = entries_[nextSlot_];
+    nextSlot_ = (nextSlot_ + 1) % int(entries_.size());
+    entry.marker = marker.toString();
+    entry.from = from;
+    entry.found = text_.indexOf(marker, from);
+    return entry.found;
+}
+
+qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag,
+                     MarkerSearch *lowerSearch) {
+    const QString open = OpenMarker(tag);
+    const QString close = CloseMarker(tag);
+    const auto find = [&](const QString &marker, qsizetype from) {
+        return lowerSearch != nullptr ? lowerSearch->find(marker, from)
+                                      : t.lower.indexOf(marker, from);
+    };
+    qsizetype cursor = loopStart;
+    qsizetype nextOpen = find(open, cursor);
+    qsizetype nextClose = find(close, cursor);
+    int depth = 1;
+    while (depth > 0) {
+        // A marker found earlier stays the next one until the cursor passes it;
+        // one that was missing stays missing.
+        if (nextOpen >= 0 && nextOpen < cursor)
+            nextOpen = find(open, cursor);
+        if (nextClose >= 0 && nextClose < cursor)
+            nextClose = find(close, cursor);
+        if (nextOpen >= 0 && nextClose > nextOpen) {
+            ++depth;
+            cursor = nextOpen + 1;
+        } else {
+            --depth;
+            if (nextClose >= 0)
+                cursor = nextClose + 1;
+        }
+    }
+    return std::min(t.size(), cursor + tag.size() + 2);
+}
+
+QString ElementText(const FoldedText &t, QStringView tag) {
+    const qsizetype start = t.lower.indexOf(OpenMarker(tag));
+    if (start < 0)
+        return QStringLiteral("<").append(t.text.first(ElementEnd(t, 0, tag)));
+    return t.text.sliced(start, ElementEnd(t, start + 1, tag) - start).toString();
+}
+
+QString PrefixedElementText(const FoldedText &t, QStringView tag) {
+    return QString(OpenMarker(tag) + u' ').append(t.text.first(ElementEnd(t, 0, tag)));
+}
+
+QString ElementContent(const FoldedText &t, QStringView tag) {
+    const qsizetype start = t.lower.indexOf(OpenMarker(tag));
+    if (start < 0)
+        return t.text.toString();
+    const qsizetype end = ElementEnd(t, start + 1, tag);
+    return InnerOf(t.text.sliced(start, end - start)).toString();
+}
+
+QString PrefixedElementContent(const FoldedText &t, QStringView tag) {
+    const QStringView body = t.text.first(ElementEnd(t, 0, tag));
+    if (body.indexOf(u'>') >= 0)
+        return InnerOf(body).toString();
+    // No ">" at all: the element keeps its made-up opening.
+    const qsizetype close = body.lastIndexOf(u"</");
+    return close < 0 ? QString() : QString(OpenMarker(tag) + u' ').append(body.first(close));
+}
+
+bool RemoveAllFolded(QString &text, QStringView lowerPattern) {
+    const qsizetype m = lowerPattern.size();
+    if (m == 0 || text.size() < m)
+        return false;
+    const char16_t last = lowerPattern[m - 1].unicode();
+    QString out;
+    out.reserve(text.size());
+    bool removed = false;
+    for (const QChar ch : std::as_const(text)) {
+        out.append(ch);
+        if (FoldChar(ch.unicode()) != last || out.size() < m)
+            continue;
+        const qsizetype start = out.size() - m;
+        bool match = true;
+        for (qsizetype i = 0; i < m - 1 && match; ++i)
+            match = FoldChar(out[start + i].unicode()) == lowerPattern[i].unicode();
+        if (match) {
+            out.chop(m);
+            removed = true;
+        }
+    }
+    if (removed)
+        text = out;
+    return removed;
+}
+
+OwnedFolded::OwnedFolded(QString text) : text_(std::move(text)), lower_(AsciiLower(text_)) {}

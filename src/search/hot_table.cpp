@@ -1,0 +1,111 @@
+#include "search/hot_table.h"
+
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "search/folded_text.h"
+#include "web/text_helpers.h"
+
+namespace {
+bool ListingQualifies(const HotListing &listing, int minimumBids, bool soldOnly) {
+    if (listing.time.contains(u'<') || listing.time.contains(u'>'))
+        return false;
+    if (!AllDigits(listing.item))
+        return false;
+    int bids = 0;
+    if (!ParseWholeNumber(listing.bids, &bids) || bids < minimumBids)
+        return false;
+    return !(soldOnly && !listing.sold);
+}
+} // namespace
+
+QStringList HotHeaders(const QString &kind) {
+    const bool completed = kind == QLatin1String("COM");
+    return {QStringLiteral("Bids"),
+            QStringLiteral("Item #"),
+            QStringLiteral("Price"),
+            completed ? QStringLiteral("BIN") : QStringLiteral("BIN Price"),
+            QStringLiteral("Shipping"),
+            completed ? QStringLiteral("Ended") : QStringLiteral("Time"),
+            QStringLiteral("Item Title")};
+}
+
+void SetHotGrid(Grid &table, StatusPanels &status, const QString &kind) {
+    status.clearAll();
+    table.resetToEmpty(HotColumnCount);
+    table.setCaptions(HotHeaders(kind));
+}
+
+QList<int> HotColumnWidths(int tableWidth) {
+    const int title = tableWidth * 30 / 100;
+    const int other = (tableWidth - title) / 6;
+    return {other, other, other, other, other, other, title};
+}
+
+bool AllDigits(const QString &text) {
+    const QStringView trimmed = TrimView(text);
+    if (trimmed.isEmpty())
+        return false;
+    for (const QChar ch : trimmed) {
+        if (ch < u'0' || ch > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool AddHotRow(Grid &table, const HotListing &listing, int minimumBids, bool soldOnly) {
+    if (!ListingQualifies(listing, minimumBids, soldOnly))
+        return false;
+    if (table.column(ColItem).contains(listing.item))
+        return false;
+    table.appendDataRow(listing.cells());
+    return true;
+}
+
+HotRowAdder::HotRowAdder(Grid &table, int minimumBids, bool soldOnly)
+    : table_(table), minimumBids_(minimumBids), soldOnly_(soldOnly) {
+    rebuildIndex();
+}
+
+void HotRowAdder::rebuildIndex() {
+    const QStringList items = table_.column(ColItem);
+    items_ = QSet<QString>(items.begin(), items.end());
+    knownRows_ = table_.rows();
+}
+
+bool HotRowAdder::add(const HotListing &listing) {
+    if (!ListingQualifies(listing, minimumBids_, soldOnly_))
+        return false;
+    if (table_.rows() != knownRows_)
+        rebuildIndex();
+    if (items_.contains(listing.item))
+        return false;
+    table_.appendDataRow(listing.cells());
+    items_.insert(listing.item);
+    knownRows_ = table_.rows();
+    return true;
+}
+
+void HotGridDrawCell(const Grid &table, StatusPanels &status) {
+    if (table.hasData()) {
+        status.setText(HotPanelItems, QStringLiteral("Hot Items: <font color=\"#FF0000\">") +
+                                          QString::number(table.rows() - 1) +
+                                          QStringLiteral("</font>"));
+        return;
+    }
+    status.setText(HotPanelItems, QStringLiteral("Hot Items: 0"));
+    status.setText(HotPanelPage, QString());
+    status.setText(HotPanelTime, QString());
+    status.setText(HotPanelPages, QString());
+}
+
+int HotGridRawCompare(const Grid &table, int column, const QString &first, const QString &second) {
+    if (table.cell(column, 0) == QLatin1String("Item Title"))
+        return CompareStripped(first, second);
+    return CompareNumeric(first, second);
+}
+
+Grid::Comparer HotGridRawCompare(const Grid &table) {
+    return [&table](int column, const QString &first, const QString &second) {
+        return HotGridRawCompare(table, column, first, second);
+    };
+}

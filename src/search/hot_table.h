@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tables/grid.h"
+
+#include <QSet>
+#include <QString>
+
+class StatusPanels;
+
+// The panels of the hot items status bar.
+constexpr int HotPanelCount = 4;
+constexpr int HotPanelItems = 0; // "Hot Items: " + row count
+constexpr int HotPanelPage = 1;  // "Processing Page i of n", "Done"
+constexpr int HotPanelTime = 2;  // "Estimated Time Left: ", "Processing Time: "
+constexpr int HotPanelPages = 3; // "Total Pages Found: "
+
+// One listing as a parser read it, cell texts ready for the table.
+struct HotListing {
+    QString bids;
+    QString item;
+    QString price;
+    QString bin;
+    QString ship;
+    QString time;
+    QString titleLink;
+    bool sold = true; // completed listings only
+
+    QStringList cells() const { return {bids, item, price, bin, ship, time, titleLink}; }
+};
+
+// The seven captions: "COM" gives the completed-listings ones, any other
+// kind those of current listings.
+QStringList HotHeaders(const QString &kind);
+// Empties the status panels and resets the table to its empty shape with the
+// captions of the kind.
+void SetHotGrid(Grid &table, StatusPanels &status, const QString &kind);
+// Column widths for a table `tableWidth` pixels wide: the title column 30 %,
+// the six others share the rest. The view lets the title column stretch.
+QList<int> HotColumnWidths(int tableWidth);
+
+// True when the trimmed text is not empty and holds only the digits 0-9.
+bool AllDigits(const QString &text);
+// The row-adding rule; true when the listing became a row. With `soldOnly`
+// a listing that did not sell is skipped.
+bool AddHotRow(Grid &table, const HotListing &listing, int minimumBids, bool soldOnly = false);
+
+// AddHotRow for a page loop: keeps the item numbers of the table in a set so
+// that the duplicate test does not scan the whole column for every listing.
+// The set is rebuilt when the table changed size behind the adder's back.
+class HotRowAdder {
+public:
+    HotRowAdder(Grid &table, int minimumBids, bool soldOnly = false);
+    bool add(const HotListing &listing);
+    Grid &table() { return table_; }
+
+private:
+    void rebuildIndex();
+
+    Grid &table_;
+    int minimumBids_;
+    bool soldOnly_;
+    QSet<QString> items_;
+    int knownRows_ = -1;
+};
+
+// Panel 0 for the table as it is painted: "Hot Items: " and the row count in
+// red; an empty table shows "Hot Items: 0" and empties panels 1 to 3.
+void HotGridDrawCell(const Grid &table, StatusPanels &status);
+// Orders two cells of a column: titles (header "Item Title") by their text
+// without markup, every other column by the number it holds.
+int HotGridRawCompare(const Grid &table, int column, const QString &first, const QString &second);
+// The comparer the table sorts with (HotGridRawCompare on that table).
+Grid::Comparer HotGridRawCompare(const Grid &table);

@@ -1,0 +1,142 @@
+#include "search/listing_blocks.h"
+
+#include "web/text_helpers.h"
+
+namespace {
+// Characters left behind by pages read as single bytes; removed in this order.
+const char16_t *const CleanupPatterns[] = {u"\u00c3",  u"&atilde;", u"&#195;", u"\u00c2",
+                                           u"&acirc;", u"&#194;",   u"&#160;"};
+
+bool IsNameChar(QChar ch) {
+    return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
+}
+} // namespace
+
+ResultRegion::ResultRegion(QString region) : text_(std::move(region)) {
+    lower_ = AsciiLower(text_);
+    for (const char16_t *pattern : CleanupPatterns) {
+        if (lower_.indexOf(QStringView(pattern)) < 0)
+            continue;
+        if (RemoveAllFolded(text_, QStringView(pattern)))
+            lower_ = AsciiLower(text_);
+    }
+}
+
+bool CutNewResultRegion(const FoldedText &page, QString &region) {
+    qsizetype at = page.lower.indexOf(u"id=\"results\"");
+    if (at >= 0) {
+        region = PrefixedElementText(page.from(at + 1), u"div");
+        return true;
+    }
+    at = page.lower.indexOf(u"sort by");
+    if (at < 0)
+        return false;
+    const FoldedText rest = page.from(at);
+    const qsizetype items = rest.lower.indexOf(u"resultsetitems");
+    if (items >= 0) {
+        region = PrefixedElementText(rest.from(items + 1), u"div");
+        return true;
+    }
+    const qsizetype main = rest.lower.indexOf(u"maincontent");
+    region = ElementText(rest.from(main < 0 ? 0 : main), u"div");
+    return true;
+}
+
+void ForEachItemBlock(const FoldedText &region,
+                      const std::function<void(const FoldedText &block, bool listItem)> &visit) {
+    const QStringView itemMarker = u"<li id=\"item";
+    const bool listItems = region.lower.indexOf(itemMarker) >= 0;
+    const QStringView marker = listItems ? itemMarker : QStringView(u"<tr");
+    const QStringView tag = listItems ? QStringView(u"li") : QStringView(u"tr");
+    MarkerSearch search(region.lower);
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype start = search.find(marker, pos);
+        if (start < 0)
+            return;
+        const qsizetype end = ElementEnd(region, start + 1, tag, &search);
+        visit(region.part(start, end - start), listItems);
+        pos = end;
+    }
+}
+
+FoldedText ElementAround(const FoldedText &t, qsizetype at) {
+    const qsizetype open = t.lower.lastIndexOf(u'<', at);
+    if (open < 0)
+        return {};
+    qsizetype nameEnd = open + 1;
+    while (nameEnd < t.size() && IsNameChar(t.lower[nameEnd]))
+        ++nameEnd;
+    const QStringView tag = t.lower.sliced(open + 1, nameEnd - open - 1);
+    if (tag.isEmpty())
+        return {};
+    return t.part(open, ElementEnd(t, open + 1, tag) - open);
+}
+
+QString TitleLink(const QString &address, const QString &title) {
+    return QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + title +
+           QStringLiteral("</a>");
+}
+
+QString ItemFromAddress(const QString &address) {
+    const qsizetype marker = address.indexOf(u"QQitemZ");
+    if (marker >= 0) {
+        const QStringView rest = QStringView(address).sliced(marker + 7);
+        const qsizetype end = rest.indexOf(u"QQ");
+        return end < 0 ? QString() : Trimmed(rest.first(end));
+    }
+    const qsizetype query = address.indexOf(u'?');
+    if (query < 0)
+        return QString();
+    const QStringView path = QStringView(address).first(query);
+    return Trimmed(path.sliced(path.lastIndexOf(u'/') + 1));
+}
+
+QString BidsOrZero(QStringView text) {
+    const QStringView bids = TrimView(text);
+    if (bids.isEmpty() || bids.contains(u'-'))
+        return QStringLiteral("0");
+    return bids.toString();
+}
+
+QStringView BeforeFirstB(const FoldedText &text) {
+    const qsizetype b = text.lower.indexOf(u'b');
+    return b <= 1 ? QStringView() : text.text.first(b - 1);
+}
+
+QString AttributeTitle(QStringView attribute) {
+    QStringView value = attribute;
+    const qsizetype equals = value.indexOf(u'=');
+    if (equals >= 0)
+        value = value.sliced(equals + 1);
+    if (value.isEmpty())
+        return QString();
+    const QChar quote = value.front();
+    QString title = value.sliced(1).toString();
+    title = ReplaceAll(title, QStringLiteral("\\'"), QString());
+    title = ReplaceAll(title, QStringLiteral("\\\""), QString());
+    const qsizetype end = title.indexOf(quote);
+    title = end < 0 ? QString() : title.left(end);
+    title = AfterFirstGreater(StripLineBreaks(Trimmed(DecodeEntities(title))));
+    if (AsciiLower(title).contains(QLatin1String("click this link to access ")))
+        title = title.mid(26);
+    return title;
+}
+
+QString HrefAddress(Cursor cursor) {
+    cursor.through(u"href");
+    cursor.through(u"\"");
+    return StripLineBreaks(cursor.before(u"\"").text.toString());
+}
+
+QString ListingIdNumber(const FoldedText &block) {
+    Cursor c(block);
+    c.through(u"listingid");
+    c.through(u"\"");
+    return Trimmed(c.before(u"\"").text);
+}
+
+QString AfterFirstGreater(const QString &text) {
+    const qsizetype gt = text.indexOf(u'>');
+    return gt < 0 ? text : text.mid(gt + 1);
+}

@@ -1,0 +1,139 @@
+#include "search/page_loop.h"
+
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/pump_events.h"
+#include "base/status_panels.h"
+#include "search/completed_listings_parser.h"
+#include "search/current_listings_parser.h"
+#include "search/hot_table.h"
+#include "search/result_totals.h"
+#include "search/search_address.h"
+#include "web/page_fetcher.h"
+#include "web/site_pages.h"
+#include "web/text_helpers.h"
+
+#include <QDateTime>
+
+namespace {
+using PageParser = std::function<void(const QString &page, HotRowAdder &rows)>;
+
+// Hides the progress bar when the run ends, also when an error escapes it.
+class ProgressHider {
+public:
+    explicit ProgressHider(StatusPanels &status) : status_(status) {}
+    ~ProgressHider() { status_.hideProgress(); }
+    ProgressHider(const ProgressHider &) = delete;
+    ProgressHider &operator=(const ProgressHider &) = delete;
+
+private:
+    StatusPanels &status_;
+};
+
+// The pages to read: the page count, lowered to a smaller numeric limit.
+// False (with the pages message shown) when the limit is not a number.
+bool ApplyPageLimit(const QString &pageLimit, int &count, Dialogs &dialogs) {
+    if (pageLimit == QLatin1String("all"))
+        return true;
+    int limit = 0;
+    if (!ParseWholeNumber(pageLimit, &limit)) {
+        dialogs.ShowError(PagesInvalidText());
+        return false;
+    }
+    if (limit < count)
+        count = limit;
+    return true;
+}
+
+void ReadPages(HotRowAdder &rows, QString page, const QString &address, int count,
+               SearchContext &ctx, const PageParser &parse) {
+    double average = 0;
+    for (int i = 1; i <= count && !ctx.abortFlag.isStopRequested(); ++i) {
+        const QDateTime pageStart = QDateTime::currentDateTime();
+        ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i) +
+                                             QStringLiteral(" of ") + QString::number(count));
+        ctx.status.stepProgress();
+        parse(page, rows);
+        PumpEvents();
+        if (i < count)
+            page = ctx.fetcher.HttpGetPage(NextPageAddress(address, i + 1));
+        ctx.status.setText(HotPanelTime, QStringLiteral("Estimated Time Left: ") +
+                                             EstimateTimeLeft(count, i, average, pageStart));
+        PumpEvents();
+    }
+}
+
+// Everything after the first page was fetched: category check, totals, page
+// count and limit, progress, and the loop over the pages.
+void RunPages(HotRowAdder &rows, const QString &firstPage, const QString &address,
+              const QString &pageLimit, const QString &searchWord, SearchContext &ctx,
+              const PageParser &parse) {
+    if (searchWord == QLatin1String("CAT") && !CheckCategoryFound(firstPage, ctx.dialogs))
+        return;
+    const ItemTotals totals =
+        GetNumItems(firstPage, ctx.dialogs, ctx.abortFlag, ctx.supportAddress);
+    if (totals.total == 0) {
+        ctx.dialogs.ShowError(NoItemsFoundText);
+        return;
+    }
+    int count = totals.pageCount;
+    ctx.status.setText(HotPanelPages,
+                       QStringLiteral("Total Pages Found: ") + QString::number(count));
+    if (!ApplyPageLimit(pageLimit, count, ctx.dialogs))
+        return;
+    ctx.status.startProgress(count);
+    if (count <= 0)
+        return;
+    ReadPages(rows, firstPage, address, count, ctx, parse);
+}
+
+// The minimum bids as a number; false (with the message shown) when the text
+// is not one.
+bool ReadMinimum(const QString &minimumBids, int &minimum, Dialogs &dialogs) {
+    if (ParseWholeNumber(minimumBids, &minimum))
+        return true;
+    dialogs.ShowError(MinimumBidsInvalidText());
+    return false;
+}
+} // namespace
+
+void ParseCurrentListings(Grid &table, const QString &address, const QString &pageLimit,
+                          const QString &searchWord, const QString &minimumBids,
+                          SearchContext &ctx) {
+    ProgressHider hider(ctx.status);
+    SetHotGrid(table, ctx.status, QStringLiteral("CUR"));
+    int minimum = 0;
+    if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
+        return;
+    const QString firstPage = ctx.fetcher.HttpGetPage(address);
+    HotRowAdder rows(table, minimum);
+    RunPages(
+        rows, firstPage, address, pageLimit, searchWord, ctx,
+        [](const QString &page, HotRowAdder &adder) { ParseCurrentListingsPage(page, adder); });
+}
+
+void ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
+                            bool soldOnly, const QString &searchWord, const QString &minimumBids,
+                            SearchContext &ctx) {
+    ProgressHider hider(ctx.status);
+    SetHotGrid(table, ctx.status, QStringLiteral("COM"));
+    int minimum = 0;
+    if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
+        return;
+    const QString firstPage = ctx.fetcher.HttpGetPage(address);
+    if (IsSignInPage(firstPage)) {
+        RunSignInStep(firstPage, ctx);
+        return;
+    }
+    const bool firstMentionsSold = FirstPageMentionsSold(firstPage);
+    HotRowAdder rows(table, minimum, soldOnly);
+    RunPages(rows, firstPage, address, pageLimit, searchWord, ctx,
+             [firstMentionsSold](const QString &page, HotRowAdder &adder) {
+                 ParseCompletedListingsPage(page, firstMentionsSold, adder);
+             });
+}
+
+void RunSignInStep(const QString &page, SearchContext &ctx) {
+    if (ctx.signIn)
+        ctx.signIn(SignInAddress(page));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class AbortFlag;
+class Dialogs;
+class Grid;
+class PageFetcher;
+class StatusPanels;
+
+// What a search's page loop works with; the window and quillory-cli each
+// fill one.
+struct SearchContext {
+    PageFetcher &fetcher;
+    Dialogs &dialogs;
+    AbortFlag &abortFlag;
+    StatusPanels &status;   // the hot items status bar and its progress bar
+    QString supportAddress; // quoted in the GetNumItems message
+    // The sign-in step of a completed-listings search: the window shows the
+    // sign-in explanation modally, then opens a browser window at the address
+    // (empty when the sign-in page named none).
+    std::function<void(const QString &signInAddress)> signIn;
+};
+
+// The page loop of a current-listings search: resets the table ("CUR"),
+// reads the first page's totals, then every page (or the first `pageLimit`
+// ones; "all" for every page) into the table. The progress bar is hidden at
+// the end, whatever happened.
+void ParseCurrentListings(Grid &table, const QString &address, const QString &pageLimit,
+                          const QString &searchWord, const QString &minimumBids,
+                          SearchContext &ctx);
+// The same for completed listings ("COM"); a sign-in page instead of results
+// runs the sign-in step and reads nothing.
+void ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
+                            bool soldOnly, const QString &searchWord, const QString &minimumBids,
+                            SearchContext &ctx);
+
+// Hands the sign-in address of a sign-in page to the context's hook.
+void RunSignInStep(const QString &page, SearchContext &ctx);

@@ -1,0 +1,109 @@
+#include "search/result_totals.h"
+
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/shared_values.h"
+#include "web/text_helpers.h"
+
+#include <QStringList>
+
+namespace {
+// Removes through the first character of a marker (nothing when absent).
+QStringView Through(QStringView text, QStringView marker) {
+    const qsizetype found = text.indexOf(marker);
+    return found < 0 ? text : text.sliced(found + 1);
+}
+
+// The text before a marker, empty when absent.
+QStringView Before(QStringView text, QStringView marker) {
+    const qsizetype found = text.indexOf(marker);
+    return found < 0 ? QStringView() : text.first(found);
+}
+
+QStringView CountText(QStringView lower) {
+    QStringView t = lower;
+    if (t.contains(u"listingscnt")) {
+        t = Through(t, u"listingscnt");
+        t = Through(t, u">");
+        return Before(t, u"</span");
+    }
+    t = Through(t, u"rshdr");
+    t = Through(t, u"<span");
+    t = Through(t, u">");
+    return Before(t, u"</span");
+}
+} // namespace
+
+bool PageShowsResults(const QString &page) {
+    const QString lower = AsciiLower(page);
+    for (const char16_t *phrase :
+         {u"items found", u"results found", u"active listings", u"results in", u"results for"}) {
+        if (lower.contains(QStringView(phrase)))
+            return true;
+    }
+    return lower.contains(u"listingscnt") && lower.contains(u"listings");
+}
+
+bool CheckCategoryFound(const QString &page, Dialogs &dialogs) {
+    if (PageShowsResults(page))
+        return true;
+    dialogs.ShowError(CategoryNotFoundText);
+    return false;
+}
+
+int ReadItemTotal(const QString &page) {
+    const QString lower = AsciiLower(page);
+    QStringView count = CountText(lower);
+    if (count.contains(u"<b")) {
+        count = Through(count, u"<b");
+        count = Through(count, u">");
+        count = Before(count, u"<");
+    }
+    QString digits;
+    for (const QChar ch : count) {
+        if (ch >= u'0' && ch <= u'9')
+            digits.append(ch);
+    }
+    bool ok = false;
+    const int total = digits.toInt(&ok);
+    return ok ? total : -1;
+}
+
+int PageCountFor(int total) {
+    const int perPage = ItemsPerPage.toInt();
+    if (total <= 0)
+        return 0;
+    return total / perPage + (total % perPage != 0 ? 1 : 0);
+}
+
+QString GetNumItemsErrorText(const QString &supportAddress) {
+    const QStringList lines = {
+        QStringLiteral("qlrdata: GetNumItems Error!"),
+        QString(),
+        QStringLiteral("Please send an email to ") + supportAddress,
+        QStringLiteral("with all the details on EXACTLY how you created this error."),
+        QString(),
+        QStringLiteral("Please include:"),
+        QStringLiteral("- if you used the keyword or category search"),
+        QStringLiteral("- what keywords you entered"),
+        QStringLiteral("- what ebay site you are searching"),
+        QStringLiteral("- what category"),
+        QStringLiteral("- if you are searching in titles and description"),
+        QStringLiteral("- if you searched completed items"),
+    };
+    // Every line ends with CR LF, the last one included.
+    return JoinLines(lines) + QStringLiteral("\r\n");
+}
+
+ItemTotals GetNumItems(const QString &page, Dialogs &dialogs, AbortFlag &abortFlag,
+                       const QString &supportAddress) {
+    ItemTotals totals;
+    totals.total = ReadItemTotal(page);
+    if (totals.total == -1) {
+        dialogs.ShowError(GetNumItemsErrorText(supportAddress));
+        abortFlag.requestStop();
+        return totals;
+    }
+    totals.pageCount = PageCountFor(totals.total);
+    return totals;
+}

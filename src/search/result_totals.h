@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class AbortFlag;
+class Dialogs;
+
+inline const QString CategoryNotFoundText =
+    QStringLiteral("The category number you entered was not found, please try again");
+inline const QString NoItemsFoundText =
+    QStringLiteral("There were no items found for your search criteria.");
+
+// The result total of a first result page and the pages to visit.
+struct ItemTotals {
+    int total = -1; // -1: no total could be read
+    int pageCount = 0;
+};
+
+// True when the page shows any of the phrases of a result page.
+bool PageShowsResults(const QString &page);
+// PageShowsResults; when false, shows CategoryNotFoundText as an error.
+bool CheckCategoryFound(const QString &page, Dialogs &dialogs);
+
+// The total the page reports, -1 when none can be read.
+int ReadItemTotal(const QString &page);
+// Pages of ItemsPerPage listings for a total, rounded up; 0 for 0 or less.
+int PageCountFor(int total);
+// The message shown when no total can be read.
+QString GetNumItemsErrorText(const QString &supportAddress);
+// ReadItemTotal and PageCountFor; when no total can be read, shows the
+// error text and sets the abort flag.
+ItemTotals GetNumItems(const QString &page, Dialogs &dialogs, AbortFlag &abortFlag,
+                       const QString &supportAddress);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "search/page_loop.h"
+#include "search/search_address.h"
+
+// The steps of both searches between their input checks and their end, shared
+// by the window and quillory-cli. A search runs as:
+//   checks (search_address.h) -> BeginSearch -> CheckCategorySearchStart
+//   -> busy state -> RunSearch -> busy state left.
+
+// Resets the abort flag and empties the "Hot Items" panel.
+void BeginSearch(SearchContext &ctx);
+// Only for a completed-listings category search: fetches the first page
+// once. A sign-in page runs the sign-in step; a page of "categories within"
+// a top-level category gives the sub-main category warning. True when the
+// search may run.
+bool CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ctx);
+// Runs the plan's parser and page loop, then shows "Done" and
+// "Processing Time: ".
+void RunSearch(Grid &table, const SearchPlan &plan, SearchContext &ctx);

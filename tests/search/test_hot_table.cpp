@@ -1,0 +1,339 @@
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "search/hot_table.h"
+#include "tables/grid.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+namespace {
+HotListing Listing(const QString &bids, const QString &item, const QString &time = "-") {
+    HotListing listing;
+    listing.bids = bids;
+    listing.item = item;
+    listing.price = "$1.00";
+    listing.bin = "-";
+    listing.ship = "-";
+    listing.time = time;
+    listing.titleLink = "<a href=\"http://www.ebay.com/itm/" + item + "\">Lamp " + item + "</a>";
+    return listing;
+}
+
+const QString RedOne = "Hot Items: <font color=\"#FF0000\">1</font>";
+} // namespace
+
+class TestHotTable : public QObject {
+    Q_OBJECT
+private slots:
+    void setHotGridHeaders_data();
+    void setHotGridHeaders();
+    void setHotGridEmptiesTableAndPanels();
+    void columnWidths_data();
+    void columnWidths();
+    void allDigits_data();
+    void allDigits();
+    void addHotRowRule_data();
+    void addHotRowRule();
+    void firstRowFillsRowOneThenAppends();
+    void duplicateKeepsFirstAppearance();
+    void soldOnlySkipsUnsold();
+    void adderMatchesAddHotRow();
+    void adderNoticesTableChanges();
+    void drawCellPanels();
+    void rawCompare_data();
+    void rawCompare();
+    void sortsCompletedPricesIgnoringColours();
+};
+
+void TestHotTable::setHotGridHeaders_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("bin");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("COM") << "COM"
+                         << "BIN"
+                         << "Ended";
+    QTest::newRow("CUR") << "CUR"
+                         << "BIN Price"
+                         << "Time";
+    QTest::newRow("NORMAL") << "NORMAL"
+                            << "BIN Price"
+                            << "Time";
+    QTest::newRow("lower-case com") << "com"
+                                    << "BIN Price"
+                                    << "Time";
+}
+
+void TestHotTable::setHotGridHeaders() {
+    QFETCH(QString, kind);
+    QFETCH(QString, bin);
+    QFETCH(QString, time);
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, kind);
+    QCOMPARE(table.row(0),
+             QStringList({"Bids", "Item #", "Price", bin, "Shipping", time, "Item Title"}));
+}
+
+void TestHotTable::setHotGridEmptiesTableAndPanels() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    QVERIFY(AddHotRow(table, Listing("3", "123"), 0));
+    for (int panel = 0; panel < HotPanelCount; ++panel)
+        status.setText(panel, "busy");
+
+    SetHotGrid(table, status, "COM");
+    QCOMPARE(table.cols(), 7);
+    QCOMPARE(table.rows(), 2);
+    QVERIFY(!table.hasData());
+    QCOMPARE(table.row(1), QStringList(7, QString()));
+    for (int panel = 0; panel < HotPanelCount; ++panel)
+        QCOMPARE(status.text(panel), QString());
+}
+
+void TestHotTable::columnWidths_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("title");
+    QTest::addColumn<int>("other");
+    QTest::newRow("1000 px") << 1000 << 300 << 116;
+    QTest::newRow("whole-number division") << 999 << 299 << 116;
+    QTest::newRow("narrow") << 10 << 3 << 1;
+}
+
+void TestHotTable::columnWidths() {
+    QFETCH(int, width);
+    QFETCH(int, title);
+    QFETCH(int, other);
+    const QList<int> widths = HotColumnWidths(width);
+    QCOMPARE(widths.size(), 7);
+    QCOMPARE(widths[ColTitle], title);
+    for (int col = 0; col < ColTitle; ++col)
+        QCOMPARE(widths[col], other);
+}
+
+void TestHotTable::allDigits_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("digits") << "12345" << true;
+    QTest::newRow("trailing blank") << "12345 " << true;
+    QTest::newRow("leading tab") << "\t12345" << true;
+    QTest::newRow("inner blank") << "12 34" << false;
+    QTest::newRow("letter") << "12a45" << false;
+    QTest::newRow("sign") << "-1" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "   " << false;
+    QTest::newRow("arabic-indic digit") << QString::fromUtf8("12\u0663") << false;
+}
+
+void TestHotTable::allDigits() {
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(AllDigits(text), expected);
+}
+
+void TestHotTable::addHotRowRule_data() {
+    QTest::addColumn<QString>("bids");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("plain") << "5"
+                           << "123"
+                           << "2d 5h" << 5 << true;
+    QTest::newRow("time with <") << "5"
+                                 << "123"
+                                 << "<span>" << 0 << false;
+    QTest::newRow("time with >") << "5"
+                                 << "123"
+                                 << "a>b" << 0 << false;
+    QTest::newRow("item not digits") << "5"
+                                     << "12a"
+                                     << "-" << 0 << false;
+    QTest::newRow("item empty") << "5"
+                                << ""
+                                << "-" << 0 << false;
+    QTest::newRow("bids below minimum") << "4"
+                                        << "123"
+                                        << "-" << 5 << false;
+    QTest::newRow("bids markup") << "<li class=\"lvformat"
+                                 << "123"
+                                 << "-" << 0 << false;
+    QTest::newRow("bids empty") << ""
+                                << "123"
+                                << "-" << 0 << false;
+    QTest::newRow("bids trailing blank") << "5 "
+                                         << "123"
+                                         << "-" << 0 << false;
+    QTest::newRow("bids leading blank") << " 5"
+                                        << "123"
+                                        << "-" << 5 << true;
+    QTest::newRow("bids hexadecimal") << "$10"
+                                      << "123"
+                                      << "-" << 16 << true;
+    QTest::newRow("bids beyond 32 bits") << "2147483648"
+                                         << "123"
+                                         << "-" << 0 << false;
+}
+
+void TestHotTable::addHotRowRule() {
+    QFETCH(QString, bids);
+    QFETCH(QString, item);
+    QFETCH(QString, time);
+    QFETCH(int, minimum);
+    QFETCH(bool, added);
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    QCOMPARE(AddHotRow(table, Listing(bids, item, time), minimum), added);
+    QCOMPARE(table.hasData(), added);
+    QCOMPARE(table.rows(), 2);
+}
+
+void TestHotTable::firstRowFillsRowOneThenAppends() {
+    Grid table;
+    QAbstractItemModelTester tester(&table);
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    const HotListing first = Listing("1", "111");
+    QVERIFY(AddHotRow(table, first, 0));
+    QCOMPARE(table.rows(), 2);
+    QCOMPARE(table.row(1), first.cells());
+    HotGridDrawCell(table, status);
+    QCOMPARE(status.text(HotPanelItems), RedOne);
+
+    QVERIFY(AddHotRow(table, Listing("2", "222"), 0));
+    QCOMPARE(table.rows(), 3);
+    QCOMPARE(table.cell(ColItem, 2), QString("222"));
+}
+
+void TestHotTable::duplicateKeepsFirstAppearance() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    HotListing pageOne = Listing("3", "777");
+    HotListing pageTwo = Listing("9", "777");
+    pageTwo.price = "$99.00";
+    QVERIFY(AddHotRow(table, pageOne, 0));
+    QVERIFY(!AddHotRow(table, pageTwo, 0));
+    QCOMPARE(table.rows(), 2);
+    QCOMPARE(table.row(1), pageOne.cells());
+}
+
+void TestHotTable::soldOnlySkipsUnsold() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "COM");
+    HotListing unsold = Listing("3", "100");
+    unsold.sold = false;
+    QVERIFY(!AddHotRow(table, unsold, 0, true));
+    QVERIFY(AddHotRow(table, unsold, 0, false));
+    HotListing sold = Listing("3", "200");
+    QVERIFY(AddHotRow(table, sold, 0, true));
+}
+
+void TestHotTable::adderMatchesAddHotRow() {
+    // The same stream of listings through both: same table.
+    QList<HotListing> stream;
+    for (int i = 0; i < 60; ++i) {
+        HotListing listing = Listing(QString::number(i % 7), QString::number(1000 + i % 23));
+        listing.sold = i % 3 != 0;
+        if (i % 11 == 0)
+            listing.time = "<b>";
+        stream.append(listing);
+    }
+    Grid viaRule;
+    Grid viaAdder;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(viaRule, status, "COM");
+    SetHotGrid(viaAdder, status, "COM");
+    HotRowAdder adder(viaAdder, 2, true);
+    for (const HotListing &listing : stream)
+        QCOMPARE(adder.add(listing), AddHotRow(viaRule, listing, 2, true));
+    QCOMPARE(viaAdder.rows(), viaRule.rows());
+    for (int row = 0; row < viaRule.rows(); ++row)
+        QCOMPARE(viaAdder.row(row), viaRule.row(row));
+}
+
+void TestHotTable::adderNoticesTableChanges() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    HotRowAdder adder(table, 0);
+    QVERIFY(adder.add(Listing("1", "111")));
+    QVERIFY(adder.add(Listing("1", "222")));
+    table.removeDataRows(1, 1); // row of 111 gone
+    QVERIFY(adder.add(Listing("1", "111")));
+    QVERIFY(!adder.add(Listing("1", "222")));
+}
+
+void TestHotTable::drawCellPanels() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    status.setText(HotPanelPage, "Processing Page 1 of 3");
+    status.setText(HotPanelTime, "Estimated Time Left: 4 secs");
+    status.setText(HotPanelPages, "Total Pages Found: 3");
+    HotGridDrawCell(table, status);
+    QCOMPARE(status.text(HotPanelItems), QString("Hot Items: 0"));
+    QCOMPARE(status.text(HotPanelPage), QString());
+    QCOMPARE(status.text(HotPanelTime), QString());
+    QCOMPARE(status.text(HotPanelPages), QString());
+
+    AddHotRow(table, Listing("1", "1"), 0);
+    AddHotRow(table, Listing("1", "2"), 0);
+    status.setText(HotPanelPage, "Processing Page 2 of 3");
+    HotGridDrawCell(table, status);
+    QCOMPARE(status.text(HotPanelItems), QString("Hot Items: <font color=\"#FF0000\">2</font>"));
+    QCOMPARE(status.text(HotPanelPage), QString("Processing Page 2 of 3"));
+}
+
+void TestHotTable::rawCompare_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("bids by number") << int(ColBids) << "10"
+                                    << "9" << 1;
+    QTest::newRow("price with sign") << int(ColPrice) << "$1,234.50"
+                                     << "$99.00" << 1;
+    QTest::newRow("dash before numbers") << int(ColPrice) << "-"
+                                         << "$0.50" << -1;
+    QTest::newRow("not given before numbers") << int(ColTime) << "not given"
+                                              << "2" << -1;
+    QTest::newRow("title without link markup") << int(ColTitle) << "<a href=\"http://z\">Apple</a>"
+                                               << "<a href=\"http://a\">Banana</a>" << -1;
+    QTest::newRow("title equal text") << int(ColTitle) << "<a href=\"1\">Lamp</a>"
+                                      << "<a href=\"2\">Lamp</a>" << 0;
+}
+
+void TestHotTable::rawCompare() {
+    QFETCH(int, column);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, expected);
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    QCOMPARE(HotGridRawCompare(table, column, first, second), expected);
+    QCOMPARE(HotGridRawCompare(table)(column, first, second), expected);
+}
+
+void TestHotTable::sortsCompletedPricesIgnoringColours() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "COM");
+    table.setComparer(HotGridRawCompare(table));
+    const QStringList prices = {"<font color=\"#006600\">$20.00</font>", "-",
+                                "<font color=\"#FF0000\">$3.50</font>",
+                                "<font color=\"#006600\">$100.00</font>"};
+    for (int i = 0; i < prices.size(); ++i) {
+        HotListing listing = Listing("1", QString::number(i + 1));
+        listing.price = prices[i];
+        QVERIFY(AddHotRow(table, listing, 0));
+    }
+    table.sortByColumn(ColPrice, Qt::AscendingOrder);
+    QCOMPARE(table.column(ColItem).mid(1), QStringList({"2", "3", "1", "4"}));
+}
+
+QTEST_GUILESS_MAIN(TestHotTable)
+#include "test_hot_table.moc"
