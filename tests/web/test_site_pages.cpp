@@ -1,0 +1,123 @@
+#include "web/site_pages.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+#include <QtTest>
+
+class TestSitePages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sitesAndKeys_data();
+    void sitesAndKeys();
+    void siteInText_data();
+    void siteInText();
+    void encodeQueryValueKeepsUserTextInOneValue_data();
+    void encodeQueryValueKeepsUserTextInOneValue();
+    void addresses_data();
+    void addresses();
+};
+
+void TestSitePages::sitesAndKeys_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("United States") << 0 << SiteUS << "ebaycom";
+    QTest::newRow("United Kingdom") << 1 << SiteUK << "ebaycouk";
+    QTest::newRow("Australia") << 2 << SiteAU << "ebaycomau";
+    QTest::newRow("Canada") << 3 << SiteCA << "ebayca";
+}
+
+void TestSitePages::sitesAndKeys() {
+    QFETCH(int, position);
+    QFETCH(QString, site);
+    QFETCH(QString, key);
+    QCOMPARE(AllSites().size(), 4);
+    QCOMPARE(AllSites().at(position), site);
+    QCOMPARE(site, site.toLower());
+    QCOMPARE(SiteKey(site), key);
+}
+
+void TestSitePages::siteInText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("site");
+    QTest::newRow("Australian link, which also holds the US text")
+        << "<a href=\"http://www.ebay.com.au/itm/123\">" << SiteAU;
+    QTest::newRow("US link") << "<a href=\"http://www.ebay.com/itm/123\">" << SiteUS;
+    QTest::newRow("UK link, upper case") << "HTTP://WWW.EBAY.CO.UK/ITM/1" << SiteUK;
+    QTest::newRow("Canadian link") << "http://cgi.ebay.ca/ws/x" << SiteCA;
+    QTest::newRow("no site") << "http://example.org/" << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestSitePages::siteInText() {
+    QFETCH(QString, text);
+    QFETCH(QString, site);
+    QCOMPARE(SiteInText(text), site);
+}
+
+void TestSitePages::encodeQueryValueKeepsUserTextInOneValue_data() {
+    QTest::addColumn<QString>("userText");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("plain word") << "ipod"
+                                << "ipod";
+    QTest::newRow("blank") << "ipod nano"
+                           << "ipod%20nano";
+    QTest::newRow("ampersand and equals") << "x&_sacat=1"
+                                          << "x%26_sacat%3D1";
+    QTest::newRow("hash") << "a#b"
+                          << "a%23b";
+    QTest::newRow("plus") << "c++"
+                          << "c%2B%2B";
+    QTest::newRow("percent") << "100%"
+                             << "100%25";
+    QTest::newRow("non-ASCII as UTF-8") << QStringLiteral("caf\u00e9") << "caf%C3%A9";
+    QTest::newRow("line break") << "a\r\nb"
+                                << "a%0D%0Ab";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestSitePages::encodeQueryValueKeepsUserTextInOneValue() {
+    QFETCH(QString, userText);
+    QFETCH(QString, encoded);
+    QCOMPARE(EncodeQueryValue(userText), encoded);
+
+    const QUrl url(SearchResultsAddress(SiteUS, false, "_nkw=" + EncodeQueryValue(userText)) +
+                   "&_ipg=200");
+    QVERIFY(url.isValid());
+    QVERIFY(url.fragment().isEmpty());
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItems().size(), 2);
+    QCOMPARE(query.queryItemValue("_nkw", QUrl::FullyDecoded), userText);
+}
+
+void TestSitePages::addresses_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("titles only") << SearchResultsAddress(SiteUS, false, "_nkw=ipod&_sacat=-1")
+                                 << "http://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1";
+    QTest::newRow("titles and descriptions") << SearchResultsAddress(SiteUK, true, "_nkw=x")
+                                             << "http://www.ebay.co.uk/dsc/i.html?_nkw=x";
+    QTest::newRow("next page") << NextPageAddress("http://www.ebay.com/sch/i.html?_nkw=x", 3)
+                               << "http://www.ebay.com/sch/i.html?_nkw=x&_pgn=3";
+    QTest::newRow("counter")
+        << CounterAddress(SiteAU, "110123456789")
+        << "http://cgi.ebay.com.au/ws/eBayISAPI.dll?VICounter&item=110123456789";
+    QTest::newRow("counter of a bad item text")
+        << CounterAddress(SiteUS, "1&x=2")
+        << "http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1%26x%3D2";
+    QTest::newRow("category overview")
+        << CategoryOverviewAddress(SiteCA) << "http://listings.ebay.ca/_W0QQloctZShowCatIds";
+    QTest::newRow("shopping hub") << ShoppingHubAddress(SiteUK) << "http://hub.shop.ebay.co.uk";
+    QTest::newRow("best sellers") << BestSellersAddress(SiteUS) << "http://www.ebay.com/ctg";
+}
+
+void TestSitePages::addresses() {
+    QFETCH(QString, address);
+    QFETCH(QString, expected);
+    QCOMPARE(address, expected);
+}
+
+QTEST_GUILESS_MAIN(TestSitePages)
+#include "test_site_pages.moc"
