@@ -39,6 +39,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -69,6 +70,8 @@ struct FixtureRoute {
     static FixtureRoute prefix(const QString &address, const QByteArray &body = QByteArray());
     static FixtureRoute redirect(const QString &address, const QString &target);
 };
+
+Q_DECLARE_METATYPE(FixtureRoute)
 
 struct FixtureRequest {
     QByteArray method;

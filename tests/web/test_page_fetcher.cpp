@@ -11,8 +11,6 @@
 #include <memory>
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(FixtureRoute)
-
 namespace {
 
 const QString Page = QStringLiteral("http://www.ebay.com/sch/i.html?_nkw=ipod&_pgn=2");
