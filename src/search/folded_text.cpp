@@ -57,7 +57,7 @@ qsizetype MarkerSearch::find(QStringView marker, qsizetype from) {
 }
 
 qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag,
-                     MarkerSearch *lowerSearch) {
+                     MarkerSearch *lowerSearch, bool *moved) {
     const QString open = OpenMarker(tag);
     const QString close = CloseMarker(tag);
     const auto find = [&](const QString &marker, qsizetype from) {
@@ -84,8 +84,20 @@ qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag,
                 cursor = nextClose + 1;
         }
     }
+    if (moved != nullptr)
+        *moved = cursor != loopStart;
     return std::min(t.size(), cursor + tag.size() + 2);
 }
+
+namespace {
+// End of the element in "<tag " + t: the made-up opening counts as where the
+// scan starts, so a scan that never moves ends one character into t.
+qsizetype PrefixedElementEnd(const FoldedText &t, QStringView tag) {
+    bool moved = false;
+    const qsizetype end = ElementEnd(t, 0, tag, nullptr, &moved);
+    return moved ? end : std::min<qsizetype>(t.size(), 1);
+}
+} // namespace
 
 QString ElementText(const FoldedText &t, QStringView tag) {
     const qsizetype start = t.lower.indexOf(OpenMarker(tag));
@@ -95,7 +107,7 @@ QString ElementText(const FoldedText &t, QStringView tag) {
 }
 
 QString PrefixedElementText(const FoldedText &t, QStringView tag) {
-    return QString(OpenMarker(tag) + u' ').append(t.text.first(ElementEnd(t, 0, tag)));
+    return QString(OpenMarker(tag) + u' ').append(t.text.first(PrefixedElementEnd(t, tag)));
 }
 
 QString ElementContent(const FoldedText &t, QStringView tag) {
@@ -107,7 +119,7 @@ QString ElementContent(const FoldedText &t, QStringView tag) {
 }
 
 QString PrefixedElementContent(const FoldedText &t, QStringView tag) {
-    const QStringView body = t.text.first(ElementEnd(t, 0, tag));
+    const QStringView body = t.text.first(PrefixedElementEnd(t, tag));
     if (body.indexOf(u'>') >= 0)
         return InnerOf(body).toString();
     // No ">" at all: the element keeps its made-up opening.

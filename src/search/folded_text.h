@@ -51,9 +51,10 @@ private:
 
 // The balancing scan of ExtractElement: starts at `loopStart` (just after the
 // "<" of an opening tag) with depth 1 and returns where the element ends
-// (exclusive, at most the text's size).
+// (exclusive, at most the text's size). `moved` tells whether the scan
+// found any marker to move to.
 qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag,
-                     MarkerSearch *lowerSearch = nullptr);
+                     MarkerSearch *lowerSearch = nullptr, bool *moved = nullptr);
 
 // ExtractElement(t, tag).
 QString ElementText(const FoldedText &t, QStringView tag);

@@ -1,0 +1,183 @@
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "parser_test_support.h"
+#include "search/completed_listings_parser.h"
+#include "tables/grid.h"
+
+#include <QtTest>
+
+namespace {
+QString Green(const QString &price) {
+    return "<font color=\"#006600\">" + price + "</font>";
+}
+QString Red(const QString &price) {
+    return "<font color=\"#FF0000\">" + price + "</font>";
+}
+const QString Mark = "<i><b><font color=\"#000000\">Buy It</font> <font "
+                     "color=\"#FF0000\">Now</font></b></i>";
+} // namespace
+
+class TestCompletedParser : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fields_data();
+    void fields();
+    void soldFlags();
+    void soldOnlySkipsUnsold();
+    void soldTestUsesFirstPage();
+    void signInAddress_data();
+    void signInAddress();
+};
+
+void TestCompletedParser::initTestCase() {
+    UseUsLocaleAndUtc();
+}
+
+void TestCompletedParser::fields_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("cells");
+
+    const QString list = "completed_list_layout.html";
+    QTest::newRow("list: sold, 12 bids, shipping, end date")
+        << list << 0
+        << QStringList{"12",
+                       "440000000001",
+                       Green("$15.00"),
+                       "-",
+                       "+$5.00 shipping",
+                       "03-Jun 14-22",
+                       Link("http://www.ebay.com/itm/Nice-lamp/440000000001", "Nice lamp")};
+    QTest::newRow("list: other item-status is unsold")
+        << list << 1
+        << QStringList{"3",
+                       "440000000002",
+                       Red("$8.00"),
+                       "-",
+                       "-",
+                       "Jun-04 09-05",
+                       Link("http://www.ebay.com/itm/Desk-lamp/440000000002", "Desk lamp 1/ 2")};
+    QTest::newRow("list: binsold mark, Buy It Now format, no end date")
+        << list << 2
+        << QStringList{"0",
+                       "440000000003",
+                       Green("$30.00"),
+                       Mark,
+                       "-",
+                       "not given",
+                       Link("http://www.ebay.com/itm/Floor-lamp/440000000003", "Floor lamp")};
+    QTest::newRow("list: no price, empty end date")
+        << list << 3
+        << QStringList{"0",
+                       "440000000004",
+                       "-",
+                       "-",
+                       "-",
+                       "not given",
+                       Link("http://www.ebay.com/itm/Oil-lamp/440000000004", "Oil lamp")};
+    QTest::newRow("list: 1 bid")
+        << list << 4
+        << QStringList{"1",
+                       "440000000005",
+                       Green("$2.00"),
+                       "-",
+                       "-",
+                       "not given",
+                       Link("http://www.ebay.com/itm/Lava-lamp/440000000005", "Lava lamp")};
+
+    const QString table = "completed_table_layout.html";
+    QTest::newRow("table: plain link text keeps its <")
+        << table << 0
+        << QStringList{
+               "7",
+               "550000000001",
+               Green("$20.00"),
+               "-",
+               "+$4.00",
+               "03-Jun 14-22",
+               Link("http://www.ebay.com/itm/Nice-lamp/550000000001?pt=Lamps", "Nice lamp<")};
+    QTest::newRow("table: QQitemZ, buy it now after the title, no price, plain end text")
+        << table << 1
+        << QStringList{"0",
+                       "550000000002",
+                       "-",
+                       Mark,
+                       "Free",
+                       "not given",
+                       Link("http://cgi.ebay.com/Old-lamp_W0QQitemZ550000000002QQcmdZViewItem",
+                            "Old lamp")};
+}
+
+void TestCompletedParser::fields() {
+    QFETCH(QString, fixture);
+    QFETCH(int, index);
+    QFETCH(QStringList, cells);
+    const QList<HotListing> listings = ReadCompletedListings(SearchFixture(fixture));
+    QVERIFY(index < listings.size());
+    QCOMPARE(listings[index].cells(), cells);
+}
+
+void TestCompletedParser::soldFlags() {
+    QList<bool> sold;
+    for (const HotListing &listing :
+         ReadCompletedListings(SearchFixture("completed_list_layout.html")))
+        sold.append(listing.sold);
+    QCOMPARE(sold, QList<bool>({true, false, true, true, true}));
+}
+
+void TestCompletedParser::soldOnlySkipsUnsold() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "COM");
+    ParseCompletedListingsPage(SearchFixture("completed_list_layout.html"), table, 0, true);
+    QCOMPARE(table.column(ColItem).mid(1),
+             QStringList({"440000000001", "440000000003", "440000000004", "440000000005"}));
+    SetHotGrid(table, status, "COM");
+    ParseCompletedListingsPage(SearchFixture("completed_list_layout.html"), table, 0, false);
+    QCOMPARE(table.rows(), 6);
+}
+
+void TestCompletedParser::soldTestUsesFirstPage() {
+    // A listing without "item-status" is sold exactly when the run's first
+    // page mentions "sold", whatever page it stands on.
+    const QString page = "<div id=\"results\"><ul><li id=\"item1\" listingid=\"9\">"
+                         "<h3 class=\"lvtitle\"><a href=\"http://a/9\">Lamp</a></h3>"
+                         "<li class=\"lvprice prc\"><span>$1.00</span></li></li></ul></div>";
+    QList<bool> sold;
+    for (bool firstMentionsSold : {true, false}) {
+        ForEachCompletedListing(page, firstMentionsSold, [&](const HotListing *listing) {
+            QVERIFY(listing != nullptr);
+            sold.append(listing->sold);
+        });
+    }
+    QCOMPARE(sold, QList<bool>({true, false}));
+    QVERIFY(!FirstPageMentionsSold(page));
+    QVERIFY(FirstPageMentionsSold(page + "SOLD"));
+}
+
+void TestCompletedParser::signInAddress_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("signIn");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("fixture") << SearchFixture("sign_in_page.html") << true
+                             << "https://signin.ebay.com/ws/eBayISAPI.dll?"
+                                "SignIn&UsingSSL=1&co_partnerId=2";
+    QTest::newRow("https before the form is not used")
+        << "<a href=\"https://x/y?z\"></a><FORM id=SIGNINFORM>HTTPS://a.b/c?d" << true
+        << "HTTPS://a.b/c?SignIn&UsingSSL=1&co_partnerId=2";
+    QTest::newRow("no https address") << "<form name=signinform action=/x?y>" << true << "";
+    QTest::newRow("no question mark") << "<form name=signinform action=https://x/y>" << true << "";
+    QTest::newRow("results page") << SearchFixture("completed_list_layout.html") << false << "";
+}
+
+void TestCompletedParser::signInAddress() {
+    QFETCH(QString, page);
+    QFETCH(bool, signIn);
+    QFETCH(QString, address);
+    QCOMPARE(IsSignInPage(page), signIn);
+    QCOMPARE(SignInAddress(page), address);
+}
+
+QTEST_GUILESS_MAIN(TestCompletedParser)
+#include "test_completed_parser.moc"

@@ -1,0 +1,286 @@
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "parser_test_support.h"
+#include "search/current_listings_parser.h"
+#include "search/result_totals.h"
+#include "tables/grid.h"
+
+#include <QtTest>
+
+class TestCurrentParser : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fields_data();
+    void fields();
+    void listingCounts_data();
+    void listingCounts();
+    void blocksWithoutListingStillCount();
+    void pageIntoTable();
+    void minimumBidsFilters();
+    void firstPageTotals_data();
+    void firstPageTotals();
+    void regionCleanupRemovesByteLeftovers();
+    void regionCutWithoutMarkers();
+    void unixMillisToLocal();
+    void midnightShowsDateOnly();
+};
+
+void TestCurrentParser::initTestCase() {
+    UseUsLocaleAndUtc();
+}
+
+void TestCurrentParser::fields_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("cells");
+
+    const QString list = "current_list_layout.html";
+    QTest::newRow("list: click-this-link title, 12 bids, timeMs")
+        << list << 0
+        << QStringList{
+               "12",
+               "110000000001",
+               "$12.50",
+               "-",
+               "+$4.95 shipping",
+               "6/3/16 2:22:10 PM",
+               Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp")};
+    QTest::newRow("list: two prc, escaped apostrophe, 1 bid, timeMs 0")
+        << list << 1
+        << QStringList{
+               "1",
+               "110000000002",
+               "$3.00",
+               "$9.00",
+               "Free shipping",
+               "1/1/70",
+               Link("http://www.ebay.com/itm/Toms-lamp/110000000002", "Toms lamp 1/ 2 size- M")};
+    QTest::newRow("list: Buy It Now format, bad timeMs, no tme")
+        << list << 2
+        << QStringList{"0",
+                       "110000000003",
+                       "$25.00",
+                       "-",
+                       "-",
+                       "-",
+                       Link("http://www.ebay.com/itm/Desk-lamp/110000000003", "Desk lamp")};
+    QTest::newRow("list: 2014 lvformat bids class, tme text")
+        << list << 3
+        << QStringList{"3",
+                       "110000000004",
+                       "$40.00",
+                       "-",
+                       "-",
+                       "29-Oct 01-53",
+                       Link("http://www.ebay.com/itm/Floor-lamp/110000000004", "Floor lamp")};
+    QTest::newRow("list: no format element, 5 bids")
+        << list << 4
+        << QStringList{"5",
+                       "110000000005",
+                       "$7.00",
+                       "-",
+                       "-",
+                       "-",
+                       Link("http://www.ebay.com/itm/Wall-lamp/110000000005", "Wall lamp '70s")};
+    QTest::newRow("list: no format element, 1 bid")
+        << list << 5
+        << QStringList{"0",
+                       "110000000006",
+                       "$8.00",
+                       "-",
+                       "-",
+                       "-",
+                       Link("http://www.ebay.com/itm/Lava-lamp/110000000006", "Lava lamp")};
+    QTest::newRow("list: bad timeMs, tme text")
+        << list << 6
+        << QStringList{"2",
+                       "110000000007",
+                       "$15.00",
+                       "-",
+                       "-",
+                       "5h 23m",
+                       Link("http://www.ebay.com/itm/Oil-lamp/110000000007", "Oil lamp")};
+    QTest::newRow("list: no price, letters in item")
+        << list << 7
+        << QStringList{"4",
+                       "11000000000X",
+                       "-",
+                       "-",
+                       "-",
+                       "-",
+                       Link("http://www.ebay.com/itm/Odd-lamp/11000000000X", "Odd lamp")};
+
+    const QString newTable = "current_new_table_layout.html";
+    QTest::newRow("new table: all fields")
+        << newTable << 0
+        << QStringList{"7",
+                       "220000000001",
+                       "$20.00",
+                       "Buy It Now",
+                       "+$4.00 shipping",
+                       "6/3/16 2:22:10 PM",
+                       Link("http://www.ebay.com/itm/Nice-lamp/220000000001?pt=Lamps",
+                            "Nice lamp &amp; shade")};
+    QTest::newRow("new table: dash bids, bin element without buy it now, title with >")
+        << newTable << 1
+        << QStringList{
+               "0",
+               "220000000002",
+               "-",
+               "-",
+               "-",
+               "-",
+               Link("http://www.ebay.com/itm/Desk-lamp/220000000002?pt=Lamps", " Desk lamp")};
+    QTest::newRow("new table: address without ?, 1 bid")
+        << newTable << 2
+        << QStringList{"0",
+                       "",
+                       "$5.00",
+                       "-",
+                       "-",
+                       "-",
+                       Link("http://www.ebay.com/itm/no-question-mark/220000000003", "No query")};
+
+    const QString oldTable = "current_old_table_layout.html";
+    QTest::newRow("old table: QQitemZ address, price and Buy It Now price")
+        << oldTable << 0
+        << QStringList{"5",
+                       "330000000001",
+                       "$9.99",
+                       "$19.99",
+                       "+$3.00",
+                       "2d 05h 12m",
+                       Link("http://cgi.ebay.com/Old-lamp_W0QQitemZ330000000001QQcmdZViewItem",
+                            "Old lamp &amp; shade 1/ 2")};
+    QTest::newRow("old table: picture as bids, no Buy It Now, < in time")
+        << oldTable << 1
+        << QStringList{"0",
+                       "330000000002",
+                       "$45.00",
+                       "-",
+                       "Free",
+                       "1m",
+                       Link("http://cgi.ebay.com/Brass-lamp_W0QQitemZ330000000002QQcmdZViewItem",
+                            "Brass lamp")};
+}
+
+void TestCurrentParser::fields() {
+    QFETCH(QString, fixture);
+    QFETCH(int, index);
+    QFETCH(QStringList, cells);
+    const QList<HotListing> listings = ReadCurrentListings(SearchFixture(fixture));
+    QVERIFY(index < listings.size());
+    QCOMPARE(listings[index].cells(), cells);
+}
+
+void TestCurrentParser::listingCounts_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("listings");
+    QTest::newRow("list") << "current_list_layout.html" << 9;
+    QTest::newRow("new table") << "current_new_table_layout.html" << 3;
+    QTest::newRow("old table") << "current_old_table_layout.html" << 2;
+}
+
+void TestCurrentParser::listingCounts() {
+    QFETCH(QString, fixture);
+    QFETCH(int, listings);
+    QCOMPARE(ReadCurrentListings(SearchFixture(fixture)).size(), listings);
+}
+
+void TestCurrentParser::blocksWithoutListingStillCount() {
+    // Header and spacer rows are blocks too: they count for the window
+    // message rhythm but give no listing.
+    int blocks = 0;
+    int empty = 0;
+    ForEachCurrentListing(SearchFixture("current_new_table_layout.html"),
+                          [&](const HotListing *listing) {
+                              ++blocks;
+                              empty += listing == nullptr ? 1 : 0;
+                          });
+    QCOMPARE(blocks, 5);
+    QCOMPARE(empty, 2);
+}
+
+void TestCurrentParser::pageIntoTable() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    ParseCurrentListingsPage(SearchFixture("current_list_layout.html"), table, 0);
+    // The letters item is skipped; the repeated first listing is kept once,
+    // with the texts of its first appearance.
+    QCOMPARE(table.column(ColItem).mid(1),
+             QStringList({"110000000001", "110000000002", "110000000003", "110000000004",
+                          "110000000005", "110000000006", "110000000007"}));
+    QCOMPARE(table.cell(ColPrice, 1), QString("$12.50"));
+}
+
+void TestCurrentParser::minimumBidsFilters() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    ParseCurrentListingsPage(SearchFixture("current_list_layout.html"), table, 3);
+    QCOMPARE(table.column(ColBids).mid(1), QStringList({"12", "3", "5"}));
+}
+
+void TestCurrentParser::firstPageTotals_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("listingscnt") << "current_list_layout.html" << 9 << 1;
+    QTest::newRow("rshdr span") << "current_new_table_layout.html" << 3 << 1;
+    QTest::newRow("rshdr bold") << "current_old_table_layout.html" << 2 << 1;
+    QTest::newRow("450 listings") << "multipage_450_page1.html" << 450 << 3;
+    QTest::newRow("no results") << "no_results_page.html" << 0 << 0;
+}
+
+void TestCurrentParser::firstPageTotals() {
+    QFETCH(QString, fixture);
+    QFETCH(int, total);
+    QFETCH(int, pages);
+    const int read = ReadItemTotal(SearchFixture(fixture));
+    QCOMPARE(read, total);
+    QCOMPARE(PageCountFor(read), pages);
+}
+
+void TestCurrentParser::regionCleanupRemovesByteLeftovers() {
+    // UTF-8 read byte by byte leaves "Â" and "Ã" pieces; they are removed from
+    // the region before the fields are read, pieces that meet included.
+    const QString page =
+        "<div id=\"results\"><ul><li id=\"item1\" listingid=\"123\">"
+        "<a href=\"http://www.ebay.com/itm/123\" title=\"Lamp\u00c2&#1&#160;60;&ACIRC;\">x</a>"
+        "<li class=\"lvformat\"><span>&#194;2&#160;bids</span></li></li></ul></div>";
+    const QList<HotListing> listings = ReadCurrentListings(page);
+    QCOMPARE(listings.size(), 1);
+    QCOMPARE(listings[0].titleLink, Link("http://www.ebay.com/itm/123", "Lamp"));
+    QCOMPARE(listings[0].bids, QString("2"));
+}
+
+void TestCurrentParser::regionCutWithoutMarkers() {
+    // No results marker, no "sort by", no "item title": the region starts at
+    // "time left" and is the next div.
+    const QString page = "<div><li id=\"item0\" listingid=\"1\">before</li></div>"
+                         "<p>Time left</p><div class=\"x\"><ul>"
+                         "<li id=\"item1\" listingid=\"42\"><a href=\"http://a/42\" title=\"T\">"
+                         "</a><li class=\"lvformat\">6 bids</li></li></ul></div>";
+    const QList<HotListing> listings = ReadCurrentListings(page);
+    QCOMPARE(listings.size(), 1);
+    QCOMPARE(listings[0].item, QString("42"));
+    QCOMPARE(listings[0].bids, QString("6"));
+}
+
+void TestCurrentParser::unixMillisToLocal() {
+    const QDateTime time = UnixMillisToLocal(1464963730000);
+    QCOMPARE(time.timeSpec(), Qt::LocalTime);
+    QCOMPARE(time.toUTC(), QDateTime(QDate(2016, 6, 3), QTime(14, 22, 10), Qt::UTC));
+    QCOMPARE(UnixMillisToLocal(0).toUTC(), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
+}
+
+void TestCurrentParser::midnightShowsDateOnly() {
+    QCOMPARE(LocalDateTimeText(QDateTime(QDate(2016, 6, 3), QTime(0, 0))), QString("6/3/16"));
+    QCOMPARE(LocalDateTimeText(QDateTime(QDate(2016, 6, 3), QTime(0, 0, 1))),
+             QString("6/3/16 12:00:01 AM"));
+}
+
+QTEST_GUILESS_MAIN(TestCurrentParser)
+#include "test_current_parser.moc"

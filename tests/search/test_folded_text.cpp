@@ -1,0 +1,158 @@
+#include "search/folded_text.h"
+#include "web/text_helpers.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+// The view-based element scans must give exactly what the text helpers give;
+// they are checked against them on many generated texts full of near-misses.
+namespace {
+QString RandomMarkup(QRandomGenerator &random, int pieces) {
+    static const QStringList fragments = {
+        "<div",  "</div",   "<DIV",    "</DiV",  ">",      "<",        "</",
+        "a",     "x",       " ",       "\"",     "<li",    "</li>",    "<LI id=\"item",
+        "<span", "</span>", "<spanx",  "<b",     "</b>",   "<br>",     "=",
+        "\r\n",  "&#160;",  "&Acirc;", "\u00c2", "\u00c3", "&atilde;", "&#1",
+        "95;",   "&ACI",    "rc;"};
+    QString text;
+    for (int i = 0; i < pieces; ++i)
+        text += fragments[random.bounded(fragments.size())];
+    return text;
+}
+
+FoldedText Fold(const QString &text, const QString &lower) {
+    return {text, lower};
+}
+} // namespace
+
+class TestFoldedText : public QObject {
+    Q_OBJECT
+private slots:
+    void elementScansMatchHelpers();
+    void prefixedScansMatchHelpers();
+    void removeAllMatchesHelper();
+    void markerSearchMatchesIndexOf();
+    void elementEndWithSearchIsTheSame();
+    void cursorSteps();
+    void trim_data();
+    void trim();
+};
+
+void TestFoldedText::elementScansMatchHelpers() {
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = RandomMarkup(random, random.bounded(1, 40));
+        const QString lower = AsciiLower(text);
+        for (const QString tag : {"div", "li", "span", "b"}) {
+            QCOMPARE(ElementText(Fold(text, lower), tag), ExtractElement(text, tag));
+            QCOMPARE(ElementContent(Fold(text, lower), tag), ExtractElementContent(text, tag));
+        }
+    }
+}
+
+void TestFoldedText::prefixedScansMatchHelpers() {
+    QRandomGenerator random(815);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = RandomMarkup(random, random.bounded(0, 40));
+        const QString lower = AsciiLower(text);
+        for (const QString tag : {"div", "span"}) {
+            QCOMPARE(PrefixedElementText(Fold(text, lower), tag),
+                     ExtractElement("text<" + tag + " " + text, tag));
+            QCOMPARE(PrefixedElementContent(Fold(text, lower), tag),
+                     ExtractElementContent("sdf<" + tag + " " + text, tag));
+        }
+    }
+}
+
+void TestFoldedText::removeAllMatchesHelper() {
+    QRandomGenerator random(99);
+    const QStringList patterns = {"\u00c3",  "&atilde;", "&#195;", "\u00c2",
+                                  "&acirc;", "&#194;",   "&#160;", "ab"};
+    for (int round = 0; round < 3000; ++round) {
+        const QString original = RandomMarkup(random, random.bounded(0, 30)) + "aabb";
+        for (const QString &pattern : patterns) {
+            QString text = original;
+            const QString expected = RemoveAllText(pattern, original);
+            QCOMPARE(RemoveAllFolded(text, pattern), expected != original);
+            QCOMPARE(text, expected);
+        }
+    }
+    QString pieces = "&#1&#160;60;x";
+    QVERIFY(RemoveAllFolded(pieces, u"&#160;"));
+    QCOMPARE(pieces, QString("x"));
+}
+
+void TestFoldedText::markerSearchMatchesIndexOf() {
+    QRandomGenerator random(7);
+    const QString text = AsciiLower(RandomMarkup(random, 400));
+    MarkerSearch search(text);
+    const QStringList markers = {"<div", "</div", "<li", "</li", "<span", "zzz"};
+    qsizetype from = 0;
+    for (int i = 0; i < 2000; ++i) {
+        // Mostly forward, sometimes back.
+        from = random.bounded(10) == 0
+                   ? random.bounded(qint64(text.size()))
+                   : std::min<qsizetype>(text.size(), from + random.bounded(0, 20));
+        const QString marker = markers[random.bounded(markers.size())];
+        QCOMPARE(search.find(marker, from), text.indexOf(marker, from));
+    }
+}
+
+void TestFoldedText::elementEndWithSearchIsTheSame() {
+    QRandomGenerator random(12);
+    for (int round = 0; round < 500; ++round) {
+        const QString text = RandomMarkup(random, 200);
+        const QString lower = AsciiLower(text);
+        MarkerSearch search(lower);
+        qsizetype from = 0;
+        while (from < text.size()) {
+            const qsizetype plain = ElementEnd(Fold(text, lower), from, u"li");
+            QCOMPARE(ElementEnd(Fold(text, lower), from, u"li", &search), plain);
+            from += random.bounded(1, 15);
+        }
+    }
+}
+
+void TestFoldedText::cursorSteps() {
+    const QString text = "<A HREF=\"x\">Go</A> <b>ebcTtl</b>";
+    const QString lower = AsciiLower(text);
+    Cursor c(Fold(text, lower));
+    QVERIFY(c.has(u"href"));
+    QVERIFY(!c.hasExact(u"href"));
+    c.through(u"missing");
+    QCOMPARE(c.rest().text, QStringView(text));
+    c.through(u"href");
+    QCOMPARE(c.rest().text.toString(), QString("REF=\"x\">Go</A> <b>ebcTtl</b>"));
+    QCOMPARE(c.before(u"</a").text.toString(), QString("REF=\"x\">Go"));
+    QCOMPARE(c.throughFirstOf(u"</a").text.toString(), QString("REF=\"x\">Go<"));
+    QVERIFY(c.before(u"missing").text.isEmpty());
+    QVERIFY(c.beforeExact(u"</a").text.isEmpty());
+    c.throughExact(u"ebcttl");
+    QCOMPARE(c.rest().text.toString(), QString("REF=\"x\">Go</A> <b>ebcTtl</b>"));
+    c.throughExact(u"ebcTtl");
+    QCOMPARE(c.rest().text.toString(), QString("bcTtl</b>"));
+
+    Cursor whole(Fold(text, lower));
+    whole.past(u"href");
+    QCOMPARE(whole.rest().text.toString(), QString("=\"x\">Go</A> <b>ebcTtl</b>"));
+}
+
+void TestFoldedText::trim_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blanks and controls") << " \t\x01 a b\r\n"
+                                         << "a b";
+    QTest::newRow("no-break space stays") << "\u00a0a\u00a0"
+                                          << "\u00a0a\u00a0";
+    QTest::newRow("all blank") << " \t "
+                               << "";
+}
+
+void TestFoldedText::trim() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(Trimmed(text), expected);
+}
+
+QTEST_GUILESS_MAIN(TestFoldedText)
+#include "test_folded_text.moc"

@@ -1,0 +1,127 @@
+#include "base/abort_flag.h"
+#include "base/scripted_dialogs.h"
+#include "parser_test_support.h"
+#include "search/result_totals.h"
+
+#include <QtTest>
+
+class TestResultTotals : public QObject {
+    Q_OBJECT
+private slots:
+    void totals_data();
+    void totals();
+    void pageCount_data();
+    void pageCount();
+    void unreadableTotalShowsErrorAndAborts();
+    void readableTotalStaysQuiet();
+    void categoryFound_data();
+    void categoryFound();
+};
+
+void TestResultTotals::totals_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("total");
+    QTest::newRow("listingscnt with comma")
+        << "<h1><span class=\"listingsCnt\">1,234 listings</span> for ipod</h1>" << 1234;
+    QTest::newRow("listingscnt with point") << "<span class=listingscnt>1.234</span>" << 1234;
+    QTest::newRow("rshdr bold") << "<div class=\"rsHdr\"><span><b>345</b> results 2</span></div>"
+                                << 345;
+    QTest::newRow("rshdr plain") << "<div class=rshdr>x<span id=c>200 results</span>" << 200;
+    QTest::newRow("first span when no marker") << "<p><span>12 found</span><span>9</span>" << 12;
+    QTest::newRow("zero") << "<span class=listingscnt>0 listings</span>" << 0;
+    QTest::newRow("no digits") << "<span class=listingscnt>no listings</span>" << -1;
+    QTest::newRow("beyond 32 bits") << "<span class=listingscnt>2147483648</span>" << -1;
+    QTest::newRow("largest") << "<span class=listingscnt>2147483647</span>" << 2147483647;
+    QTest::newRow("empty page") << "" << -1;
+    QTest::newRow("no closing span") << "<span class=listingscnt>77 listings" << -1;
+}
+
+void TestResultTotals::totals() {
+    QFETCH(QString, page);
+    QFETCH(int, total);
+    QCOMPARE(ReadItemTotal(page), total);
+}
+
+void TestResultTotals::pageCount_data() {
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("-1") << -1 << 0;
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("200") << 200 << 1;
+    QTest::newRow("201") << 201 << 2;
+    QTest::newRow("450") << 450 << 3;
+    QTest::newRow("1234") << 1234 << 7;
+    QTest::newRow("largest") << 2147483647 << 10737419;
+}
+
+void TestResultTotals::pageCount() {
+    QFETCH(int, total);
+    QFETCH(int, pages);
+    QCOMPARE(PageCountFor(total), pages);
+}
+
+void TestResultTotals::unreadableTotalShowsErrorAndAborts() {
+    ScriptedDialogs dialogs;
+    AbortFlag abort;
+    const ItemTotals totals = GetNumItems("<html></html>", dialogs, abort, "help@example.org");
+    QCOMPARE(totals.total, -1);
+    QCOMPARE(totals.pageCount, 0);
+    QVERIFY(abort.isStopRequested());
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].icon, ScriptedDialogs::Icon::Error);
+    QCOMPARE(dialogs.messages[0].text,
+             QString("qlrdata: GetNumItems Error!\r\n"
+                     "\r\n"
+                     "Please send an email to help@example.org\r\n"
+                     "with all the details on EXACTLY how you created this error.\r\n"
+                     "\r\n"
+                     "Please include:\r\n"
+                     "- if you used the keyword or category search\r\n"
+                     "- what keywords you entered\r\n"
+                     "- what ebay site you are searching\r\n"
+                     "- what category\r\n"
+                     "- if you are searching in titles and description\r\n"
+                     "- if you searched completed items\r\n"));
+}
+
+void TestResultTotals::readableTotalStaysQuiet() {
+    ScriptedDialogs dialogs;
+    AbortFlag abort;
+    const ItemTotals totals =
+        GetNumItems(SearchFixture("multipage_450_page1.html"), dialogs, abort, "x");
+    QCOMPARE(totals.total, 450);
+    QCOMPARE(totals.pageCount, 3);
+    QVERIFY(!abort.isStopRequested());
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestResultTotals::categoryFound_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("items found") << "12 ITEMS FOUND in Lamps" << true;
+    QTest::newRow("results found") << "x results found" << true;
+    QTest::newRow("active listings") << "3 active listings" << true;
+    QTest::newRow("results in") << "9 results in Lamps" << true;
+    QTest::newRow("results for anywhere") << "<p>see results for other things</p>" << true;
+    QTest::newRow("listingscnt") << "<span class=listingsCnt>4</span>" << true;
+    QTest::newRow("not found fixture") << SearchFixture("category_not_found_page.html") << false;
+    QTest::newRow("empty page") << "" << false;
+}
+
+void TestResultTotals::categoryFound() {
+    QFETCH(QString, page);
+    QFETCH(bool, found);
+    ScriptedDialogs dialogs;
+    QCOMPARE(CheckCategoryFound(page, dialogs), found);
+    if (found) {
+        QVERIFY(dialogs.messages.isEmpty());
+    } else {
+        QCOMPARE(dialogs.texts(),
+                 QStringList("The category number you entered was not found, please try again"));
+        QCOMPARE(dialogs.messages[0].icon, ScriptedDialogs::Icon::Error);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestResultTotals)
+#include "test_result_totals.moc"
