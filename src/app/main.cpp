@@ -5,6 +5,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Qt WebEngine shares the OpenGL contexts of the application's windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillory");
     QApplication::setApplicationDisplayName("Quillory Version 2");

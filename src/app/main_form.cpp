@@ -154,7 +154,7 @@ QWidget *TMainForm::buildHotItemsPage()
     HotItemsSearchOfficePager->addTab(categoryPage, "Category");
 
     DataPager = Pager("DataPager", splitter);
-    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, DataPager);
+    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, values_.SupportAddress, DataPager);
     keywordPage->setHotItemsPage(hotItemsPage);
     categoryPage->setHotItemsPage(hotItemsPage, keywordPage->KeyTitlesDescCB);
     connect(hotItemsPage, &HotItemsPage::searchStarting, this,

@@ -2,13 +2,11 @@
 
 #include "base/dialogs.h"
 #include "base/pump_events.h"
-#include "search/completed_listings_parser.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
 #include "search/search_address.h"
+#include "search/search_run.h"
 #include "tables/grid.h"
-#include "web/page_fetcher.h"
-#include "web/text_helpers.h"
 #include "web/site_pages.h"
 
 #include <QCheckBox>
@@ -108,25 +106,9 @@ void CategorySearchPage::CategorySearchBtnClick()
     hotPage_->prepareSearch();
     const SearchPlan plan = PlanCategorySearch(input);
     PumpEvents();
-    if (input.completed && !firstPageAllowsSearch(input.site, plan.address))
+    if (!CheckCategorySearchStart(plan, hotPage_->searchContext()))
         return;
     hotPage_->runSearch(plan);
-}
-
-bool CategorySearchPage::firstPageAllowsSearch(const QString &site, const QString &address)
-{
-    const QString page = hotPage_->fetcher().FetchPage("NORMAL", address);
-    PumpEvents();
-    const QString lower = AsciiLower(page);
-    if (lower.contains("signinform")) {
-        hotPage_->signIn(SignInAddress(page));
-        return false;
-    }
-    if (lower.contains("categories within")) {
-        hotPage_->dialogs().ShowWarning(SubMainCategoryWarningText(site));
-        return false;
-    }
-    return true;
 }
 
 void CategorySearchPage::CatCurrentRBClick()
@@ -136,4 +118,3 @@ void CategorySearchPage::CatCurrentRBClick()
 }
 
 void CategorySearchPage::CatCompletedRBClick() { CategorySoldCB->setEnabled(true); }
-
