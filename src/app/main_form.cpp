@@ -14,6 +14,7 @@
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "web/browser_view.h"
+#include "web/browser_window_form.h"
 #include "web/page_fetcher.h"
 
 #include <QAbstractButton>
@@ -88,6 +89,7 @@ void TMainForm::FormCreate(const Options &options)
                    QStringLiteral(" )"));
     abortFlag_.reset();
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, this);
+    InstallBrowserWindowOpener(*fetcher_);
 
     buildToolbar();
     MainOfficePager = Pager("MainOfficePager", this);

@@ -32,6 +32,7 @@ public:
 
     const SharedValues &values() const { return values_; }
     AbortFlag &abortFlag() { return abortFlag_; }
+    PageFetcher &fetcher() { return *fetcher_; }
 
     QTabWidget *MainOfficePager;
     QTabWidget *HotItemsSearchOfficePager;
