@@ -303,11 +303,11 @@ bool PageFetcher::ReadUrlToText(const QString &address, QString &text) {
         return false;
     QNetworkRequest request = PlainGetRequest(url, FetchAgentName);
     request.setTransferTimeout(FetchStallTimeoutMs);
+    bool tooLarge = false;
     ReplyPtr reply(d->manager.get(request));
     // Stops the transfer as soon as the page passes the limit, however far the
     // network runs ahead of the chunk loop.
-    bool tooLarge = false;
-    connect(reply.get(), &QNetworkReply::downloadProgress, this, [&](qint64 received) {
+    connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received) {
         if (received > MaxPageBytes && !tooLarge) {
             tooLarge = true;
             reply->abort();
