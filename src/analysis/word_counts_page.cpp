@@ -1,6 +1,6 @@
 #include "analysis/word_counts_page.h"
 
-#include "analysis/page_buttons.h"
+#include "tables/button_row_view.h"
 #include "base/status_panels.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"

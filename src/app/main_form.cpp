@@ -70,10 +70,14 @@ QPixmap SplashPicture()
 }
 } // namespace
 
+// The welcome page lives in the ui library's resources.
+static void InitResources() { Q_INIT_RESOURCE(app); }
+
 TMainForm::TMainForm(const SharedValues &values, Dialogs &dialogs, Options options,
                      QWidget *parent)
     : QMainWindow(parent), values_(values), dialogs_(dialogs)
 {
+    InitResources();
     setObjectName("MainForm");
     FormCreate(options);
 }

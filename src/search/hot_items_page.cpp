@@ -7,6 +7,8 @@
 #include "search/hot_table.h"
 #include "search/message_form.h"
 #include "search/search_address.h"
+#include "search/search_run.h"
+#include "tables/button_row_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/status_bar_view.h"
@@ -16,24 +18,13 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-QPushButton *ToolButton(QToolBar *bar, const QString &name, const QString &caption,
-                        const QString &hint)
-{
-    auto *button = new QPushButton(caption, bar);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    bar->addWidget(button);
-    return button;
-}
-} // namespace
 
 HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
-                           QWidget *parent)
-    : QWidget(parent), abortFlag_(abortFlag), dialogs_(dialogs), fetcher_(fetcher)
+                           const QString &supportAddress, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName("HotItemsDataPage");
     HotGrid = new Grid(this);
@@ -45,26 +36,26 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     FilterGrid->setObjectName("FilterGrid");
     HotStatusBar = new StatusPanels(4, this);
     HotStatusBar->setObjectName("HotStatusBar");
+    search_.reset(new SearchContext{fetcher, dialogs, abortFlag, *HotStatusBar, supportAddress,
+                                    [this](const QString &address) { signIn(address); }});
 
-    auto *controls = new QToolBar("Controls", this);
-    HotLoadBtn = ToolButton(controls, "HotLoadBtn", "Open", "Open a saved table");
-    HotAbortBtn = ToolButton(controls, "HotAbortBtn", "Abort", "Abort search");
-    HotSaveBtn = ToolButton(controls, "HotSaveBtn", "Save", "Save the table");
+    // Two groups: "Controls" (open, abort, save) and "Editing".
+    auto *bars = new QHBoxLayout;
+    HotLoadBtn = PageButton(bars, "HotLoadBtn", "Open", "Open a saved table", this);
+    HotAbortBtn = PageButton(bars, "HotAbortBtn", "Abort", "Abort search", this);
+    HotSaveBtn = PageButton(bars, "HotSaveBtn", "Save", "Save the table", this);
     HotAbortBtn->setEnabled(false);
-    auto *editing = new QToolBar("Editing", this);
-    HotFilterBtn = ToolButton(editing, "HotFilterBtn", "Filter", "Filter results");
+    bars->addSpacing(16);
+    HotFilterBtn = PageButton(bars, "HotFilterBtn", "Filter", "Filter results", this);
     HotFilterBtn->setCheckable(true);
-    HotFindBtn = ToolButton(editing, "HotFindBtn", "Find", "Find text in the table");
-    HotDelRowBtn = ToolButton(editing, "HotDelRowBtn", "Row(s)", "Delete the selected rows");
-    HotClearBtn = ToolButton(editing, "HotClearBtn", "Clear", "Clear the table");
+    HotFindBtn = PageButton(bars, "HotFindBtn", "Find", "Find text in the table", this);
+    HotDelRowBtn = PageButton(bars, "HotDelRowBtn", "Row(s)", "Delete the selected rows", this);
+    HotClearBtn = PageButton(bars, "HotClearBtn", "Clear", "Clear the table", this);
+    bars->addStretch();
 
     hotGridView = new GridView(HotGrid, this);
     hotGridView->setObjectName("HotGridView");
 
-    auto *bars = new QHBoxLayout;
-    bars->addWidget(controls);
-    bars->addWidget(editing);
-    bars->addStretch();
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->addLayout(bars);
@@ -90,7 +81,21 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
 void HotItemsPage::SetHotGrid(const QString &kind)
 {
     ::SetHotGrid(*HotGrid, *HotStatusBar, kind);
+    applyColumnWidths();
+}
+
+void HotItemsPage::applyColumnWidths()
+{
+    // Before the page is first shown the table has no real width yet.
+    widthsPending_ = !hotGridView->isVisible();
     hotGridView->setColumnWidths(HotColumnWidths(hotGridView->table()->viewport()->width()));
+}
+
+void HotItemsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (widthsPending_)
+        QTimer::singleShot(0, this, &HotItemsPage::applyColumnWidths);
 }
 
 void HotItemsPage::setFilterPanel(QWidget *panel)
@@ -101,7 +106,9 @@ void HotItemsPage::setFilterPanel(QWidget *panel)
     layout_->insertWidget(1, panel);
 }
 
-void HotItemsPage::AbortBtnClick() { abortFlag_.requestStop(); }
+HotItemsPage::~HotItemsPage() = default;
+
+void HotItemsPage::AbortBtnClick() { search_->abortFlag.requestStop(); }
 
 void HotItemsPage::HotGridDrawCell() { ::HotGridDrawCell(*HotGrid, *HotStatusBar); }
 
@@ -110,8 +117,7 @@ void HotItemsPage::addSearchButton(QPushButton *button) { searchButtons_.append(
 void HotItemsPage::prepareSearch()
 {
     emit searchStarting();
-    abortFlag_.reset();
-    HotStatusBar->setText(HotPanelItems, QString());
+    BeginSearch(*search_);
     PumpEvents();
 }
 
@@ -119,14 +125,13 @@ void HotItemsPage::runSearch(const SearchPlan &plan)
 {
     setBusy(true);
     PumpEvents();
-    const QDateTime start = QDateTime::currentDateTime();
     try {
-        runParser(plan);
+        RunSearch(*HotGrid, plan, *search_);
     } catch (const std::exception &error) {
-        dialogs_.ShowError(QString::fromLocal8Bit(error.what()));
+        // The buttons must never stay disabled; the error is shown, the program goes on.
+        search_->status.hideProgress();
+        search_->dialogs.ShowError(QString::fromLocal8Bit(error.what()));
     }
-    HotStatusBar->setText(HotPanelPage, "Done");
-    HotStatusBar->setText(HotPanelTime, "Processing Time: " + FormatElapsed(start));
     setBusy(false);
 }
 
@@ -146,5 +151,5 @@ void HotItemsPage::signIn(const QString &signInAddress)
     TMessageForm message(window());
     message.exec();
     if (!signInAddress.isEmpty())
-        fetcher_.OpenInBrowserWindow(signInAddress);
+        search_->fetcher.OpenInBrowserWindow(signInAddress);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "search/page_loop.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class AbortFlag;
 class Dialogs;
@@ -18,7 +22,8 @@ class HotItemsPage : public QWidget {
     Q_OBJECT
 public:
     HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
-                 QWidget *parent = nullptr);
+                 const QString &supportAddress, QWidget *parent = nullptr);
+    ~HotItemsPage() override;
 
     // Resets the table to its empty shape: "COM" gives the completed-listings
     // headers, any other kind those of current listings.
@@ -35,11 +40,8 @@ public:
     void runSearch(const SearchPlan &plan);
     // eBay asked for a sign-in: explain, then open the browser at its sign-in page.
     void signIn(const QString &signInAddress);
-    Dialogs &dialogs() { return dialogs_; }
-    PageFetcher &fetcher() { return fetcher_; }
-
-signals:
-    void searchStarting();
+    Dialogs &dialogs() { return search_->dialogs; }
+    SearchContext &searchContext() { return *search_; }
 
     Grid *HotGrid;
     Grid *UndoGrid;
@@ -54,15 +56,20 @@ signals:
     QPushButton *HotDelRowBtn;
     QPushButton *HotClearBtn;
 
+signals:
+    void searchStarting();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void HotGridDrawCell();
+    void applyColumnWidths();
     void setBusy(bool busy);
-    void runParser(const SearchPlan &plan);
 
-    AbortFlag &abortFlag_;
-    Dialogs &dialogs_;
-    PageFetcher &fetcher_;
+    std::unique_ptr<SearchContext> search_;
     QList<QPushButton *> searchButtons_;
     QVBoxLayout *layout_;
     QWidget *filterPanel_ = nullptr;
+    bool widthsPending_ = true;
 };

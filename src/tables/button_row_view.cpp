@@ -1,4 +1,4 @@
-#include "analysis/page_buttons.h"
+#include "tables/button_row_view.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

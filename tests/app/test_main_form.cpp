@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <QtTest>
 
 #include <memory>
@@ -96,6 +97,8 @@ private slots:
         QVERIFY(!form->filterPanel->isVisible());
         form->show();
         QVERIFY(form->width() >= 800 && form->height() >= 600);
+        // The welcome page ships with the program.
+        QTRY_COMPARE_WITH_TIMEOUT(form->WelcomeBrowser->title(), QString("Welcome to Quillory"), 15000);
     }
 
     void settingsRoundTripRestoresEveryKey()
