@@ -33,10 +33,6 @@ public:
     void CatCompletedRBClick();
 
 private:
-    // A completed-listings search first looks at the first page itself: eBay
-    // may ask for a sign-in or refuse a top-level category. False ends the command.
-    bool firstPageAllowsSearch(const QString &site, const QString &address);
-
     HotItemsPage *hotPage_ = nullptr;
     QCheckBox *titlesDescBox_ = nullptr;
 };
