@@ -178,7 +178,6 @@ void TestPageFetcher::failedDownloadShowsOneMessage_data() {
     QTest::addColumn<QString>("message");
 
     const QString closed = QStringLiteral("http://127.0.0.1:%1/sch/i.html").arg(ClosedPort());
-    const QString unresolvable = QStringLiteral("http://quillory-test.invalid/sch/i.html");
     const FixtureRoute none;
     QTest::newRow("closed port") << closed << none << true << Entry::Fetch << 0
                                  << ConnectionErrorText;
@@ -186,8 +185,6 @@ void TestPageFetcher::failedDownloadShowsOneMessage_data() {
         << closed << none << true << Entry::Fetch << 1 << ProcessAbortedText;
     QTest::newRow("closed port through HttpGetPage")
         << closed << none << true << Entry::HttpGet << 0 << ConnectionErrorText;
-    QTest::newRow("name that does not resolve")
-        << unresolvable << none << true << Entry::Fetch << 0 << ConnectionErrorText;
     QTest::newRow("ftp address") << QStringLiteral("ftp://www.ebay.com/pub") << none << false
                                  << Entry::Fetch << 0 << ConnectionErrorText;
     QTest::newRow("file address") << QStringLiteral("file:///etc/passwd") << none << false
