@@ -1,0 +1,101 @@
+#include "cli/cli_commands.h"
+
+#include "base/shared_values.h"
+#include "cli/console_dialogs.h"
+#include "cli/row_printing.h"
+#include "search/result_totals.h"
+#include "tables/grid.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: quillory-cli COMMAND [options]\n"
+        "\n"
+        "Commands:\n"
+        "  parse   Print the hot items of a results page saved from a browser.\n"
+        "  search  Search eBay's result pages as the Hot Items page does and print the hot items.\n"
+        "\n"
+        "Run quillory-cli COMMAND --help for the options of a command.\n");
+}
+
+void WriteToStandardOutput(const QString &text) {
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+int RunCommand(const QStringList &arguments) {
+    const QString command = arguments.value(1);
+    if (command == QLatin1String("parse"))
+        return RunParseCommand(arguments);
+    if (command == QLatin1String("search"))
+        return RunSearchCommand(arguments);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        WriteToStandardOutput(UsageText());
+        return ExitSuccess;
+    }
+    if (command == QLatin1String("--version")) {
+        WriteToStandardOutput(QStringLiteral("quillory-cli ") + BuildVersion() + u'\n');
+        return ExitSuccess;
+    }
+    if (command.isEmpty())
+        WriteToStandardError(QStringLiteral("No command given.\n") + UsageText());
+    else
+        WriteToStandardError(QStringLiteral("Unknown command: ") + command + u'\n' + UsageText());
+    return ExitBadInput;
+}
+} // namespace
+
+int RunCli(const QStringList &arguments) {
+    try {
+        return RunCommand(arguments);
+    } catch (const std::exception &error) {
+        // The window shows such errors in a box and goes on; a script gets them here.
+        WriteToStandardError(QString::fromLocal8Bit(error.what()));
+        return ExitFailure;
+    }
+}
+
+int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, int positionalCount) {
+    const QCommandLineOption help = parser.addHelpOption();
+    const QString hint = QStringLiteral("Run quillory-cli ") + arguments.value(1) +
+                         QStringLiteral(" --help for its options.");
+    if (!parser.parse(arguments))
+        return RefuseInput(parser.errorText() + u'\n' + hint);
+    if (parser.isSet(help)) {
+        WriteToStandardOutput(parser.helpText());
+        return ExitSuccess;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > positionalCount)
+        return RefuseInput(QStringLiteral("Unexpected argument: ") +
+                           positional.value(positionalCount) + u'\n' + hint);
+    if (positional.size() < positionalCount)
+        return RefuseInput(QStringLiteral("Missing argument.\n") + hint);
+    return -1;
+}
+
+int RefuseInput(const QString &message) {
+    WriteToStandardError(message);
+    return ExitBadInput;
+}
+
+QString SoldOnlyError(bool soldOnly, bool completed) {
+    if (soldOnly && !completed)
+        return QStringLiteral("--sold-only applies to completed listings: add --completed.");
+    return QString();
+}
+
+int FinishWithTable(const Grid &table, bool noItemsMessageShown) {
+    if (!PrintTable(table)) {
+        WriteToStandardError(QStringLiteral("The rows could not be written to standard output."));
+        return ExitFailure;
+    }
+    if (!table.hasData() && !noItemsMessageShown)
+        WriteToStandardError(NoItemsFoundText);
+    return ExitSuccess;
+}

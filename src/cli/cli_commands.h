@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStringList>
+
+class Grid;
+class QCommandLineParser;
+
+// The exit codes of every command.
+enum CliExitCode {
+    ExitSuccess = 0,  // also a search or page without results
+    ExitFailure = 1,  // a network or file failure
+    ExitBadInput = 2, // the input checks refused the command
+};
+
+// Runs the command that arguments[1] names; arguments[0] is the program.
+int RunCli(const QStringList &arguments);
+
+// quillory-cli parse FILE [--completed] [--min-bids N] [--sold-only]
+int RunParseCommand(const QStringList &arguments);
+// quillory-cli search (--keyword TEXT [--category NUMBER] | --category-number NUMBER) ...
+int RunSearchCommand(const QStringList &arguments);
+
+// Helpers the commands share.
+
+// Adds --help, reads the arguments and checks the number of positional
+// arguments (the command's name included). Returns the exit code when the
+// command ends here (help shown, or a bad command line), -1 when it goes on.
+int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, int positionalCount);
+// Writes a message to standard error and gives ExitBadInput.
+int RefuseInput(const QString &message);
+// The sold-only choice needs completed listings, as in the window, where the
+// box is disabled otherwise. Empty when the combination is fine.
+QString SoldOnlyError(bool soldOnly, bool completed);
+// Prints the table; a table without data also gets the no-items message on
+// standard error unless it was shown already. ExitSuccess, or ExitFailure
+// when standard output could not be written.
+int FinishWithTable(const Grid &table, bool noItemsMessageShown);

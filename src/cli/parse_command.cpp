@@ -1,0 +1,88 @@
+#include "base/status_panels.h"
+#include "cli/cli_commands.h"
+#include "cli/console_dialogs.h"
+#include "search/completed_listings_parser.h"
+#include "search/current_listings_parser.h"
+#include "search/hot_table.h"
+#include "search/search_address.h"
+#include "tables/grid.h"
+#include "web/page_fetcher.h"
+#include "web/text_helpers.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+namespace {
+// Reads a saved page one byte per character, as the fetcher reads eBay's
+// pages. Gives the error text, empty on success.
+QString ReadSavedPage(const QString &path, QString &page) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString();
+    const QString tooLarge = path + QStringLiteral(" is larger than 64 MB, the largest page "
+                                                   "quillory-cli reads.");
+    if (file.size() > MaxPageBytes)
+        return tooLarge;
+    // Bounded also for files whose size is not known in advance (pipes).
+    const QByteArray bytes = file.read(MaxPageBytes + 1);
+    if (bytes.size() > MaxPageBytes)
+        return tooLarge;
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString();
+    page = QString::fromLatin1(bytes);
+    return QString();
+}
+
+struct ParseOptions {
+    QCommandLineOption completed{QStringLiteral("completed"),
+                                 QStringLiteral("The page lists completed listings.")};
+    QCommandLineOption minBids{QStringLiteral("min-bids"),
+                               QStringLiteral("Only listings with at least N bids (default 0)."),
+                               QStringLiteral("N"), QStringLiteral("0")};
+    QCommandLineOption soldOnly{QStringLiteral("sold-only"),
+                                QStringLiteral("Only completed listings that sold (needs "
+                                               "--completed).")};
+};
+} // namespace
+
+int RunParseCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Prints the hot items that a search would add from a results page saved "
+                       "from a browser: tab-separated columns, a header line first."));
+    parser.addPositionalArgument(QStringLiteral("parse"), QStringLiteral("The command."),
+                                 QStringLiteral("parse"));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("The saved results page (at most 64 MB)."));
+    const ParseOptions options;
+    parser.addOptions({options.completed, options.minBids, options.soldOnly});
+    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
+        return code;
+
+    const QString minimumBids = parser.value(options.minBids);
+    const bool completed = parser.isSet(options.completed);
+    const bool soldOnly = parser.isSet(options.soldOnly);
+    if (const QString error = MinimumBidsError(minimumBids); !error.isEmpty())
+        return RefuseInput(error);
+    if (const QString error = SoldOnlyError(soldOnly, completed); !error.isEmpty())
+        return RefuseInput(error);
+
+    QString page;
+    if (const QString error = ReadSavedPage(parser.positionalArguments().at(1), page);
+        !error.isEmpty()) {
+        WriteToStandardError(error);
+        return ExitFailure;
+    }
+    int minimum = 0;
+    ParseWholeNumber(MinimumBidsValue(minimumBids), &minimum);
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    if (completed) {
+        SetHotGrid(table, status, QStringLiteral("COM"));
+        ParseCompletedListingsPage(page, table, minimum, soldOnly);
+    } else {
+        SetHotGrid(table, status, QStringLiteral("CUR"));
+        ParseCurrentListingsPage(page, table, minimum);
+    }
+    return FinishWithTable(table, false);
+}

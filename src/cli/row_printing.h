@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Grid;
+
+// A cell as one field of a tab-separated line: tabs and line breaks, which
+// would split the field or the row, become blanks. Everything else, markup
+// included, stays as the table holds it.
+QString OutputCell(const QString &cell);
+
+// The table as text: the captions, then one line per data row (none for a
+// table without data); fields separated by tabs, every line ended by "\n".
+QString TableText(const Grid &table);
+
+// Writes the table to standard output in UTF-8; false when the write failed.
+bool PrintTable(const Grid &table);

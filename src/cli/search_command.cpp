@@ -1,0 +1,232 @@
+#include "base/abort_flag.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "cli/cli_commands.h"
+#include "cli/console_dialogs.h"
+#include "cli/row_printing.h"
+#include "search/category_lists.h"
+#include "search/hot_table.h"
+#include "search/result_totals.h"
+#include "search/search_address.h"
+#include "search/search_run.h"
+#include "tables/grid.h"
+#include "web/page_fetcher.h"
+#include "web/site_pages.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+struct SearchOptions {
+    QCommandLineOption keyword{QStringLiteral("keyword"),
+                               QStringLiteral("Search for a keyword phrase."),
+                               QStringLiteral("TEXT")};
+    QCommandLineOption category{
+        QStringLiteral("category"),
+        QStringLiteral("With --keyword: search one top-level category of the site, by its "
+                       "number (default -1, all categories)."),
+        QStringLiteral("NUMBER"), QStringLiteral("-1")};
+    QCommandLineOption categoryNumber{QStringLiteral("category-number"),
+                                      QStringLiteral("List everything in one category."),
+                                      QStringLiteral("NUMBER")};
+    QCommandLineOption site{QStringLiteral("site"),
+                            QStringLiteral("The eBay site: ebay.com (default), ebay.co.uk, "
+                                           "ebay.com.au or ebay.ca."),
+                            QStringLiteral("SITE"), SiteUS};
+    QCommandLineOption minBids{QStringLiteral("min-bids"),
+                               QStringLiteral("Only listings with at least N bids (default 0)."),
+                               QStringLiteral("N"), QStringLiteral("0")};
+    QCommandLineOption pages{QStringLiteral("pages"),
+                             QStringLiteral("Read at most N result pages of 200 listings "
+                                            "(default all)."),
+                             QStringLiteral("N|all"), QStringLiteral("all")};
+    QCommandLineOption completed{QStringLiteral("completed"),
+                                 QStringLiteral("Completed listings only.")};
+    QCommandLineOption soldOnly{QStringLiteral("sold-only"),
+                                QStringLiteral("Only completed listings that sold (needs "
+                                               "--completed).")};
+    QCommandLineOption titlesDesc{QStringLiteral("titles-desc"),
+                                  QStringLiteral("Search in titles and descriptions.")};
+
+    QList<QCommandLineOption> all() const {
+        return {keyword, category,  categoryNumber, site,      minBids,
+                pages,   completed, soldOnly,       titlesDesc};
+    }
+};
+
+QString SitesText() {
+    return AllSites().join(QStringLiteral(", "));
+}
+
+// The keyword page's category box offers "All Categories" (-1) and the
+// site's top-level categories. The box entry of the number, as the window
+// would send it, or nothing when the box has no such entry.
+std::optional<QString> KeywordCategory(const QString &site, const QString &number) {
+    const QString wanted = number.trimmed();
+    for (const QString &entry : CategoryList(site)) {
+        const QString category = CategoryFromEntry(entry);
+        if (category.trimmed() == wanted)
+            return category;
+    }
+    return std::nullopt;
+}
+
+QString UnknownCategoryText(const QString &site, const QString &number) {
+    return QStringLiteral("The category ") + number +
+           QStringLiteral(" is not one of the categories the keyword search offers for ") + site +
+           QStringLiteral(":\n") + CategoryList(site).join(u'\n');
+}
+
+// Checks of the command line itself: which search, which site, and options
+// that belong together. Empty when they pass.
+QString CommandLineError(const QCommandLineParser &parser, const SearchOptions &options) {
+    const bool byKeyword = parser.isSet(options.keyword);
+    const bool byCategory = parser.isSet(options.categoryNumber);
+    if (byKeyword == byCategory)
+        return QStringLiteral("Give either --keyword or --category-number.");
+    if (byCategory && parser.isSet(options.category))
+        return QStringLiteral("--category belongs to the keyword search; a category search "
+                              "takes --category-number.");
+    if (!AllSites().contains(parser.value(options.site)))
+        return QStringLiteral("The eBay site must be one of: ") + SitesText() + u'.';
+    return SoldOnlyError(parser.isSet(options.soldOnly), parser.isSet(options.completed));
+}
+
+// The keyword page's input checks, in the window's order; the plan when they pass.
+std::optional<SearchPlan> PlanKeyword(const QCommandLineParser &parser,
+                                      const SearchOptions &options, QString &error) {
+    KeywordSearchInput input;
+    input.site = parser.value(options.site);
+    input.keyword = parser.value(options.keyword);
+    input.minimumBids = parser.value(options.minBids);
+    input.pages = parser.value(options.pages);
+    input.titlesDesc = parser.isSet(options.titlesDesc);
+    input.completed = parser.isSet(options.completed);
+    input.soldOnly = parser.isSet(options.soldOnly);
+    error = KeywordError(input.keyword);
+    if (error.isEmpty())
+        error = KeywordSearchError(input);
+    if (!error.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> category =
+        KeywordCategory(input.site, parser.value(options.category));
+    if (!category) {
+        error = UnknownCategoryText(input.site, parser.value(options.category));
+        return std::nullopt;
+    }
+    input.category = *category;
+    return PlanKeywordSearch(input);
+}
+
+// The category page's input checks; the plan when they pass.
+std::optional<SearchPlan> PlanCategory(const QCommandLineParser &parser,
+                                       const SearchOptions &options, QString &error) {
+    CategorySearchInput input;
+    input.site = parser.value(options.site);
+    input.categoryNumber = parser.value(options.categoryNumber);
+    input.minimumBids = parser.value(options.minBids);
+    input.pages = parser.value(options.pages);
+    input.titlesDesc = parser.isSet(options.titlesDesc);
+    input.completed = parser.isSet(options.completed);
+    input.soldOnly = parser.isSet(options.soldOnly);
+    error = CategorySearchError(input);
+    if (!error.isEmpty())
+        return std::nullopt;
+    return PlanCategorySearch(input);
+}
+
+// Progress on a terminal: the page, estimate and page-count panels on one
+// line that is rewritten as they change.
+void ShowProgressOnTerminal(StatusPanels &status) {
+    if (!isatty(fileno(stderr)))
+        return;
+    QObject::connect(&status, &StatusPanels::textChanged, &status, [&status](int panel) {
+        if (panel == HotPanelItems)
+            return;
+        QStringList texts;
+        for (int p : {HotPanelPage, HotPanelTime, HotPanelPages}) {
+            if (!status.text(p).isEmpty())
+                texts.append(status.text(p));
+        }
+        const bool finished = status.text(HotPanelTime).startsWith(u"Processing Time: ");
+        const QString line = QStringLiteral("\r\x1b[K") + texts.join(QStringLiteral("   ")) +
+                             (finished ? QStringLiteral("\n") : QString());
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    });
+}
+
+QString SignInText(const QString &address) {
+    const QString where =
+        address.isEmpty() ? QStringLiteral(".") : QStringLiteral(" at ") + address;
+    return QStringLiteral("eBay asks for a sign-in") + where +
+           QStringLiteral("\nSign in with Quillory's browser window first (a completed-listings "
+                          "search in Quillory opens it there), then run this search again.");
+}
+
+// Runs a checked plan as the window does and turns its outcome into an exit code.
+int RunPlan(const SearchPlan &plan) {
+    ConsoleDialogs dialogs;
+    AbortFlag abortFlag;
+    PageFetcher fetcher(abortFlag, dialogs);
+    StatusPanels status(HotPanelCount);
+    ShowProgressOnTerminal(status);
+    std::optional<QString> signInAddress;
+    SearchContext ctx{
+        fetcher,
+        dialogs,
+        abortFlag,
+        status,
+        SharedValues::forExecutable(QCoreApplication::applicationFilePath()).SupportAddress,
+        [&signInAddress](const QString &address) { signInAddress = address; }};
+    Grid table;
+    SetHotGrid(table, status, plan.completed ? QStringLiteral("COM") : QStringLiteral("CUR"));
+
+    BeginSearch(ctx);
+    const bool mayRun = CheckCategorySearchStart(plan, ctx);
+    if (mayRun && !abortFlag.isStopRequested())
+        RunSearch(table, plan, ctx);
+    if (signInAddress) {
+        WriteToStandardError(SignInText(*signInAddress));
+        return ExitFailure;
+    }
+    if (abortFlag.isStopRequested()) {
+        // A page that failed after others were read keeps their rows.
+        if (table.hasData())
+            PrintTable(table);
+        return ExitFailure;
+    }
+    // eBay refused the category: a top-level one, or a number it does not know.
+    if (!mayRun || dialogs.hasShown(CategoryNotFoundText))
+        return ExitBadInput;
+    return FinishWithTable(table, dialogs.hasShown(NoItemsFoundText));
+}
+} // namespace
+
+int RunSearchCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs the Hot Items page's keyword or category search and prints the hot items: "
+        "tab-separated columns, a header line first. Progress goes to standard error when it "
+        "is a terminal."));
+    parser.addPositionalArgument(QStringLiteral("search"), QStringLiteral("The command."),
+                                 QStringLiteral("search"));
+    const SearchOptions options;
+    parser.addOptions(options.all());
+    if (const int code = ReadCommandLine(parser, arguments, 1); code >= 0)
+        return code;
+    if (const QString error = CommandLineError(parser, options); !error.isEmpty())
+        return RefuseInput(error);
+
+    QString error;
+    const std::optional<SearchPlan> plan = parser.isSet(options.keyword)
+                                               ? PlanKeyword(parser, options, error)
+                                               : PlanCategory(parser, options, error);
+    if (!plan)
+        return RefuseInput(error);
+    return RunPlan(*plan);
+}

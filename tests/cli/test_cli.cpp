@@ -1,0 +1,461 @@
+#include "cli/row_printing.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+#include "tables/grid.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QString CurrentHeader = "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tItem Title";
+const QString CompletedHeader = "Bids\tItem #\tPrice\tBIN\tShipping\tEnded\tItem Title";
+const QString NoItemsText = "There were no items found for your search criteria.";
+const QString ConnectionText = "There was an error connecting to the internet. Please check "
+                               "your connection and try again.";
+const QString IntegerHint = "Please enter an integer value, for example: ";
+const QString LampAddress = "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
+                            "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+const QString CompletedCategoryAddress =
+    "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
+    "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+
+QString SearchFixture(const QString &name) {
+    return FixturePath("search/" + name);
+}
+
+QString Link(const QString &address, const QString &title) {
+    return "<a href=\"" + address + "\">" + title + "</a>";
+}
+
+FixtureRoute PageRoute(FixtureRoute route, const QString &fixture) {
+    route.filePath = SearchFixture(fixture);
+    return route;
+}
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
+    QStringList column(int col) const {
+        QStringList cells;
+        for (const QString &line : lines().mid(1))
+            cells.append(line.split('\t').value(col));
+        return cells;
+    }
+};
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    FixtureServer server_;
+
+    // Runs quillory-cli with its proxy at `proxy` (the fixture server by
+    // default), times in UTC and en_US, and a data folder of its own.
+    CliResult run(const QStringList &arguments, QString proxy = QString()) {
+        if (proxy.isEmpty())
+            proxy = server_.proxyAddress();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
+            env.insert(name, proxy);
+        env.remove("no_proxy");
+        env.remove("NO_PROXY");
+        env.insert("TZ", "UTC");
+        env.insert("LC_ALL", "en_US.UTF-8");
+        env.insert("XDG_DATA_HOME", dir_.filePath("data"));
+
+        QProcess process;
+        process.setProcessEnvironment(env);
+        QEventLoop loop; // the fixture server answers from this thread meanwhile
+        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        process.start(QUILLORY_CLI_PATH, arguments);
+        loop.exec();
+        CliResult result;
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QStringList requested() const {
+        QStringList addresses;
+        for (const FixtureRequest &request : server_.requests())
+            addresses.append(request.address);
+        return addresses;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(server_.start());
+    }
+
+    void init() {
+        server_.clearRoutes();
+        server_.clearRequests();
+    }
+
+    void parseSavedPage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("firstRow");
+
+        const QString current = SearchFixture("current_list_layout.html");
+        const QString completed = SearchFixture("completed_list_layout.html");
+        const QStringList nice = {
+            "12",
+            "110000000001",
+            "$12.50",
+            "-",
+            "+$4.95 shipping",
+            "6/3/16 2:22:10 PM",
+            Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp")};
+        QTest::newRow("current list layout")
+            << QStringList{"parse", current} << CurrentHeader
+            << QStringList{"110000000001", "110000000002", "110000000003", "110000000004",
+                           "110000000005", "110000000006", "110000000007"}
+            << nice;
+        QTest::newRow("current, min bids 3")
+            << QStringList{"parse", current, "--min-bids", "3"} << CurrentHeader
+            << QStringList{"110000000001", "110000000004", "110000000005"} << nice;
+
+        const QStringList soldNice = {
+            "12",
+            "440000000001",
+            "<font color=\"#006600\">$15.00</font>",
+            "-",
+            "+$5.00 shipping",
+            "03-Jun 14-22",
+            Link("http://www.ebay.com/itm/Nice-lamp/440000000001", "Nice lamp")};
+        QTest::newRow("completed list layout")
+            << QStringList{"parse", "--completed", completed} << CompletedHeader
+            << QStringList{"440000000001", "440000000002", "440000000003", "440000000004",
+                           "440000000005"}
+            << soldNice;
+        QTest::newRow("completed, sold only")
+            << QStringList{"parse", "--completed", "--sold-only", completed} << CompletedHeader
+            << QStringList{"440000000001", "440000000003", "440000000004", "440000000005"}
+            << soldNice;
+        QTest::newRow("completed, sold only, min bids 1")
+            << QStringList{"parse", "--completed", "--sold-only", "--min-bids", "1", completed}
+            << CompletedHeader << QStringList{"440000000001", "440000000005"} << soldNice;
+    }
+
+    void parseSavedPage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, header);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, firstRow);
+
+        const CliResult result = run(arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QString());
+        QVERIFY(result.out.endsWith('\n'));
+        QCOMPARE(result.lines().value(0), header);
+        QCOMPARE(result.column(1), items);
+        QCOMPARE(result.lines().value(1).split('\t'), firstRow);
+        QCOMPARE(result.lines().size(), items.size() + 1);
+    }
+
+    void parseRefusesUnreadableFiles() {
+        const CliResult missing = run({"parse", dir_.filePath("missing.html")});
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.err.startsWith("Cannot read " + dir_.filePath("missing.html") + ": "),
+                 qPrintable(missing.err));
+        QCOMPARE(missing.out, QString());
+
+        QFile huge(dir_.filePath("huge.html"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(64 * 1024 * 1024 + 1)); // sparse: costs no disk
+        huge.close();
+        const CliResult tooLarge = run({"parse", huge.fileName()});
+        QCOMPARE(tooLarge.exitCode, 1);
+        QCOMPARE(tooLarge.err,
+                 huge.fileName() + " is larger than 64 MB, the largest page quillory-cli reads.\n");
+        QCOMPARE(tooLarge.out, QString());
+    }
+
+    void cellsKeepTheLineFormat_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("markup stays") << "<a href=\"x\">A &amp; b</a>"
+                                      << "<a href=\"x\">A &amp; b</a>";
+        QTest::newRow("tab") << "a\tb"
+                             << "a b";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a  b";
+        QTest::newRow("other breaks")
+            << QString("a\vb\fc") + QChar(0x85) + "d" + QChar(0x2028) + "e"
+            << "a b c d e";
+    }
+
+    void cellsKeepTheLineFormat() {
+        QFETCH(QString, cell);
+        QFETCH(QString, field);
+        QCOMPARE(OutputCell(cell), field);
+
+        Grid table;
+        table.resetToEmpty(2);
+        table.setCaptions({"A", "B"});
+        QCOMPARE(TableText(table), QString("A\tB\n"));
+        table.appendDataRow({"1", cell});
+        table.appendDataRow({"2", "x"});
+        QCOMPARE(TableText(table), "A\tB\n1\t" + field + "\n2\tx\n");
+    }
+
+    void searchRequestsTheWindowsAddress_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("address");
+
+        QTest::newRow("keyword with & and blank")
+            << QStringList{"search", "--keyword", "  a&b c  "}
+            << "http://www.ebay.com/sch/i.html?_nkw=a%26b%20c&_sacat=-1&_sabdlo=0&_sabdhi=100000&"
+               "_ipg=200&_dmd=1&LH_NOB=1";
+        QTest::newRow("keyword in a category, completed, titles and descriptions")
+            << QStringList{"search",      "--keyword",     "lamp",       "--category", "20081",
+                           "--completed", "--titles-desc", "--min-bids", "5"}
+            << "http://www.ebay.com/dsc/i.html?LH_Complete=1&_nkw=lamp&_sacat=20081&_sabdlo=5&"
+               "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+        QTest::newRow("category search on the UK site")
+            << QStringList{"search",     "--category-number", " 20081 ", "--site",
+                           "ebay.co.uk", "--min-bids",        ""}
+            << "http://www.ebay.co.uk/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&_sabdhi=100000&"
+               "_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+    }
+
+    void searchRequestsTheWindowsAddress() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, address);
+        server_.addRoute(PageRoute(FixtureRoute::exact(address), "no_results_page.html"));
+
+        const CliResult result = run(arguments);
+        QCOMPARE(requested(), QStringList{address});
+        QCOMPARE(result.exitCode, 0);
+    }
+
+    void searchReadsEveryPage_data() {
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<int>("pagesRead");
+        QTest::newRow("all") << "all" << 3;
+        QTest::newRow("ALL pages") << "ALL pages" << 3;
+        QTest::newRow("2") << "2" << 2;
+    }
+
+    void searchReadsEveryPage() {
+        QFETCH(QString, pages);
+        QFETCH(int, pagesRead);
+        const QStringList addresses = {LampAddress, LampAddress + "&_pgn=2",
+                                       LampAddress + "&_pgn=3"};
+        for (int i = 0; i < 3; ++i) {
+            server_.addRoute(PageRoute(FixtureRoute::exact(addresses[i]),
+                                       QString("multipage_450_page%1.html").arg(i + 1)));
+        }
+
+        const CliResult result = run({"search", "--keyword", "lamp", "--pages", pages});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(requested(), addresses.mid(0, pagesRead));
+        // Progress goes to a terminal only.
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.lines().value(0), CurrentHeader);
+        const QStringList items = result.column(1);
+        QCOMPARE(items.value(0), QString("660000000101"));
+        QVERIFY(items.contains("660000000201"));
+        QCOMPARE(items.contains("660000000301"), pagesRead == 3);
+        QCOMPARE(QSet<QString>(items.begin(), items.end()).size(), items.size());
+    }
+
+    void badInputIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+
+        const QString bids =
+            "The minimum number of bids is an invalid entry.\n" + IntegerHint + "20.\n";
+        const QString pages =
+            "The number of pages to search is an invalid entry.\n" + IntegerHint + "20.\n";
+        QTest::newRow("empty keyword")
+            << QStringList{"search", "--keyword", "   "} << "Please enter a keyword or phrase.\n";
+        QTest::newRow("bad min bids")
+            << QStringList{"search", "--keyword", "lamp", "--min-bids", "5x"} << bids;
+        QTest::newRow("min bids beyond 32 bits")
+            << QStringList{"search", "--category-number", "1", "--min-bids", "3000000000"} << bids;
+        QTest::newRow("pages with a trailing blank")
+            << QStringList{"search", "--keyword", "lamp", "--pages", "5 "} << pages;
+        QTest::newRow("empty pages")
+            << QStringList{"search", "--category-number", "1", "--pages", ""} << pages;
+        QTest::newRow("bad category number")
+            << QStringList{"search", "--category-number", "12x"}
+            << "The category number is an invalid entry.\n" + IntegerHint + "1.\n";
+        QTest::newRow("bad site")
+            << QStringList{"search", "--keyword", "lamp", "--site", "ebay.de"}
+            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca.\n";
+        QTest::newRow("keyword and category number")
+            << QStringList{"search", "--keyword", "lamp", "--category-number", "1"}
+            << "Give either --keyword or --category-number.\n";
+        QTest::newRow("sold only without completed")
+            << QStringList{"search", "--keyword", "lamp", "--sold-only"}
+            << "--sold-only applies to completed listings: add --completed.\n";
+        QTest::newRow("parse with bad min bids")
+            << QStringList{"parse", SearchFixture("current_list_layout.html"), "--min-bids", "x"}
+            << bids;
+    }
+
+    void badInputIsRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const CliResult result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err, message);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(requested(), QStringList());
+    }
+
+    void keywordCategoryMustBeOneOfTheSitesBox() {
+        const CliResult result =
+            run({"search", "--keyword", "lamp", "--category", "20081&x=1", "--site", "ebay.ca"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.startsWith("The category 20081&x=1 is not one of the categories the "
+                                       "keyword search offers for ebay.ca:\nAll Categories\n"),
+                 qPrintable(result.err));
+        QVERIFY(result.err.contains("\nAntiques: 20081\n"));
+        QCOMPARE(requested(), QStringList());
+    }
+
+    void helpAndUsage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("expected"); // in standard output, or error on exit 2
+
+        QTest::newRow("program help") << QStringList{"--help"} << 0 << "Commands:\n  parse";
+        QTest::newRow("parse help") << QStringList{"parse", "--help"} << 0 << "--sold-only";
+        QTest::newRow("search help")
+            << QStringList{"search", "--help"} << 0 << "--category-number <NUMBER>";
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << 2 << "Unknown command: frobnicate\nUsage:";
+        QTest::newRow("no command") << QStringList{} << 2 << "No command given.\nUsage:";
+        QTest::newRow("unknown option")
+            << QStringList{"search", "--keyword", "x", "--bogus"} << 2 << "bogus";
+    }
+
+    void helpAndUsage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, expected);
+        const CliResult result = run(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        const QString shown = exitCode == 0 ? result.out : result.err;
+        QVERIFY2(shown.contains(expected), qPrintable(shown));
+        QCOMPARE(requested(), QStringList());
+    }
+
+    void noRowsPrintTheHeaderAndTheMessageOnce_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("minBids");
+        QTest::newRow("no results page") << "no_results_page.html"
+                                         << "0";
+        QTest::newRow("every listing below the minimum") << "current_list_layout.html"
+                                                         << "100";
+    }
+
+    void noRowsPrintTheHeaderAndTheMessageOnce() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, minBids);
+        const QString address = QString(LampAddress).replace("_sabdlo=0", "_sabdlo=" + minBids);
+        server_.addRoute(PageRoute(FixtureRoute::exact(address), fixture));
+
+        const CliResult result = run({"search", "--keyword", "lamp", "--min-bids", minBids});
+        QCOMPARE(requested(), QStringList{address});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, CurrentHeader + "\n");
+        QCOMPARE(result.err, NoItemsText + "\n");
+    }
+
+    void noConnectionFails() {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString deadProxy = QString("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+
+        const CliResult result = run({"search", "--keyword", "lamp"}, deadProxy);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(ConnectionText + "\n"), qPrintable(result.err));
+        QCOMPARE(result.out, QString());
+    }
+
+    void failureOnALaterPageKeepsTheRowsRead() {
+        server_.addRoute(PageRoute(FixtureRoute::exact(LampAddress), "multipage_450_page1.html"));
+        const QString second = LampAddress + "&_pgn=2";
+        server_.addRoute(FixtureRoute::redirect(second, second)); // never ends: a failed page
+
+        const CliResult result = run({"search", "--keyword", "lamp"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(ConnectionText + "\n"), qPrintable(result.err));
+        QCOMPARE(result.lines().value(0), CurrentHeader);
+        QCOMPARE(result.column(1), QStringList({"660000000101", "660000000102"}));
+        QVERIFY(!requested().contains(LampAddress + "&_pgn=3"));
+    }
+
+    void ebayRefusesTheSearch_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+
+        const QString signIn =
+            "eBay asks for a sign-in at "
+            "https://signin.ebay.com/ws/eBayISAPI.dll?SignIn&UsingSSL=1&co_partnerId=2\n"
+            "Sign in with Quillory's browser window first";
+        QTest::newRow("sign-in, completed keyword search")
+            << QStringList{"search", "--keyword", "lamp", "--completed"}
+            << QString(LampAddress).replace("?_nkw", "?LH_Complete=1&_nkw") << "sign_in_page.html"
+            << 1 << signIn;
+        QTest::newRow("sign-in, completed category search")
+            << QStringList{"search", "--category-number", "20081", "--completed"}
+            << CompletedCategoryAddress << "sign_in_page.html" << 1 << signIn;
+        QTest::newRow("top-level category, completed category search")
+            << QStringList{"search", "--category-number", "20081", "--completed"}
+            << CompletedCategoryAddress << "categories_within_page.html" << 2
+            << "Sorry, but ebay.com only allows sub-main categories.\nPlease go back and enter a "
+               "sub-main category number.\n";
+        QTest::newRow("unknown category")
+            << QStringList{"search", "--category-number", "20081"}
+            << QString(CompletedCategoryAddress).remove("LH_Complete=1&")
+            << "category_not_found_page.html" << 2
+            << "The category number you entered was not found, please try again\n";
+    }
+
+    void ebayRefusesTheSearch() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, address);
+        QFETCH(QString, fixture);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        server_.addRoute(PageRoute(FixtureRoute::exact(address), fixture));
+
+        const CliResult result = run(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.startsWith(message), qPrintable(result.err));
+        QCOMPARE(result.err.count(message), 1);
+        QCOMPARE(result.out, QString());
+        const QStringList addresses = requested();
+        QVERIFY(!addresses.isEmpty());
+        QCOMPARE(QSet<QString>(addresses.begin(), addresses.end()), QSet<QString>{address});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
