@@ -7,17 +7,17 @@
 namespace {
 constexpr int BlocksPerPump = 10;
 
-QString CutCompletedRegion(const FoldedText &page) {
-    QString region;
+Span CutCompletedRegion(const FoldedText &page) {
+    Span region;
     if (CutNewResultRegion(page, region))
         return region;
-    const qsizetype ended = page.lower.indexOf(u"date ended");
-    return ElementText(page.from(ended < 0 ? 0 : ended + 1), u"div");
+    const qsizetype ended = FindIn(page.lower, u"date ended");
+    return CutElementFrom(page, ended < 0 ? 0 : ended + 1, u"div");
 }
 
 bool Sold(const FoldedText &block, bool firstPageMentionsSold) {
-    if (block.lower.contains(u"item-status"))
-        return block.lower.contains(u"item-status sold");
+    if (Has(block, u"item-status"))
+        return Has(block, u"item-status sold");
     return firstPageMentionsSold;
 }
 
@@ -31,11 +31,11 @@ QString ListTitle(const FoldedText &block) {
     c.through(u"<a");
     c.through(u">");
     const QString title = c.before(u"</a").text.toString();
-    return AfterFirstGreater(StripLineBreaks(Trimmed(DecodeEntities(title))));
+    return AfterFirstGreater(StripLineBreaks(Trimmed(Decoded(title))));
 }
 
 QString ListBids(const FoldedText &block) {
-    if (!block.lower.contains(u"lvformat"))
+    if (!Has(block, u"lvformat"))
         return QStringLiteral("0");
     Cursor c(block);
     c.through(u"lvformat");
@@ -44,7 +44,7 @@ QString ListBids(const FoldedText &block) {
 }
 
 QString ListPrice(const FoldedText &block) {
-    if (!block.lower.contains(u"prc"))
+    if (!Has(block, u"prc"))
         return QString();
     Cursor c(block);
     c.through(u"prc");
@@ -53,7 +53,7 @@ QString ListPrice(const FoldedText &block) {
 }
 
 QString ListShipping(const FoldedText &block) {
-    if (!block.lower.contains(u"lvshipping"))
+    if (!Has(block, u"lvshipping"))
         return QStringLiteral("-");
     Cursor c(block);
     c.through(u"lvshipping");
@@ -64,12 +64,12 @@ QString ListShipping(const FoldedText &block) {
 
 // A block without a "tme" element has no end date.
 QString ListTime(const FoldedText &block) {
-    if (!block.lower.contains(u"tme"))
+    if (!Has(block, u"tme"))
         return QStringLiteral("not given");
     Cursor c(block);
     c.through(u"tme");
     c.through(u">");
-    const QString time = DecodeEntities(ElementContent(c.rest(), u"span"));
+    const QString time = Decoded(ElementContent(c.rest(), u"span"));
     return time.isEmpty() ? QStringLiteral("not given") : time;
 }
 
@@ -78,7 +78,7 @@ HotListing ReadListBlock(const FoldedText &block, bool firstPageMentionsSold) {
     listing.titleLink = TitleLink(HrefAddress(Cursor(block)), ListTitle(block));
     listing.item = ListingIdNumber(block);
     listing.bids = ListBids(block);
-    listing.bin = block.lower.contains(u"binsold") ? BuyItNowMark() : QStringLiteral("-");
+    listing.bin = Has(block, u"binsold") ? BuyItNowMark() : QStringLiteral("-");
     listing.sold = Sold(block, firstPageMentionsSold);
     listing.price = PriceCell(ListPrice(block), listing.sold);
     listing.ship = ListShipping(block);
@@ -102,12 +102,12 @@ QString TableTitle(const FoldedText &row) {
     // The link text keeps the "<" of its closing tag; TagText drops it only
     // when the text holds markup.
     const QString title = TagText(c.throughFirstOf(u"</a").text.toString());
-    return AfterFirstGreater(StripLineBreaks(Trimmed(DecodeEntities(title))));
+    return AfterFirstGreater(StripLineBreaks(Trimmed(Decoded(title))));
 }
 
 QString TableBids(const FoldedText &row) {
     const QStringView marker = u"class=\"bids\"";
-    if (!row.lower.contains(marker))
+    if (!Has(row, marker))
         return QStringLiteral("0");
     Cursor c(row);
     c.through(marker);
@@ -118,7 +118,7 @@ QString TableBids(const FoldedText &row) {
 
 QString TablePrice(const FoldedText &row) {
     const QStringView marker = u"itemprop=\"price\"";
-    if (!row.lower.contains(marker))
+    if (!Has(row, marker))
         return QString();
     Cursor c(row);
     c.through(marker);
@@ -141,7 +141,7 @@ QString TableTime(const FoldedText &row) {
     Cursor c = AfterTitleCell(row);
     c.through(u"tme");
     c.through(u":");
-    const QString time = DecodeEntities(TagText(c.beforeExact(u"</td").text.toString()));
+    const QString time = Decoded(TagText(c.beforeExact(u"</td").text.toString()));
     return time.isEmpty() ? QStringLiteral("not given") : time;
 }
 
@@ -153,7 +153,7 @@ HotListing ReadTableRow(const FoldedText &row, bool firstPageMentionsSold) {
     listing.titleLink = TitleLink(link, TableTitle(row));
     listing.item = ItemFromAddress(link);
     listing.bids = TableBids(row);
-    const bool buyItNow = AfterTitleCell(row).rest().lower.contains(u"buy it now");
+    const bool buyItNow = Has(AfterTitleCell(row).rest(), u"buy it now");
     listing.bin = buyItNow ? BuyItNowMark() : QStringLiteral("-");
     listing.sold = Sold(row, firstPageMentionsSold);
     listing.price = PriceCell(TablePrice(row), listing.sold);
@@ -175,18 +175,18 @@ QString ColouredPrice(const QString &price, bool sold) {
 }
 
 bool FirstPageMentionsSold(const QString &firstPage) {
-    return AsciiLower(firstPage).contains(QLatin1String("sold"));
+    return FindIn(FoldAscii(firstPage), u"sold") >= 0;
 }
 
-void ForEachCompletedListing(const QString &page, bool firstPageMentionsSold,
-                             const std::function<void(const HotListing *listing)> &visit) {
-    const QString lower = AsciiLower(page);
-    const ResultRegion region(CutCompletedRegion({page, lower}));
+namespace {
+void ForEachListingIn(const FoldedText &page, bool firstPageMentionsSold,
+                      const std::function<void(const HotListing *listing)> &visit) {
+    const ResultRegion region(page, CutCompletedRegion(page));
     ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
         if (listItem) {
             const HotListing listing = ReadListBlock(block, firstPageMentionsSold);
             visit(&listing);
-        } else if (block.lower.contains(u"ttl")) {
+        } else if (Has(block, u"ttl")) {
             const HotListing listing = ReadTableRow(block, firstPageMentionsSold);
             visit(&listing);
         } else {
@@ -195,9 +195,24 @@ void ForEachCompletedListing(const QString &page, bool firstPageMentionsSold,
     });
 }
 
+// The page read as the first page of its run.
+void ForEachListingOfFirstPage(const QString &page,
+                               const std::function<void(const HotListing *listing)> &visit) {
+    const QString lower = FoldAscii(page);
+    const FoldedText folded{page, lower};
+    ForEachListingIn(folded, Has(folded, u"sold"), visit);
+}
+} // namespace
+
+void ForEachCompletedListing(const QString &page, bool firstPageMentionsSold,
+                             const std::function<void(const HotListing *listing)> &visit) {
+    const QString lower = FoldAscii(page);
+    ForEachListingIn({page, lower}, firstPageMentionsSold, visit);
+}
+
 QList<HotListing> ReadCompletedListings(const QString &page) {
     QList<HotListing> listings;
-    ForEachCompletedListing(page, FirstPageMentionsSold(page), [&](const HotListing *listing) {
+    ForEachListingOfFirstPage(page, [&](const HotListing *listing) {
         if (listing != nullptr)
             listings.append(*listing);
     });
@@ -206,7 +221,7 @@ QList<HotListing> ReadCompletedListings(const QString &page) {
 
 void ParseCompletedListingsPage(const QString &page, Grid &table, int minimumBids, bool soldOnly) {
     HotRowAdder rows(table, minimumBids, soldOnly);
-    ForEachCompletedListing(page, FirstPageMentionsSold(page), [&](const HotListing *listing) {
+    ForEachListingOfFirstPage(page, [&](const HotListing *listing) {
         if (listing != nullptr)
             rows.add(*listing);
     });
@@ -224,15 +239,15 @@ void ParseCompletedListingsPage(const QString &page, bool firstPageMentionsSold,
 }
 
 bool IsSignInPage(const QString &page) {
-    return AsciiLower(page).contains(QLatin1String("signinform"));
+    return FindIn(FoldAscii(page), u"signinform") >= 0;
 }
 
 QString SignInAddress(const QString &page) {
-    const QString lower = AsciiLower(page);
-    const qsizetype form = lower.indexOf(QLatin1String("signinform"));
+    const QString lower = FoldAscii(page);
+    const qsizetype form = FindIn(lower, u"signinform");
     if (form < 0)
         return QString();
-    const qsizetype https = lower.indexOf(QLatin1String("https"), form + 1);
+    const qsizetype https = FindIn(lower, u"https", form + 1);
     if (https < 0)
         return QString();
     const qsizetype question = page.indexOf(u'?', https);

@@ -12,23 +12,23 @@ namespace {
 constexpr int BlocksPerPump = 20;
 
 struct CurrentRegion {
-    QString text;
+    Span span;
     bool newLayout = true; // the layout word: "NEW", or "NORMAL" for old table pages
 };
 
 CurrentRegion CutCurrentRegion(const FoldedText &page) {
     CurrentRegion region;
-    if (CutNewResultRegion(page, region.text))
+    if (CutNewResultRegion(page, region.span))
         return region;
-    const qsizetype title = page.lower.indexOf(u"item title");
+    const qsizetype title = FindIn(page.lower, u"item title");
     if (title >= 0) {
         const qsizetype table = page.text.first(title).lastIndexOf(u"<table");
-        region.text = ElementText(page.from(table < 0 ? 0 : table), u"table");
+        region.span = CutElementFrom(page, table < 0 ? 0 : table, u"table");
         region.newLayout = false;
         return region;
     }
-    const qsizetype timeLeft = page.lower.indexOf(u"time left");
-    region.text = ElementText(page.from(timeLeft < 0 ? 0 : timeLeft), u"div");
+    const qsizetype timeLeft = FindIn(page.lower, u"time left");
+    region.span = CutElementFrom(page, timeLeft < 0 ? 0 : timeLeft, u"div");
     return region;
 }
 
@@ -47,7 +47,7 @@ QString FormatElementBids(const FoldedText &element) {
 }
 
 QString ListBids(const FoldedText &block) {
-    const qsizetype format = block.lower.indexOf(u"lvformat");
+    const qsizetype format = FindIn(block.lower, u"lvformat");
     if (format >= 0) {
         const FoldedText element = ElementAround(block, format);
         if (element.size() > 0)
@@ -61,7 +61,7 @@ QString ListBids(const FoldedText &block) {
 }
 
 QString ListPrice(const FoldedText &block) {
-    if (!block.lower.contains(u"prc"))
+    if (!Has(block, u"prc"))
         return QStringLiteral("-");
     Cursor c(block);
     c.through(u"prc");
@@ -79,7 +79,7 @@ QString ListBuyItNow(const FoldedText &block) {
 
 QString Shipping(const FoldedText &block) {
     const QStringView marker = u"class=\"ship\"";
-    if (!block.lower.contains(marker))
+    if (!Has(block, marker))
         return QStringLiteral("-");
     Cursor c(block);
     c.through(marker);
@@ -90,8 +90,8 @@ QString Shipping(const FoldedText &block) {
 }
 
 // The end time from the "timems" attribute; empty when there is no usable one.
-QString TimeFromMillis(const FoldedText &block) {
-    if (!block.lower.contains(u"timems="))
+QString TimeFromMillis(const FoldedText &block, const LocalDateTimeFormat &format) {
+    if (!Has(block, u"timems="))
         return QString();
     Cursor c(block);
     c.through(u"timems=");
@@ -100,35 +100,34 @@ QString TimeFromMillis(const FoldedText &block) {
     qint64 milliseconds = 0;
     if (value.isEmpty() || !ParseWholeNumber64(value, &milliseconds))
         return QString();
-    const QDateTime time = UnixMillisToLocal(milliseconds);
-    return time.isValid() ? LocalDateTimeText(time) : QString();
+    return format.millisText(milliseconds);
 }
 
 // Pages without "timeMs" show the end as text in the "tme" element.
 QString TimeFromTmeText(const FoldedText &block) {
-    const qsizetype tme = block.lower.indexOf(u"tme");
+    const qsizetype tme = FindIn(block.lower, u"tme");
     if (tme < 0)
         return QString();
     const FoldedText element = ElementAround(block, tme);
-    const QString text = DecodeEntities(Trimmed(StripTags(element.text.toString())));
+    const QString text = Decoded(Trimmed(StripTags(element.text.toString())));
     if (text.contains(u'<') || text.contains(u'>'))
         return QString();
     return text;
 }
 
-QString ListTime(const FoldedText &block) {
-    QString time = TimeFromMillis(block);
+QString ListTime(const FoldedText &block, const LocalDateTimeFormat &format) {
+    QString time = TimeFromMillis(block, format);
     if (time.isEmpty())
         time = TimeFromTmeText(block);
     return time.isEmpty() ? QStringLiteral("-") : time;
 }
 
-QString TableTime(const FoldedText &block) {
-    const QString time = TimeFromMillis(block);
+QString TableTime(const FoldedText &block, const LocalDateTimeFormat &format) {
+    const QString time = TimeFromMillis(block, format);
     return time.isEmpty() ? QStringLiteral("-") : time;
 }
 
-HotListing ReadListBlock(const FoldedText &block) {
+HotListing ReadListBlock(const FoldedText &block, const LocalDateTimeFormat &format) {
     HotListing listing;
     Cursor title(block);
     title.through(u"<a");
@@ -140,7 +139,7 @@ HotListing ReadListBlock(const FoldedText &block) {
     listing.price = ListPrice(block);
     listing.bin = ListBuyItNow(block);
     listing.ship = Shipping(block);
-    listing.time = ListTime(block);
+    listing.time = ListTime(block, format);
     return listing;
 }
 
@@ -153,7 +152,7 @@ QString NewTableBids(Cursor c) {
 
 QString NewTableBuyItNow(const FoldedText &block) {
     const QStringView marker = u"class=\"bin\"";
-    if (!block.lower.contains(marker))
+    if (!Has(block, marker))
         return QStringLiteral("-");
     Cursor c(block);
     c.through(marker);
@@ -162,7 +161,7 @@ QString NewTableBuyItNow(const FoldedText &block) {
                                                                  : QStringLiteral("-");
 }
 
-HotListing ReadNewTableRow(const FoldedText &block) {
+HotListing ReadNewTableRow(const FoldedText &block, const LocalDateTimeFormat &format) {
     HotListing listing;
     Cursor c(block);
     c.through(u"ttl");
@@ -172,7 +171,7 @@ HotListing ReadNewTableRow(const FoldedText &block) {
     listing.titleLink = TitleLink(address, AttributeTitle(c.before(u">").text));
     listing.item = ItemFromAddress(address);
     listing.bids = NewTableBids(c);
-    if (block.lower.contains(u"prc")) {
+    if (Has(block, u"prc")) {
         Cursor price(block);
         price.through(u"prc");
         listing.price = Trimmed(ElementContent(price.rest(), u"div"));
@@ -181,7 +180,7 @@ HotListing ReadNewTableRow(const FoldedText &block) {
     }
     listing.bin = NewTableBuyItNow(block);
     listing.ship = Shipping(block);
-    listing.time = TableTime(block);
+    listing.time = TableTime(block, format);
     return listing;
 }
 
@@ -243,30 +242,32 @@ HotListing ReadOldTableRow(const FoldedText &block) {
     const qsizetype gt = link.indexOf(u'>');
     const QString address = gt < 0 ? QString() : link.left(gt);
     const QString titleText = gt < 0 ? link : link.mid(gt + 1);
-    const QString title = DecodeEntities(ElementContent(OwnedFolded(titleText).view(), u"b"));
+    const QString title = Decoded(ElementContent(OwnedFolded(titleText).view(), u"b"));
     listing.titleLink = TitleLink(address, title);
     listing.item = OldTableItem(address);
     listing.bids = OldTableBids(c);
     OldTablePrices(c, listing);
     listing.ship = Trimmed(ElementContent(OldTableCell(c, u"ebcShpNew"), u"span"));
     const QString time = Trimmed(ElementContent(OldTableCell(c, u"ebcTim"), u"span"));
-    listing.time = RemoveAllText(QStringLiteral("<"), DecodeEntities(time));
+    listing.time = RemoveAllText(QStringLiteral("<"), Decoded(time));
     return listing;
 }
 } // namespace
 
 void ForEachCurrentListing(const QString &page,
                            const std::function<void(const HotListing *listing)> &visit) {
-    const QString lower = AsciiLower(page);
-    const CurrentRegion cut = CutCurrentRegion({page, lower});
-    const ResultRegion region(cut.text);
+    const QString lower = FoldAscii(page);
+    const FoldedText folded{page, lower};
+    const CurrentRegion cut = CutCurrentRegion(folded);
+    const ResultRegion region(folded, cut.span);
+    const LocalDateTimeFormat format;
     ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
         if (listItem) {
-            const HotListing listing = ReadListBlock(block);
+            const HotListing listing = ReadListBlock(block, format);
             visit(&listing);
-        } else if (block.lower.contains(u"ttl")) {
+        } else if (Has(block, u"ttl")) {
             const HotListing listing =
-                cut.newLayout ? ReadNewTableRow(block) : ReadOldTableRow(block);
+                cut.newLayout ? ReadNewTableRow(block, format) : ReadOldTableRow(block);
             visit(&listing);
         } else {
             visit(nullptr);
@@ -305,13 +306,29 @@ QDateTime UnixMillisToLocal(qint64 milliseconds) {
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC).toLocalTime();
 }
 
-QString LocalDateTimeText(const QDateTime &time) {
-    const QLocale locale;
-    const QString date = locale.toString(time.date(), QLocale::ShortFormat);
-    if (time.time() == QTime(0, 0))
-        return date;
+// The system locale answers every question through the system, and local
+// time asks the system for its zone rules at every conversion; a locale of
+// the same name and the zone object read their own tables.
+LocalDateTimeFormat::LocalDateTimeFormat()
+    : zone_(QTimeZone::systemTimeZone()), locale_(QLocale().name()),
+      date_(locale_.dateFormat(QLocale::ShortFormat)) {
     // The long time format without the time zone name.
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    const QString format = locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
-    return date + u' ' + locale.toString(time.time(), format);
+    time_ = locale_.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+}
+
+QString LocalDateTimeFormat::text(const QDateTime &time) const {
+    const QString date = locale_.toString(time.date(), date_);
+    if (time.time() == QTime(0, 0))
+        return date;
+    return date + u' ' + locale_.toString(time.time(), time_);
+}
+
+QString LocalDateTimeFormat::millisText(qint64 milliseconds) const {
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(milliseconds, zone_);
+    return time.isValid() ? text(time) : QString();
+}
+
+QString LocalDateTimeText(const QDateTime &time) {
+    return LocalDateTimeFormat().text(time);
 }

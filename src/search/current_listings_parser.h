@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
+#include <QTimeZone>
 
 #include <functional>
 
@@ -24,7 +26,20 @@ void ParseCurrentListingsPage(const QString &page, HotRowAdder &rows);
 
 // The local date and time `milliseconds` after 1970-01-01 00:00 UTC.
 QDateTime UnixMillisToLocal(qint64 milliseconds);
-// A date and time as the time column shows it: the short date, a blank and
+// Dates and times as the time column shows them: the short date, a blank and
 // the time with seconds in the default locale's formats; the time is left
-// out at exactly midnight.
+// out at exactly midnight. The formats are looked up once, when it is made.
+class LocalDateTimeFormat {
+public:
+    LocalDateTimeFormat();
+    QString text(const QDateTime &time) const;
+    // The text of UnixMillisToLocal(milliseconds); empty when out of range.
+    QString millisText(qint64 milliseconds) const;
+
+private:
+    QTimeZone zone_;
+    QLocale locale_;
+    QString date_;
+    QString time_;
+};
 QString LocalDateTimeText(const QDateTime &time);

@@ -1,7 +1,5 @@
 #include "search/folded_text.h"
 
-#include "web/text_helpers.h"
-
 namespace {
 inline char16_t FoldChar(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c;
@@ -45,44 +43,48 @@ qsizetype MarkerSearch::find(QStringView marker, qsizetype from) {
         if (entry.from <= from && (entry.found < 0 || entry.found >= from))
             return entry.found;
         entry.from = from;
-        entry.found = text_.indexOf(marker, from);
+        entry.found = FindIn(text_, marker, from);
         return entry.found;
     }
     Entry &entry = entries_[nextSlot_];
     nextSlot_ = (nextSlot_ + 1) % int(entries_.size());
     entry.marker = marker.toString();
     entry.from = from;
-    entry.found = text_.indexOf(marker, from);
+    entry.found = FindIn(text_, marker, from);
     return entry.found;
 }
 
+qsizetype MarkerSearch::last(QStringView marker) {
+    if (lastMarker_ != marker) {
+        lastMarker_ = marker.toString();
+        lastFound_ = text_.lastIndexOf(marker);
+    }
+    return lastFound_;
+}
+
+// The markers are taken in the order they stand: an opening one raises the
+// depth, a closing one lowers it. An opening marker with no closing marker
+// anywhere after it ends the scan where it is.
 qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag,
                      MarkerSearch *lowerSearch, bool *moved) {
-    const QString open = OpenMarker(tag);
     const QString close = CloseMarker(tag);
-    const auto find = [&](const QString &marker, qsizetype from) {
-        return lowerSearch != nullptr ? lowerSearch->find(marker, from)
-                                      : t.lower.indexOf(marker, from);
+    qsizetype lastClose = -2; // not looked up yet
+    const auto closeFollows = [&](qsizetype at) {
+        if (lastClose == -2)
+            lastClose =
+                lowerSearch != nullptr ? lowerSearch->last(close) : t.lower.lastIndexOf(close);
+        return lastClose > at;
     };
     qsizetype cursor = loopStart;
-    qsizetype nextOpen = find(open, cursor);
-    qsizetype nextClose = find(close, cursor);
     int depth = 1;
-    while (depth > 0) {
-        // A marker found earlier stays the next one until the cursor passes it;
-        // one that was missing stays missing.
-        if (nextOpen >= 0 && nextOpen < cursor)
-            nextOpen = find(open, cursor);
-        if (nextClose >= 0 && nextClose < cursor)
-            nextClose = find(close, cursor);
-        if (nextOpen >= 0 && nextClose > nextOpen) {
-            ++depth;
-            cursor = nextOpen + 1;
-        } else {
-            --depth;
-            if (nextClose >= 0)
-                cursor = nextClose + 1;
-        }
+    bool closing = false;
+    for (qsizetype at = loopStart; (at = FindTagEdge(t.lower, tag, at, &closing)) >= 0; ++at) {
+        if (!closing && !closeFollows(at))
+            break;
+        depth += closing ? -1 : 1;
+        cursor = at + 1;
+        if (depth == 0)
+            break;
     }
     if (moved != nullptr)
         *moved = cursor != loopStart;
@@ -99,11 +101,24 @@ qsizetype PrefixedElementEnd(const FoldedText &t, QStringView tag) {
 }
 } // namespace
 
-QString ElementText(const FoldedText &t, QStringView tag) {
-    const qsizetype start = t.lower.indexOf(OpenMarker(tag));
+Span ElementSpan(const FoldedText &t, QStringView tag, MarkerSearch *lowerSearch) {
+    const qsizetype start = lowerSearch != nullptr ? lowerSearch->find(OpenMarker(tag), 0)
+                                                   : FindIn(t.lower, OpenMarker(tag));
     if (start < 0)
-        return QStringLiteral("<").append(t.text.first(ElementEnd(t, 0, tag)));
-    return t.text.sliced(start, ElementEnd(t, start + 1, tag) - start).toString();
+        return {0, ElementEnd(t, 0, tag, lowerSearch)};
+    return {start, ElementEnd(t, start + 1, tag, lowerSearch)};
+}
+
+Span PrefixedElementSpan(const FoldedText &t, QStringView tag) {
+    return {0, PrefixedElementEnd(t, tag)};
+}
+
+QString ElementText(const FoldedText &t, QStringView tag) {
+    const Span span = ElementSpan(t, tag);
+    const QStringView element = t.text.sliced(span.start, span.end - span.start);
+    if (FindIn(t.lower, OpenMarker(tag)) < 0)
+        return QStringLiteral("<").append(element);
+    return element.toString();
 }
 
 QString PrefixedElementText(const FoldedText &t, QStringView tag) {
@@ -111,7 +126,7 @@ QString PrefixedElementText(const FoldedText &t, QStringView tag) {
 }
 
 QString ElementContent(const FoldedText &t, QStringView tag) {
-    const qsizetype start = t.lower.indexOf(OpenMarker(tag));
+    const qsizetype start = FindIn(t.lower, OpenMarker(tag));
     if (start < 0)
         return t.text.toString();
     const qsizetype end = ElementEnd(t, start + 1, tag);
@@ -153,4 +168,4 @@ bool RemoveAllFolded(QString &text, QStringView lowerPattern) {
     return removed;
 }
 
-OwnedFolded::OwnedFolded(QString text) : text_(std::move(text)), lower_(AsciiLower(text_)) {}
+OwnedFolded::OwnedFolded(QString text) : text_(std::move(text)), lower_(FoldAscii(text_)) {}

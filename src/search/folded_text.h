@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/simd_search.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -24,6 +26,11 @@ struct FoldedText {
     }
 };
 
+// Whether the folded copy holds a lower-case marker.
+inline bool Has(const FoldedText &t, QStringView marker) {
+    return FindIn(t.lower, marker) >= 0;
+}
+
 // Trimming as the parsers mean it: every character at or below U+0020 goes
 // from both ends.
 QStringView TrimView(QStringView text);
@@ -37,6 +44,8 @@ public:
     explicit MarkerSearch(QStringView text) : text_(text) {}
     // First position of the marker at or after `from`, -1 when absent.
     qsizetype find(QStringView marker, qsizetype from);
+    // Last position of the marker, -1 when absent.
+    qsizetype last(QStringView marker);
 
 private:
     struct Entry {
@@ -47,6 +56,14 @@ private:
     QStringView text_;
     std::array<Entry, 4> entries_{};
     int nextSlot_ = 0;
+    QString lastMarker_;
+    qsizetype lastFound_ = -1;
+};
+
+// Where an element lies in a text, as [start, end).
+struct Span {
+    qsizetype start = 0;
+    qsizetype end = 0;
 };
 
 // The balancing scan of ExtractElement: starts at `loopStart` (just after the
@@ -55,6 +72,13 @@ private:
 // found any marker to move to.
 qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag,
                      MarkerSearch *lowerSearch = nullptr, bool *moved = nullptr);
+
+// The part of t that ExtractElement(t, tag) returns. When t holds no
+// opening tag, ExtractElement puts a "<" in front of that part.
+Span ElementSpan(const FoldedText &t, QStringView tag, MarkerSearch *lowerSearch = nullptr);
+// The part of t in ExtractElement("text<" + tag + " " + t, tag), which puts
+// "<" + tag + " " in front of it.
+Span PrefixedElementSpan(const FoldedText &t, QStringView tag);
 
 // ExtractElement(t, tag).
 QString ElementText(const FoldedText &t, QStringView tag);
@@ -80,19 +104,19 @@ class Cursor {
 public:
     explicit Cursor(const FoldedText &t) : t_(t) {}
 
-    bool has(QStringView marker) const { return t_.lower.indexOf(marker, pos_) >= 0; }
-    bool hasExact(QStringView marker) const { return t_.text.indexOf(marker, pos_) >= 0; }
-    void through(QStringView marker) { moveThrough(t_.lower.indexOf(marker, pos_), 1); }
-    void throughExact(QStringView marker) { moveThrough(t_.text.indexOf(marker, pos_), 1); }
+    bool has(QStringView marker) const { return FindIn(t_.lower, marker, pos_) >= 0; }
+    bool hasExact(QStringView marker) const { return FindIn(t_.text, marker, pos_) >= 0; }
+    void through(QStringView marker) { moveThrough(FindIn(t_.lower, marker, pos_), 1); }
+    void throughExact(QStringView marker) { moveThrough(FindIn(t_.text, marker, pos_), 1); }
     // Removes up to and including the whole marker.
-    void past(QStringView marker) { moveThrough(t_.lower.indexOf(marker, pos_), marker.size()); }
-    FoldedText before(QStringView marker) const { return upTo(t_.lower.indexOf(marker, pos_), 0); }
+    void past(QStringView marker) { moveThrough(FindIn(t_.lower, marker, pos_), marker.size()); }
+    FoldedText before(QStringView marker) const { return upTo(FindIn(t_.lower, marker, pos_), 0); }
     FoldedText beforeExact(QStringView marker) const {
-        return upTo(t_.text.indexOf(marker, pos_), 0);
+        return upTo(FindIn(t_.text, marker, pos_), 0);
     }
     // The text up to and including the first character of the marker.
     FoldedText throughFirstOf(QStringView marker) const {
-        return upTo(t_.lower.indexOf(marker, pos_), 1);
+        return upTo(FindIn(t_.lower, marker, pos_), 1);
     }
     FoldedText rest() const { return t_.from(pos_); }
 

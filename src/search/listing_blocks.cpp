@@ -6,46 +6,84 @@ namespace {
 // Characters left behind by pages read as single bytes; removed in this order.
 const char16_t *const CleanupPatterns[] = {u"\u00c3",  u"&atilde;", u"&#195;", u"\u00c2",
                                            u"&acirc;", u"&#194;",   u"&#160;"};
+const QStringView CleanupEntities[] = {u"&atilde;", u"&#195;", u"&acirc;", u"&#194;", u"&#160;"};
+
+// Whether any clean-up pattern occurs: one pass over the candidates, the
+// two byte leftovers and every "&".
+bool NeedsCleanup(QStringView lower) {
+    qsizetype at = 0;
+    while ((at = FindAnyOf(lower, u'&', u'\u00c3', u'\u00c2', at)) >= 0) {
+        if (lower[at] != u'&')
+            return true;
+        const char16_t next = at + 1 < lower.size() ? lower[at + 1].unicode() : u' ';
+        if (next != u'#' && next != u'a') {
+            ++at;
+            continue;
+        }
+        const QStringView rest = lower.sliced(at);
+        for (const QStringView pattern : CleanupEntities) {
+            if (rest.startsWith(pattern))
+                return true;
+        }
+        ++at;
+    }
+    return false;
+}
 
 bool IsNameChar(QChar ch) {
     return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
 }
 } // namespace
 
-ResultRegion::ResultRegion(QString region) : text_(std::move(region)) {
-    lower_ = AsciiLower(text_);
+ResultRegion::ResultRegion(const FoldedText &page, Span span)
+    : view_(page.part(span.start, span.end - span.start)) {
+    if (!NeedsCleanup(view_.lower))
+        return;
     for (const char16_t *pattern : CleanupPatterns) {
-        if (lower_.indexOf(QStringView(pattern)) < 0)
+        if (FindIn(view_.lower, QStringView(pattern)) < 0)
             continue;
-        if (RemoveAllFolded(text_, QStringView(pattern)))
-            lower_ = AsciiLower(text_);
+        if (text_.isNull())
+            text_ = view_.text.toString();
+        if (RemoveAllFolded(text_, QStringView(pattern))) {
+            lower_ = FoldAscii(text_);
+            view_ = {text_, lower_};
+        }
     }
 }
 
-bool CutNewResultRegion(const FoldedText &page, QString &region) {
-    qsizetype at = page.lower.indexOf(u"id=\"results\"");
+Span CutElementFrom(const FoldedText &page, qsizetype from, QStringView tag) {
+    const Span span = ElementSpan(page.from(from), tag);
+    return {from + span.start, from + span.end};
+}
+
+Span CutPrefixedElementFrom(const FoldedText &page, qsizetype from, QStringView tag) {
+    const Span span = PrefixedElementSpan(page.from(from), tag);
+    return {from + span.start, from + span.end};
+}
+
+bool CutNewResultRegion(const FoldedText &page, Span &region) {
+    qsizetype at = FindIn(page.lower, u"id=\"results\"");
     if (at >= 0) {
-        region = PrefixedElementText(page.from(at + 1), u"div");
+        region = CutPrefixedElementFrom(page, at + 1, u"div");
         return true;
     }
-    at = page.lower.indexOf(u"sort by");
+    at = FindIn(page.lower, u"sort by");
     if (at < 0)
         return false;
-    const FoldedText rest = page.from(at);
-    const qsizetype items = rest.lower.indexOf(u"resultsetitems");
+    const qsizetype items = FindIn(page.lower, u"resultsetitems", at);
     if (items >= 0) {
-        region = PrefixedElementText(rest.from(items + 1), u"div");
+        region = CutPrefixedElementFrom(page, items + 1, u"div");
         return true;
     }
-    const qsizetype main = rest.lower.indexOf(u"maincontent");
-    region = ElementText(rest.from(main < 0 ? 0 : main), u"div");
+    const qsizetype main = FindIn(page.lower, u"maincontent", at);
+    region = CutElementFrom(page, main < 0 ? at : main, u"div");
     return true;
 }
 
 void ForEachItemBlock(const FoldedText &region,
                       const std::function<void(const FoldedText &block, bool listItem)> &visit) {
     const QStringView itemMarker = u"<li id=\"item";
-    const bool listItems = region.lower.indexOf(itemMarker) >= 0;
+    const bool listItems = Has(region, itemMarker);
     const QStringView marker = listItems ? itemMarker : QStringView(u"<tr");
     const QStringView tag = listItems ? QStringView(u"li") : QStringView(u"tr");
     MarkerSearch search(region.lower);
@@ -113,11 +151,13 @@ QString AttributeTitle(QStringView attribute) {
         return QString();
     const QChar quote = value.front();
     QString title = value.sliced(1).toString();
-    title = ReplaceAll(title, QStringLiteral("\\'"), QString());
-    title = ReplaceAll(title, QStringLiteral("\\\""), QString());
+    if (title.contains(u'\\')) {
+        title = ReplaceAll(title, QStringLiteral("\\'"), QString());
+        title = ReplaceAll(title, QStringLiteral("\\\""), QString());
+    }
     const qsizetype end = title.indexOf(quote);
     title = end < 0 ? QString() : title.left(end);
-    title = AfterFirstGreater(StripLineBreaks(Trimmed(DecodeEntities(title))));
+    title = AfterFirstGreater(StripLineBreaks(Trimmed(Decoded(title))));
     if (AsciiLower(title).contains(QLatin1String("click this link to access ")))
         title = title.mid(26);
     return title;
@@ -139,4 +179,16 @@ QString ListingIdNumber(const FoldedText &block) {
 QString AfterFirstGreater(const QString &text) {
     const qsizetype gt = text.indexOf(u'>');
     return gt < 0 ? text : text.mid(gt + 1);
+}
+
+QString Decoded(const QString &text) {
+    // Without an "&" only the "/" and ":" replacements can change anything.
+    if (text.contains(u'&'))
+        return DecodeEntities(text);
+    if (!text.contains(u'/') && !text.contains(u':'))
+        return text;
+    QString decoded = text;
+    decoded.replace(u'/', QStringLiteral("/ "));
+    decoded.replace(u':', u'-');
+    return decoded;
 }

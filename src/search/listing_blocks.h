@@ -9,20 +9,29 @@
 // What the current- and completed-listings parsers share: the clean-up and
 // splitting of a page's result region, and field steps both use.
 
-// The result region cut out of a page, after the clean-up, with its folded copy.
+// The result region of a page after the clean-up: a view of the page, or a
+// cleaned copy when the clean-up removed anything.
 class ResultRegion {
 public:
-    explicit ResultRegion(QString region);
-    FoldedText view() const { return {text_, lower_}; }
+    ResultRegion(const FoldedText &page, Span span);
+    FoldedText view() const { return view_; }
 
 private:
     QString text_;
     QString lower_;
+    FoldedText view_;
 };
 
+// The part of the page that ExtractElement(page from `from` on, tag) returns
+// (without the "<" it adds when no opening tag follows).
+Span CutElementFrom(const FoldedText &page, qsizetype from, QStringView tag);
+// The same for ExtractElement("text<" + tag + " " + page from `from` on, tag).
+Span CutPrefixedElementFrom(const FoldedText &page, qsizetype from, QStringView tag);
 // The region cuts both parsers try first: after `id="results"`, or after
-// "sort by". Returns false when the page has neither marker.
-bool CutNewResultRegion(const FoldedText &page, QString &region);
+// "sort by". Returns false when the page has neither marker. The made-up
+// openings the cuts put in front can hold no item block, so the region is
+// the part of the page behind them.
+bool CutNewResultRegion(const FoldedText &page, Span &region);
 
 // Calls `visit` for every item block of a region in page order: "li" elements
 // opened by `<li id="item`, or else table rows. `listItem` tells which.
@@ -48,5 +57,7 @@ QString AttributeTitle(QStringView attribute);
 QString HrefAddress(Cursor cursor);
 // The text of the next "listingid" attribute, trimmed.
 QString ListingIdNumber(const FoldedText &block);
+// DecodeEntities, done directly for texts without "&".
+QString Decoded(const QString &text);
 // "If a ">" remains, remove through the first ">"".
 QString AfterFirstGreater(const QString &text);

@@ -1,0 +1,161 @@
+#include "search/simd_search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+bool SameChars(const char16_t *a, const char16_t *b, qsizetype count) {
+    return std::memcmp(a, b, size_t(count) * sizeof(char16_t)) == 0;
+}
+} // namespace
+
+qsizetype FindIn(QStringView haystack, QStringView needle, qsizetype from) {
+    const qsizetype n = haystack.size();
+    const qsizetype m = needle.size();
+    if (m == 0)
+        return from <= n ? from : -1;
+    if (m == 1)
+        return haystack.indexOf(needle.front(), from);
+    if (from > n - m)
+        return -1;
+    const char16_t *h = haystack.utf16();
+    const char16_t *p = needle.utf16();
+    const char16_t first = p[0];
+    const char16_t last = p[m - 1];
+    const qsizetype lastStart = n - m;
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // First, second and last character: markers such as "&#160;" share their
+    // first and last character with every "&quot;" of a page.
+    const __m128i firsts = _mm_set1_epi16(short(first));
+    const __m128i seconds = _mm_set1_epi16(short(p[1]));
+    const __m128i lasts = _mm_set1_epi16(short(last));
+    for (; i + 7 <= lastStart; i += 8) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i nexts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + 1));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m - 1));
+        const __m128i matches = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi16(heads, firsts), _mm_cmpeq_epi16(nexts, seconds)),
+            _mm_cmpeq_epi16(tails, lasts));
+        unsigned mask = unsigned(_mm_movemask_epi8(matches));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype start = i + bit / 2;
+            if (SameChars(h + start + 1, p + 1, m - 2))
+                return start;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (h[i] == first && h[i + m - 1] == last && SameChars(h + i + 1, p + 1, m - 2))
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+// What stands at `at` when it is a "<": 1 for "<" + tag, 2 for "</" + tag, 0 otherwise.
+int TagEdgeAt(const char16_t *t, qsizetype n, qsizetype at, QStringView tag) {
+    const qsizetype m = tag.size();
+    if (at + 1 + m <= n && SameChars(t + at + 1, tag.utf16(), m))
+        return 1;
+    if (at + 2 + m <= n && t[at + 1] == u'/' && SameChars(t + at + 2, tag.utf16(), m))
+        return 2;
+    return 0;
+}
+} // namespace
+
+qsizetype FindTagEdge(QStringView lower, QStringView tag, qsizetype from, bool *closing) {
+    const qsizetype n = lower.size();
+    const char16_t *t = lower.utf16();
+    const char16_t tagStart = tag.isEmpty() ? u'\0' : tag.front().unicode();
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    // Candidates: a "<" followed by the tag's first letter or by "/".
+    const __m128i lts = _mm_set1_epi16('<');
+    const __m128i starts = _mm_set1_epi16(short(tagStart));
+    const __m128i slashes = _mm_set1_epi16('/');
+    for (; i + 9 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i nexts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 1));
+        const __m128i candidates = _mm_and_si128(
+            _mm_cmpeq_epi16(chars, lts),
+            _mm_or_si128(_mm_cmpeq_epi16(nexts, starts), _mm_cmpeq_epi16(nexts, slashes)));
+        unsigned mask = unsigned(_mm_movemask_epi8(candidates));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + bit / 2;
+            if (const int edge = TagEdgeAt(t, n, at, tag)) {
+                *closing = edge == 2;
+                return at;
+            }
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (t[i] != u'<')
+            continue;
+        if (const int edge = TagEdgeAt(t, n, i, tag)) {
+            *closing = edge == 2;
+            return i;
+        }
+    }
+    return -1;
+}
+
+qsizetype FindAnyOf(QStringView text, char16_t a, char16_t b, char16_t c, qsizetype from) {
+    const qsizetype n = text.size();
+    const char16_t *t = text.utf16();
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    const __m128i as = _mm_set1_epi16(short(a));
+    const __m128i bs = _mm_set1_epi16(short(b));
+    const __m128i cs = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chars, as), _mm_cmpeq_epi16(chars, bs)),
+                         _mm_cmpeq_epi16(chars, cs));
+        const unsigned mask = unsigned(_mm_movemask_epi8(any));
+        if (mask != 0)
+            return i + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (t[i] == a || t[i] == b || t[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+QString FoldAscii(QStringView text) {
+    const qsizetype n = text.size();
+    QString folded(n, Qt::Uninitialized);
+    const char16_t *src = text.utf16();
+    char16_t *dst = reinterpret_cast<char16_t *>(folded.data());
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i belowA = _mm_set1_epi16('A' - 1);
+    const __m128i aboveZ = _mm_set1_epi16('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        // Signed compares: code units from U+8000 count as negative and stay.
+        const __m128i upper =
+            _mm_and_si128(_mm_cmpgt_epi16(chars, belowA), _mm_cmplt_epi16(chars, aboveZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
+                         _mm_or_si128(chars, _mm_and_si128(upper, caseBit)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = src[i];
+        dst[i] = (c >= u'A' && c <= u'Z') ? char16_t(c | 0x20) : c;
+    }
+    return folded;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The two scans every result page goes through many times, written for speed:
+// a 1 MB page is searched dozens of times per listing rule.
+
+// QStringView::indexOf(needle, from) for a case-sensitive search, 0 <= from.
+// Candidates are filtered eight characters at a time on the needle's first
+// and last character.
+qsizetype FindIn(QStringView haystack, QStringView needle, qsizetype from = 0);
+
+// The first opening "<" + tag or closing "</" + tag at or after `from` in a
+// lower-case text (a plain prefix: "<b" also matches "<br"); -1 when there
+// is none. `closing` tells which one it is.
+qsizetype FindTagEdge(QStringView lower, QStringView tag, qsizetype from, bool *closing);
+
+// The first position at or after `from` of any of three characters, -1 when
+// none occurs.
+qsizetype FindAnyOf(QStringView text, char16_t a, char16_t b, char16_t c, qsizetype from = 0);
+
+// AsciiLower (web/text_helpers.h) eight characters at a time.
+QString FoldAscii(QStringView text);

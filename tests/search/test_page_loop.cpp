@@ -1,0 +1,354 @@
+#include "base/abort_flag.h"
+#include "base/scripted_dialogs.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "parser_test_support.h"
+#include "search/hot_table.h"
+#include "search/search_run.h"
+#include "support/fixture_server.h"
+#include "tables/grid.h"
+#include "web/page_fetcher.h"
+#include "web/site_pages.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// Searches from their plan to "Done", through the real fetcher and the
+// fixture eBay server.
+namespace {
+const QString NoItemsText = "There were no items found for your search criteria.";
+const QString CategoryNotFound = "The category number you entered was not found, please try again";
+
+QByteArray FixtureBytes(const QString &name) {
+    return SearchFixture(name).toUtf8();
+}
+
+// A list-layout page claiming `total` results, holding two listings.
+QByteArray GeneratedPage(int total, int page) {
+    QString blocks;
+    for (int i = 1; i <= 2; ++i) {
+        const QString item = QString::number(770000000000LL + page * 10 + i);
+        blocks += "<li id=\"item" + item + "\" listingId=\"" + item +
+                  "\"><a href=\"http://www.ebay.com/itm/" + item + "\" title=\"Page " +
+                  QString::number(page) + "\">x</a><span class=\"lvformat\">" + QString::number(i) +
+                  " bids</span></li>";
+    }
+    return ("<html><body><span class=\"listingscnt\">" + QString::number(total) +
+            " listings</span><div id=\"Results\"><ul>" + blocks + "</ul></div></body></html>")
+        .toUtf8();
+}
+
+quint16 ClosedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+KeywordSearchInput Keyword(const QString &keyword) {
+    KeywordSearchInput input;
+    input.site = SiteUS;
+    input.keyword = keyword;
+    input.category = "-1";
+    input.minimumBids = "0";
+    input.pages = "All";
+    return input;
+}
+
+CategorySearchInput Category(const QString &number, bool completed) {
+    CategorySearchInput input;
+    input.site = SiteUS;
+    input.categoryNumber = number;
+    input.minimumBids = "0";
+    input.pages = "All";
+    input.completed = completed;
+    return input;
+}
+} // namespace
+
+class TestPageLoop : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void keywordSearchReadsEveryPage();
+    void pageLimitStopsEarly();
+    void noResults();
+    void noConnection_data();
+    void noConnection();
+    void laterPageFailureEndsTheLoop();
+    void abortOnPageThreeOfTen();
+    void completedSoldOnly();
+    void completedSignInPage();
+    void categoryStartChecks_data();
+    void categoryStartChecks();
+    void currentCategorySearchFetchesNothingFirst();
+    void unknownCategory();
+
+private:
+    SearchContext context();
+    QStringList requested() const;
+    void addPage(const QString &address, const QByteArray &body);
+
+    FixtureServer server_;
+    QTemporaryDir dataDir_;
+    AbortFlag abort_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<PageFetcher> fetcher_;
+    std::unique_ptr<StatusPanels> status_;
+    Grid table_;
+    QStringList signIns_;
+    QStringList pageTexts_;
+};
+
+void TestPageLoop::initTestCase() {
+    QVERIFY(server_.start());
+    QVERIFY(dataDir_.isValid());
+}
+
+void TestPageLoop::init() {
+    server_.useAsProxy();
+    server_.clearRoutes();
+    server_.clearRequests();
+    abort_.reset();
+    dialogs_.messages.clear();
+    signIns_.clear();
+    pageTexts_.clear();
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
+    fetcher_->setCookieFile(dataDir_.filePath("cookies.txt"));
+    status_ = std::make_unique<StatusPanels>(HotPanelCount);
+    connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
+        if (panel == HotPanelPage)
+            pageTexts_.append(status_->text(panel));
+    });
+}
+
+void TestPageLoop::cleanup() {
+    fetcher_.reset();
+    status_.reset();
+}
+
+SearchContext TestPageLoop::context() {
+    return SearchContext{*fetcher_,
+                         dialogs_,
+                         abort_,
+                         *status_,
+                         "help@example.org",
+                         [this](const QString &address) { signIns_.append(address); }};
+}
+
+QStringList TestPageLoop::requested() const {
+    QStringList addresses;
+    for (const FixtureRequest &request : server_.requests())
+        addresses.append(request.address);
+    return addresses;
+}
+
+void TestPageLoop::addPage(const QString &address, const QByteArray &body) {
+    server_.addRoute(FixtureRoute::exact(address, body));
+}
+
+void TestPageLoop::keywordSearchReadsEveryPage() {
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp"));
+    addPage(plan.address, FixtureBytes("multipage_450_page1.html"));
+    addPage(plan.address + "&_pgn=2", FixtureBytes("multipage_450_page2.html"));
+    addPage(plan.address + "&_pgn=3", FixtureBytes("multipage_450_page3.html"));
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    RunSearch(table_, plan, ctx);
+
+    QCOMPARE(requested(),
+             QStringList({FixtureServer::normalizedAddress(plan.address),
+                          FixtureServer::normalizedAddress(plan.address + "&_pgn=2"),
+                          FixtureServer::normalizedAddress(plan.address + "&_pgn=3")}));
+    // The listing repeated on page 2 keeps its row from page 1.
+    QCOMPARE(table_.column(ColItem).mid(1),
+             QStringList(
+                 {"660000000101", "660000000102", "660000000201", "660000000301", "660000000302"}));
+    QCOMPARE(table_.cell(ColBids, 1), QString("1"));
+    QCOMPARE(table_.cell(ColBIN, 0), QString("BIN Price"));
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(pageTexts_, QStringList({"Processing Page 1 of 3", "Processing Page 2 of 3",
+                                      "Processing Page 3 of 3", "Done"}));
+    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QVERIFY(status_->text(HotPanelTime).startsWith("Processing Time: "));
+    QCOMPARE(status_->text(HotPanelPages), QString("Total Pages Found: 3"));
+    QCOMPARE(status_->progressMaximum(), 3);
+    QCOMPARE(status_->progressPosition(), 3);
+    QVERIFY(!status_->progressVisible());
+}
+
+void TestPageLoop::pageLimitStopsEarly() {
+    KeywordSearchInput input = Keyword("lamp");
+    input.pages = "1";
+    const SearchPlan plan = PlanKeywordSearch(input);
+    addPage(plan.address, FixtureBytes("multipage_450_page1.html"));
+    SearchContext ctx = context();
+    RunSearch(table_, plan, ctx);
+    QCOMPARE(requested().size(), 1);
+    QCOMPARE(table_.rows(), 3);
+    QCOMPARE(status_->text(HotPanelPages), QString("Total Pages Found: 3"));
+    QCOMPARE(status_->progressMaximum(), 1);
+}
+
+void TestPageLoop::noResults() {
+    const SearchPlan plan = PlanKeywordSearch(Keyword("zzqq"));
+    addPage(plan.address, FixtureBytes("no_results_page.html"));
+    SearchContext ctx = context();
+    RunSearch(table_, plan, ctx);
+    QCOMPARE(dialogs_.texts(), QStringList(NoItemsText));
+    QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Error);
+    QVERIFY(!table_.hasData());
+    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QVERIFY(!status_->progressVisible());
+}
+
+void TestPageLoop::noConnection_data() {
+    QTest::addColumn<bool>("category");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("keyword") << false << "qlrdata: GetNumItems Error!";
+    QTest::newRow("category") << true << CategoryNotFound;
+}
+
+void TestPageLoop::noConnection() {
+    QFETCH(bool, category);
+    QFETCH(QString, second);
+    const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(ClosedPort());
+    qputenv("http_proxy", proxy);
+    qputenv("HTTP_PROXY", proxy);
+    const SearchPlan plan = category ? PlanCategorySearch(Category("20081", false))
+                                     : PlanKeywordSearch(Keyword("lamp"));
+    SearchContext ctx = context();
+    RunSearch(table_, plan, ctx);
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QCOMPARE(dialogs_.messages[0].text, ConnectionErrorText);
+    QVERIFY2(dialogs_.messages[1].text.startsWith(second), qPrintable(dialogs_.messages[1].text));
+    QVERIFY(abort_.isStopRequested());
+    QVERIFY(!table_.hasData());
+    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QVERIFY(!status_->progressVisible());
+}
+
+void TestPageLoop::laterPageFailureEndsTheLoop() {
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp"));
+    addPage(plan.address, FixtureBytes("multipage_450_page1.html"));
+    server_.addRoute(FixtureRoute::redirect(plan.address + "&_pgn=2", "file:///etc/hostname"));
+    addPage(plan.address + "&_pgn=3", FixtureBytes("multipage_450_page3.html"));
+    SearchContext ctx = context();
+    RunSearch(table_, plan, ctx);
+    QCOMPARE(dialogs_.texts(), QStringList(ConnectionErrorText));
+    QCOMPARE(table_.column(ColItem).mid(1), QStringList({"660000000101", "660000000102"}));
+    QVERIFY(!requested().contains(FixtureServer::normalizedAddress(plan.address + "&_pgn=3")));
+    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+}
+
+void TestPageLoop::abortOnPageThreeOfTen() {
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp"));
+    addPage(plan.address, GeneratedPage(2000, 1));
+    for (int page = 2; page <= 10; ++page)
+        addPage(plan.address + "&_pgn=" + QString::number(page), GeneratedPage(2000, page));
+    // The Abort button is pressed while page 3 is shown; its click is
+    // handled the next time the loop processes window messages.
+    connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
+        if (panel == HotPanelPage && status_->text(panel) == "Processing Page 3 of 10")
+            QTimer::singleShot(0, this, [this] { abort_.requestStop(); });
+    });
+    SearchContext ctx = context();
+    RunSearch(table_, plan, ctx);
+    QCOMPARE(table_.rows(), 1 + 3 * 2);
+    QCOMPARE(table_.cell(ColItem, 6), QString("770000000032"));
+    QCOMPARE(requested().size(), 4);
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QVERIFY(status_->text(HotPanelTime).startsWith("Processing Time: "));
+    QVERIFY(!status_->progressVisible());
+}
+
+void TestPageLoop::completedSoldOnly() {
+    KeywordSearchInput input = Keyword("lamp");
+    input.completed = true;
+    input.soldOnly = true;
+    const SearchPlan plan = PlanKeywordSearch(input);
+    QVERIFY(plan.address.contains("LH_Complete=1&"));
+    addPage(plan.address, FixtureBytes("completed_list_layout.html"));
+    SearchContext ctx = context();
+    RunSearch(table_, plan, ctx);
+    QCOMPARE(table_.cell(ColBIN, 0), QString("BIN"));
+    QCOMPARE(table_.cell(ColTime, 0), QString("Ended"));
+    QCOMPARE(table_.column(ColItem).mid(1),
+             QStringList({"440000000001", "440000000003", "440000000004", "440000000005"}));
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestPageLoop::completedSignInPage() {
+    table_.resetToEmpty(7);
+    table_.appendDataRow({"1", "2", "3", "4", "5", "6", "7"});
+    KeywordSearchInput input = Keyword("lamp");
+    input.completed = true;
+    const SearchPlan plan = PlanKeywordSearch(input);
+    addPage(plan.address, FixtureBytes("sign_in_page.html"));
+    SearchContext ctx = context();
+    RunSearch(table_, plan, ctx);
+    QCOMPARE(signIns_, QStringList("https://signin.ebay.com/ws/eBayISAPI.dll?"
+                                   "SignIn&UsingSSL=1&co_partnerId=2"));
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(requested().size(), 1);
+    QVERIFY(!table_.hasData());
+    QCOMPARE(table_.cell(ColTime, 0), QString("Ended"));
+}
+
+void TestPageLoop::categoryStartChecks_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("proceed");
+    QTest::addColumn<int>("signIns");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("results") << "completed_list_layout.html" << true << 0 << "";
+    QTest::newRow("sign-in page") << "sign_in_page.html" << false << 1 << "";
+    QTest::newRow("top-level category")
+        << "categories_within_page.html" << false << 0
+        << "Sorry, but ebay.com only allows sub-main categories.\r\n"
+           "Please go back and enter a sub-main category number.";
+}
+
+void TestPageLoop::categoryStartChecks() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, proceed);
+    QFETCH(int, signIns);
+    QFETCH(QString, warning);
+    const SearchPlan plan = PlanCategorySearch(Category("20081", true));
+    addPage(plan.address, FixtureBytes(fixture));
+    SearchContext ctx = context();
+    QCOMPARE(CheckCategorySearchStart(plan, ctx), proceed);
+    QCOMPARE(signIns_.size(), signIns);
+    QCOMPARE(dialogs_.texts(), warning.isEmpty() ? QStringList() : QStringList(warning));
+    if (!warning.isEmpty())
+        QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);
+    QCOMPARE(requested().size(), 1);
+}
+
+void TestPageLoop::currentCategorySearchFetchesNothingFirst() {
+    const SearchPlan plan = PlanCategorySearch(Category("20081", false));
+    SearchContext ctx = context();
+    QVERIFY(CheckCategorySearchStart(plan, ctx));
+    QVERIFY(requested().isEmpty());
+}
+
+void TestPageLoop::unknownCategory() {
+    const SearchPlan plan = PlanCategorySearch(Category("99999999", false));
+    addPage(plan.address, FixtureBytes("category_not_found_page.html"));
+    SearchContext ctx = context();
+    RunSearch(table_, plan, ctx);
+    QCOMPARE(dialogs_.texts(), QStringList(CategoryNotFound));
+    QVERIFY(!table_.hasData());
+    QCOMPARE(requested().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestPageLoop)
+#include "test_page_loop.moc"
