@@ -33,6 +33,10 @@ private slots:
     void removeAllMatchesHelper();
     void markerSearchMatchesIndexOf();
     void elementEndWithSearchIsTheSame();
+    void findInMatchesIndexOf();
+    void findTagEdgeMatchesPlainScan();
+    void findAnyOfMatchesPlainScan();
+    void foldMatchesAsciiLower();
     void cursorSteps();
     void trim_data();
     void trim();
@@ -111,6 +115,61 @@ void TestFoldedText::elementEndWithSearchIsTheSame() {
             from += random.bounded(1, 15);
         }
     }
+}
+
+void TestFoldedText::findInMatchesIndexOf() {
+    QRandomGenerator random(2024);
+    const QStringList needles = {"<",  "<l", "<li", "</li", "<li id=\"item", "&#160;",
+                                 "aa", "\"", "x<",  "zzz",  "\u00c3",        "spanx"};
+    for (int round = 0; round < 2000; ++round) {
+        const QString text = RandomMarkup(random, random.bounded(0, 60));
+        for (const QString &needle : needles) {
+            const qsizetype from = random.bounded(qint64(text.size()) + 1);
+            QCOMPARE(FindIn(text, needle, from), QStringView(text).indexOf(needle, from));
+        }
+    }
+}
+
+void TestFoldedText::findTagEdgeMatchesPlainScan() {
+    QRandomGenerator random(77);
+    for (int round = 0; round < 2000; ++round) {
+        const QString lower = AsciiLower(RandomMarkup(random, random.bounded(0, 60)));
+        for (const QString tag : {"li", "div", "span", "b"}) {
+            const qsizetype from = random.bounded(qint64(lower.size()) + 1);
+            const qsizetype open = lower.indexOf("<" + tag, from);
+            const qsizetype close = lower.indexOf("</" + tag, from);
+            qsizetype expected = open;
+            if (close >= 0 && (open < 0 || close < open))
+                expected = close;
+            bool closing = false;
+            QCOMPARE(FindTagEdge(lower, tag, from, &closing), expected);
+            if (expected >= 0)
+                QCOMPARE(closing, expected == close);
+        }
+    }
+}
+
+void TestFoldedText::findAnyOfMatchesPlainScan() {
+    QRandomGenerator random(5);
+    for (int round = 0; round < 2000; ++round) {
+        const QString text = RandomMarkup(random, random.bounded(0, 60));
+        const qsizetype from = random.bounded(qint64(text.size()) + 1);
+        qsizetype expected = -1;
+        for (qsizetype i = from; i < text.size() && expected < 0; ++i) {
+            if (text[i] == u'&' || text[i] == u'\u00c3' || text[i] == u'\u00c2')
+                expected = i;
+        }
+        QCOMPARE(FindAnyOf(text, u'&', u'\u00c3', u'\u00c2', from), expected);
+    }
+}
+
+void TestFoldedText::foldMatchesAsciiLower() {
+    QString all;
+    for (char16_t c = 0; c < 0xffff; ++c)
+        all.append(QChar(c));
+    QCOMPARE(FoldAscii(all), AsciiLower(all));
+    for (qsizetype length = 0; length < 20; ++length)
+        QCOMPARE(FoldAscii(all.mid(60, length)), AsciiLower(all.mid(60, length)));
 }
 
 void TestFoldedText::cursorSteps() {
