@@ -36,43 +36,18 @@ QString Trimmed(QStringView text) {
     return TrimView(text).toString();
 }
 
-qsizetype MarkerSearch::find(QStringView marker, qsizetype from) {
-    for (Entry &entry : entries_) {
-        if (entry.marker != marker)
-            continue;
-        if (entry.from <= from && (entry.found < 0 || entry.found >= from))
-            return entry.found;
-        entry.from = from;
-        entry.found = FindIn(text_, marker, from);
-        return entry.found;
-    }
-    Entry &entry = entries_[nextSlot_];
-    nextSlot_ = (nextSlot_ + 1) % int(entries_.size());
-    entry.marker = marker.toString();
-    entry.from = from;
-    entry.found = FindIn(text_, marker, from);
-    return entry.found;
-}
-
-qsizetype MarkerSearch::last(QStringView marker) {
-    if (lastMarker_ != marker) {
-        lastMarker_ = marker.toString();
-        lastFound_ = text_.lastIndexOf(marker);
-    }
-    return lastFound_;
+qsizetype LastCloseOf(const FoldedText &t, QStringView tag) {
+    return t.lower.lastIndexOf(CloseMarker(tag));
 }
 
 // The markers are taken in the order they stand: an opening one raises the
 // depth, a closing one lowers it. An opening marker with no closing marker
 // anywhere after it ends the scan where it is.
-qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag,
-                     MarkerSearch *lowerSearch, bool *moved) {
-    const QString close = CloseMarker(tag);
-    qsizetype lastClose = -2; // not looked up yet
+qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag, qsizetype lastClose,
+                     bool *moved) {
     const auto closeFollows = [&](qsizetype at) {
-        if (lastClose == -2)
-            lastClose =
-                lowerSearch != nullptr ? lowerSearch->last(close) : t.lower.lastIndexOf(close);
+        if (lastClose == UnknownPosition)
+            lastClose = LastCloseOf(t, tag);
         return lastClose > at;
     };
     qsizetype cursor = loopStart;
@@ -96,17 +71,16 @@ namespace {
 // scan starts, so a scan that never moves ends one character into t.
 qsizetype PrefixedElementEnd(const FoldedText &t, QStringView tag) {
     bool moved = false;
-    const qsizetype end = ElementEnd(t, 0, tag, nullptr, &moved);
+    const qsizetype end = ElementEnd(t, 0, tag, UnknownPosition, &moved);
     return moved ? end : std::min<qsizetype>(t.size(), 1);
 }
 } // namespace
 
-Span ElementSpan(const FoldedText &t, QStringView tag, MarkerSearch *lowerSearch) {
-    const qsizetype start = lowerSearch != nullptr ? lowerSearch->find(OpenMarker(tag), 0)
-                                                   : FindIn(t.lower, OpenMarker(tag));
+Span ElementSpan(const FoldedText &t, QStringView tag) {
+    const qsizetype start = FindIn(t.lower, OpenMarker(tag));
     if (start < 0)
-        return {0, ElementEnd(t, 0, tag, lowerSearch)};
-    return {start, ElementEnd(t, start + 1, tag, lowerSearch)};
+        return {0, ElementEnd(t, 0, tag)};
+    return {start, ElementEnd(t, start + 1, tag)};
 }
 
 Span PrefixedElementSpan(const FoldedText &t, QStringView tag) {

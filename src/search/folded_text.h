@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
-
 // The listing parsers' string search, on views instead of copies. A page is
 // searched through its ASCII-lower-cased copy and cut by the positions found
 // there, so every step that "removes through a marker" only moves a position.
@@ -36,46 +34,29 @@ inline bool Has(const FoldedText &t, QStringView marker) {
 QStringView TrimView(QStringView text);
 QString Trimmed(QStringView text);
 
-// Remembers where markers were last found in one text, so that searches whose
-// start only moves forward scan each stretch of the text once, also when a
-// marker is missing.
-class MarkerSearch {
-public:
-    explicit MarkerSearch(QStringView text) : text_(text) {}
-    // First position of the marker at or after `from`, -1 when absent.
-    qsizetype find(QStringView marker, qsizetype from);
-    // Last position of the marker, -1 when absent.
-    qsizetype last(QStringView marker);
-
-private:
-    struct Entry {
-        QString marker;
-        qsizetype from = 0;
-        qsizetype found = -1;
-    };
-    QStringView text_;
-    std::array<Entry, 4> entries_{};
-    int nextSlot_ = 0;
-    QString lastMarker_;
-    qsizetype lastFound_ = -1;
-};
-
 // Where an element lies in a text, as [start, end).
 struct Span {
     qsizetype start = 0;
     qsizetype end = 0;
 };
 
+// A position not looked up yet.
+constexpr qsizetype UnknownPosition = -2;
+
 // The balancing scan of ExtractElement: starts at `loopStart` (just after the
 // "<" of an opening tag) with depth 1 and returns where the element ends
-// (exclusive, at most the text's size). `moved` tells whether the scan
-// found any marker to move to.
+// (exclusive, at most the text's size). A caller that scans one text many
+// times passes where its last closing tag stands (-1: nowhere), so that it is
+// not looked up for every scan. `moved` tells whether the scan found any
+// marker to move to.
 qsizetype ElementEnd(const FoldedText &t, qsizetype loopStart, QStringView tag,
-                     MarkerSearch *lowerSearch = nullptr, bool *moved = nullptr);
+                     qsizetype lastClose = UnknownPosition, bool *moved = nullptr);
+// Where the last closing tag ("</" + tag) of a text stands, -1 when nowhere.
+qsizetype LastCloseOf(const FoldedText &t, QStringView tag);
 
 // The part of t that ExtractElement(t, tag) returns. When t holds no
 // opening tag, ExtractElement puts a "<" in front of that part.
-Span ElementSpan(const FoldedText &t, QStringView tag, MarkerSearch *lowerSearch = nullptr);
+Span ElementSpan(const FoldedText &t, QStringView tag);
 // The part of t in ExtractElement("text<" + tag + " " + t, tag), which puts
 // "<" + tag + " " in front of it.
 Span PrefixedElementSpan(const FoldedText &t, QStringView tag);

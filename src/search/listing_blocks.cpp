@@ -86,13 +86,13 @@ void ForEachItemBlock(const FoldedText &region,
     const bool listItems = Has(region, itemMarker);
     const QStringView marker = listItems ? itemMarker : QStringView(u"<tr");
     const QStringView tag = listItems ? QStringView(u"li") : QStringView(u"tr");
-    MarkerSearch search(region.lower);
+    const qsizetype lastClose = LastCloseOf(region, tag);
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype start = search.find(marker, pos);
+        const qsizetype start = FindIn(region.lower, marker, pos);
         if (start < 0)
             return;
-        const qsizetype end = ElementEnd(region, start + 1, tag, &search);
+        const qsizetype end = ElementEnd(region, start + 1, tag, lastClose);
         visit(region.part(start, end - start), listItems);
         pos = end;
     }

@@ -31,8 +31,7 @@ private slots:
     void elementScansMatchHelpers();
     void prefixedScansMatchHelpers();
     void removeAllMatchesHelper();
-    void markerSearchMatchesIndexOf();
-    void elementEndWithSearchIsTheSame();
+    void elementEndWithKnownLastCloseIsTheSame();
     void findInMatchesIndexOf();
     void findTagEdgeMatchesPlainScan();
     void findAnyOfMatchesPlainScan();
@@ -86,34 +85,16 @@ void TestFoldedText::removeAllMatchesHelper() {
     QCOMPARE(pieces, QString("x"));
 }
 
-void TestFoldedText::markerSearchMatchesIndexOf() {
-    QRandomGenerator random(7);
-    const QString text = AsciiLower(RandomMarkup(random, 400));
-    MarkerSearch search(text);
-    const QStringList markers = {"<div", "</div", "<li", "</li", "<span", "zzz"};
-    qsizetype from = 0;
-    for (int i = 0; i < 2000; ++i) {
-        // Mostly forward, sometimes back.
-        from = random.bounded(10) == 0
-                   ? random.bounded(qint64(text.size()))
-                   : std::min<qsizetype>(text.size(), from + random.bounded(0, 20));
-        const QString marker = markers[random.bounded(markers.size())];
-        QCOMPARE(search.find(marker, from), text.indexOf(marker, from));
-    }
-}
-
-void TestFoldedText::elementEndWithSearchIsTheSame() {
+void TestFoldedText::elementEndWithKnownLastCloseIsTheSame() {
     QRandomGenerator random(12);
     for (int round = 0; round < 500; ++round) {
         const QString text = RandomMarkup(random, 200);
         const QString lower = AsciiLower(text);
-        MarkerSearch search(lower);
-        qsizetype from = 0;
-        while (from < text.size()) {
-            const qsizetype plain = ElementEnd(Fold(text, lower), from, u"li");
-            QCOMPARE(ElementEnd(Fold(text, lower), from, u"li", &search), plain);
-            from += random.bounded(1, 15);
-        }
+        const FoldedText folded = Fold(text, lower);
+        const qsizetype lastClose = LastCloseOf(folded, u"li");
+        QCOMPARE(lastClose, lower.lastIndexOf("</li"));
+        for (qsizetype from = 0; from < text.size(); from += random.bounded(1, 15))
+            QCOMPARE(ElementEnd(folded, from, u"li", lastClose), ElementEnd(folded, from, u"li"));
     }
 }
 
