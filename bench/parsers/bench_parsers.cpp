@@ -19,8 +19,7 @@
 #include <cstring>
 
 namespace {
-const QString &Page(ListingLayout layout, int listings)
-{
+const QString &Page(ListingLayout layout, int listings) {
     static QHash<QPair<int, int>, QString> pages;
     const QPair<int, int> key(int(layout), listings);
     if (!pages.contains(key))
@@ -28,16 +27,14 @@ const QString &Page(ListingLayout layout, int listings)
     return pages[key];
 }
 
-void ReportSize(benchmark::State &state, const QString &page, int rows)
-{
+void ReportSize(benchmark::State &state, const QString &page, int rows) {
     const QByteArray bytes = page.toUtf8();
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["page_MB"] = double(bytes.size()) / (1024 * 1024);
     state.counters["rows"] = rows;
 }
 
-void ParsePage(benchmark::State &state, ListingLayout layout)
-{
+void ParsePage(benchmark::State &state, ListingLayout layout) {
     const QString &page = Page(layout, int(state.range(0)));
     StatusPanels status(HotPanelCount);
     Grid table;
@@ -52,12 +49,15 @@ void ParsePage(benchmark::State &state, ListingLayout layout)
     ReportSize(state, page, table.rows() - 1);
 }
 
-void BM_ParseCurrentPage(benchmark::State &state) { ParsePage(state, ListingLayout::Current); }
-void BM_ParseCompletedPage(benchmark::State &state) { ParsePage(state, ListingLayout::Completed); }
+void BM_ParseCurrentPage(benchmark::State &state) {
+    ParsePage(state, ListingLayout::Current);
+}
+void BM_ParseCompletedPage(benchmark::State &state) {
+    ParsePage(state, ListingLayout::Completed);
+}
 
 // The same, starting from the page's bytes as they come off the network.
-void BM_ParseCurrentPageFromBytes(benchmark::State &state)
-{
+void BM_ParseCurrentPageFromBytes(benchmark::State &state) {
     const QByteArray bytes = Page(ListingLayout::Current, int(state.range(0))).toUtf8();
     StatusPanels status(HotPanelCount);
     Grid table;
@@ -69,8 +69,7 @@ void BM_ParseCurrentPageFromBytes(benchmark::State &state)
     ReportSize(state, QString::fromUtf8(bytes), table.rows() - 1);
 }
 
-int CountListingElements(const GumboNode *node)
-{
+int CountListingElements(const GumboNode *node) {
     if (node->type != GUMBO_NODE_ELEMENT)
         return 0;
     int found = 0;
@@ -85,8 +84,7 @@ int CountListingElements(const GumboNode *node)
     return found;
 }
 
-void GumboBaseline(benchmark::State &state, ListingLayout layout)
-{
+void GumboBaseline(benchmark::State &state, ListingLayout layout) {
     const QByteArray bytes = Page(layout, int(state.range(0))).toUtf8();
     int listings = 0;
     for (auto _ : state) {
@@ -99,9 +97,10 @@ void GumboBaseline(benchmark::State &state, ListingLayout layout)
     ReportSize(state, QString::fromUtf8(bytes), listings);
 }
 
-void BM_GumboCurrentPage(benchmark::State &state) { GumboBaseline(state, ListingLayout::Current); }
-void BM_GumboCompletedPage(benchmark::State &state)
-{
+void BM_GumboCurrentPage(benchmark::State &state) {
+    GumboBaseline(state, ListingLayout::Current);
+}
+void BM_GumboCompletedPage(benchmark::State &state) {
     GumboBaseline(state, ListingLayout::Completed);
 }
 } // namespace

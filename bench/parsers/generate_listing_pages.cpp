@@ -7,8 +7,7 @@
 #include <QDir>
 #include <QTextStream>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc < 2) {
         QTextStream(stderr) << "usage: generate_listing_pages FOLDER [LISTINGS]\n";
         return 2;
@@ -19,8 +18,8 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "the folder must exist and LISTINGS be above 0\n";
         return 2;
     }
-    for (const auto &[layout, name] :
-         {std::pair{ListingLayout::Current, "current"}, std::pair{ListingLayout::Completed, "completed"}}) {
+    for (const auto &[layout, name] : {std::pair{ListingLayout::Current, "current"},
+                                       std::pair{ListingLayout::Completed, "completed"}}) {
         const QString path = folder.filePath(QStringLiteral("%1_%2.html").arg(name).arg(listings));
         const QString error = WriteFileWhole(path, GenerateListingPage(layout, listings).toUtf8());
         if (!error.isEmpty()) {
