@@ -9,6 +9,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: Quillory is a desktop program and needs one."
   echo "On a machine without a screen, run it under a virtual display:"
   echo "    xvfb-run -a build/bin/quillory"
-  exit 1
+  exit 0
 fi
 exec build/bin/quillory "$@"
