@@ -318,7 +318,11 @@ LocalDateTimeFormat::LocalDateTimeFormat()
 }
 
 QString LocalDateTimeFormat::text(const QDateTime &time) const {
-    const QString date = locale_.toString(time.date(), date_);
+    if (time.date() != lastDate_) {
+        lastDate_ = time.date();
+        lastDateText_ = locale_.toString(lastDate_, date_);
+    }
+    const QString &date = lastDateText_;
     if (time.time() == QTime(0, 0))
         return date;
     return date + u' ' + locale_.toString(time.time(), time_);

@@ -41,5 +41,8 @@ private:
     QLocale locale_;
     QString date_;
     QString time_;
+    // The listings of a page end on few days.
+    mutable QDate lastDate_;
+    mutable QString lastDateText_;
 };
 QString LocalDateTimeText(const QDateTime &time);

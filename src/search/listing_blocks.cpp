@@ -8,24 +8,16 @@ const char16_t *const CleanupPatterns[] = {u"\u00c3",  u"&atilde;", u"&#195;", u
                                            u"&acirc;", u"&#194;",   u"&#160;"};
 const QStringView CleanupEntities[] = {u"&atilde;", u"&#195;", u"&acirc;", u"&#194;", u"&#160;"};
 
-// Whether any clean-up pattern occurs: one pass over the candidates, the
-// two byte leftovers and every "&".
+// Whether any clean-up pattern occurs.
 bool NeedsCleanup(QStringView lower) {
-    qsizetype at = 0;
-    while ((at = FindAnyOf(lower, u'&', u'\u00c3', u'\u00c2', at)) >= 0) {
+    for (qsizetype at = 0; (at = FindCleanupCandidate(lower, at)) >= 0; ++at) {
         if (lower[at] != u'&')
             return true;
-        const char16_t next = at + 1 < lower.size() ? lower[at + 1].unicode() : u' ';
-        if (next != u'#' && next != u'a') {
-            ++at;
-            continue;
-        }
         const QStringView rest = lower.sliced(at);
         for (const QStringView pattern : CleanupEntities) {
             if (rest.startsWith(pattern))
                 return true;
         }
-        ++at;
     }
     return false;
 }

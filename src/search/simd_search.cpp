@@ -1,15 +1,19 @@
 #include "search/simd_search.h"
 
 #include <algorithm>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
+// Markers are a few characters long: a plain loop beats a call to memcmp.
 bool SameChars(const char16_t *a, const char16_t *b, qsizetype count) {
-    return std::memcmp(a, b, size_t(count) * sizeof(char16_t)) == 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -129,6 +133,51 @@ qsizetype FindAnyOf(QStringView text, char16_t a, char16_t b, char16_t c, qsizet
 #endif
     for (; i < n; ++i) {
         if (t[i] == a || t[i] == b || t[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype FindCleanupCandidate(QStringView lower, qsizetype from) {
+    const qsizetype n = lower.size();
+    const char16_t *t = lower.utf16();
+    const auto candidateAt = [&](qsizetype i) {
+        const char16_t c = t[i];
+        if (c == u'\u00c3' || c == u'\u00c2')
+            return true;
+        if (c != u'&' || i + 1 >= n)
+            return false;
+        return t[i + 1] == u'#' ||
+               (t[i + 1] == u'a' && i + 2 < n && (t[i + 2] == u't' || t[i + 2] == u'c'));
+    };
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    const __m128i amps = _mm_set1_epi16('&');
+    const __m128i hashes = _mm_set1_epi16('#');
+    const __m128i as = _mm_set1_epi16('a');
+    const __m128i ts = _mm_set1_epi16('t');
+    const __m128i cs = _mm_set1_epi16('c');
+    const __m128i tildeA = _mm_set1_epi16(short(0xc3));
+    const __m128i circumflexA = _mm_set1_epi16(short(0xc2));
+    for (; i + 10 <= n; i += 8) {
+        const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 1));
+        const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 2));
+        const __m128i entity =
+            _mm_and_si128(_mm_cmpeq_epi16(c0, amps),
+                          _mm_or_si128(_mm_cmpeq_epi16(c1, hashes),
+                                       _mm_and_si128(_mm_cmpeq_epi16(c1, as),
+                                                     _mm_or_si128(_mm_cmpeq_epi16(c2, ts),
+                                                                  _mm_cmpeq_epi16(c2, cs)))));
+        const __m128i leftover =
+            _mm_or_si128(_mm_cmpeq_epi16(c0, tildeA), _mm_cmpeq_epi16(c0, circumflexA));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(entity, leftover)));
+        if (mask != 0)
+            return i + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (candidateAt(i))
             return i;
     }
     return -1;

@@ -35,6 +35,7 @@ private slots:
     void findInMatchesIndexOf();
     void findTagEdgeMatchesPlainScan();
     void findAnyOfMatchesPlainScan();
+    void cleanupCandidatesMatchPlainScan();
     void foldMatchesAsciiLower();
     void cursorSteps();
     void trim_data();
@@ -141,6 +142,22 @@ void TestFoldedText::findAnyOfMatchesPlainScan() {
                 expected = i;
         }
         QCOMPARE(FindAnyOf(text, u'&', u'\u00c3', u'\u00c2', from), expected);
+    }
+}
+
+void TestFoldedText::cleanupCandidatesMatchPlainScan() {
+    QRandomGenerator random(6);
+    for (int round = 0; round < 2000; ++round) {
+        const QString lower = AsciiLower(RandomMarkup(random, random.bounded(0, 60)) + "&a");
+        const qsizetype from = random.bounded(qint64(lower.size()) + 1);
+        qsizetype expected = -1;
+        for (qsizetype i = from; i < lower.size() && expected < 0; ++i) {
+            const QStringView rest = QStringView(lower).sliced(i);
+            if (rest.startsWith(u"\u00c3") || rest.startsWith(u"\u00c2") ||
+                rest.startsWith(u"&#") || rest.startsWith(u"&at") || rest.startsWith(u"&ac"))
+                expected = i;
+        }
+        QCOMPARE(FindCleanupCandidate(lower, from), expected);
     }
 }
 
