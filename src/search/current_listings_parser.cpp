@@ -2,7 +2,6 @@
 
 #include "base/pump_events.h"
 #include "search/listing_blocks.h"
-#include "search/whole_number.h"
 #include "web/text_helpers.h"
 
 #include <QLocale>

@@ -3,7 +3,6 @@
 #include "base/dialogs.h"
 #include "base/shared_values.h"
 #include "search/folded_text.h"
-#include "search/whole_number.h"
 #include "web/site_pages.h"
 #include "web/text_helpers.h"
 

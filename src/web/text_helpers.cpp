@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <climits>
+#include <limits>
 #include <cmath>
 
 // Most helpers below walk the text once with moving indexes instead of
@@ -380,7 +381,7 @@ QString StripLineBreaks(const QString &text) {
     return result;
 }
 
-bool ParseWholeNumber(const QString &text, int *value) {
+bool ParseWholeNumber64(const QString &text, qint64 *value) {
     int i = 0;
     const int n = text.size();
     while (i < n && text[i] == QLatin1Char(' '))
@@ -402,18 +403,27 @@ bool ParseWholeNumber(const QString &text, int *value) {
     }
     if (i == n)
         return false;
-    const qint64 limit = negative ? qint64(INT_MAX) + 1 : qint64(INT_MAX);
-    qint64 magnitude = 0;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 magnitude = 0;
     for (; i < n; ++i) {
         const int digit = HexDigitValue(text[i]);
         if (digit < 0 || digit >= base)
             return false;
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit)
+        if (magnitude > (limit - quint64(digit)) / quint64(base))
             return false;
+        magnitude = magnitude * quint64(base) + quint64(digit);
     }
     if (value)
-        *value = static_cast<int>(negative ? -magnitude : magnitude);
+        *value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+bool ParseWholeNumber(const QString &text, int *value) {
+    qint64 wide = 0;
+    if (!ParseWholeNumber64(text, &wide) || wide < INT_MIN || wide > INT_MAX)
+        return false;
+    if (value)
+        *value = static_cast<int>(wide);
     return true;
 }
 

@@ -36,6 +36,8 @@ QString StripLineBreaks(const QString &text);
 // digits or a hexadecimal form ("$", "x", "X", "0x", "0X"); nothing may follow.
 // The value, hexadecimal ones included, must lie in the 32-bit signed range.
 bool ParseWholeNumber(const QString &text, int *value);
+// The same parse for 64-bit values.
+bool ParseWholeNumber64(const QString &text, qint64 *value);
 // kind is "integer" or "float".
 bool IsValidNumber(const QString &text, const QString &kind);
 double NumberValue(const QString &text);
