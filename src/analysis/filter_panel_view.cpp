@@ -8,29 +8,26 @@
 
 namespace {
 const QStringList ConditionItems = {"Greater Than >", "Less Than <", "Equal to ="};
-const QStringList TimeLimitItems = {"5 mins",   "10 mins",  "15 mins", "20 mins",
-                                    "30 mins",  "1 hour",   "5 hours", "15 hours",
-                                    "20 hours", "1 day",    "2 days",  "5 days",
-                                    "10 days",  "15 days",  "30 days", "60 days"};
+const QStringList TimeLimitItems = {
+    "5 mins",   "10 mins", "15 mins", "20 mins", "30 mins", "1 hour",  "5 hours", "15 hours",
+    "20 hours", "1 day",   "2 days",  "5 days",  "10 days", "15 days", "30 days", "60 days"};
 
-QCheckBox *Check(const QString &name, const QString &caption, const QString &hint, QWidget *parent)
-{
+QCheckBox *Check(const QString &name, const QString &caption, const QString &hint,
+                 QWidget *parent) {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     box->setToolTip(hint);
     return box;
 }
 
-QComboBox *List(const QString &name, const QStringList &items, QWidget *parent)
-{
+QComboBox *List(const QString &name, const QStringList &items, QWidget *parent) {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->addItems(items);
     return box;
 }
 
-QComboBox *ValueBox(const QString &name, const QString &hint, QWidget *parent)
-{
+QComboBox *ValueBox(const QString &name, const QString &hint, QWidget *parent) {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->setToolTip(hint);
@@ -41,8 +38,7 @@ QComboBox *ValueBox(const QString &name, const QString &hint, QWidget *parent)
 }
 } // namespace
 
-FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", parent)
-{
+FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", parent) {
     setObjectName("FilterPanel");
     setStyleSheet("QGroupBox#FilterPanel { font-weight: bold; }");
     TitleCB = Check("TitleCB", "Title:", "Filter by item title", this);

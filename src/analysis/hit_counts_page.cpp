@@ -1,7 +1,7 @@
 #include "analysis/hit_counts_page.h"
 
-#include "tables/button_row_view.h"
 #include "base/status_panels.h"
+#include "tables/button_row_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/status_bar_view.h"
@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-HitCountsPage::HitCountsPage(QWidget *parent) : QWidget(parent)
-{
+HitCountsPage::HitCountsPage(QWidget *parent) : QWidget(parent) {
     setObjectName("HitCountsPage");
     HitGrid = new Grid(this);
     HitGrid->setObjectName("HitGrid");
@@ -20,7 +19,8 @@ HitCountsPage::HitCountsPage(QWidget *parent) : QWidget(parent)
 
     auto *buttons = new QHBoxLayout;
     HitLoadBtn = PageButton(buttons, "HitLoadBtn", "Open", "Open a saved table", this);
-    GetHitsBtn = PageButton(buttons, "GetHitsBtn", "Get Hits", "Extract hit counts from hot items", this);
+    GetHitsBtn =
+        PageButton(buttons, "GetHitsBtn", "Get Hits", "Extract hit counts from hot items", this);
     HitSaveBtn = PageButton(buttons, "HitSaveBtn", "Save", "Save the table", this);
     HitAbortBtn = PageButton(buttons, "HitAbortBtn", "Abort", "Abort search", this);
     HitFindBtn = PageButton(buttons, "HitFindBtn", "Find", "Find text in the table", this);
@@ -43,8 +43,7 @@ HitCountsPage::HitCountsPage(QWidget *parent) : QWidget(parent)
     SetHitGrid();
 }
 
-void HitCountsPage::SetHitGrid()
-{
+void HitCountsPage::SetHitGrid() {
     HitStatusBar->clearAll();
     HitGrid->resetToEmpty(1);
 }

@@ -1,7 +1,7 @@
 #include "analysis/word_counts_page.h"
 
-#include "tables/button_row_view.h"
 #include "base/status_panels.h"
+#include "tables/button_row_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/status_bar_view.h"
@@ -11,8 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-WordCountsPage::WordCountsPage(QWidget *parent) : QWidget(parent)
-{
+WordCountsPage::WordCountsPage(QWidget *parent) : QWidget(parent) {
     setObjectName("WordCountsPage");
     WordGrid = new Grid(this);
     WordGrid->setObjectName("WordGrid");
@@ -31,7 +30,8 @@ WordCountsPage::WordCountsPage(QWidget *parent) : QWidget(parent)
     UseHitDataCB->setChecked(true);
     buttons->addWidget(UseHitDataCB);
     WordFindBtn = PageButton(buttons, "WordFindBtn", "Find", "Find text in the table", this);
-    WordDelRowBtn = PageButton(buttons, "WordDelRowBtn", "Row(s)", "Delete the selected rows", this);
+    WordDelRowBtn =
+        PageButton(buttons, "WordDelRowBtn", "Row(s)", "Delete the selected rows", this);
     WordClearBtn = PageButton(buttons, "WordClearBtn", "Clear", "Clear the table", this);
     buttons->addStretch();
 
@@ -48,8 +48,7 @@ WordCountsPage::WordCountsPage(QWidget *parent) : QWidget(parent)
     connect(WordFindBtn, &QPushButton::clicked, wordGridView, &GridView::showFindBar);
 }
 
-void WordCountsPage::SetWordGrid(bool hitsMode, int width)
-{
+void WordCountsPage::SetWordGrid(bool hitsMode, int width) {
     static const QStringList captions = {"Word",          "Occurrences in Title",
                                          "Bids Per Word", "Bids/Occurrences",
                                          "Hits Per Word", "Hits/Occurrences"};

@@ -8,18 +8,14 @@
 #include <QFile>
 
 EntryHistories::EntryHistories(const QString &settingsFile, QObject *parent)
-    : QObject(parent), settingsFile_(settingsFile)
-{
-}
+    : QObject(parent), settingsFile_(settingsFile) {}
 
-void EntryHistories::addBox(QComboBox *box, const QString &section)
-{
+void EntryHistories::addBox(QComboBox *box, const QString &section) {
     boxes_.append({box, section});
     box->installEventFilter(this);
 }
 
-void EntryHistories::load(const IniFile &ini)
-{
+void EntryHistories::load(const IniFile &ini) {
     for (const Box &entry : boxes_) {
         if (entry.section.isEmpty())
             continue;
@@ -38,8 +34,7 @@ void EntryHistories::load(const IniFile &ini)
     }
 }
 
-void EntryHistories::save(IniFile &ini) const
-{
+void EntryHistories::save(IniFile &ini) const {
     for (const Box &entry : boxes_) {
         if (entry.section.isEmpty())
             continue;
@@ -50,8 +45,7 @@ void EntryHistories::save(IniFile &ini) const
     }
 }
 
-void EntryHistories::ClearCBHistory(QComboBox *box)
-{
+void EntryHistories::ClearCBHistory(QComboBox *box) {
     if (box->currentText() != ClearHistoryText || box->findText(ClearHistoryText) < 0)
         return;
     const Box *entry = find(box);
@@ -67,14 +61,12 @@ void EntryHistories::ClearCBHistory(QComboBox *box)
     box->setEditText(QString());
 }
 
-void EntryHistories::AddClearHistoryEntry(QComboBox *box)
-{
+void EntryHistories::AddClearHistoryEntry(QComboBox *box) {
     if (box->findText(ClearHistoryText) < 0)
         box->addItems({QStringLiteral(" "), ClearHistoryText});
 }
 
-void EntryHistories::rememberText(QComboBox *box)
-{
+void EntryHistories::rememberText(QComboBox *box) {
     const QString text = box->currentText();
     if (text.isEmpty() || box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
@@ -82,8 +74,7 @@ void EntryHistories::rememberText(QComboBox *box)
     box->setCurrentIndex(0);
 }
 
-const EntryHistories::Box *EntryHistories::find(QComboBox *box) const
-{
+const EntryHistories::Box *EntryHistories::find(QComboBox *box) const {
     for (const Box &entry : boxes_) {
         if (entry.box == box)
             return &entry;
@@ -91,8 +82,7 @@ const EntryHistories::Box *EntryHistories::find(QComboBox *box) const
     return nullptr;
 }
 
-bool EntryHistories::eventFilter(QObject *watched, QEvent *event)
-{
+bool EntryHistories::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut) {
         if (auto *box = qobject_cast<QComboBox *>(watched); box != nullptr && find(box) != nullptr)
             rememberText(box);

@@ -43,15 +43,13 @@ const QString WelcomeLoadingHtml =
     QStringLiteral("<html><body><strong>Welcome page is loading... </strong></body></html>");
 constexpr int SplashMilliseconds = 3000;
 
-QTabWidget *Pager(const QString &name, QWidget *parent)
-{
+QTabWidget *Pager(const QString &name, QWidget *parent) {
     auto *pager = new QTabWidget(parent);
     pager->setObjectName(name);
     return pager;
 }
 
-QPixmap SplashPicture()
-{
+QPixmap SplashPicture() {
     QPixmap picture(420, 240);
     picture.fill(QColor("#1f4e79"));
     QPainter painter(&picture);
@@ -71,12 +69,12 @@ QPixmap SplashPicture()
 } // namespace
 
 // The welcome page lives in the ui library's resources.
-static void InitResources() { Q_INIT_RESOURCE(app); }
+static void InitResources() {
+    Q_INIT_RESOURCE(app);
+}
 
-TMainForm::TMainForm(const SharedValues &values, Dialogs &dialogs, Options options,
-                     QWidget *parent)
-    : QMainWindow(parent), values_(values), dialogs_(dialogs)
-{
+TMainForm::TMainForm(const SharedValues &values, Dialogs &dialogs, Options options, QWidget *parent)
+    : QMainWindow(parent), values_(values), dialogs_(dialogs) {
     InitResources();
     setObjectName("MainForm");
     FormCreate(options);
@@ -84,8 +82,7 @@ TMainForm::TMainForm(const SharedValues &values, Dialogs &dialogs, Options optio
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::FormCreate(const Options &options)
-{
+void TMainForm::FormCreate(const Options &options) {
     QDir().mkpath(values_.DataDir);
     if (options.showSplash)
         showSplash();
@@ -128,16 +125,18 @@ void TMainForm::FormCreate(const Options &options)
     centreOnScreen();
 }
 
-void TMainForm::buildToolbar()
-{
+void TMainForm::buildToolbar() {
     auto *bar = addToolBar("Main Menu");
     bar->setObjectName("MainMenu");
     bar->setMovable(false);
-    const QList<QPair<QString, QString>> buttons = {
-        {"ExitBtn", "Exit"},         {"HelpBtn", "Help"},
-        {"UpdatesBtn", "Updates"},   {"AboutBtn", "About"},
-        {"AffiliatesBtn", "Affiliates"}, {"ResourcesBtn", "Resources"},
-        {"MysteryBtn", "Special Offer!"}, {"TarnwellBtn", "Tarnwell"}};
+    const QList<QPair<QString, QString>> buttons = {{"ExitBtn", "Exit"},
+                                                    {"HelpBtn", "Help"},
+                                                    {"UpdatesBtn", "Updates"},
+                                                    {"AboutBtn", "About"},
+                                                    {"AffiliatesBtn", "Affiliates"},
+                                                    {"ResourcesBtn", "Resources"},
+                                                    {"MysteryBtn", "Special Offer!"},
+                                                    {"TarnwellBtn", "Tarnwell"}};
     for (const auto &[name, caption] : buttons) {
         auto *button = new QPushButton(caption, bar);
         button->setObjectName(name);
@@ -149,8 +148,7 @@ void TMainForm::buildToolbar()
     }
 }
 
-QWidget *TMainForm::buildHotItemsPage()
-{
+QWidget *TMainForm::buildHotItemsPage() {
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName("HotItemsPage");
     HotItemsSearchOfficePager = Pager("HotItemsSearchOfficePager", splitter);
@@ -160,7 +158,8 @@ QWidget *TMainForm::buildHotItemsPage()
     HotItemsSearchOfficePager->addTab(categoryPage, "Category");
 
     DataPager = Pager("DataPager", splitter);
-    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, values_.SupportAddress, DataPager);
+    hotItemsPage =
+        new HotItemsPage(abortFlag_, dialogs_, *fetcher_, values_.SupportAddress, DataPager);
     keywordPage->setHotItemsPage(hotItemsPage);
     categoryPage->setHotItemsPage(hotItemsPage, keywordPage->KeyTitlesDescCB);
     connect(hotItemsPage, &HotItemsPage::searchStarting, this,
@@ -182,8 +181,7 @@ QWidget *TMainForm::buildHotItemsPage()
     return splitter;
 }
 
-QWidget *TMainForm::buildToolsPage()
-{
+QWidget *TMainForm::buildToolsPage() {
     ToolsOfficePager = Pager("ToolsOfficePager", nullptr);
     const QList<QPair<QString, QString>> pages = {{"BestsellersPage", "Bestsellers"},
                                                   {"PopularSearchesPage", "Popular Searches"},
@@ -196,8 +194,7 @@ QWidget *TMainForm::buildToolsPage()
     return ToolsOfficePager;
 }
 
-void TMainForm::setFirstItems()
-{
+void TMainForm::setFirstItems() {
     const QList<QComboBox *> boxes = {
         keywordPage->KeyEbaySiteCB, categoryPage->CatEbaySiteCB, keywordPage->KeyMinBidsCB,
         categoryPage->CatMinBidsCB, filterPanel->BidsTypeLB,     filterPanel->PriceTypeLB,
@@ -207,8 +204,7 @@ void TMainForm::setFirstItems()
         box->setCurrentIndex(0);
 }
 
-void TMainForm::applySettings(const IniFile &ini)
-{
+void TMainForm::applySettings(const IniFile &ini) {
     for (const SettingKey &key : SettingsKeys()) {
         applySetting(ini, key.name);
         if (key.name == "KeyCompletedCB" && keywordPage->KeyCompletedCB->isChecked())
@@ -222,8 +218,7 @@ void TMainForm::applySettings(const IniFile &ini)
     }
 }
 
-void TMainForm::applySetting(const IniFile &ini, const QString &key)
-{
+void TMainForm::applySetting(const IniFile &ini, const QString &key) {
     if (key == WorkingDirKey) {
         const QString dir = ini.readString(SettingsSection, key, NoWorkingDir);
         if (dir != NoWorkingDir && !dir.isEmpty())
@@ -245,8 +240,7 @@ void TMainForm::applySetting(const IniFile &ini, const QString &key)
     }
 }
 
-void TMainForm::writeSettings(IniFile &ini) const
-{
+void TMainForm::writeSettings(IniFile &ini) const {
     for (const SettingKey &key : SettingsKeys()) {
         if (key.kind == SettingKey::Text) {
             ini.writeString(SettingsSection, key.name, values_.WorkingDir);
@@ -258,8 +252,7 @@ void TMainForm::writeSettings(IniFile &ini) const
     }
 }
 
-void TMainForm::setUpHistories(const IniFile &ini)
-{
+void TMainForm::setUpHistories(const IniFile &ini) {
     histories_ = new EntryHistories(values_.SettingsFile, this);
     for (const HistorySection &history : HistorySections())
         histories_->addBox(findChild<QComboBox *>(history.boxName), history.section);
@@ -272,22 +265,19 @@ void TMainForm::setUpHistories(const IniFile &ini)
     }
 }
 
-void TMainForm::showSplash()
-{
+void TMainForm::showSplash() {
     auto *splash = new QSplashScreen(SplashPicture());
     splash->setObjectName("Splash");
     splash->show();
     QTimer::singleShot(SplashMilliseconds, splash, &QObject::deleteLater);
 }
 
-void TMainForm::centreOnScreen()
-{
+void TMainForm::centreOnScreen() {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TMainForm::showEvent(QShowEvent *event)
-{
+void TMainForm::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -295,15 +285,13 @@ void TMainForm::showEvent(QShowEvent *event)
     }
 }
 
-void TMainForm::FormShow()
-{
+void TMainForm::FormShow() {
     ShowHtml(WelcomeBrowser, WelcomeLoadingHtml);
     PumpEvents();
     WelcomeBrowser->setUrl(QUrl(values_.WelcomePageAddress));
 }
 
-void TMainForm::closeEvent(QCloseEvent *event)
-{
+void TMainForm::closeEvent(QCloseEvent *event) {
     if (hotItemsPage->HotGrid->hasData() && !dialogs_.AskYesNo(DiscardDataQuestion())) {
         event->ignore();
         return;

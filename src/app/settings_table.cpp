@@ -1,32 +1,44 @@
 #include "app/settings_table.h"
 
-const QList<SettingKey> &SettingsKeys()
-{
+const QList<SettingKey> &SettingsKeys() {
     static const QList<SettingKey> keys = {
-        {"WorkingDir", SettingKey::Text},      {"KeyEbaySiteCB", SettingKey::ItemIndex},
-        {"KeyCategoryCB", SettingKey::ItemIndex}, {"KeyMinBidsCB", SettingKey::ItemIndex},
-        {"KeyNumPagesCB", SettingKey::ItemIndex}, {"CatEbaySiteCB", SettingKey::ItemIndex},
-        {"CatMinBidsCB", SettingKey::ItemIndex},  {"CatNumPagesCB", SettingKey::ItemIndex},
-        {"BidsTypeLB", SettingKey::ItemIndex},    {"PriceTypeLB", SettingKey::ItemIndex},
-        {"BINTypeLB", SettingKey::ItemIndex},     {"ShipTypeLB", SettingKey::ItemIndex},
-        {"TimeTypeLB", SettingKey::ItemIndex},    {"TimeSearchLB", SettingKey::ItemIndex},
-        {"TitleTypeLB", SettingKey::ItemIndex},   {"KeyTitlesDescCB", SettingKey::Flag},
-        {"KeyCompletedCB", SettingKey::Flag},     {"KeywordSoldCB", SettingKey::Flag},
-        {"CatCurrentRB", SettingKey::Flag},       {"CatCompletedRB", SettingKey::Flag},
-        {"CategorySoldCB", SettingKey::Flag},     {"BidsCB", SettingKey::Flag},
-        {"PriceCB", SettingKey::Flag},            {"BINCB", SettingKey::Flag},
-        {"ShipCB", SettingKey::Flag},             {"TimeCB", SettingKey::Flag},
-        {"CaseLB", SettingKey::Flag},             {"TitleCB", SettingKey::Flag},
+        {"WorkingDir", SettingKey::Text},
+        {"KeyEbaySiteCB", SettingKey::ItemIndex},
+        {"KeyCategoryCB", SettingKey::ItemIndex},
+        {"KeyMinBidsCB", SettingKey::ItemIndex},
+        {"KeyNumPagesCB", SettingKey::ItemIndex},
+        {"CatEbaySiteCB", SettingKey::ItemIndex},
+        {"CatMinBidsCB", SettingKey::ItemIndex},
+        {"CatNumPagesCB", SettingKey::ItemIndex},
+        {"BidsTypeLB", SettingKey::ItemIndex},
+        {"PriceTypeLB", SettingKey::ItemIndex},
+        {"BINTypeLB", SettingKey::ItemIndex},
+        {"ShipTypeLB", SettingKey::ItemIndex},
+        {"TimeTypeLB", SettingKey::ItemIndex},
+        {"TimeSearchLB", SettingKey::ItemIndex},
+        {"TitleTypeLB", SettingKey::ItemIndex},
+        {"KeyTitlesDescCB", SettingKey::Flag},
+        {"KeyCompletedCB", SettingKey::Flag},
+        {"KeywordSoldCB", SettingKey::Flag},
+        {"CatCurrentRB", SettingKey::Flag},
+        {"CatCompletedRB", SettingKey::Flag},
+        {"CategorySoldCB", SettingKey::Flag},
+        {"BidsCB", SettingKey::Flag},
+        {"PriceCB", SettingKey::Flag},
+        {"BINCB", SettingKey::Flag},
+        {"ShipCB", SettingKey::Flag},
+        {"TimeCB", SettingKey::Flag},
+        {"CaseLB", SettingKey::Flag},
+        {"TitleCB", SettingKey::Flag},
     };
     return keys;
 }
 
-const QList<HistorySection> &HistorySections()
-{
+const QList<HistorySection> &HistorySections() {
     static const QList<HistorySection> sections = {
-        {"KeyKeywordCB", "KEYWORD"},       {"CatCategoryNumberCB", "CATNUMBER"},
-        {"TitleLB", "FILTERKEYWORDS"},     {"BidsSearchLB", "FILTERBIDS"},
-        {"PriceSearchLB", "FILTERPRICE"},  {"BINSearchLB", "FILTERBIN"},
+        {"KeyKeywordCB", "KEYWORD"},      {"CatCategoryNumberCB", "CATNUMBER"},
+        {"TitleLB", "FILTERKEYWORDS"},    {"BidsSearchLB", "FILTERBIDS"},
+        {"PriceSearchLB", "FILTERPRICE"}, {"BINSearchLB", "FILTERBIN"},
         {"ShipSearchLB", "FILTERSHIP"},
     };
     return sections;

@@ -2,10 +2,11 @@
 
 #include <QStringList>
 
-QString JoinLines(const QStringList &lines) { return lines.join(QStringLiteral("\r\n")); }
+QString JoinLines(const QStringList &lines) {
+    return lines.join(QStringLiteral("\r\n"));
+}
 
-QString DiscardDataQuestion()
-{
+QString DiscardDataQuestion() {
     return JoinLines({QStringLiteral("All data will be deleted. Click 'Yes' to continue, or"),
                       QStringLiteral("click 'No' and use the Save button to save the data.")});
 }

@@ -9,8 +9,7 @@ namespace {
 constexpr qint64 MaxIniSize = 4 * 1024 * 1024;
 } // namespace
 
-bool IniFile::load(const QString &path)
-{
+bool IniFile::load(const QString &path) {
     sections_.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxIniSize)
@@ -19,8 +18,7 @@ bool IniFile::load(const QString &path)
     return true;
 }
 
-void IniFile::parse(const QByteArray &bytes)
-{
+void IniFile::parse(const QByteArray &bytes) {
     sections_.clear();
     Section *current = nullptr;
     const QList<QByteArray> lines = bytes.split('\n');
@@ -41,8 +39,7 @@ void IniFile::parse(const QByteArray &bytes)
     }
 }
 
-QByteArray IniFile::serialize() const
-{
+QByteArray IniFile::serialize() const {
     QString text;
     for (const Section &section : sections_) {
         text += QLatin1Char('[') + section.name + QStringLiteral("]\r\n");
@@ -53,10 +50,11 @@ QByteArray IniFile::serialize() const
     return text.toUtf8();
 }
 
-QString IniFile::save(const QString &path) const { return WriteFileWhole(path, serialize()); }
+QString IniFile::save(const QString &path) const {
+    return WriteFileWhole(path, serialize());
+}
 
-const IniFile::Section *IniFile::findSection(const QString &name) const
-{
+const IniFile::Section *IniFile::findSection(const QString &name) const {
     for (const Section &section : sections_) {
         if (section.name.compare(name, Qt::CaseInsensitive) == 0)
             return &section;
@@ -64,8 +62,7 @@ const IniFile::Section *IniFile::findSection(const QString &name) const
     return nullptr;
 }
 
-IniFile::Section &IniFile::sectionForWrite(const QString &name)
-{
+IniFile::Section &IniFile::sectionForWrite(const QString &name) {
     for (Section &section : sections_) {
         if (section.name.compare(name, Qt::CaseInsensitive) == 0)
             return section;
@@ -74,8 +71,7 @@ IniFile::Section &IniFile::sectionForWrite(const QString &name)
     return sections_.last();
 }
 
-bool IniFile::hasKey(const QString &section, const QString &key) const
-{
+bool IniFile::hasKey(const QString &section, const QString &key) const {
     const Section *s = findSection(section);
     if (s == nullptr)
         return false;
@@ -87,8 +83,7 @@ bool IniFile::hasKey(const QString &section, const QString &key) const
 }
 
 QString IniFile::readString(const QString &section, const QString &key,
-                            const QString &defaultValue) const
-{
+                            const QString &defaultValue) const {
     const Section *s = findSection(section);
     if (s == nullptr)
         return defaultValue;
@@ -99,22 +94,19 @@ QString IniFile::readString(const QString &section, const QString &key,
     return defaultValue;
 }
 
-int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
-{
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const {
     bool ok = false;
     const int value = readString(section, key).trimmed().toInt(&ok);
     return ok ? value : defaultValue;
 }
 
-bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
-{
+bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const {
     bool ok = false;
     const int value = readString(section, key).trimmed().toInt(&ok);
     return ok ? value != 0 : defaultValue;
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
-{
+void IniFile::writeString(const QString &section, const QString &key, const QString &value) {
     Section &s = sectionForWrite(section);
     // A value is one line: line breaks would split it into a second key.
     QString flat = value;
@@ -128,18 +120,15 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     s.entries.append({key, flat});
 }
 
-void IniFile::writeInteger(const QString &section, const QString &key, int value)
-{
+void IniFile::writeInteger(const QString &section, const QString &key, int value) {
     writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeBool(const QString &section, const QString &key, bool value)
-{
+void IniFile::writeBool(const QString &section, const QString &key, bool value) {
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::eraseSection(const QString &section)
-{
+void IniFile::eraseSection(const QString &section) {
     for (int i = 0; i < sections_.size(); ++i) {
         if (sections_[i].name.compare(section, Qt::CaseInsensitive) == 0) {
             sections_.removeAt(i);

@@ -2,4 +2,6 @@
 
 #include <QCoreApplication>
 
-void PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void PumpEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

@@ -2,8 +2,7 @@
 
 #include <QSaveFile>
 
-QString WriteFileWhole(const QString &path, const QByteArray &bytes)
-{
+QString WriteFileWhole(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -17,14 +17,12 @@ public:
 
     void ShowWarning(const QString &text) override { messages.append({Icon::Warning, text}); }
     void ShowError(const QString &text) override { messages.append({Icon::Error, text}); }
-    bool AskYesNo(const QString &text) override
-    {
+    bool AskYesNo(const QString &text) override {
         messages.append({Icon::Question, text});
         return answers.isEmpty() ? true : answers.dequeue();
     }
 
-    QStringList texts() const
-    {
+    QStringList texts() const {
         QStringList all;
         for (const Message &m : messages)
             all.append(m.text);

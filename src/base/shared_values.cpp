@@ -11,14 +11,12 @@ const QString WelcomePageBase = QStringLiteral("qrc:/welcome/welcome.html");
 const QString SupportMail = QStringLiteral("support@quillory.example");
 } // namespace
 
-QString BuildVersion()
-{
+QString BuildVersion() {
     return QString::asprintf("%d.%d.%d.%d", QUILLORY_VERSION_MAJOR, QUILLORY_VERSION_MINOR,
                              QUILLORY_VERSION_PATCH, QUILLORY_VERSION_TWEAK);
 }
 
-SharedValues SharedValues::forExecutable(const QString &executablePath)
-{
+SharedValues SharedValues::forExecutable(const QString &executablePath) {
     const QFileInfo exe(executablePath);
     SharedValues v;
     v.AppDir = QDir::cleanPath(exe.absolutePath()) + QLatin1Char('/');

@@ -16,16 +16,16 @@ constexpr int HotColumnCount = 7;
 inline const QString BidsUpperLimit = QStringLiteral("100000");
 inline const QString ItemsPerPage = QStringLiteral("200");
 inline const QString ClearHistoryText = QStringLiteral("-- clear history --");
-inline const QString CategoryLoadingHtml = QStringLiteral(
-    "<html><body><strong>eBay Category page is loading... </strong></body></html>");
+inline const QString CategoryLoadingHtml =
+    QStringLiteral("<html><body><strong>eBay Category page is loading... </strong></body></html>");
 
 // The paths and texts set once when the main window is created.
 struct SharedValues {
-    QString AppDir;      // folder of the executable, trailing separator
-    QString WorkingDir;  // first folder of every file dialog
-    QString DataDir;     // AppDir + "qdata/"
+    QString AppDir;     // folder of the executable, trailing separator
+    QString WorkingDir; // first folder of every file dialog
+    QString DataDir;    // AppDir + "qdata/"
     QString SettingsFile;
-    QString AppVersion;  // "%d.%d.%d.%d"
+    QString AppVersion; // "%d.%d.%d.%d"
     QString WelcomePageAddress;
     QString SupportAddress;
 

@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &items, QWidget *parent)
-{
+QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &items,
+                      QWidget *parent) {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(editable);
@@ -32,8 +32,7 @@ QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &ite
 }
 } // namespace
 
-CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent)
-{
+CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     setObjectName("CategoryPage");
     CatEbaySiteCB = NamedCombo("CatEbaySiteCB", false, AllSites(), this);
     CatMinBidsCB = NamedCombo("CatMinBidsCB", true, MinBidsItems(), this);
@@ -70,23 +69,20 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent)
     layout->addStretch();
 
     connect(CatCurrentRB, &QRadioButton::clicked, this, &CategorySearchPage::CatCurrentRBClick);
-    connect(CatCompletedRB, &QRadioButton::clicked, this,
-            &CategorySearchPage::CatCompletedRBClick);
+    connect(CatCompletedRB, &QRadioButton::clicked, this, &CategorySearchPage::CatCompletedRBClick);
     connect(KeywordSearchBtn2, &QPushButton::clicked, this,
             &CategorySearchPage::CategorySearchBtnClick);
     connect(CatCategoryNumberCB->lineEdit(), &QLineEdit::returnPressed, KeywordSearchBtn2,
             &QPushButton::click);
 }
 
-void CategorySearchPage::setHotItemsPage(HotItemsPage *page, QCheckBox *titlesDescBox)
-{
+void CategorySearchPage::setHotItemsPage(HotItemsPage *page, QCheckBox *titlesDescBox) {
     hotPage_ = page;
     titlesDescBox_ = titlesDescBox;
     page->addSearchButton(KeywordSearchBtn2);
 }
 
-void CategorySearchPage::CategorySearchBtnClick()
-{
+void CategorySearchPage::CategorySearchBtnClick() {
     Dialogs &dialogs = hotPage_->dialogs();
     CategorySearchInput input;
     input.site = CatEbaySiteCB->currentText();
@@ -111,10 +107,11 @@ void CategorySearchPage::CategorySearchBtnClick()
     hotPage_->runSearch(plan);
 }
 
-void CategorySearchPage::CatCurrentRBClick()
-{
+void CategorySearchPage::CatCurrentRBClick() {
     CategorySoldCB->setEnabled(false);
     CategorySoldCB->setChecked(false);
 }
 
-void CategorySearchPage::CatCompletedRBClick() { CategorySoldCB->setEnabled(true); }
+void CategorySearchPage::CatCompletedRBClick() {
+    CategorySoldCB->setEnabled(true);
+}

@@ -21,11 +21,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
                            const QString &supportAddress, QWidget *parent)
-    : QWidget(parent)
-{
+    : QWidget(parent) {
     setObjectName("HotItemsDataPage");
     HotGrid = new Grid(this);
     HotGrid->setObjectName("HotGrid");
@@ -78,28 +76,24 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     SetHotGrid("CUR");
 }
 
-void HotItemsPage::SetHotGrid(const QString &kind)
-{
+void HotItemsPage::SetHotGrid(const QString &kind) {
     ::SetHotGrid(*HotGrid, *HotStatusBar, kind);
     applyColumnWidths();
 }
 
-void HotItemsPage::applyColumnWidths()
-{
+void HotItemsPage::applyColumnWidths() {
     // Before the page is first shown the table has no real width yet.
     widthsPending_ = !hotGridView->isVisible();
     hotGridView->setColumnWidths(HotColumnWidths(hotGridView->table()->viewport()->width()));
 }
 
-void HotItemsPage::showEvent(QShowEvent *event)
-{
+void HotItemsPage::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (widthsPending_)
         QTimer::singleShot(0, this, &HotItemsPage::applyColumnWidths);
 }
 
-void HotItemsPage::setFilterPanel(QWidget *panel)
-{
+void HotItemsPage::setFilterPanel(QWidget *panel) {
     filterPanel_ = panel;
     panel->setParent(this);
     panel->setVisible(HotFilterBtn->isChecked());
@@ -108,21 +102,25 @@ void HotItemsPage::setFilterPanel(QWidget *panel)
 
 HotItemsPage::~HotItemsPage() = default;
 
-void HotItemsPage::AbortBtnClick() { search_->abortFlag.requestStop(); }
+void HotItemsPage::AbortBtnClick() {
+    search_->abortFlag.requestStop();
+}
 
-void HotItemsPage::HotGridDrawCell() { ::HotGridDrawCell(*HotGrid, *HotStatusBar); }
+void HotItemsPage::HotGridDrawCell() {
+    ::HotGridDrawCell(*HotGrid, *HotStatusBar);
+}
 
-void HotItemsPage::addSearchButton(QPushButton *button) { searchButtons_.append(button); }
+void HotItemsPage::addSearchButton(QPushButton *button) {
+    searchButtons_.append(button);
+}
 
-void HotItemsPage::prepareSearch()
-{
+void HotItemsPage::prepareSearch() {
     emit searchStarting();
     BeginSearch(*search_);
     PumpEvents();
 }
 
-void HotItemsPage::runSearch(const SearchPlan &plan)
-{
+void HotItemsPage::runSearch(const SearchPlan &plan) {
     setBusy(true);
     PumpEvents();
     try {
@@ -135,8 +133,7 @@ void HotItemsPage::runSearch(const SearchPlan &plan)
     setBusy(false);
 }
 
-void HotItemsPage::setBusy(bool busy)
-{
+void HotItemsPage::setBusy(bool busy) {
     HotAbortBtn->setEnabled(busy);
     for (QPushButton *button :
          {HotLoadBtn, HotSaveBtn, HotFindBtn, HotFilterBtn, HotDelRowBtn, HotClearBtn})
@@ -146,8 +143,7 @@ void HotItemsPage::setBusy(bool busy)
         button->setEnabled(!busy);
 }
 
-void HotItemsPage::signIn(const QString &signInAddress)
-{
+void HotItemsPage::signIn(const QString &signInAddress) {
     TMessageForm message(window());
     message.exec();
     if (!signInAddress.isEmpty())

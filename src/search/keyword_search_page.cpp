@@ -15,16 +15,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QStringList MinBidsItems()
-{
+QStringList MinBidsItems() {
     return {"0", "5", "10", "15", "20", "25", "30", "35", "40", "50", "60", "80", "100"};
 }
 
-QStringList NumPagesItems() { return {"All", "1", "5", "10", "20", "50", "100", "200"}; }
+QStringList NumPagesItems() {
+    return {"All", "1", "5", "10", "20", "50", "100", "200"};
+}
 
 namespace {
-QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &items, QWidget *parent)
-{
+QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &items,
+                      QWidget *parent) {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(editable);
@@ -39,16 +40,14 @@ QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &ite
     return box;
 }
 
-QCheckBox *NamedCheck(const QString &name, const QString &caption, QWidget *parent)
-{
+QCheckBox *NamedCheck(const QString &name, const QString &caption, QWidget *parent) {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
 }
 } // namespace
 
-KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent)
-{
+KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent) {
     setObjectName("KeywordPage");
     KeyKeywordCB = NamedCombo("KeyKeywordCB", true, {}, this);
     KeyEbaySiteCB = NamedCombo("KeyEbaySiteCB", false, AllSites(), this);
@@ -89,14 +88,12 @@ KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent)
             &QPushButton::click);
 }
 
-void KeywordSearchPage::setHotItemsPage(HotItemsPage *page)
-{
+void KeywordSearchPage::setHotItemsPage(HotItemsPage *page) {
     hotPage_ = page;
     page->addSearchButton(KeywordSearchBtn);
 }
 
-void KeywordSearchPage::KeywordSearchBtnClick()
-{
+void KeywordSearchPage::KeywordSearchBtnClick() {
     Dialogs &dialogs = hotPage_->dialogs();
     KeywordSearchInput input;
     input.site = KeyEbaySiteCB->currentText();
@@ -122,13 +119,11 @@ void KeywordSearchPage::KeywordSearchBtnClick()
     hotPage_->runSearch(PlanKeywordSearch(input));
 }
 
-void KeywordSearchPage::KeyEbaySiteCBChange()
-{
+void KeywordSearchPage::KeyEbaySiteCBChange() {
     SetCategoryList(KeyCategoryCB, KeyEbaySiteCB->currentText());
 }
 
-void KeywordSearchPage::KeyCompletedCBClick()
-{
+void KeywordSearchPage::KeyCompletedCBClick() {
     if (KeyCompletedCB->isChecked()) {
         KeywordSoldCB->setEnabled(true);
     } else {

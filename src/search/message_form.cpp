@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString TMessageForm::SignInHtml()
-{
+QString TMessageForm::SignInHtml() {
     const auto step = [](const QString &text) {
-        return QStringLiteral("<br><br><font color=\"#FF0000\">") + text + QStringLiteral("</font>");
+        return QStringLiteral("<br><br><font color=\"#FF0000\">") + text +
+               QStringLiteral("</font>");
     };
     return QStringLiteral(
                "To search completed items, eBay requires you to sign into your account. You must "
@@ -22,8 +22,7 @@ QString TMessageForm::SignInHtml()
                 "search.");
 }
 
-TMessageForm::TMessageForm(QWidget *parent) : QDialog(parent)
-{
+TMessageForm::TMessageForm(QWidget *parent) : QDialog(parent) {
     setObjectName("MessageForm");
     setWindowTitle("Please Sign In to Your eBay Account ...");
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);

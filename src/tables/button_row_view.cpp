@@ -4,8 +4,7 @@
 #include <QPushButton>
 
 QPushButton *PageButton(QBoxLayout *row, const QString &name, const QString &caption,
-                        const QString &hint, QWidget *parent)
-{
+                        const QString &hint, QWidget *parent) {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setToolTip(hint);

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-Grid::Grid(QObject *parent) : QAbstractTableModel(parent) { resetToEmpty(1); }
+Grid::Grid(QObject *parent) : QAbstractTableModel(parent) {
+    resetToEmpty(1);
+}
 
-QStringList Grid::emptyRow() const
-{
+QStringList Grid::emptyRow() const {
     QStringList row;
     row.reserve(colCount_);
     for (int c = 0; c < colCount_; ++c)
@@ -15,8 +16,7 @@ QStringList Grid::emptyRow() const
     return row;
 }
 
-void Grid::setRows(int rows)
-{
+void Grid::setRows(int rows) {
     rows = std::max(rows, 1);
     if (rows == cells_.size())
         return;
@@ -32,8 +32,7 @@ void Grid::setRows(int rows)
     }
 }
 
-void Grid::setCols(int cols)
-{
+void Grid::setCols(int cols) {
     cols = std::max(cols, 1);
     if (cols == colCount_)
         return;
@@ -48,15 +47,13 @@ void Grid::setCols(int cols)
     endResetModel();
 }
 
-QString Grid::cell(int col, int row) const
-{
+QString Grid::cell(int col, int row) const {
     if (row < 0 || row >= cells_.size() || col < 0 || col >= colCount_)
         return QString();
     return cells_[row][col];
 }
 
-void Grid::setCell(int col, int row, const QString &text)
-{
+void Grid::setCell(int col, int row, const QString &text) {
     if (row < 0 || row >= cells_.size() || col < 0 || col >= colCount_)
         return;
     cells_[row][col] = text;
@@ -68,14 +65,12 @@ void Grid::setCell(int col, int row, const QString &text)
     }
 }
 
-void Grid::setRow(int row, const QStringList &texts)
-{
+void Grid::setRow(int row, const QStringList &texts) {
     for (int c = 0; c < colCount_; ++c)
         setCell(c, row, texts.value(c));
 }
 
-QStringList Grid::column(int col) const
-{
+QStringList Grid::column(int col) const {
     QStringList texts;
     texts.reserve(cells_.size());
     for (const QStringList &row : cells_)
@@ -83,10 +78,11 @@ QStringList Grid::column(int col) const
     return texts;
 }
 
-bool Grid::hasData() const { return cells_.size() > 1 && !cells_[1][ColKey].isEmpty(); }
+bool Grid::hasData() const {
+    return cells_.size() > 1 && !cells_[1][ColKey].isEmpty();
+}
 
-void Grid::resetToEmpty(int cols)
-{
+void Grid::resetToEmpty(int cols) {
     beginResetModel();
     colCount_ = std::max(cols, 1);
     cells_.clear();
@@ -95,15 +91,13 @@ void Grid::resetToEmpty(int cols)
     endResetModel();
 }
 
-void Grid::setCaptions(const QStringList &captions)
-{
+void Grid::setCaptions(const QStringList &captions) {
     for (int c = 0; c < colCount_; ++c)
         cells_[0][c] = captions.value(c);
     emit headerDataChanged(Qt::Horizontal, 0, colCount_ - 1);
 }
 
-void Grid::appendDataRow(const QStringList &texts)
-{
+void Grid::appendDataRow(const QStringList &texts) {
     QStringList row = texts.mid(0, colCount_);
     while (row.size() < colCount_)
         row.append(QString());
@@ -117,8 +111,7 @@ void Grid::appendDataRow(const QStringList &texts)
     endInsertRows();
 }
 
-void Grid::setDataRows(const QList<QStringList> &rows)
-{
+void Grid::setDataRows(const QList<QStringList> &rows) {
     beginResetModel();
     const QStringList header = cells_[0];
     cells_.clear();
@@ -134,8 +127,7 @@ void Grid::setDataRows(const QList<QStringList> &rows)
     endResetModel();
 }
 
-void Grid::removeDataRows(int firstRow, int count)
-{
+void Grid::removeDataRows(int firstRow, int count) {
     firstRow = std::max(firstRow, 1);
     count = std::min(count, int(cells_.size()) - firstRow);
     if (count <= 0)
@@ -150,16 +142,14 @@ void Grid::removeDataRows(int firstRow, int count)
     }
 }
 
-void Grid::copyFrom(const Grid &other)
-{
+void Grid::copyFrom(const Grid &other) {
     beginResetModel();
     colCount_ = other.colCount_;
     cells_ = other.cells_;
     endResetModel();
 }
 
-void Grid::sortByColumn(int col, Qt::SortOrder order)
-{
+void Grid::sortByColumn(int col, Qt::SortOrder order) {
     if (col < 0 || col >= colCount_ || cells_.size() <= 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -192,30 +182,28 @@ void Grid::sortByColumn(int col, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int Grid::rowCount(const QModelIndex &parent) const
-{
+int Grid::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(cells_.size()) - 1;
 }
 
-int Grid::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : colCount_; }
+int Grid::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : colCount_;
+}
 
-QVariant Grid::data(const QModelIndex &index, int role) const
-{
+QVariant Grid::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
     return cell(index.column(), index.row() + 1);
 }
 
-bool Grid::setData(const QModelIndex &index, const QVariant &value, int role)
-{
+bool Grid::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     setCell(index.column(), index.row() + 1, value.toString());
     return true;
 }
 
-QVariant Grid::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant Grid::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)
@@ -223,11 +211,12 @@ QVariant Grid::headerData(int section, Qt::Orientation orientation, int role) co
     return section + 1;
 }
 
-Qt::ItemFlags Grid::flags(const QModelIndex &index) const
-{
+Qt::ItemFlags Grid::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void Grid::sort(int column, Qt::SortOrder order) { sortByColumn(column, order); }
+void Grid::sort(int column, Qt::SortOrder order) {
+    sortByColumn(column, order);
+}

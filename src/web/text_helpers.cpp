@@ -5,8 +5,8 @@
 #include <QVector>
 
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 // Most helpers below walk the text once with moving indexes instead of
 // deleting from the front of a copy: the parsers call them on whole pages.

@@ -19,14 +19,12 @@
 #include <memory>
 
 namespace {
-QByteArray ReadAll(const QString &path)
-{
+QByteArray ReadAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
+void WriteAll(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -40,15 +38,13 @@ private:
     ScriptedDialogs dialogs_;
 
     SharedValues values() const { return SharedValues::forExecutable(dir_.filePath("quillory")); }
-    std::unique_ptr<TMainForm> start()
-    {
+    std::unique_ptr<TMainForm> start() {
         TMainForm::Options options;
         options.showSplash = false;
         return std::make_unique<TMainForm>(values(), dialogs_, options);
     }
     QString settingsFile() const { return values().SettingsFile; }
-    template <typename T> static T *child(TMainForm &form, const char *name)
-    {
+    template <typename T> static T *child(TMainForm &form, const char *name) {
         T *found = form.findChild<T *>(name);
         if (found == nullptr)
             qFatal("no control %s", name);
@@ -56,15 +52,13 @@ private:
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         QFile::remove(settingsFile());
         dialogs_.messages.clear();
         dialogs_.answers.clear();
     }
 
-    void firstStartShowsDefaults()
-    {
+    void firstStartShowsDefaults() {
         QDir(values().DataDir).removeRecursively();
         auto form = start();
         QCOMPARE(form->windowTitle(),
@@ -76,7 +70,8 @@ private slots:
         QCOMPARE(values().DataDir, dir_.path() + "/qdata/");
         QCOMPARE(form->MainOfficePager->currentIndex(), 0);
         QCOMPARE(form->MainOfficePager->tabText(0), QString("Welcome "));
-        QCOMPARE(form->HotItemsSearchOfficePager->tabText(form->HotItemsSearchOfficePager->currentIndex()),
+        QCOMPARE(form->HotItemsSearchOfficePager->tabText(
+                     form->HotItemsSearchOfficePager->currentIndex()),
                  QString("Keyword"));
         QCOMPARE(form->DataPager->currentIndex(), 0);
         QCOMPARE(form->ToolsOfficePager->tabText(form->ToolsOfficePager->currentIndex()),
@@ -98,11 +93,11 @@ private slots:
         form->show();
         QVERIFY(form->width() >= 800 && form->height() >= 600);
         // The welcome page ships with the program.
-        QTRY_COMPARE_WITH_TIMEOUT(form->WelcomeBrowser->title(), QString("Welcome to Quillory"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->WelcomeBrowser->title(), QString("Welcome to Quillory"),
+                                  15000);
     }
 
-    void settingsRoundTripRestoresEveryKey()
-    {
+    void settingsRoundTripRestoresEveryKey() {
         {
             auto form = start();
             form->keywordPage->KeyEbaySiteCB->setCurrentIndex(2);
@@ -112,8 +107,8 @@ private slots:
             form->categoryPage->CatEbaySiteCB->setCurrentIndex(3);
             form->categoryPage->CatMinBidsCB->setCurrentIndex(6);
             form->categoryPage->CatNumPagesCB->setCurrentIndex(7);
-            const QStringList lists = {"BidsTypeLB", "PriceTypeLB", "BINTypeLB", "ShipTypeLB",
-                                       "TimeTypeLB", "TitleTypeLB"};
+            const QStringList lists = {"BidsTypeLB", "PriceTypeLB", "BINTypeLB",
+                                       "ShipTypeLB", "TimeTypeLB",  "TitleTypeLB"};
             for (const QString &name : lists)
                 child<QComboBox>(*form, name.toLatin1())->setCurrentIndex(2);
             form->filterPanel->TimeSearchLB->setCurrentIndex(9);
@@ -122,7 +117,8 @@ private slots:
             form->keywordPage->KeywordSoldCB->setChecked(true);
             form->categoryPage->CatCompletedRB->click();
             form->categoryPage->CategorySoldCB->setChecked(true);
-            for (const char *name : {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
+            for (const char *name :
+                 {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
                 child<QCheckBox>(*form, name)->setChecked(true);
             QVERIFY(form->close());
         }
@@ -150,7 +146,8 @@ private slots:
         QVERIFY(form->categoryPage->CatCompletedRB->isChecked());
         QVERIFY(form->categoryPage->CategorySoldCB->isEnabled());
         QVERIFY(form->categoryPage->CategorySoldCB->isChecked());
-        for (const char *name : {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
+        for (const char *name :
+             {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
             QVERIFY2(child<QCheckBox>(*form, name)->isChecked(), name);
         // The stored category index applies to the first site's list.
         QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.com.au"));
@@ -159,16 +156,14 @@ private slots:
         QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("All Categories"));
     }
 
-    void workingDirIsRestoredUnlessNone()
-    {
+    void workingDirIsRestoredUnlessNone() {
         WriteAll(settingsFile(), "[SETTINGS]\r\nWorkingDir=NONE\r\n");
         QCOMPARE(start()->values().WorkingDir, values().AppDir);
         WriteAll(settingsFile(), "[SETTINGS]\r\nWorkingDir=/home/someone/tables\r\n");
         QCOMPARE(start()->values().WorkingDir, QString("/home/someone/tables"));
     }
 
-    void missingRadioKeysLeaveBothClear()
-    {
+    void missingRadioKeysLeaveBothClear() {
         WriteAll(settingsFile(), "[SETTINGS]\r\nKeyEbaySiteCB=1\r\n");
         auto form = start();
         QVERIFY(!form->categoryPage->CatCurrentRB->isChecked());
@@ -177,19 +172,17 @@ private slots:
         QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentIndex(), 1);
     }
 
-    void badSettingsFallBack_data()
-    {
+    void badSettingsFallBack_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("garbage values")
             << QByteArray("[SETTINGS]\nKeyEbaySiteCB=uk\nTitleTypeLB=\nKeyCompletedCB=yes\n");
-        QTest::newRow("indices out of range")
-            << QByteArray("[SETTINGS]\nKeyEbaySiteCB=99\nTitleTypeLB=-5\nKeyNumPagesCB=2147483647\n");
+        QTest::newRow("indices out of range") << QByteArray(
+            "[SETTINGS]\nKeyEbaySiteCB=99\nTitleTypeLB=-5\nKeyNumPagesCB=2147483647\n");
         QTest::newRow("unknown keys") << QByteArray("[SETTINGS]\nNoSuchCB=3\n[OTHER]\nx=1\n");
         QTest::newRow("truncated") << QByteArray("[SETTINGS]\nKeyEbaySiteCB");
         QTest::newRow("binary") << QByteArray("\x00\x01\xfe\xff[SET\x00TINGS]\n=\n", 16);
     }
-    void badSettingsFallBack()
-    {
+    void badSettingsFallBack() {
         QFETCH(QByteArray, file);
         WriteAll(settingsFile(), file);
         auto form = start();
@@ -199,8 +192,7 @@ private slots:
         QVERIFY(!form->keywordPage->KeyCompletedCB->isChecked());
     }
 
-    void clearHistoryEmptiesListAndSection()
-    {
+    void clearHistoryEmptiesListAndSection() {
         WriteAll(settingsFile(), "[KEYWORD]\r\nItem1=ipod\r\nItem2=red lamp\r\n\r\n"
                                  "[CATNUMBER]\r\nItem1=20081\r\n");
         {
@@ -229,8 +221,7 @@ private slots:
         QCOMPARE(form->categoryPage->CatCategoryNumberCB->itemText(0), QString("20081"));
     }
 
-    void typedTextJoinsHistoryWhenFocusLeaves()
-    {
+    void typedTextJoinsHistoryWhenFocusLeaves() {
         {
             auto form = start();
             form->show();
@@ -256,8 +247,7 @@ private slots:
         QCOMPARE(ini.readString("KEYWORD", "Item3"), QString("-- clear history --"));
     }
 
-    void closeWithDataAnsweredNoChangesNothing()
-    {
+    void closeWithDataAnsweredNoChangesNothing() {
         WriteAll(settingsFile(), "[SETTINGS]\r\nKeyEbaySiteCB=1\r\n");
         const QByteArray before = ReadAll(settingsFile());
         auto form = start();
@@ -279,8 +269,7 @@ private slots:
         QVERIFY(ReadAll(settingsFile()).contains("KeyEbaySiteCB=3"));
     }
 
-    void unwritableSettingsDoNotBlockClose()
-    {
+    void unwritableSettingsDoNotBlockClose() {
         QVERIFY(QDir().mkpath(settingsFile()));
         auto form = start();
         QVERIFY(form->close());

@@ -6,8 +6,7 @@
 class TestIniFile : public QObject {
     Q_OBJECT
 private slots:
-    void valuesAreStoredLiterallyInOrder()
-    {
+    void valuesAreStoredLiterallyInOrder() {
         // Commas, quotes, percent signs and non-ASCII letters stay as typed,
         // and keys keep the order they were written in.
         IniFile ini;
@@ -16,8 +15,9 @@ private slots:
         ini.writeInteger("SETTINGS", "KeyEbaySiteCB", 2);
         ini.writeBool("SETTINGS", "KeyCompletedCB", true);
         const QByteArray text = ini.serialize();
-        QCOMPARE(text, QByteArray("[KEYWORD]\r\nItem1=red, \"blue\" 100%\r\nItem2=na\xc3\xafve\r\n\r\n"
-                                  "[SETTINGS]\r\nKeyEbaySiteCB=2\r\nKeyCompletedCB=1\r\n\r\n"));
+        QCOMPARE(text,
+                 QByteArray("[KEYWORD]\r\nItem1=red, \"blue\" 100%\r\nItem2=na\xc3\xafve\r\n\r\n"
+                            "[SETTINGS]\r\nKeyEbaySiteCB=2\r\nKeyCompletedCB=1\r\n\r\n"));
         IniFile back;
         back.parse(text);
         QCOMPARE(back.readString("keyword", "item1"), QString("red, \"blue\" 100%"));
@@ -25,8 +25,7 @@ private slots:
         QVERIFY(back.readBool("SETTINGS", "KeyCompletedCB", false));
     }
 
-    void badValuesGiveDefaults_data()
-    {
+    void badValuesGiveDefaults_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("garbage value") << QByteArray("[S]\nK=abc\nB=yes\n");
         QTest::newRow("key outside a section") << QByteArray("K=5\nB=1\n[S]\n");
@@ -34,8 +33,7 @@ private slots:
         QTest::newRow("binary") << QByteArray("\x00\xff[\x01]=\n\x02", 8);
         QTest::newRow("empty") << QByteArray();
     }
-    void badValuesGiveDefaults()
-    {
+    void badValuesGiveDefaults() {
         QFETCH(QByteArray, file);
         IniFile ini;
         ini.parse(file);
@@ -43,8 +41,7 @@ private slots:
         QCOMPARE(ini.readBool("S", "B", false), false);
     }
 
-    void eraseSectionAndReplaceValue()
-    {
+    void eraseSectionAndReplaceValue() {
         IniFile ini;
         ini.parse("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
         ini.eraseSection("a");
@@ -52,8 +49,7 @@ private slots:
         QCOMPARE(ini.serialize(), QByteArray("[B]\r\ny=3\r\n\r\n"));
     }
 
-    void lineBreaksInValuesCannotAddKeys()
-    {
+    void lineBreaksInValuesCannotAddKeys() {
         IniFile ini;
         ini.writeString("S", "K", "a\r\nInjected=1");
         IniFile back;
@@ -61,8 +57,7 @@ private slots:
         QVERIFY(!back.hasKey("S", "Injected"));
     }
 
-    void saveFailureIsReported()
-    {
+    void saveFailureIsReported() {
         QTemporaryDir dir;
         IniFile ini;
         ini.writeString("S", "K", "v");

@@ -31,16 +31,14 @@ const QString CompletedCategoryAddress =
     "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
     "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
 
-FixtureRoute PageRoute(const QString &address, const QString &fixture)
-{
+FixtureRoute PageRoute(const QString &address, const QString &fixture) {
     FixtureRoute route = FixtureRoute::exact(address);
     route.filePath = FixturePath("search/" + fixture);
     return route;
 }
 
 // Closes the modal window a handler opens, so the handler can return.
-void CloseNextModal()
-{
+void CloseNextModal() {
     QTimer::singleShot(50, [] {
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
@@ -62,25 +60,21 @@ private:
     KeywordSearchPage *keyword() { return form_->keywordPage; }
     CategorySearchPage *category() { return form_->categoryPage; }
     HotItemsPage *hot() { return form_->hotItemsPage; }
-    QStringList requested() const
-    {
+    QStringList requested() const {
         QStringList addresses;
         for (const FixtureRequest &request : server_.requests())
             addresses.append(request.address);
         return addresses;
     }
-    void searchKeyword(const QString &text)
-    {
+    void searchKeyword(const QString &text) {
         keyword()->KeyKeywordCB->setEditText(text);
         keyword()->KeywordSearchBtn->click();
     }
-    void searchCategory(const QString &number)
-    {
+    void searchCategory(const QString &number) {
         category()->CatCategoryNumberCB->setEditText(number);
         category()->KeywordSearchBtn2->click();
     }
-    void verifyFinished()
-    {
+    void verifyFinished() {
         QCOMPARE(hot()->HotStatusBar->text(1), QString("Done"));
         QVERIFY(hot()->HotStatusBar->text(2).startsWith("Processing Time: "));
         QVERIFY(!hot()->HotStatusBar->progressVisible());
@@ -91,19 +85,17 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(server_.start());
         server_.useAsProxy();
     }
 
-    void init()
-    {
+    void init() {
         TMainForm::Options options;
         options.showSplash = false;
-        form_ = std::make_unique<TMainForm>(
-            SharedValues::forExecutable(dir_.filePath("quillory")), dialogs_, options);
+        form_ = std::make_unique<TMainForm>(SharedValues::forExecutable(dir_.filePath("quillory")),
+                                            dialogs_, options);
         form_->fetcher().setBrowserWindowOpener(
             [this](const QString &address) { opened_.append(address); });
         server_.clearRoutes();
@@ -116,8 +108,7 @@ private slots:
 
     void cleanup() { form_.reset(); }
 
-    void keywordSearchReadsEveryPage()
-    {
+    void keywordSearchReadsEveryPage() {
         server_.addRoute(PageRoute(KeywordLampAddress, "multipage_450_page1.html"));
         server_.addRoute(PageRoute(KeywordLampAddress + "&_pgn=2", "multipage_450_page2.html"));
         server_.addRoute(PageRoute(KeywordLampAddress + "&_pgn=3", "multipage_450_page3.html"));
@@ -135,34 +126,35 @@ private slots:
         QCOMPARE(hot()->HotGrid->cell(0, 1), QString("1"));
         QCOMPARE(hot()->HotGrid->cell(0, 0), QString("Bids"));
         QCOMPARE(hot()->HotGrid->cell(5, 0), QString("Time"));
-        QCOMPARE(hot()->HotStatusBar->text(0), QString("Hot Items: <font color=\"#FF0000\">5</font>"));
+        QCOMPARE(hot()->HotStatusBar->text(0),
+                 QString("Hot Items: <font color=\"#FF0000\">5</font>"));
         QCOMPARE(hot()->HotStatusBar->text(3), QString("Total Pages Found: 3"));
         verifyFinished();
     }
 
-    void keywordIsEncodedInTheAddress()
-    {
+    void keywordIsEncodedInTheAddress() {
         searchKeyword("a&b=c #d");
         QCOMPARE(requested().size(), 2); // the client, then the fallback
-        QVERIFY2(requested()[0].startsWith("http://www.ebay.com/sch/i.html?_nkw=a%26b%3Dc%20%23d&_sacat=-1&"),
+        QVERIFY2(requested()[0].startsWith(
+                     "http://www.ebay.com/sch/i.html?_nkw=a%26b%3Dc%20%23d&_sacat=-1&"),
                  qPrintable(requested()[0]));
     }
 
-    void busyStateCoversBothSearchButtonsAndAbortKeepsRows()
-    {
+    void busyStateCoversBothSearchButtonsAndAbortKeepsRows() {
         server_.addRoute(PageRoute(KeywordLampAddress, "multipage_450_page1.html"));
         FixtureRoute slow = PageRoute(KeywordLampAddress + "&_pgn=2", "multipage_450_page2.html");
         server_.addRoute(slow);
         server_.addRoute(PageRoute(KeywordLampAddress + "&_pgn=3", "multipage_450_page3.html"));
         bool busySeen = false;
-        connect(&server_, &FixtureServer::requestReceived, this, [&](const FixtureRequest &request) {
-            if (!request.address.endsWith("&_pgn=2"))
-                return;
-            busySeen = !keyword()->KeywordSearchBtn->isEnabled() &&
-                       !category()->KeywordSearchBtn2->isEnabled() &&
-                       !hot()->HotLoadBtn->isEnabled() && hot()->HotAbortBtn->isEnabled();
-            hot()->HotAbortBtn->click();
-        });
+        connect(&server_, &FixtureServer::requestReceived, this,
+                [&](const FixtureRequest &request) {
+                    if (!request.address.endsWith("&_pgn=2"))
+                        return;
+                    busySeen = !keyword()->KeywordSearchBtn->isEnabled() &&
+                               !category()->KeywordSearchBtn2->isEnabled() &&
+                               !hot()->HotLoadBtn->isEnabled() && hot()->HotAbortBtn->isEnabled();
+                    hot()->HotAbortBtn->click();
+                });
         searchKeyword("lamp");
         disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
 
@@ -172,24 +164,29 @@ private slots:
         verifyFinished();
     }
 
-    void inputErrorsStopBeforeAnyRequest_data()
-    {
+    void inputErrorsStopBeforeAnyRequest_data() {
         QTest::addColumn<QString>("keywordText");
         QTest::addColumn<QString>("minBids");
         QTest::addColumn<QString>("pages");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty keyword") << "   " << "0" << "All" << "Please enter a keyword or phrase.";
+        QTest::newRow("empty keyword") << "   "
+                                       << "0"
+                                       << "All"
+                                       << "Please enter a keyword or phrase.";
         QTest::newRow("bad minimum bids")
-            << "lamp" << "5x" << "All"
+            << "lamp"
+            << "5x"
+            << "All"
             << "The minimum number of bids is an invalid entry.\r\nPlease enter an integer value, "
                "for example: 20.";
         QTest::newRow("pages with a blank")
-            << "lamp" << "0" << "5 "
+            << "lamp"
+            << "0"
+            << "5 "
             << "The number of pages to search is an invalid entry.\r\nPlease enter an integer "
                "value, for example: 20.";
     }
-    void inputErrorsStopBeforeAnyRequest()
-    {
+    void inputErrorsStopBeforeAnyRequest() {
         QFETCH(QString, keywordText);
         QFETCH(QString, minBids);
         QFETCH(QString, pages);
@@ -203,8 +200,7 @@ private slots:
         QVERIFY(hot()->HotStatusBar->text(1).isEmpty());
     }
 
-    void filledTableIsKeptWhenAnsweredNo()
-    {
+    void filledTableIsKeptWhenAnsweredNo() {
         hot()->HotGrid->appendDataRow({"5", "123", "$1", "-", "-", "-", "kept"});
         dialogs_.answers.enqueue(false);
         searchKeyword("lamp");
@@ -214,17 +210,16 @@ private slots:
         QVERIFY(requested().isEmpty());
     }
 
-    void noResultsIsReportedAndDoneShown()
-    {
+    void noResultsIsReportedAndDoneShown() {
         server_.addRoute(PageRoute(KeywordLampAddress, "no_results_page.html"));
         searchKeyword("lamp");
-        QCOMPARE(dialogs_.texts(), QStringList({"There were no items found for your search criteria."}));
+        QCOMPARE(dialogs_.texts(),
+                 QStringList({"There were no items found for your search criteria."}));
         QVERIFY(!hot()->HotGrid->hasData());
         verifyFinished();
     }
 
-    void noConnectionShowsBothMessages()
-    {
+    void noConnectionShowsBothMessages() {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString deadProxy = QString("http://127.0.0.1:%1").arg(closed.serverPort());
@@ -242,8 +237,7 @@ private slots:
         verifyFinished();
     }
 
-    void categorySearchUsesItsOwnAddress()
-    {
+    void categorySearchUsesItsOwnAddress() {
         server_.addRoute(PageRoute(CategoryAddress, "current_list_layout.html"));
         searchCategory(" 20081 ");
         QCOMPARE(requested().value(0), CategoryAddress);
@@ -251,8 +245,7 @@ private slots:
         verifyFinished();
     }
 
-    void categoryInputErrors()
-    {
+    void categoryInputErrors() {
         searchCategory("");
         searchCategory("12a");
         QCOMPARE(dialogs_.texts(),
@@ -262,8 +255,7 @@ private slots:
         QVERIFY(requested().isEmpty());
     }
 
-    void completedCategorySearchMeetsSignInPage()
-    {
+    void completedCategorySearchMeetsSignInPage() {
         server_.addRoute(PageRoute(CompletedCategoryAddress, "sign_in_page.html"));
         hot()->HotGrid->appendDataRow({"5", "123", "$1", "-", "-", "-", "kept"});
         category()->CatCompletedRB->click();
@@ -275,8 +267,7 @@ private slots:
         QVERIFY(hot()->HotStatusBar->text(1).isEmpty());
     }
 
-    void completedCategorySearchRefusesTopLevelCategory()
-    {
+    void completedCategorySearchRefusesTopLevelCategory() {
         server_.addRoute(PageRoute(CompletedCategoryAddress, "categories_within_page.html"));
         category()->CatCompletedRB->click();
         searchCategory("20081");
@@ -287,8 +278,7 @@ private slots:
         QCOMPARE(requested().size(), 1);
     }
 
-    void completedKeywordSearchSoldOnly()
-    {
+    void completedKeywordSearchSoldOnly() {
         const QString address = "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=lamp&_sacat=-1&"
                                 "_sabdlo=0&_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
         server_.addRoute(PageRoute(address, "completed_list_layout.html"));

@@ -6,8 +6,7 @@
 #include <QtTest>
 
 namespace {
-int NumberOrder(int, const QString &a, const QString &b)
-{
+int NumberOrder(int, const QString &a, const QString &b) {
     const double x = a.toDouble();
     const double y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -17,12 +16,13 @@ int NumberOrder(int, const QString &a, const QString &b)
 class TestGrid : public QObject {
     Q_OBJECT
 private slots:
-    void emptyStateIsOneBlankDataRow()
-    {
+    void emptyStateIsOneBlankDataRow() {
         Grid grid;
-        QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&grid,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.resetToEmpty(7);
-        grid.setCaptions({"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title"});
+        grid.setCaptions(
+            {"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title"});
         QCOMPARE(grid.rows(), 2);
         QCOMPARE(grid.cols(), 7);
         QCOMPARE(grid.rowCount(), 1);
@@ -32,8 +32,7 @@ private slots:
             QVERIFY(grid.cell(c, 1).isEmpty());
     }
 
-    void hasDataLooksOnlyAtKeyCell()
-    {
+    void hasDataLooksOnlyAtKeyCell() {
         Grid grid;
         grid.resetToEmpty(3);
         grid.setCell(2, 1, "x");
@@ -45,10 +44,10 @@ private slots:
         QVERIFY2(!grid.hasData(), "removing the last row leaves the empty state");
     }
 
-    void appendFillsRowOneFirstThenAppends()
-    {
+    void appendFillsRowOneFirstThenAppends() {
         Grid grid;
-        QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&grid,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.resetToEmpty(2);
         grid.appendDataRow({"1", "a"});
         QCOMPARE(grid.rows(), 2);
@@ -59,10 +58,10 @@ private slots:
         QCOMPARE(grid.row(3), QStringList({"3", ""}));
     }
 
-    void setRowsAndColsKeepCells()
-    {
+    void setRowsAndColsKeepCells() {
         Grid grid;
-        QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&grid,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.resetToEmpty(2);
         grid.setCell(0, 1, "k");
         grid.setRows(5);
@@ -76,10 +75,10 @@ private slots:
         QCOMPARE(grid.cell(9, 9), QString());
     }
 
-    void sortGoesThroughComparerAndKeepsHeader()
-    {
+    void sortGoesThroughComparerAndKeepsHeader() {
         Grid grid;
-        QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&grid,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.resetToEmpty(2);
         grid.setCaptions({"Bids", "Title"});
         grid.setDataRows({{"10", "a"}, {"9", "b"}, {"100", "c"}, {"9", "d"}});
@@ -96,8 +95,7 @@ private slots:
         QCOMPARE(grid.column(1).mid(3), QStringList({"b", "d"}));
     }
 
-    void sortKeepsPersistentIndexesOnTheirRows()
-    {
+    void sortKeepsPersistentIndexesOnTheirRows() {
         Grid grid;
         grid.resetToEmpty(1);
         grid.setDataRows({{"3"}, {"1"}, {"2"}});
@@ -108,8 +106,7 @@ private slots:
         QCOMPARE(three.data().toString(), QString("3"));
     }
 
-    void headerEditsSignalTheHeader()
-    {
+    void headerEditsSignalTheHeader() {
         Grid grid;
         grid.resetToEmpty(2);
         QSignalSpy header(&grid, &Grid::headerDataChanged);
@@ -120,8 +117,7 @@ private slots:
         QCOMPARE(data.count(), 1);
     }
 
-    void setDataRowsEmptyGivesEmptyState()
-    {
+    void setDataRowsEmptyGivesEmptyState() {
         Grid grid;
         grid.resetToEmpty(2);
         grid.setCaptions({"A", "B"});
