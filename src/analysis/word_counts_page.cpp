@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 WordCountsPage::WordCountsPage(QWidget *parent) : QWidget(parent) {
@@ -56,10 +58,25 @@ void WordCountsPage::SetWordGrid(bool hitsMode, int width) {
     WordStatusBar->clearAll();
     WordGrid->resetToEmpty(cols);
     WordGrid->setCaptions(captions.mid(0, cols));
+    applyColumnWidths(width);
+}
+
+void WordCountsPage::applyColumnWidths(int width) {
+    const int cols = WordGrid->cols();
     const int last = width * 30 / 100;
     QList<int> widths;
     for (int c = 0; c < cols - 1; ++c)
         widths.append((width - last) / (cols - 1));
     widths.append(last);
     wordGridView->setColumnWidths(widths);
+    // Before the page is first shown the table has no real width yet.
+    widthsPending_ = !isVisible();
+}
+
+void WordCountsPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (widthsPending_) {
+        QTimer::singleShot(
+            0, this, [this] { applyColumnWidths(wordGridView->table()->viewport()->width()); });
+    }
 }

@@ -29,4 +29,12 @@ public:
     QPushButton *WordFindBtn;
     QPushButton *WordDelRowBtn;
     QPushButton *WordClearBtn;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void applyColumnWidths(int width);
+
+    bool widthsPending_ = true;
 };
