@@ -1,5 +1,7 @@
 #include "analysis/filter_panel_view.h"
 
+#include "tables/named_controls_view.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,55 +13,30 @@ const QStringList ConditionItems = {"Greater Than >", "Less Than <", "Equal to =
 const QStringList TimeLimitItems = {
     "5 mins",   "10 mins", "15 mins", "20 mins", "30 mins", "1 hour",  "5 hours", "15 hours",
     "20 hours", "1 day",   "2 days",  "5 days",  "10 days", "15 days", "30 days", "60 days"};
-
-QCheckBox *Check(const QString &name, const QString &caption, const QString &hint,
-                 QWidget *parent) {
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setToolTip(hint);
-    return box;
-}
-
-QComboBox *List(const QString &name, const QStringList &items, QWidget *parent) {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItems(items);
-    return box;
-}
-
-QComboBox *ValueBox(const QString &name, const QString &hint, QWidget *parent) {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setToolTip(hint);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setEditText(QString());
-    return box;
-}
 } // namespace
 
 FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", parent) {
     setObjectName("FilterPanel");
     setStyleSheet("QGroupBox#FilterPanel { font-weight: bold; }");
-    TitleCB = Check("TitleCB", "Title:", "Filter by item title", this);
-    TitleTypeLB = List("TitleTypeLB", {"ANY Words", "ALL Words", "Exact Match"}, this);
-    TitleLB = ValueBox("TitleLB", "Enter keyword or phrase", this);
-    CaseLB = Check("CaseLB", "Case Sensitive", "Allow case sensitive keyword matching", this);
-    BidsCB = Check("BidsCB", "Bids:", "Filter by number of bids", this);
-    BidsTypeLB = List("BidsTypeLB", ConditionItems, this);
-    BidsSearchLB = ValueBox("BidsSearchLB", "Enter number of bids", this);
-    PriceCB = Check("PriceCB", "Price:", "Filter by item price", this);
-    PriceTypeLB = List("PriceTypeLB", ConditionItems, this);
-    PriceSearchLB = ValueBox("PriceSearchLB", "Enter item price", this);
-    BINCB = Check("BINCB", "BIN:", "Filter by buy it now price", this);
-    BINTypeLB = List("BINTypeLB", ConditionItems, this);
-    BINSearchLB = ValueBox("BINSearchLB", "Enter buy it now price", this);
-    ShipCB = Check("ShipCB", "Ship:", "Filter by shipping cost", this);
-    ShipTypeLB = List("ShipTypeLB", ConditionItems, this);
-    ShipSearchLB = ValueBox("ShipSearchLB", "Enter shipping cost", this);
-    TimeCB = Check("TimeCB", "Time:", "Filter by time", this);
-    TimeTypeLB = List("TimeTypeLB", ConditionItems, this);
-    TimeSearchLB = List("TimeSearchLB", TimeLimitItems, this);
+    TitleCB = NamedCheck("TitleCB", "Title:", this, "Filter by item title");
+    TitleTypeLB = NamedList("TitleTypeLB", {"ANY Words", "ALL Words", "Exact Match"}, this);
+    TitleLB = NamedEditBox("TitleLB", {}, this, "Enter keyword or phrase");
+    CaseLB = NamedCheck("CaseLB", "Case Sensitive", this, "Allow case sensitive keyword matching");
+    BidsCB = NamedCheck("BidsCB", "Bids:", this, "Filter by number of bids");
+    BidsTypeLB = NamedList("BidsTypeLB", ConditionItems, this);
+    BidsSearchLB = NamedEditBox("BidsSearchLB", {}, this, "Enter number of bids");
+    PriceCB = NamedCheck("PriceCB", "Price:", this, "Filter by item price");
+    PriceTypeLB = NamedList("PriceTypeLB", ConditionItems, this);
+    PriceSearchLB = NamedEditBox("PriceSearchLB", {}, this, "Enter item price");
+    BINCB = NamedCheck("BINCB", "BIN:", this, "Filter by buy it now price");
+    BINTypeLB = NamedList("BINTypeLB", ConditionItems, this);
+    BINSearchLB = NamedEditBox("BINSearchLB", {}, this, "Enter buy it now price");
+    ShipCB = NamedCheck("ShipCB", "Ship:", this, "Filter by shipping cost");
+    ShipTypeLB = NamedList("ShipTypeLB", ConditionItems, this);
+    ShipSearchLB = NamedEditBox("ShipSearchLB", {}, this, "Enter shipping cost");
+    TimeCB = NamedCheck("TimeCB", "Time:", this, "Filter by time");
+    TimeTypeLB = NamedList("TimeTypeLB", ConditionItems, this);
+    TimeSearchLB = NamedList("TimeSearchLB", TimeLimitItems, this);
     TimeSearchLB->setToolTip("Select time limit");
     ExecuteFilterBtn = new QPushButton("Execute", this);
     ExecuteFilterBtn->setObjectName("ExecuteFilterBtn");

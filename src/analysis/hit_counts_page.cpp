@@ -1,9 +1,9 @@
 #include "analysis/hit_counts_page.h"
 
 #include "base/status_panels.h"
-#include "tables/button_row_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
+#include "tables/named_controls_view.h"
 #include "tables/status_bar_view.h"
 
 #include <QHBoxLayout>

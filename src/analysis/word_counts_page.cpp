@@ -1,9 +1,9 @@
 #include "analysis/word_counts_page.h"
 
 #include "base/status_panels.h"
-#include "tables/button_row_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
+#include "tables/named_controls_view.h"
 #include "tables/status_bar_view.h"
 
 #include <QCheckBox>
@@ -26,9 +26,7 @@ WordCountsPage::WordCountsPage(QWidget *parent) : QWidget(parent) {
     WordSaveBtn = PageButton(buttons, "WordSaveBtn", "Save", "Save the table", this);
     WordAbortBtn = PageButton(buttons, "WordAbortBtn", "Abort", "Abort process", this);
     WordAbortBtn->setEnabled(false);
-    UseHitDataCB = new QCheckBox("Use hits data", this);
-    UseHitDataCB->setObjectName("UseHitDataCB");
-    UseHitDataCB->setToolTip("Use the hit counts");
+    UseHitDataCB = NamedCheck("UseHitDataCB", "Use hits data", this, "Use the hit counts");
     UseHitDataCB->setChecked(true);
     buttons->addWidget(UseHitDataCB);
     WordFindBtn = PageButton(buttons, "WordFindBtn", "Find", "Find text in the table", this);

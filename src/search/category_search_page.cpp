@@ -7,6 +7,7 @@
 #include "search/search_address.h"
 #include "search/search_run.h"
 #include "tables/grid.h"
+#include "tables/named_controls_view.h"
 #include "web/site_pages.h"
 
 #include <QCheckBox>
@@ -18,33 +19,18 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &items,
-                      QWidget *parent) {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(editable);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    if (items.isEmpty())
-        box->setEditText(QString());
-    return box;
-}
-} // namespace
-
 CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     setObjectName("CategoryPage");
-    CatEbaySiteCB = NamedCombo("CatEbaySiteCB", false, AllSites(), this);
-    CatMinBidsCB = NamedCombo("CatMinBidsCB", true, MinBidsItems(), this);
-    CatCategoryNumberCB = NamedCombo("CatCategoryNumberCB", true, {}, this);
-    CatNumPagesCB = NamedCombo("CatNumPagesCB", true, NumPagesItems(), this);
+    CatEbaySiteCB = NamedList("CatEbaySiteCB", AllSites(), this);
+    CatMinBidsCB = NamedEditBox("CatMinBidsCB", MinBidsItems(), this);
+    CatCategoryNumberCB = NamedEditBox("CatCategoryNumberCB", {}, this);
+    CatNumPagesCB = NamedEditBox("CatNumPagesCB", NumPagesItems(), this);
     CatCurrentRB = new QRadioButton("Current Listings Only", this);
     CatCurrentRB->setObjectName("CatCurrentRB");
     CatCurrentRB->setChecked(true);
     CatCompletedRB = new QRadioButton("Completed listings Only", this);
     CatCompletedRB->setObjectName("CatCompletedRB");
-    CategorySoldCB = new QCheckBox("Only show completed items that sold", this);
-    CategorySoldCB->setObjectName("CategorySoldCB");
+    CategorySoldCB = NamedCheck("CategorySoldCB", "Only show completed items that sold", this);
     CategorySoldCB->setEnabled(false);
     KeywordSearchBtn2 = new QPushButton("Get Hot Items", this);
     KeywordSearchBtn2->setObjectName("KeywordSearchBtn2");

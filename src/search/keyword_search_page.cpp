@@ -5,6 +5,7 @@
 #include "search/hot_items_page.h"
 #include "search/search_address.h"
 #include "tables/grid.h"
+#include "tables/named_controls_view.h"
 #include "web/site_pages.h"
 
 #include <QCheckBox>
@@ -23,37 +24,13 @@ QStringList NumPagesItems() {
     return {"All", "1", "5", "10", "20", "50", "100", "200"};
 }
 
-namespace {
-QComboBox *NamedCombo(const QString &name, bool editable, const QStringList &items,
-                      QWidget *parent) {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(editable);
-    box->addItems(items);
-    if (editable) {
-        // Typed values join the list through the histories, not on Enter.
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCurrentIndex(items.isEmpty() ? -1 : 0);
-        if (items.isEmpty())
-            box->setEditText(QString());
-    }
-    return box;
-}
-
-QCheckBox *NamedCheck(const QString &name, const QString &caption, QWidget *parent) {
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-} // namespace
-
 KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent) {
     setObjectName("KeywordPage");
-    KeyKeywordCB = NamedCombo("KeyKeywordCB", true, {}, this);
-    KeyEbaySiteCB = NamedCombo("KeyEbaySiteCB", false, AllSites(), this);
-    KeyCategoryCB = NamedCombo("KeyCategoryCB", false, {}, this);
-    KeyMinBidsCB = NamedCombo("KeyMinBidsCB", true, MinBidsItems(), this);
-    KeyNumPagesCB = NamedCombo("KeyNumPagesCB", true, NumPagesItems(), this);
+    KeyKeywordCB = NamedEditBox("KeyKeywordCB", {}, this);
+    KeyEbaySiteCB = NamedList("KeyEbaySiteCB", AllSites(), this);
+    KeyCategoryCB = NamedList("KeyCategoryCB", {}, this);
+    KeyMinBidsCB = NamedEditBox("KeyMinBidsCB", MinBidsItems(), this);
+    KeyNumPagesCB = NamedEditBox("KeyNumPagesCB", NumPagesItems(), this);
     KeyTitlesDescCB = NamedCheck("KeyTitlesDescCB", "Search in title and description", this);
     KeyCompletedCB = NamedCheck("KeyCompletedCB", "Completed listings only", this);
     KeywordSoldCB = NamedCheck("KeywordSoldCB", "Only show completed items that sold", this);
