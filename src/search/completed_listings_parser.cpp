@@ -175,7 +175,7 @@ QString ColouredPrice(const QString &price, bool sold) {
 }
 
 bool FirstPageMentionsSold(const QString &firstPage) {
-    return FindIn(FoldAscii(firstPage), u"sold") >= 0;
+    return FindIn(AsciiLower(firstPage), u"sold") >= 0;
 }
 
 namespace {
@@ -198,7 +198,7 @@ void ForEachListingIn(const FoldedText &page, bool firstPageMentionsSold,
 // The page read as the first page of its run.
 void ForEachListingOfFirstPage(const QString &page,
                                const std::function<void(const HotListing *listing)> &visit) {
-    const QString lower = FoldAscii(page);
+    const QString lower = AsciiLower(page);
     const FoldedText folded{page, lower};
     ForEachListingIn(folded, Has(folded, u"sold"), visit);
 }
@@ -206,7 +206,7 @@ void ForEachListingOfFirstPage(const QString &page,
 
 void ForEachCompletedListing(const QString &page, bool firstPageMentionsSold,
                              const std::function<void(const HotListing *listing)> &visit) {
-    const QString lower = FoldAscii(page);
+    const QString lower = AsciiLower(page);
     ForEachListingIn({page, lower}, firstPageMentionsSold, visit);
 }
 
@@ -239,11 +239,11 @@ void ParseCompletedListingsPage(const QString &page, bool firstPageMentionsSold,
 }
 
 bool IsSignInPage(const QString &page) {
-    return FindIn(FoldAscii(page), u"signinform") >= 0;
+    return FindIn(AsciiLower(page), u"signinform") >= 0;
 }
 
 QString SignInAddress(const QString &page) {
-    const QString lower = FoldAscii(page);
+    const QString lower = AsciiLower(page);
     const qsizetype form = FindIn(lower, u"signinform");
     if (form < 0)
         return QString();

@@ -255,7 +255,7 @@ HotListing ReadOldTableRow(const FoldedText &block) {
 
 void ForEachCurrentListing(const QString &page,
                            const std::function<void(const HotListing *listing)> &visit) {
-    const QString lower = FoldAscii(page);
+    const QString lower = AsciiLower(page);
     const FoldedText folded{page, lower};
     const CurrentRegion cut = CutCurrentRegion(folded);
     const ResultRegion region(folded, cut.span);

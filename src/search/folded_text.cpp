@@ -1,5 +1,7 @@
 #include "search/folded_text.h"
 
+#include "web/text_helpers.h"
+
 namespace {
 inline char16_t FoldChar(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c;
@@ -142,4 +144,4 @@ bool RemoveAllFolded(QString &text, QStringView lowerPattern) {
     return removed;
 }
 
-OwnedFolded::OwnedFolded(QString text) : text_(std::move(text)), lower_(FoldAscii(text_)) {}
+OwnedFolded::OwnedFolded(QString text) : text_(std::move(text)), lower_(AsciiLower(text_)) {}

@@ -37,7 +37,7 @@ ResultRegion::ResultRegion(const FoldedText &page, Span span)
         if (text_.isNull())
             text_ = view_.text.toString();
         if (RemoveAllFolded(text_, QStringView(pattern))) {
-            lower_ = FoldAscii(text_);
+            lower_ = AsciiLower(text_);
             view_ = {text_, lower_};
         }
     }

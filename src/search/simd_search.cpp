@@ -182,29 +182,3 @@ qsizetype FindCleanupCandidate(QStringView lower, qsizetype from) {
     }
     return -1;
 }
-
-QString FoldAscii(QStringView text) {
-    const qsizetype n = text.size();
-    QString folded(n, Qt::Uninitialized);
-    const char16_t *src = text.utf16();
-    char16_t *dst = reinterpret_cast<char16_t *>(folded.data());
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i belowA = _mm_set1_epi16('A' - 1);
-    const __m128i aboveZ = _mm_set1_epi16('Z' + 1);
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        // Signed compares: code units from U+8000 count as negative and stay.
-        const __m128i upper =
-            _mm_and_si128(_mm_cmpgt_epi16(chars, belowA), _mm_cmplt_epi16(chars, aboveZ));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i),
-                         _mm_or_si128(chars, _mm_and_si128(upper, caseBit)));
-    }
-#endif
-    for (; i < n; ++i) {
-        const char16_t c = src[i];
-        dst[i] = (c >= u'A' && c <= u'Z') ? char16_t(c | 0x20) : c;
-    }
-    return folded;
-}

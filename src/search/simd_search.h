@@ -24,6 +24,3 @@ qsizetype FindAnyOf(QStringView text, char16_t a, char16_t b, char16_t c, qsizet
 // result region could start ("&#", "&at", "&ac", U+00C3 or U+00C2); -1 when
 // there is none. Every "&amp;" and "&quot;" of a page is passed over.
 qsizetype FindCleanupCandidate(QStringView lower, qsizetype from = 0);
-
-// AsciiLower (web/text_helpers.h) eight characters at a time.
-QString FoldAscii(QStringView text);

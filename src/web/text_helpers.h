@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <stdexcept>
 
@@ -16,7 +17,7 @@ public:
 };
 
 // Copy with only A-Z turned into a-z; same length as the input.
-QString AsciiLower(const QString &text);
+QString AsciiLower(QStringView text);
 // 1-based position of the first occurrence of `pattern` in `text`, 0 when
 // absent or when the pattern is empty.
 int Pos(const QString &pattern, const QString &text);

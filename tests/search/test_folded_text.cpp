@@ -36,7 +36,7 @@ private slots:
     void findTagEdgeMatchesPlainScan();
     void findAnyOfMatchesPlainScan();
     void cleanupCandidatesMatchPlainScan();
-    void foldMatchesAsciiLower();
+    void asciiLowerFoldsOnlyAToZ();
     void cursorSteps();
     void trim_data();
     void trim();
@@ -161,13 +161,19 @@ void TestFoldedText::cleanupCandidatesMatchPlainScan() {
     }
 }
 
-void TestFoldedText::foldMatchesAsciiLower() {
+void TestFoldedText::asciiLowerFoldsOnlyAToZ() {
     QString all;
     for (char16_t c = 0; c < 0xffff; ++c)
         all.append(QChar(c));
-    QCOMPARE(FoldAscii(all), AsciiLower(all));
+    // Every code unit, with the eight-at-a-time path and the tail loop both in play.
+    QString expected = all;
+    for (QChar &c : expected) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    QCOMPARE(AsciiLower(all), expected);
     for (qsizetype length = 0; length < 20; ++length)
-        QCOMPARE(FoldAscii(all.mid(60, length)), AsciiLower(all.mid(60, length)));
+        QCOMPARE(AsciiLower(all.mid(60, length)), expected.mid(60, length));
 }
 
 void TestFoldedText::cursorSteps() {
