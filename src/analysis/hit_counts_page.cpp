@@ -40,7 +40,6 @@ HitCountsPage::HitCountsPage(QWidget *parent) : QWidget(parent) {
     layout->addWidget(new StatusBarView(HitStatusBar, {200, 250}, this));
 
     connect(HitFindBtn, &QPushButton::clicked, hitGridView, &GridView::showFindBar);
-    SetHitGrid();
 }
 
 void HitCountsPage::SetHitGrid() {

@@ -73,7 +73,6 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     connect(HotGrid, &Grid::rowsInserted, this, &HotItemsPage::HotGridDrawCell);
     connect(HotGrid, &Grid::rowsRemoved, this, &HotItemsPage::HotGridDrawCell);
     connect(HotGrid, &Grid::modelReset, this, &HotItemsPage::HotGridDrawCell);
-    SetHotGrid("CUR");
 }
 
 void HotItemsPage::SetHotGrid(const QString &kind) {
