@@ -6,8 +6,8 @@
 #include "search/hot_table.h"
 #include "search/search_address.h"
 #include "tables/grid.h"
+#include "web/number_text.h"
 #include "web/page_fetcher.h"
-#include "web/text_helpers.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "base/pump_events.h"
 #include "search/listing_blocks.h"
+#include "web/number_text.h"
 #include "web/text_helpers.h"
 
 #include <QLocale>

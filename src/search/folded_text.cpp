@@ -24,20 +24,6 @@ QStringView InnerOf(QStringView element) {
 }
 } // namespace
 
-QStringView TrimView(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-QString Trimmed(QStringView text) {
-    return TrimView(text).toString();
-}
-
 qsizetype LastCloseOf(const FoldedText &t, QStringView tag) {
     return t.lower.lastIndexOf(CloseMarker(tag));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/simd_search.h"
+#include "web/text_helpers.h"
 
 #include <QString>
 #include <QStringView>
@@ -28,11 +29,6 @@ struct FoldedText {
 inline bool Has(const FoldedText &t, QStringView marker) {
     return FindIn(t.lower, marker) >= 0;
 }
-
-// Trimming as the parsers mean it: every character at or below U+0020 goes
-// from both ends.
-QStringView TrimView(QStringView text);
-QString Trimmed(QStringView text);
 
 // Where an element lies in a text, as [start, end).
 struct Span {

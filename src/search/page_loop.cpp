@@ -9,9 +9,10 @@
 #include "search/hot_table.h"
 #include "search/result_totals.h"
 #include "search/search_address.h"
+#include "web/date_time_text.h"
+#include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
-#include "web/text_helpers.h"
 
 #include <QDateTime>
 

@@ -6,6 +6,7 @@
 #include "base/status_panels.h"
 #include "search/completed_listings_parser.h"
 #include "search/hot_table.h"
+#include "web/date_time_text.h"
 #include "web/page_fetcher.h"
 #include "web/text_helpers.h"
 

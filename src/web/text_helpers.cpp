@@ -4,51 +4,15 @@
 #include <emmintrin.h>
 #endif
 
-#include <QLocale>
-#include <QStringView>
 #include <QVector>
-
-#include <climits>
-#include <cmath>
-#include <limits>
 
 // Most helpers below walk the text once with moving indexes instead of
 // deleting from the front of a copy: the parsers call them on whole pages.
 
 namespace {
 
-bool IsAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-int HexDigitValue(QChar c) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 int Sign(int compareResult) {
     return compareResult > 0 ? 1 : (compareResult < 0 ? -1 : 0);
-}
-
-// Characters at or below U+0020 removed from both ends.
-QStringView TrimView(QStringView text) {
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString Trim(const QString &text) {
-    return TrimView(text).toString();
 }
 
 QStringView CleanTrimView(QStringView text) {
@@ -62,142 +26,21 @@ QStringView CleanTrimView(QStringView text) {
     return TrimView(text.mid(begin, end - begin));
 }
 
-// Digits with an optional "." and fraction digits, an optional exponent.
-// Returns false for anything else, including a lone "." and trailing text.
-bool ParseDecimal(QStringView text, double *value) {
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text[i] == QLatin1Char(' '))
-        ++i;
-    const int numberStart = i;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    int mantissaDigits = 0;
-    while (i < n && IsAsciiDigit(text[i])) {
-        ++i;
-        ++mantissaDigits;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && IsAsciiDigit(text[i])) {
-            ++i;
-            ++mantissaDigits;
-        }
-    }
-    if (mantissaDigits == 0)
-        return false;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-            ++i;
-        int exponentDigits = 0;
-        while (i < n && IsAsciiDigit(text[i])) {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return false;
-    }
-    if (i != n)
-        return false;
-    bool ok = false;
-    const double parsed = QLocale::c().toDouble(text.mid(numberStart), &ok);
-    if (!ok || !std::isfinite(parsed))
-        return false;
-    if (value)
-        *value = parsed;
-    return true;
-}
-
-// Value of the leading digits after optional spaces and sign; 0 without digits.
-qint64 LeadingInteger(const QString &text) {
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text[i] == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < n && IsAsciiDigit(text[i]); ++i)
-        value = qMin<qint64>(value * 10 + (text[i].unicode() - '0'), INT_MAX);
-    return negative ? -value : value;
-}
-
-// One unit of the time-left form ("2d", "05h"); the "0" rule turns "05" into "5".
-QString TimeLeftPart(const QString &text, int unitIndex) {
-    QString part = text.left(unitIndex);
-    if (part.startsWith(QLatin1Char('0')))
-        part = part.mid(1, 1);
-    return part;
-}
-
-qint64 TimeLeftMinutes(QString text) {
-    qint64 total = 0;
-    const struct {
-        QChar unit;
-        int minutes;
-    } cutUnits[] = {{QLatin1Char('d'), 1440}, {QLatin1Char('h'), 60}};
-    for (const auto &unit : cutUnits) {
-        const int index = text.indexOf(unit.unit);
-        if (index < 0)
-            continue;
-        const QString part = TimeLeftPart(text, index);
-        text = text.mid(index + 2);
-        total += LeadingInteger(part) * unit.minutes;
-    }
-    const int minuteIndex = text.indexOf(QLatin1Char('m'));
-    if (minuteIndex >= 0)
-        total += LeadingInteger(TimeLeftPart(text, minuteIndex));
-    return total;
-}
-
-int StrictWholeNumber(const QString &text) {
-    int value = 0;
-    if (!ParseWholeNumber(Trim(text), &value))
-        throw ConversionError(
-            QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
-    return value;
-}
-
-qint64 EndDateMinutes(const QString &text, const QDate &today) {
-    const int dash = text.indexOf(QLatin1Char('-'));
-    const QString first = text.left(dash);
-    QString rest = text.mid(dash + 1);
-    QString day;
-    QString month;
-    if (first.size() >= 3) {
-        month = MonthNumber(first);
-        day = rest.left(2);
-        rest = rest.mid(3);
-    } else {
-        day = first;
-        month = MonthNumber(rest.left(3));
-        rest = rest.mid(4);
-    }
-    int split = rest.indexOf(QLatin1Char(':'));
-    if (split < 0)
-        split = rest.indexOf(QLatin1Char('-'));
-    const QString hour = split < 0 ? QString() : rest.left(split);
-    const QString minute = split < 0 ? rest : rest.mid(split + 1);
-
-    const QDate date(today.year(), StrictWholeNumber(month), StrictWholeNumber(day));
-    const QTime time(StrictWholeNumber(hour), StrictWholeNumber(minute));
-    if (!date.isValid() || !time.isValid())
-        throw ConversionError("'" + text.toStdString() + "' is not a valid date and time");
-    // Calendar arithmetic on wall-clock times: a daylight-saving change
-    // between the two dates does not shift the result.
-    const qint64 minutes = today.daysTo(date) * 1440 + time.hour() * 60 + time.minute();
-    return minutes < 0 ? -minutes : minutes;
-}
-
-QString Count(double value, const char *unit) {
-    return QString::number(static_cast<qint64>(value)) + QLatin1String(unit);
-}
-
 } // namespace
+
+QStringView TrimView(QStringView text) {
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString Trimmed(QStringView text) {
+    return TrimView(text).toString();
+}
 
 QString AsciiLower(QStringView text) {
     const qsizetype n = text.size();
@@ -401,131 +244,6 @@ QString StripLineBreaks(const QString &text) {
     return result;
 }
 
-bool ParseWholeNumber64(const QString &text, qint64 *value) {
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text[i] == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    int base = 10;
-    if (i < n && (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') ||
-                  text[i] == QLatin1Char('X'))) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < n && text[i] == QLatin1Char('0') &&
-               (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
-        base = 16;
-        i += 2;
-    }
-    if (i == n)
-        return false;
-    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
-    quint64 magnitude = 0;
-    for (; i < n; ++i) {
-        const int digit = HexDigitValue(text[i]);
-        if (digit < 0 || digit >= base)
-            return false;
-        if (magnitude > (limit - quint64(digit)) / quint64(base))
-            return false;
-        magnitude = magnitude * quint64(base) + quint64(digit);
-    }
-    if (value)
-        *value = negative ? qint64(0 - magnitude) : qint64(magnitude);
-    return true;
-}
-
-bool ParseWholeNumber(const QString &text, int *value) {
-    qint64 wide = 0;
-    if (!ParseWholeNumber64(text, &wide) || wide < INT_MIN || wide > INT_MAX)
-        return false;
-    if (value)
-        *value = static_cast<int>(wide);
-    return true;
-}
-
-bool IsValidNumber(const QString &text, const QString &kind) {
-    if (kind == QLatin1String("integer"))
-        return ParseWholeNumber(text, nullptr);
-    if (kind == QLatin1String("float"))
-        return ParseDecimal(text, nullptr);
-    return false;
-}
-
-double NumberValue(const QString &text) {
-    const QString stripped = StripTags(text);
-    QString kept;
-    for (const QChar c : stripped) {
-        if (IsAsciiDigit(c) || c == QLatin1Char('.'))
-            kept.append(c);
-    }
-    double value = -1;
-    if (!ParseDecimal(kept, &value))
-        return -1;
-    return value;
-}
-
-QString KeepDigits(const QString &text) {
-    QString kept;
-    for (const QChar c : text) {
-        if (IsAsciiDigit(c) || c == QLatin1Char('.'))
-            kept.append(c);
-    }
-    return kept.isEmpty() ? QStringLiteral("0") : kept;
-}
-
-int CompareNumeric(const QString &a, const QString &b) {
-    const double x = NumberValue(a);
-    const double y = NumberValue(b);
-    if (x >= 0 && y >= 0)
-        return x > y ? 1 : (x < y ? -1 : 0);
-    if (x < 0 && y >= 0)
-        return -1;
-    if (x >= 0 && y < 0)
-        return 1;
-    return Sign(QString::compare(a, b, Qt::CaseSensitive));
-}
-
 int CompareStripped(const QString &a, const QString &b) {
     return Sign(QString::compare(StripTags(a), StripTags(b), Qt::CaseSensitive));
-}
-
-QString MonthNumber(const QString &abbreviation) {
-    static const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                         "jul", "aug", "sep", "oct", "nov", "dec"};
-    for (int i = 0; i < 12; ++i) {
-        if (abbreviation == QLatin1String(months[i]))
-            return QString::number(i + 1);
-    }
-    return QString();
-}
-
-QString TimeToMinutes(const QString &text, const QDateTime &now) {
-    const QString folded = AsciiLower(Trim(text));
-    if (!folded.contains(QLatin1Char('-')))
-        return QString::number(TimeLeftMinutes(folded));
-    return QString::number(EndDateMinutes(folded, now.date()));
-}
-
-QString FormatElapsed(const QDateTime &start, const QDateTime &now) {
-    const qint64 seconds = start.msecsTo(now) / 1000;
-    if (seconds <= 60)
-        return QString::number(seconds) + QLatin1String(" secs");
-    return QString::number(seconds / 60) + QLatin1String(" mins");
-}
-
-QString EstimateTimeLeft(int total, int done, double &average, const QDateTime &stepStart,
-                         const QDateTime &now) {
-    const double step = stepStart.msecsTo(now) / 1000.0;
-    average = (average + step) / 2;
-    double left = (total - done) * average;
-    const char *unit = " secs";
-    if (left > 60) {
-        left /= 60;
-        unit = " mins";
-    }
-    return Count(std::round(left), unit);
 }

@@ -1,0 +1,139 @@
+#include "web/date_time_text.h"
+
+#include "web/number_text.h"
+#include "web/text_helpers.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Value of the leading digits after optional spaces and sign; 0 without digits.
+qint64 LeadingInteger(const QString &text) {
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    for (; i < n && IsAsciiDigit(text[i]); ++i)
+        value = qMin<qint64>(value * 10 + (text[i].unicode() - '0'), INT_MAX);
+    return negative ? -value : value;
+}
+
+// One unit of the time-left form ("2d", "05h"); the "0" rule turns "05" into "5".
+QString TimeLeftPart(const QString &text, int unitIndex) {
+    QString part = text.left(unitIndex);
+    if (part.startsWith(QLatin1Char('0')))
+        part = part.mid(1, 1);
+    return part;
+}
+
+qint64 TimeLeftMinutes(QString text) {
+    qint64 total = 0;
+    const struct {
+        QChar unit;
+        int minutes;
+    } cutUnits[] = {{QLatin1Char('d'), 1440}, {QLatin1Char('h'), 60}};
+    for (const auto &unit : cutUnits) {
+        const int index = text.indexOf(unit.unit);
+        if (index < 0)
+            continue;
+        const QString part = TimeLeftPart(text, index);
+        text = text.mid(index + 2);
+        total += LeadingInteger(part) * unit.minutes;
+    }
+    const int minuteIndex = text.indexOf(QLatin1Char('m'));
+    if (minuteIndex >= 0)
+        total += LeadingInteger(TimeLeftPart(text, minuteIndex));
+    return total;
+}
+
+int StrictWholeNumber(const QString &text) {
+    int value = 0;
+    if (!ParseWholeNumber(Trimmed(text), &value))
+        throw ConversionError(
+            QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    return value;
+}
+
+qint64 EndDateMinutes(const QString &text, const QDate &today) {
+    const int dash = text.indexOf(QLatin1Char('-'));
+    const QString first = text.left(dash);
+    QString rest = text.mid(dash + 1);
+    QString day;
+    QString month;
+    if (first.size() >= 3) {
+        month = MonthNumber(first);
+        day = rest.left(2);
+        rest = rest.mid(3);
+    } else {
+        day = first;
+        month = MonthNumber(rest.left(3));
+        rest = rest.mid(4);
+    }
+    int split = rest.indexOf(QLatin1Char(':'));
+    if (split < 0)
+        split = rest.indexOf(QLatin1Char('-'));
+    const QString hour = split < 0 ? QString() : rest.left(split);
+    const QString minute = split < 0 ? rest : rest.mid(split + 1);
+
+    const QDate date(today.year(), StrictWholeNumber(month), StrictWholeNumber(day));
+    const QTime time(StrictWholeNumber(hour), StrictWholeNumber(minute));
+    if (!date.isValid() || !time.isValid())
+        throw ConversionError("'" + text.toStdString() + "' is not a valid date and time");
+    // Calendar arithmetic on wall-clock times: a daylight-saving change
+    // between the two dates does not shift the result.
+    const qint64 minutes = today.daysTo(date) * 1440 + time.hour() * 60 + time.minute();
+    return minutes < 0 ? -minutes : minutes;
+}
+
+QString Count(double value, const char *unit) {
+    return QString::number(static_cast<qint64>(value)) + QLatin1String(unit);
+}
+
+} // namespace
+
+QString MonthNumber(const QString &abbreviation) {
+    static const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+    for (int i = 0; i < 12; ++i) {
+        if (abbreviation == QLatin1String(months[i]))
+            return QString::number(i + 1);
+    }
+    return QString();
+}
+
+QString TimeToMinutes(const QString &text, const QDateTime &now) {
+    const QString folded = AsciiLower(TrimView(text));
+    if (!folded.contains(QLatin1Char('-')))
+        return QString::number(TimeLeftMinutes(folded));
+    return QString::number(EndDateMinutes(folded, now.date()));
+}
+
+QString FormatElapsed(const QDateTime &start, const QDateTime &now) {
+    const qint64 seconds = start.msecsTo(now) / 1000;
+    if (seconds <= 60)
+        return QString::number(seconds) + QLatin1String(" secs");
+    return QString::number(seconds / 60) + QLatin1String(" mins");
+}
+
+QString EstimateTimeLeft(int total, int done, double &average, const QDateTime &stepStart,
+                         const QDateTime &now) {
+    const double step = stepStart.msecsTo(now) / 1000.0;
+    average = (average + step) / 2;
+    double left = (total - done) * average;
+    const char *unit = " secs";
+    if (left > 60) {
+        left /= 60;
+        unit = " mins";
+    }
+    return Count(std::round(left), unit);
+}

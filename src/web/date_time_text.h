@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <stdexcept>
+
+// End dates, time-left texts and elapsed-time texts.
+
+// Raised by TimeToMinutes when an end date cannot be converted.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "jan" ... "dec" to "1" ... "12"; empty for anything else.
+QString MonthNumber(const QString &abbreviation);
+// Minutes in a time-left text ("1d 2h 3m") or until an end date
+// ("mar-15 14:30", "15-mar 14:30") seen from `now`.
+// Throws ConversionError for an end-date text that cannot be converted.
+QString TimeToMinutes(const QString &text, const QDateTime &now = QDateTime::currentDateTime());
+QString FormatElapsed(const QDateTime &start, const QDateTime &now = QDateTime::currentDateTime());
+// `average` is the caller's running average in seconds; it is updated.
+QString EstimateTimeLeft(int total, int done, double &average, const QDateTime &stepStart,
+                         const QDateTime &now = QDateTime::currentDateTime());

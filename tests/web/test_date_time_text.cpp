@@ -1,0 +1,121 @@
+#include "web/date_time_text.h"
+
+#include <QtTest>
+
+namespace {
+QDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+} // namespace
+
+class TestDateTimeText : public QObject {
+    Q_OBJECT
+private slots:
+    void monthNumber() {
+        const QStringList months = {"jan", "feb", "mar", "apr", "may", "jun",
+                                    "jul", "aug", "sep", "oct", "nov", "dec"};
+        for (int i = 0; i < months.size(); ++i)
+            QCOMPARE(MonthNumber(months[i]), QString::number(i + 1));
+        for (const QString &other : QStringList{"Jan", "january", "ja", ""})
+            QCOMPARE(MonthNumber(other), QString());
+    }
+
+    void timeToMinutes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("minutes");
+        const QDateTime march10 = At(2023, 3, 10, 15, 45);
+        QTest::newRow("days hours minutes") << "1d 2h 3m" << march10 << "1563";
+        QTest::newRow("leading zeros") << "05h 07m" << march10 << "307";
+        QTest::newRow("seconds only") << "45s" << march10 << "0";
+        QTest::newRow("days and hours") << "2d 5h" << march10 << "3180";
+        QTest::newRow("trimmed and case-folded") << " 5H 23M " << march10 << "323";
+        QTest::newRow("zero days") << "0d 3h" << march10 << "180";
+        QTest::newRow("two-digit days") << "10d" << march10 << "14400";
+        QTest::newRow("empty") << "" << march10 << "0";
+        QTest::newRow("month first") << "mar-15 14:30" << march10 << "8070";
+        QTest::newRow("day first") << "15-mar 14:30" << march10 << "8070";
+        QTest::newRow("upper case") << "MAR-15 14:30" << march10 << "8070";
+        QTest::newRow("dash between hour and minute") << "mar-15 14-30" << march10 << "8070";
+        QTest::newRow("today at midnight") << "mar-10 00:00" << march10 << "0";
+        QTest::newRow("past date: absolute") << "mar-09 23:00" << march10 << "60";
+        QTest::newRow("earlier month") << "jan-10 00:00" << march10 << "84960";
+        // Whole days whatever daylight saving does in between.
+        QTest::newRow("across a clock change") << "apr-10 00:00" << march10 << "44640";
+        QTest::newRow("leap day") << "feb-29 12:00" << At(2024, 2, 28) << "2160";
+    }
+    void timeToMinutes() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, minutes);
+        QCOMPARE(TimeToMinutes(text, now), minutes);
+    }
+
+    void timeToMinutesRejectsBadDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("day that does not exist") << "feb-30 10:00";
+        QTest::newRow("no leap day this year") << "feb-29 10:00";
+        QTest::newRow("unknown month first") << "xyz-15 10:00";
+        QTest::newRow("unknown month second") << "15-xyz 10:00";
+        QTest::newRow("day not a number") << "mar-1x 10:00";
+        QTest::newRow("hour out of range") << "mar-15 25:00";
+        QTest::newRow("minute out of range") << "mar-15 10:60";
+        QTest::newRow("time not a number") << "mar-15 ab:cd";
+        QTest::newRow("no time") << "mar-15";
+    }
+    void timeToMinutesRejectsBadDates() {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, TimeToMinutes(text, At(2023, 3, 10)));
+    }
+
+    void formatElapsed_data() {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("elapsed");
+        QTest::newRow("nothing") << qint64(0) << "0 secs";
+        QTest::newRow("seconds truncated") << qint64(59999) << "59 secs";
+        QTest::newRow("exactly a minute") << qint64(60000) << "60 secs";
+        QTest::newRow("just under 61 s") << qint64(60999) << "60 secs";
+        QTest::newRow("61 s") << qint64(61000) << "1 mins";
+        QTest::newRow("minutes truncated") << qint64(119999) << "1 mins";
+        QTest::newRow("an hour") << qint64(3600000) << "60 mins";
+    }
+    void formatElapsed() {
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, elapsed);
+        const QDateTime start = At(2023, 3, 10, 12, 0);
+        QCOMPARE(FormatElapsed(start, start.addMSecs(milliseconds)), elapsed);
+    }
+
+    void estimateTimeLeft_data() {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<double>("average");
+        QTest::addColumn<qint64>("stepMilliseconds");
+        QTest::addColumn<double>("newAverage");
+        QTest::addColumn<QString>("estimate");
+        QTest::newRow("first step") << 10 << 4 << 0.0 << qint64(3000) << 1.5 << "9 secs";
+        QTest::newRow("a minute is still seconds")
+            << 30 << 10 << 2.0 << qint64(4000) << 3.0 << "60 secs";
+        QTest::newRow("over a minute") << 100 << 0 << 0.0 << qint64(1500) << 0.75 << "1 mins";
+        QTest::newRow("half second rounds up") << 5 << 0 << 0.0 << qint64(1000) << 0.5 << "3 secs";
+        QTest::newRow("half minute rounds up")
+            << 100 << 0 << 2.0 << qint64(1000) << 1.5 << "3 mins";
+        QTest::newRow("all done") << 7 << 7 << 4.0 << qint64(2000) << 3.0 << "0 secs";
+    }
+    void estimateTimeLeft() {
+        QFETCH(int, total);
+        QFETCH(int, done);
+        QFETCH(double, average);
+        QFETCH(qint64, stepMilliseconds);
+        QFETCH(double, newAverage);
+        QFETCH(QString, estimate);
+        const QDateTime stepStart = At(2023, 3, 10, 12, 0);
+        QCOMPARE(
+            EstimateTimeLeft(total, done, average, stepStart, stepStart.addMSecs(stepMilliseconds)),
+            estimate);
+        QCOMPARE(average, newAverage);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDateTimeText)
+#include "test_date_time_text.moc"

@@ -1,0 +1,172 @@
+#include "web/number_text.h"
+#include "web/text_helpers.h"
+
+#include <QtTest>
+
+#include <climits>
+
+class TestNumberText : public QObject {
+    Q_OBJECT
+private slots:
+    void isValidNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("trailing space") << "12 "
+                                        << "integer" << false;
+        QTest::newRow("leading spaces") << " 12"
+                                        << "integer" << true;
+        QTest::newRow("plus sign") << "+7"
+                                   << "integer" << true;
+        QTest::newRow("sign alone") << "-"
+                                    << "integer" << false;
+        QTest::newRow("empty integer") << ""
+                                       << "integer" << false;
+        QTest::newRow("largest") << "2147483647"
+                                 << "integer" << true;
+        QTest::newRow("smallest") << "-2147483648"
+                                  << "integer" << true;
+        QTest::newRow("too large") << "2147483648"
+                                   << "integer" << false;
+        QTest::newRow("too small") << "-2147483649"
+                                   << "integer" << false;
+        QTest::newRow("far too large") << "99999999999999999999"
+                                       << "integer" << false;
+        QTest::newRow("hex $") << "$1F"
+                               << "integer" << true;
+        QTest::newRow("hex x") << "x1f"
+                               << "integer" << true;
+        QTest::newRow("hex X") << "X1F"
+                               << "integer" << true;
+        QTest::newRow("hex 0x") << "0x7FFFFFFF"
+                                << "integer" << true;
+        QTest::newRow("hex 0X negative") << "-0X80000000"
+                                         << "integer" << true;
+        QTest::newRow("hex out of range") << "0x80000000"
+                                          << "integer" << false;
+        QTest::newRow("hex prefix alone") << "0x"
+                                          << "integer" << false;
+        QTest::newRow("bad hex digit") << "$1G"
+                                       << "integer" << false;
+        QTest::newRow("hex letter in decimal") << "1f"
+                                               << "integer" << false;
+        QTest::newRow("decimal point") << "1.5"
+                                       << "integer" << false;
+        QTest::newRow("non-ASCII digits")
+            << QString::fromUtf8("\xd9\xa1\xd9\xa2") << "integer" << false;
+        QTest::newRow("comma") << "1,5"
+                               << "float" << false;
+        QTest::newRow("fraction") << "1.5"
+                                  << "float" << true;
+        QTest::newRow("whole float") << "15"
+                                     << "float" << true;
+        QTest::newRow("exponent") << "-1.5e-3"
+                                  << "float" << true;
+        QTest::newRow("leading spaces float") << "  2.5"
+                                              << "float" << true;
+        QTest::newRow("trailing space float") << "2.5 "
+                                              << "float" << false;
+        QTest::newRow("lone point") << "."
+                                    << "float" << false;
+        QTest::newRow("ends in point") << "5."
+                                       << "float" << true;
+        QTest::newRow("starts with point") << ".5"
+                                           << "float" << true;
+        QTest::newRow("exponent without digits") << "1e"
+                                                 << "float" << false;
+        QTest::newRow("exponent alone") << "e5"
+                                        << "float" << false;
+        QTest::newRow("two points") << "1.2.3"
+                                    << "float" << false;
+        QTest::newRow("overflow") << "1e999"
+                                  << "float" << false;
+        QTest::newRow("empty float") << ""
+                                     << "float" << false;
+        QTest::newRow("unknown kind") << "1"
+                                      << "number" << false;
+    }
+    void isValidNumber() {
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidNumber(text, kind), valid);
+    }
+
+    void parseWholeNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("decimal") << "  +42" << 42;
+        QTest::newRow("leading zeros") << "-007" << -7;
+        QTest::newRow("hex") << "$1F" << 31;
+        QTest::newRow("negative hex") << "-0x10" << -16;
+        QTest::newRow("smallest") << "-2147483648" << INT_MIN;
+        QTest::newRow("largest hex") << "x7fffffff" << INT_MAX;
+    }
+    void parseWholeNumber() {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        int parsed = 0;
+        QVERIFY(ParseWholeNumber(text, &parsed));
+        QCOMPARE(parsed, value);
+    }
+
+    void numbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("price") << "US $1,234.50" << 1234.5 << "1234.50";
+        QTest::newRow("no number") << "Free" << -1.0 << "0";
+        QTest::newRow("two points") << "1.2.3" << -1.0 << "1.2.3";
+        QTest::newRow("shipping") << "$4.95" << 4.95 << "4.95";
+        QTest::newRow("markup stripped for the value only")
+            << "<font size=2>7</font>" << 7.0 << "27";
+        QTest::newRow("lone point") << "." << -1.0 << ".";
+        QTest::newRow("empty") << "" << -1.0 << "0";
+        QTest::newRow("zero") << "0 bids" << 0.0 << "0";
+    }
+    void numbers() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(QString, digits);
+        QCOMPARE(NumberValue(text), value);
+        QCOMPARE(KeepDigits(text), digits);
+    }
+
+    void comparers_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("numeric");
+        QTest::addColumn<int>("stripped");
+        QTest::newRow("numbers, not texts") << "10"
+                                            << "9" << 1 << -1;
+        QTest::newRow("no number sorts first") << "--"
+                                               << "3" << -1 << -1;
+        QTest::newRow("number after no number") << "3"
+                                                << "--" << 1 << 1;
+        QTest::newRow("equal values") << "5"
+                                      << "5.0" << 0 << -1;
+        QTest::newRow("markup around numbers") << "<b>2</b>"
+                                               << "10" << -1 << 1;
+        QTest::newRow("two non-numbers by character code") << "abc"
+                                                           << "abd" << -1 << -1;
+        QTest::newRow("non-numbers compared with markup") << "<b>z</b>"
+                                                          << "a" << -1 << 1;
+        QTest::newRow("case matters") << "A"
+                                      << "a" << -1 << -1;
+        QTest::newRow("same text") << "<i>x</i>"
+                                   << "<i>x</i>" << 0 << 0;
+        QTest::newRow("same text after stripping") << "<i>x</i>"
+                                                   << "x" << -1 << 0;
+    }
+    void comparers() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, numeric);
+        QFETCH(int, stripped);
+        QCOMPARE(CompareNumeric(a, b), numeric);
+        QCOMPARE(CompareStripped(a, b), stripped);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "test_number_text.moc"
