@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "tables/data_page.h"
 
 class Grid;
 class GridView;
@@ -8,7 +8,7 @@ class QPushButton;
 class StatusPanels;
 
 // The "Hit Counts " data page: each hot item's page-view count in front of its row.
-class HitCountsPage : public QWidget {
+class HitCountsPage : public DataPage {
     Q_OBJECT
 public:
     explicit HitCountsPage(QWidget *parent = nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "tables/data_page.h"
 
 class Grid;
 class GridView;
@@ -9,7 +9,7 @@ class QPushButton;
 class StatusPanels;
 
 // The "Word Counts " data page: title words with their bids (and hits) totals.
-class WordCountsPage : public QWidget {
+class WordCountsPage : public DataPage {
     Q_OBJECT
 public:
     explicit WordCountsPage(QWidget *parent = nullptr);
@@ -29,12 +29,4 @@ public:
     QPushButton *WordFindBtn;
     QPushButton *WordDelRowBtn;
     QPushButton *WordClearBtn;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void applyColumnWidths(int width);
-
-    bool widthsPending_ = true;
 };

@@ -3,65 +3,46 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
 #include "search/message_form.h"
 #include "search/search_address.h"
 #include "search/search_run.h"
+#include "tables/column_widths.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
-#include "tables/named_controls_view.h"
-#include "tables/status_bar_view.h"
 #include "web/page_fetcher.h"
 #include "web/text_helpers.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QTableView>
-#include <QTimer>
-#include <QVBoxLayout>
 
 HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
                            const QString &supportAddress, QWidget *parent)
-    : QWidget(parent) {
+    : DataPage({"HotGrid", "HotStatusBar", "HotProgressBar", {105, 165, 175, 82}}, parent) {
     setObjectName("HotItemsDataPage");
-    HotGrid = new Grid(this);
-    HotGrid->setObjectName("HotGrid");
+    HotGrid = grid();
     HotGrid->setComparer(HotGridRawCompare(*HotGrid));
     UndoGrid = new Grid(this);
     UndoGrid->setObjectName("UndoGrid");
     FilterGrid = new Grid(this);
     FilterGrid->setObjectName("FilterGrid");
-    HotStatusBar = new StatusPanels(4, this);
-    HotStatusBar->setObjectName("HotStatusBar");
+    HotStatusBar = status();
+    hotGridView = gridView();
     search_.reset(new SearchContext{fetcher, dialogs, abortFlag, *HotStatusBar, supportAddress,
                                     [this](const QString &address) { signIn(address); }});
 
     // Two groups: "Controls" (open, abort, save) and "Editing".
-    auto *bars = new QHBoxLayout;
-    HotLoadBtn = PageButton(bars, "HotLoadBtn", "Open", "Open a saved table", this);
-    HotAbortBtn = PageButton(bars, "HotAbortBtn", "Abort", "Abort search", this);
-    HotSaveBtn = PageButton(bars, "HotSaveBtn", "Save", "Save the table", this);
-    HotAbortBtn->setEnabled(false);
-    bars->addSpacing(16);
-    HotFilterBtn = PageButton(bars, "HotFilterBtn", "Filter", "Filter results", this);
+    HotLoadBtn = addButton("HotLoadBtn", "Open", "Open a saved table");
+    HotAbortBtn = addAbortButton("HotAbortBtn", "Abort search");
+    HotSaveBtn = addButton("HotSaveBtn", "Save", "Save the table");
+    addButtonGap();
+    HotFilterBtn = addButton("HotFilterBtn", "Filter", "Filter results");
     HotFilterBtn->setCheckable(true);
-    HotFindBtn = PageButton(bars, "HotFindBtn", "Find", "Find text in the table", this);
-    HotDelRowBtn = PageButton(bars, "HotDelRowBtn", "Row(s)", "Delete the selected rows", this);
-    HotClearBtn = PageButton(bars, "HotClearBtn", "Clear", "Clear the table", this);
-    bars->addStretch();
-
-    hotGridView = new GridView(HotGrid, this);
-    hotGridView->setObjectName("HotGridView");
-
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->addLayout(bars);
-    layout_->addWidget(hotGridView, 1);
-    auto *progress = new ProgressView(HotStatusBar, this);
-    progress->setObjectName("HotProgressBar");
-    layout_->addWidget(progress);
-    layout_->addWidget(new StatusBarView(HotStatusBar, {105, 165, 175, 82}, this));
+    HotFindBtn = addButton("HotFindBtn", "Find", "Find text in the table");
+    HotDelRowBtn = addButton("HotDelRowBtn", "Row(s)", "Delete the selected rows");
+    HotClearBtn = addButton("HotClearBtn", "Clear", "Clear the table");
+    setColumnWidthRule([](int width) { return ColumnWidths(width, HotColumnCount); });
 
     connect(HotAbortBtn, &QPushButton::clicked, this, &HotItemsPage::AbortBtnClick);
     connect(HotFindBtn, &QPushButton::clicked, hotGridView, &GridView::showFindBar);
@@ -80,23 +61,10 @@ void HotItemsPage::SetHotGrid(const QString &kind) {
     applyColumnWidths();
 }
 
-void HotItemsPage::applyColumnWidths() {
-    // Before the page is first shown the table has no real width yet.
-    widthsPending_ = !hotGridView->isVisible();
-    hotGridView->setColumnWidths(HotColumnWidths(hotGridView->table()->viewport()->width()));
-}
-
-void HotItemsPage::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (widthsPending_)
-        QTimer::singleShot(0, this, &HotItemsPage::applyColumnWidths);
-}
-
 void HotItemsPage::setFilterPanel(QWidget *panel) {
     filterPanel_ = panel;
-    panel->setParent(this);
+    insertAboveGrid(panel);
     panel->setVisible(HotFilterBtn->isChecked());
-    layout_->insertWidget(1, panel);
 }
 
 HotItemsPage::~HotItemsPage() = default;
@@ -133,10 +101,7 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
 }
 
 void HotItemsPage::setBusy(bool busy) {
-    HotAbortBtn->setEnabled(busy);
-    for (QPushButton *button :
-         {HotLoadBtn, HotSaveBtn, HotFindBtn, HotFilterBtn, HotDelRowBtn, HotClearBtn})
-        button->setEnabled(!busy);
+    DataPage::setBusy(busy);
     // Both searches' buttons: a second search must not start inside the first.
     for (QPushButton *button : searchButtons_)
         button->setEnabled(!busy);

@@ -1,24 +1,21 @@
 #pragma once
 
 #include "search/page_loop.h"
-
-#include <QWidget>
+#include "tables/data_page.h"
 
 #include <memory>
 
 class AbortFlag;
 class Dialogs;
 class Grid;
-class GridView;
 class PageFetcher;
 class QPushButton;
-class QVBoxLayout;
 class StatusPanels;
 struct SearchPlan;
 
 // The "Hot Items " data page: the hot items table with its status bar,
 // progress bar, toolbars and the place of the filter panel.
-class HotItemsPage : public QWidget {
+class HotItemsPage : public DataPage {
     Q_OBJECT
 public:
     HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
@@ -59,17 +56,11 @@ public:
 signals:
     void searchStarting();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void HotGridDrawCell();
-    void applyColumnWidths();
     void setBusy(bool busy);
 
     std::unique_ptr<SearchContext> search_;
     QList<QPushButton *> searchButtons_;
-    QVBoxLayout *layout_;
     QWidget *filterPanel_ = nullptr;
-    bool widthsPending_ = true;
 };

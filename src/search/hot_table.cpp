@@ -36,12 +36,6 @@ void SetHotGrid(Grid &table, StatusPanels &status, const QString &kind) {
     table.setCaptions(HotHeaders(kind));
 }
 
-QList<int> HotColumnWidths(int tableWidth) {
-    const int title = tableWidth * 30 / 100;
-    const int other = (tableWidth - title) / 6;
-    return {other, other, other, other, other, other, title};
-}
-
 bool AllDigits(const QString &text) {
     const QStringView trimmed = TrimView(text);
     if (trimmed.isEmpty())

@@ -34,9 +34,6 @@ QStringList HotHeaders(const QString &kind);
 // Empties the status panels and resets the table to its empty shape with the
 // captions of the kind.
 void SetHotGrid(Grid &table, StatusPanels &status, const QString &kind);
-// Column widths for a table `tableWidth` pixels wide: the title column 30 %,
-// the six others share the rest. The view lets the title column stretch.
-QList<int> HotColumnWidths(int tableWidth);
 
 // True when the trimmed text is not empty and holds only the digits 0-9.
 bool AllDigits(const QString &text);

@@ -28,8 +28,6 @@ private slots:
     void setHotGridHeaders_data();
     void setHotGridHeaders();
     void setHotGridEmptiesTableAndPanels();
-    void columnWidths_data();
-    void columnWidths();
     void allDigits_data();
     void allDigits();
     void addHotRowRule_data();
@@ -89,26 +87,6 @@ void TestHotTable::setHotGridEmptiesTableAndPanels() {
     QCOMPARE(table.row(1), QStringList(7, QString()));
     for (int panel = 0; panel < HotPanelCount; ++panel)
         QCOMPARE(status.text(panel), QString());
-}
-
-void TestHotTable::columnWidths_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("title");
-    QTest::addColumn<int>("other");
-    QTest::newRow("1000 px") << 1000 << 300 << 116;
-    QTest::newRow("whole-number division") << 999 << 299 << 116;
-    QTest::newRow("narrow") << 10 << 3 << 1;
-}
-
-void TestHotTable::columnWidths() {
-    QFETCH(int, width);
-    QFETCH(int, title);
-    QFETCH(int, other);
-    const QList<int> widths = HotColumnWidths(width);
-    QCOMPARE(widths.size(), 7);
-    QCOMPARE(widths[ColTitle], title);
-    for (int col = 0; col < ColTitle; ++col)
-        QCOMPARE(widths[col], other);
 }
 
 void TestHotTable::allDigits_data() {

@@ -1,0 +1,115 @@
+#include "tables/data_page.h"
+
+#include "base/status_panels.h"
+#include "tables/grid.h"
+#include "tables/grid_view.h"
+#include "tables/named_controls_view.h"
+#include "tables/status_bar_view.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+DataPage::DataPage(const Parts &parts, QWidget *parent) : QWidget(parent) {
+    grid_ = new Grid(this);
+    grid_->setObjectName(parts.gridName);
+    status_ = new StatusPanels(parts.panelWidths.size(), this);
+    status_->setObjectName(parts.statusName);
+
+    // The row keeps to the left: its buttons, then a stretch.
+    buttons_ = new QHBoxLayout;
+    auto *row = new QHBoxLayout;
+    row->addLayout(buttons_);
+    row->addStretch();
+
+    gridView_ = new GridView(grid_, this);
+    gridView_->setObjectName(parts.gridName + "View");
+    body_ = new QSplitter(Qt::Horizontal, this);
+    body_->setChildrenCollapsible(false);
+    body_->addWidget(gridView_);
+
+    progress_ = new ProgressView(status_, this);
+    progress_->setObjectName(parts.progressName);
+    statusBar_ = new StatusBarView(status_, parts.panelWidths, this);
+    statusBar_->setObjectName(parts.statusName + "View");
+
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->addLayout(row);
+    layout_->addWidget(body_, 1);
+    layout_->addWidget(progress_);
+    layout_->addWidget(statusBar_);
+}
+
+QPushButton *DataPage::addButton(const QString &name, const QString &caption, const QString &hint) {
+    QPushButton *button = PageButton(buttons_, name, caption, hint, this);
+    rowButtons_.append(button);
+    return button;
+}
+
+QPushButton *DataPage::addAbortButton(const QString &name, const QString &hint) {
+    abortButton_ = addButton(name, "Abort", hint);
+    abortButton_->setEnabled(false);
+    return abortButton_;
+}
+
+void DataPage::addToButtonRow(QWidget *widget) {
+    widget->setParent(this);
+    buttons_->addWidget(widget);
+}
+
+void DataPage::addButtonGap() {
+    buttons_->addSpacing(16);
+}
+
+void DataPage::insertAboveGrid(QWidget *widget) {
+    widget->setParent(this);
+    layout_->insertWidget(layout_->indexOf(body_), widget);
+}
+
+void DataPage::addSideWidget(QWidget *widget, bool left) {
+    body_->insertWidget(left ? body_->indexOf(gridView_) : body_->count(), widget);
+    body_->setStretchFactor(body_->indexOf(gridView_), 1);
+}
+
+void DataPage::setColumnWidthRule(WidthRule rule) {
+    widthRule_ = std::move(rule);
+}
+
+int DataPage::tableWidth() const {
+    return gridView_->table()->viewport()->width();
+}
+
+void DataPage::applyColumnWidths() {
+    applyColumnWidths(tableWidth());
+}
+
+void DataPage::applyColumnWidths(int width) {
+    if (!widthRule_)
+        return;
+    gridView_->setColumnWidths(widthRule_(width));
+    // Before the page is first shown the table has no real width yet.
+    widthsPending_ = !gridView_->isVisible();
+}
+
+void DataPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (widthsPending_)
+        QTimer::singleShot(0, this, qOverload<>(&DataPage::applyColumnWidths));
+}
+
+void DataPage::lockWhileBusy(QWidget *widget) {
+    busyLocked_.append(widget);
+}
+
+void DataPage::setBusy(bool busy) {
+    for (QPushButton *button : std::as_const(rowButtons_))
+        button->setEnabled(button == abortButton_ ? busy : !busy);
+    for (QWidget *widget : std::as_const(busyLocked_))
+        widget->setEnabled(!busy);
+}
