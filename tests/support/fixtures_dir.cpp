@@ -1,6 +1,5 @@
 #include "support/fixtures_dir.h"
 
-QString FixturePath(const QString &relativePath)
-{
+QString FixturePath(const QString &relativePath) {
     return QStringLiteral(QUILLORY_FIXTURES_DIR "/") + relativePath;
 }
