@@ -1,15 +1,10 @@
 #include "base/shared_values.h"
 
+#include "build_addresses.h"
 #include "version.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-// The welcome page ships inside the program, so showing it needs no network.
-const QString WelcomePageBase = QStringLiteral("qrc:/welcome/welcome.html");
-const QString SupportMail = QStringLiteral("support@quillory.example");
-} // namespace
 
 QString BuildVersion() {
     return QString::asprintf("%d.%d.%d.%d", QUILLORY_VERSION_MAJOR, QUILLORY_VERSION_MINOR,
@@ -24,8 +19,8 @@ SharedValues SharedValues::forExecutable(const QString &executablePath) {
     v.DataDir = v.AppDir + QStringLiteral("qdata/");
     v.SettingsFile = v.AppDir + exe.completeBaseName() + QStringLiteral(".ini");
     v.AppVersion = BuildVersion();
-    v.WelcomePageAddress =
-        WelcomePageBase + QStringLiteral("?ver=") + v.AppVersion + QStringLiteral("&target=no");
-    v.SupportAddress = SupportMail;
+    v.WelcomePageAddress = QString::fromUtf8(BuildAddresses::WelcomePage) +
+                           QStringLiteral("?ver=") + v.AppVersion + QStringLiteral("&target=no");
+    v.SupportAddress = QString::fromUtf8(BuildAddresses::Support);
     return v;
 }

@@ -27,7 +27,7 @@ struct SharedValues {
     QString SettingsFile;
     QString AppVersion; // "%d.%d.%d.%d"
     QString WelcomePageAddress;
-    QString SupportAddress;
+    QString SupportAddress; // empty: faults are reported as the README describes
 
     // Values for an executable at the given path.
     static SharedValues forExecutable(const QString &executablePath);

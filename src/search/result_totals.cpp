@@ -80,7 +80,10 @@ QString GetNumItemsErrorText(const QString &supportAddress) {
     const QStringList lines = {
         QStringLiteral("qlrdata: GetNumItems Error!"),
         QString(),
-        QStringLiteral("Please send an email to ") + supportAddress,
+        // A build without a support address names no address at all.
+        supportAddress.isEmpty()
+            ? QStringLiteral("Please report it as \"Reporting faults\" in Quillory's README says,")
+            : QStringLiteral("Please send an email to ") + supportAddress,
         QStringLiteral("with all the details on EXACTLY how you created this error."),
         QString(),
         QStringLiteral("Please include:"),

@@ -13,6 +13,7 @@ private slots:
     void pageCount_data();
     void pageCount();
     void unreadableTotalShowsErrorAndAborts();
+    void withoutSupportAddressTheMessagePointsToTheReadme();
     void readableTotalStaysQuiet();
     void categoryFound_data();
     void categoryFound();
@@ -83,6 +84,18 @@ void TestResultTotals::unreadableTotalShowsErrorAndAborts() {
                      "- what category\r\n"
                      "- if you are searching in titles and description\r\n"
                      "- if you searched completed items\r\n"));
+}
+
+void TestResultTotals::withoutSupportAddressTheMessagePointsToTheReadme() {
+    ScriptedDialogs dialogs;
+    AbortFlag abort;
+    GetNumItems("<html></html>", dialogs, abort, QString());
+    QCOMPARE(dialogs.messages.size(), 1);
+    const QStringList lines = dialogs.messages[0].text.split("\r\n");
+    QCOMPARE(lines.value(2),
+             QString("Please report it as \"Reporting faults\" in Quillory's README says,"));
+    QVERIFY(!dialogs.messages[0].text.contains("email"));
+    QVERIFY(!dialogs.messages[0].text.contains("@"));
 }
 
 void TestResultTotals::readableTotalStaysQuiet() {
