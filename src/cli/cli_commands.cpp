@@ -13,14 +13,16 @@
 
 namespace {
 QString UsageText() {
-    return QStringLiteral(
-        "Usage: quillory-cli COMMAND [options]\n"
-        "\n"
-        "Commands:\n"
-        "  parse   Print the hot items of a results page saved from a browser.\n"
-        "  search  Search eBay's result pages as the Hot Items page does and print the hot items.\n"
-        "\n"
-        "Run quillory-cli COMMAND --help for the options of a command.\n");
+    qsizetype width = 0;
+    for (const CliCommand &command : CliCommands())
+        width = qMax(width, qstrlen(command.name));
+    QString text = QStringLiteral("Usage: quillory-cli COMMAND [options]\n\nCommands:\n");
+    for (const CliCommand &command : CliCommands()) {
+        text += QStringLiteral("  ") + QString::fromLatin1(command.name).leftJustified(width + 2) +
+                QString::fromUtf8(command.summary) + u'\n';
+    }
+    return text + QStringLiteral("\nRun quillory-cli COMMAND --help for the options of a "
+                                 "command.\n");
 }
 
 void WriteToStandardOutput(const QString &text) {
@@ -30,10 +32,10 @@ void WriteToStandardOutput(const QString &text) {
 
 int RunCommand(const QStringList &arguments) {
     const QString command = arguments.value(1);
-    if (command == QLatin1String("parse"))
-        return RunParseCommand(arguments);
-    if (command == QLatin1String("search"))
-        return RunSearchCommand(arguments);
+    for (const CliCommand &entry : CliCommands()) {
+        if (command == QLatin1String(entry.name))
+            return entry.run(arguments);
+    }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         WriteToStandardOutput(UsageText());
         return ExitSuccess;
@@ -77,6 +79,25 @@ int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, in
     if (positional.size() < positionalCount)
         return RefuseInput(QStringLiteral("Missing argument.\n") + hint);
     return -1;
+}
+
+int ExitCodeFor(SearchOutcome outcome) {
+    switch (outcome) {
+    case SearchOutcome::Done:
+    case SearchOutcome::NoItems:
+        return ExitSuccess;
+    case SearchOutcome::BadInput:
+    case SearchOutcome::CategoryNotFound:
+    case SearchOutcome::TopLevelCategory:
+        return ExitBadInput;
+    case SearchOutcome::SignInNeeded:
+    case SearchOutcome::BotCheck:
+    case SearchOutcome::ConnectionFailed:
+    case SearchOutcome::Aborted:
+    case SearchOutcome::PageUnreadable:
+        return ExitFailure;
+    }
+    return ExitFailure;
 }
 
 int RefuseInput(const QString &message) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/search_outcome.h"
+
+#include <QList>
 #include <QStringList>
 
 class Grid;
@@ -15,6 +18,19 @@ enum CliExitCode {
 // Runs the command that arguments[1] names; arguments[0] is the program.
 int RunCli(const QStringList &arguments);
 
+// One subcommand: its name, a line for the usage text, and the function that
+// runs it with the whole argument list (arguments[1] is the name).
+struct CliCommand {
+    const char *name;
+    const char *summary;
+    int (*run)(const QStringList &arguments);
+};
+
+// Every subcommand, in the order the usage text lists them (command_table.cpp).
+const QList<CliCommand> &CliCommands();
+
+// The commands. Each one is a line of the table in command_table.cpp.
+
 // quillory-cli parse FILE [--completed] [--min-bids N] [--sold-only]
 int RunParseCommand(const QStringList &arguments);
 // quillory-cli search (--keyword TEXT [--category NUMBER] | --category-number NUMBER) ...
@@ -26,6 +42,11 @@ int RunSearchCommand(const QStringList &arguments);
 // arguments (the command's name included). Returns the exit code when the
 // command ends here (help shown, or a bad command line), -1 when it goes on.
 int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, int positionalCount);
+// The exit code of a search, count or collection that came to `outcome`:
+// ExitSuccess for Done and NoItems, ExitBadInput for what the input checks or
+// eBay refused as input (BadInput, CategoryNotFound, TopLevelCategory),
+// ExitFailure for everything else.
+int ExitCodeFor(SearchOutcome outcome);
 // Writes a message to standard error and gives ExitBadInput.
 int RefuseInput(const QString &message);
 // The sold-only choice needs completed listings, as in the window, where the

@@ -187,23 +187,23 @@ int RunPlan(const SearchPlan &plan) {
     SetHotGrid(table, status, plan.completed ? QStringLiteral("COM") : QStringLiteral("CUR"));
 
     BeginSearch(ctx);
-    const bool mayRun = CheckCategorySearchStart(plan, ctx);
-    if (mayRun && !abortFlag.isStopRequested())
-        RunSearch(table, plan, ctx);
-    if (signInAddress) {
-        WriteToStandardError(SignInText(*signInAddress));
-        return ExitFailure;
-    }
-    if (abortFlag.isStopRequested()) {
+    SearchOutcome outcome = CheckCategorySearchStart(plan, ctx);
+    if (outcome == SearchOutcome::Done)
+        outcome = RunSearch(table, plan, ctx);
+    switch (outcome) {
+    case SearchOutcome::Done:
+    case SearchOutcome::NoItems:
+        return FinishWithTable(table, outcome == SearchOutcome::NoItems);
+    case SearchOutcome::SignInNeeded:
+        WriteToStandardError(SignInText(signInAddress.value_or(QString())));
+        break;
+    default:
         // A page that failed after others were read keeps their rows.
         if (table.hasData())
             PrintTable(table);
-        return ExitFailure;
+        break;
     }
-    // eBay refused the category: a top-level one, or a number it does not know.
-    if (!mayRun || dialogs.hasShown(CategoryNotFoundText))
-        return ExitBadInput;
-    return FinishWithTable(table, dialogs.hasShown(NoItemsFoundText));
+    return ExitCodeFor(outcome);
 }
 } // namespace
 

@@ -88,7 +88,7 @@ void CategorySearchPage::CategorySearchBtnClick() {
     hotPage_->prepareSearch();
     const SearchPlan plan = PlanCategorySearch(input);
     PumpEvents();
-    if (!CheckCategorySearchStart(plan, hotPage_->searchContext()))
+    if (CheckCategorySearchStart(plan, hotPage_->searchContext()) != SearchOutcome::Done)
         return;
     hotPage_->runSearch(plan);
 }

@@ -46,9 +46,10 @@ bool ApplyPageLimit(const QString &pageLimit, int &count, Dialogs &dialogs) {
     return true;
 }
 
-void ReadPages(HotRowAdder &rows, QString page, const QString &address, int count,
-               SearchContext &ctx, const PageParser &parse) {
+SearchOutcome ReadPages(HotRowAdder &rows, QString page, const QString &address, int count,
+                        SearchContext &ctx, const PageParser &parse) {
     double average = 0;
+    SearchOutcome fetched = SearchOutcome::Done;
     for (int i = 1; i <= count && !ctx.abortFlag.isStopRequested(); ++i) {
         const QDateTime pageStart = QDateTime::currentDateTime();
         ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i) +
@@ -57,35 +58,44 @@ void ReadPages(HotRowAdder &rows, QString page, const QString &address, int coun
         parse(page, rows);
         PumpEvents();
         if (i < count)
-            page = ctx.fetcher.HttpGetPage(NextPageAddress(address, i + 1));
+            page = ctx.fetcher.HttpGetPage(NextPageAddress(address, i + 1), &fetched);
         ctx.status.setText(HotPanelTime, QStringLiteral("Estimated Time Left: ") +
                                              EstimateTimeLeft(count, i, average, pageStart));
         PumpEvents();
     }
+    if (fetched != SearchOutcome::Done)
+        return fetched;
+    return ctx.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
 }
 
 // Everything after the first page was fetched: category check, totals, page
 // count and limit, progress, and the loop over the pages.
-void RunPages(HotRowAdder &rows, const QString &firstPage, const QString &address,
-              const QString &pageLimit, const QString &searchWord, SearchContext &ctx,
-              const PageParser &parse) {
-    if (searchWord == QLatin1String("CAT") && !CheckCategoryFound(firstPage, ctx.dialogs))
-        return;
+SearchOutcome RunPages(HotRowAdder &rows, const QString &firstPage, const QString &address,
+                       const QString &pageLimit, SearchKind kind, SearchContext &ctx,
+                       const PageParser &parse) {
+    if (kind == SearchKind::Category && !CheckCategoryFound(firstPage, ctx.dialogs))
+        return SearchOutcome::CategoryNotFound;
     const ItemTotals totals =
         GetNumItems(firstPage, ctx.dialogs, ctx.abortFlag, ctx.supportAddress);
-    if (totals.total == 0) {
+    if (totals.outcome == SearchOutcome::NoItems)
         ctx.dialogs.ShowError(NoItemsFoundText);
-        return;
-    }
+    if (totals.outcome != SearchOutcome::Done)
+        return totals.outcome;
     int count = totals.pageCount;
     ctx.status.setText(HotPanelPages,
                        QStringLiteral("Total Pages Found: ") + QString::number(count));
     if (!ApplyPageLimit(pageLimit, count, ctx.dialogs))
-        return;
+        return SearchOutcome::BadInput;
     ctx.status.startProgress(count);
     if (count <= 0)
-        return;
-    ReadPages(rows, firstPage, address, count, ctx, parse);
+        return SearchOutcome::Done;
+    return ReadPages(rows, firstPage, address, count, ctx, parse);
+}
+
+// A failed first download keeps its outcome: the checks that follow it then
+// read an empty page.
+SearchOutcome FirstFailure(SearchOutcome fetched, SearchOutcome run) {
+    return fetched != SearchOutcome::Done ? fetched : run;
 }
 
 // The minimum bids as a number; false (with the message shown) when the text
@@ -98,40 +108,45 @@ bool ReadMinimum(const QString &minimumBids, int &minimum, Dialogs &dialogs) {
 }
 } // namespace
 
-void ParseCurrentListings(Grid &table, const QString &address, const QString &pageLimit,
-                          const QString &searchWord, const QString &minimumBids,
-                          SearchContext &ctx) {
+SearchOutcome ParseCurrentListings(Grid &table, const QString &address, const QString &pageLimit,
+                                   SearchKind kind, const QString &minimumBids,
+                                   SearchContext &ctx) {
     ProgressHider hider(ctx.status);
     SetHotGrid(table, ctx.status, QStringLiteral("CUR"));
     int minimum = 0;
     if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
-        return;
-    const QString firstPage = ctx.fetcher.HttpGetPage(address);
+        return SearchOutcome::BadInput;
+    SearchOutcome fetched = SearchOutcome::Done;
+    const QString firstPage = ctx.fetcher.HttpGetPage(address, &fetched);
     HotRowAdder rows(table, minimum);
-    RunPages(
-        rows, firstPage, address, pageLimit, searchWord, ctx,
+    const SearchOutcome run = RunPages(
+        rows, firstPage, address, pageLimit, kind, ctx,
         [](const QString &page, HotRowAdder &adder) { ParseCurrentListingsPage(page, adder); });
+    return FirstFailure(fetched, run);
 }
 
-void ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
-                            bool soldOnly, const QString &searchWord, const QString &minimumBids,
-                            SearchContext &ctx) {
+SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
+                                     bool soldOnly, SearchKind kind, const QString &minimumBids,
+                                     SearchContext &ctx) {
     ProgressHider hider(ctx.status);
     SetHotGrid(table, ctx.status, QStringLiteral("COM"));
     int minimum = 0;
     if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
-        return;
-    const QString firstPage = ctx.fetcher.HttpGetPage(address);
+        return SearchOutcome::BadInput;
+    SearchOutcome fetched = SearchOutcome::Done;
+    const QString firstPage = ctx.fetcher.HttpGetPage(address, &fetched);
     if (IsSignInPage(firstPage)) {
         RunSignInStep(firstPage, ctx);
-        return;
+        return SearchOutcome::SignInNeeded;
     }
     const bool firstMentionsSold = FirstPageMentionsSold(firstPage);
     HotRowAdder rows(table, minimum, soldOnly);
-    RunPages(rows, firstPage, address, pageLimit, searchWord, ctx,
-             [firstMentionsSold](const QString &page, HotRowAdder &adder) {
-                 ParseCompletedListingsPage(page, firstMentionsSold, adder);
-             });
+    const SearchOutcome run =
+        RunPages(rows, firstPage, address, pageLimit, kind, ctx,
+                 [firstMentionsSold](const QString &page, HotRowAdder &adder) {
+                     ParseCompletedListingsPage(page, firstMentionsSold, adder);
+                 });
+    return FirstFailure(fetched, run);
 }
 
 void RunSignInStep(const QString &page, SearchContext &ctx) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/search_outcome.h"
+#include "search/search_address.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,15 +30,14 @@ struct SearchContext {
 // The page loop of a current-listings search: resets the table ("CUR"),
 // reads the first page's totals, then every page (or the first `pageLimit`
 // ones; "all" for every page) into the table. The progress bar is hidden at
-// the end, whatever happened.
-void ParseCurrentListings(Grid &table, const QString &address, const QString &pageLimit,
-                          const QString &searchWord, const QString &minimumBids,
-                          SearchContext &ctx);
+// the end, whatever happened. Gives what the run came to.
+SearchOutcome ParseCurrentListings(Grid &table, const QString &address, const QString &pageLimit,
+                                   SearchKind kind, const QString &minimumBids, SearchContext &ctx);
 // The same for completed listings ("COM"); a sign-in page instead of results
 // runs the sign-in step and reads nothing.
-void ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
-                            bool soldOnly, const QString &searchWord, const QString &minimumBids,
-                            SearchContext &ctx);
+SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
+                                     bool soldOnly, SearchKind kind, const QString &minimumBids,
+                                     SearchContext &ctx);
 
 // Hands the sign-in address of a sign-in page to the context's hook.
 void RunSignInStep(const QString &page, SearchContext &ctx);

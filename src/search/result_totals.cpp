@@ -108,5 +108,6 @@ ItemTotals GetNumItems(const QString &page, Dialogs &dialogs, AbortFlag &abortFl
         return totals;
     }
     totals.pageCount = PageCountFor(totals.total);
+    totals.outcome = totals.total == 0 ? SearchOutcome::NoItems : SearchOutcome::Done;
     return totals;
 }

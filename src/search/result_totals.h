@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/search_outcome.h"
+
 #include <QString>
 
 class AbortFlag;
@@ -14,6 +16,8 @@ inline const QString NoItemsFoundText =
 struct ItemTotals {
     int total = -1; // -1: no total could be read
     int pageCount = 0;
+    // Done, NoItems for a total of 0, PageUnreadable when no total could be read.
+    SearchOutcome outcome = SearchOutcome::PageUnreadable;
 };
 
 // True when the page shows any of the phrases of a result page.

@@ -129,7 +129,7 @@ SearchPlan PlanKeywordSearch(const KeywordSearchInput &input) {
     plan.site = input.site;
     plan.address = KeywordSearchAddress(input);
     plan.pageLimit = PageLimitValue(input.pages);
-    plan.searchWord = QStringLiteral("KEY");
+    plan.kind = SearchKind::Keyword;
     plan.minimumBids = MinimumBidsValue(input.minimumBids);
     plan.completed = input.completed;
     plan.soldOnly = input.completed && input.soldOnly;
@@ -141,7 +141,7 @@ SearchPlan PlanCategorySearch(const CategorySearchInput &input) {
     plan.site = input.site;
     plan.address = CategorySearchAddress(input);
     plan.pageLimit = PageLimitValue(input.pages);
-    plan.searchWord = QStringLiteral("CAT");
+    plan.kind = SearchKind::Category;
     plan.minimumBids = MinimumBidsValue(input.minimumBids);
     plan.completed = input.completed;
     plan.soldOnly = input.completed && input.soldOnly;

@@ -25,12 +25,16 @@ struct CategorySearchInput {
     bool soldOnly = false;
 };
 
+// Which search page started a run; only a category search makes the page
+// loop check that eBay knows the category.
+enum class SearchKind { Keyword, Category };
+
 // A checked search, ready for the parsers.
 struct SearchPlan {
     QString site;
-    QString address;     // the first result page
-    QString pageLimit;   // "all" or a whole number
-    QString searchWord;  // "KEY" or "CAT"
+    QString address;   // the first result page
+    QString pageLimit; // "all" or a whole number
+    SearchKind kind = SearchKind::Keyword;
     QString minimumBids; // a whole number
     bool completed = false;
     bool soldOnly = false;

@@ -17,31 +17,33 @@ void BeginSearch(SearchContext &ctx) {
     ctx.status.setText(HotPanelItems, QString());
 }
 
-bool CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ctx) {
-    if (!plan.completed || plan.searchWord != QLatin1String("CAT"))
-        return true;
-    const QString page = ctx.fetcher.FetchPage(QStringLiteral("NORMAL"), plan.address);
+SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ctx) {
+    if (!plan.completed || plan.kind != SearchKind::Category)
+        return SearchOutcome::Done;
+    SearchOutcome fetched = SearchOutcome::Done;
+    const QString page = ctx.fetcher.FetchPage(plan.address, &fetched);
     PumpEvents();
+    if (fetched != SearchOutcome::Done)
+        return fetched;
     if (IsSignInPage(page)) {
         RunSignInStep(page, ctx);
-        return false;
+        return SearchOutcome::SignInNeeded;
     }
     if (AsciiLower(page).contains(QLatin1String("categories within"))) {
         ctx.dialogs.ShowWarning(SubMainCategoryWarningText(plan.site));
-        return false;
+        return SearchOutcome::TopLevelCategory;
     }
-    return true;
+    return SearchOutcome::Done;
 }
 
-void RunSearch(Grid &table, const SearchPlan &plan, SearchContext &ctx) {
+SearchOutcome RunSearch(Grid &table, const SearchPlan &plan, SearchContext &ctx) {
     const QDateTime start = QDateTime::currentDateTime();
-    if (plan.completed) {
-        ParseCompletedListings(table, plan.address, plan.pageLimit, plan.soldOnly, plan.searchWord,
-                               plan.minimumBids, ctx);
-    } else {
-        ParseCurrentListings(table, plan.address, plan.pageLimit, plan.searchWord, plan.minimumBids,
-                             ctx);
-    }
+    const SearchOutcome outcome =
+        plan.completed ? ParseCompletedListings(table, plan.address, plan.pageLimit, plan.soldOnly,
+                                                plan.kind, plan.minimumBids, ctx)
+                       : ParseCurrentListings(table, plan.address, plan.pageLimit, plan.kind,
+                                              plan.minimumBids, ctx);
     ctx.status.setText(HotPanelPage, QStringLiteral("Done"));
     ctx.status.setText(HotPanelTime, QStringLiteral("Processing Time: ") + FormatElapsed(start));
+    return outcome;
 }

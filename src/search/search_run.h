@@ -11,10 +11,11 @@
 // Resets the abort flag and empties the "Hot Items" panel.
 void BeginSearch(SearchContext &ctx);
 // Only for a completed-listings category search: fetches the first page
-// once. A sign-in page runs the sign-in step; a page of "categories within"
-// a top-level category gives the sub-main category warning. True when the
-// search may run.
-bool CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ctx);
+// once. A sign-in page runs the sign-in step (SignInNeeded); a page of
+// "categories within" a top-level category gives the sub-main category
+// warning (TopLevelCategory); a failed download ends the search with the
+// fetcher's message. Done when the search may run.
+SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ctx);
 // Runs the plan's parser and page loop, then shows "Done" and
-// "Processing Time: ".
-void RunSearch(Grid &table, const SearchPlan &plan, SearchContext &ctx);
+// "Processing Time: ". Gives what the run came to.
+SearchOutcome RunSearch(Grid &table, const SearchPlan &plan, SearchContext &ctx);

@@ -275,24 +275,27 @@ struct PageFetcher::Private {
 };
 
 PageFetcher::PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), d(new Private(abortFlag, dialogs)) {
+    : QObject(parent), d(std::make_unique<Private>(abortFlag, dialogs)) {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     d->jar = new PersistentCookieJar(DefaultCookieFile());
     d->manager.setCookieJar(d->jar);
 }
 
-PageFetcher::~PageFetcher() {
-    delete d;
-}
+PageFetcher::~PageFetcher() = default;
 
-QString PageFetcher::FetchPage(const QString &mode, const QString &address) {
-    Q_UNUSED(mode) // every caller passes "NORMAL"
+QString PageFetcher::FetchPage(const QString &address, SearchOutcome *outcome) {
     QString text;
-    if (ReadUrlToText(address, text))
+    if (ReadUrlToText(address, text)) {
+        if (outcome)
+            *outcome =
+                d->abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
         return text;
-    d->dialogs.ShowWarning(d->abortFlag.isStopRequested() ? ProcessAbortedText
-                                                          : ConnectionErrorText);
+    }
+    const bool stopped = d->abortFlag.isStopRequested();
+    d->dialogs.ShowWarning(stopped ? ProcessAbortedText : ConnectionErrorText);
     d->abortFlag.requestStop();
+    if (outcome)
+        *outcome = stopped ? SearchOutcome::Aborted : SearchOutcome::ConnectionFailed;
     return QString();
 }
 
@@ -356,11 +359,14 @@ QByteArray PageFetcher::Private::readChunk(QNetworkReply *reply) {
     return reply->read(FetchChunkSize);
 }
 
-QString PageFetcher::HttpGetPage(const QString &address) {
+QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome) {
     QString text;
-    if (ClientGet(address, d->jar->cookies(), text))
+    if (ClientGet(address, d->jar->cookies(), text)) {
+        if (outcome)
+            *outcome = SearchOutcome::Done;
         return text;
-    return FetchPage(QStringLiteral("NORMAL"), address);
+    }
+    return FetchPage(address, outcome);
 }
 
 void PageFetcher::OpenInBrowserWindow(const QString &address) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/search_outcome.h"
+
 #include <QList>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -8,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class AbortFlag;
 class Dialogs;
@@ -70,12 +73,15 @@ public:
     ~PageFetcher() override;
 
     // Chunked download that keeps the window responsive; shows the connection
-    // message and sets the abort flag on failure. Mode is always "NORMAL".
-    QString FetchPage(const QString &mode, const QString &address);
+    // message and sets the abort flag on failure. When `outcome` is given it
+    // receives Done (the page was read), Aborted (a stop was requested: the
+    // text is what was read until then) or ConnectionFailed.
+    QString FetchPage(const QString &address, SearchOutcome *outcome = nullptr);
     // The same download without any message.
     bool ReadUrlToText(const QString &address, QString &text);
-    // Browser-like client with time-outs, falling back to FetchPage.
-    QString HttpGetPage(const QString &address);
+    // Browser-like client with time-outs, falling back to FetchPage; the
+    // outcome as for FetchPage.
+    QString HttpGetPage(const QString &address, SearchOutcome *outcome = nullptr);
     // Opens the address in a visible browser window whose cookies this fetcher shares.
     void OpenInBrowserWindow(const QString &address);
 
@@ -88,5 +94,5 @@ public:
 
 private:
     struct Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };

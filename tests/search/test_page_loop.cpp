@@ -6,6 +6,7 @@
 #include "search/hot_table.h"
 #include "search/search_run.h"
 #include "support/fixture_server.h"
+#include "support/outcome_printing.h"
 #include "tables/grid.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
@@ -162,7 +163,7 @@ void TestPageLoop::keywordSearchReadsEveryPage() {
     addPage(plan.address + "&_pgn=3", FixtureBytes("multipage_450_page3.html"));
     SearchContext ctx = context();
     BeginSearch(ctx);
-    RunSearch(table_, plan, ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::Done);
 
     QCOMPARE(requested(),
              QStringList({FixtureServer::normalizedAddress(plan.address),
@@ -202,7 +203,7 @@ void TestPageLoop::noResults() {
     const SearchPlan plan = PlanKeywordSearch(Keyword("zzqq"));
     addPage(plan.address, FixtureBytes("no_results_page.html"));
     SearchContext ctx = context();
-    RunSearch(table_, plan, ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::NoItems);
     QCOMPARE(dialogs_.texts(), QStringList(NoItemsText));
     QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Error);
     QVERIFY(!table_.hasData());
@@ -226,7 +227,7 @@ void TestPageLoop::noConnection() {
     const SearchPlan plan = category ? PlanCategorySearch(Category("20081", false))
                                      : PlanKeywordSearch(Keyword("lamp"));
     SearchContext ctx = context();
-    RunSearch(table_, plan, ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::ConnectionFailed);
     QCOMPARE(dialogs_.messages.size(), 2);
     QCOMPARE(dialogs_.messages[0].text, ConnectionErrorText);
     QVERIFY2(dialogs_.messages[1].text.startsWith(second), qPrintable(dialogs_.messages[1].text));
@@ -242,7 +243,7 @@ void TestPageLoop::laterPageFailureEndsTheLoop() {
     server_.addRoute(FixtureRoute::redirect(plan.address + "&_pgn=2", "file:///etc/hostname"));
     addPage(plan.address + "&_pgn=3", FixtureBytes("multipage_450_page3.html"));
     SearchContext ctx = context();
-    RunSearch(table_, plan, ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::ConnectionFailed);
     QCOMPARE(dialogs_.texts(), QStringList(ConnectionErrorText));
     QCOMPARE(table_.column(ColItem).mid(1), QStringList({"660000000101", "660000000102"}));
     QVERIFY(!requested().contains(FixtureServer::normalizedAddress(plan.address + "&_pgn=3")));
@@ -261,7 +262,7 @@ void TestPageLoop::abortOnPageThreeOfTen() {
             QTimer::singleShot(0, this, [this] { abort_.requestStop(); });
     });
     SearchContext ctx = context();
-    RunSearch(table_, plan, ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::Aborted);
     QCOMPARE(table_.rows(), 1 + 3 * 2);
     QCOMPARE(table_.cell(ColItem, 6), QString("770000000032"));
     QCOMPARE(requested().size(), 4);
@@ -279,7 +280,7 @@ void TestPageLoop::completedSoldOnly() {
     QVERIFY(plan.address.contains("LH_Complete=1&"));
     addPage(plan.address, FixtureBytes("completed_list_layout.html"));
     SearchContext ctx = context();
-    RunSearch(table_, plan, ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::Done);
     QCOMPARE(table_.cell(ColBIN, 0), QString("BIN"));
     QCOMPARE(table_.cell(ColTime, 0), QString("Ended"));
     QCOMPARE(table_.column(ColItem).mid(1),
@@ -295,7 +296,7 @@ void TestPageLoop::completedSignInPage() {
     const SearchPlan plan = PlanKeywordSearch(input);
     addPage(plan.address, FixtureBytes("sign_in_page.html"));
     SearchContext ctx = context();
-    RunSearch(table_, plan, ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::SignInNeeded);
     QCOMPARE(signIns_, QStringList("https://signin.ebay.com/ws/eBayISAPI.dll?"
                                    "SignIn&UsingSSL=1&co_partnerId=2"));
     QVERIFY(dialogs_.messages.isEmpty());
@@ -306,26 +307,26 @@ void TestPageLoop::completedSignInPage() {
 
 void TestPageLoop::categoryStartChecks_data() {
     QTest::addColumn<QString>("fixture");
-    QTest::addColumn<bool>("proceed");
+    QTest::addColumn<SearchOutcome>("outcome");
     QTest::addColumn<int>("signIns");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("results") << "completed_list_layout.html" << true << 0 << "";
-    QTest::newRow("sign-in page") << "sign_in_page.html" << false << 1 << "";
+    QTest::newRow("results") << "completed_list_layout.html" << SearchOutcome::Done << 0 << "";
+    QTest::newRow("sign-in page") << "sign_in_page.html" << SearchOutcome::SignInNeeded << 1 << "";
     QTest::newRow("top-level category")
-        << "categories_within_page.html" << false << 0
+        << "categories_within_page.html" << SearchOutcome::TopLevelCategory << 0
         << "Sorry, but ebay.com only allows sub-main categories.\r\n"
            "Please go back and enter a sub-main category number.";
 }
 
 void TestPageLoop::categoryStartChecks() {
     QFETCH(QString, fixture);
-    QFETCH(bool, proceed);
+    QFETCH(SearchOutcome, outcome);
     QFETCH(int, signIns);
     QFETCH(QString, warning);
     const SearchPlan plan = PlanCategorySearch(Category("20081", true));
     addPage(plan.address, FixtureBytes(fixture));
     SearchContext ctx = context();
-    QCOMPARE(CheckCategorySearchStart(plan, ctx), proceed);
+    QCOMPARE(CheckCategorySearchStart(plan, ctx), outcome);
     QCOMPARE(signIns_.size(), signIns);
     QCOMPARE(dialogs_.texts(), warning.isEmpty() ? QStringList() : QStringList(warning));
     if (!warning.isEmpty())
@@ -336,7 +337,7 @@ void TestPageLoop::categoryStartChecks() {
 void TestPageLoop::currentCategorySearchFetchesNothingFirst() {
     const SearchPlan plan = PlanCategorySearch(Category("20081", false));
     SearchContext ctx = context();
-    QVERIFY(CheckCategorySearchStart(plan, ctx));
+    QCOMPARE(CheckCategorySearchStart(plan, ctx), SearchOutcome::Done);
     QVERIFY(requested().isEmpty());
 }
 
@@ -344,7 +345,7 @@ void TestPageLoop::unknownCategory() {
     const SearchPlan plan = PlanCategorySearch(Category("99999999", false));
     addPage(plan.address, FixtureBytes("category_not_found_page.html"));
     SearchContext ctx = context();
-    RunSearch(table_, plan, ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::CategoryNotFound);
     QCOMPARE(dialogs_.texts(), QStringList(CategoryNotFound));
     QVERIFY(!table_.hasData());
     QCOMPARE(requested().size(), 1);

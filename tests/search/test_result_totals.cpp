@@ -2,6 +2,7 @@
 #include "base/scripted_dialogs.h"
 #include "parser_test_support.h"
 #include "search/result_totals.h"
+#include "support/outcome_printing.h"
 
 #include <QtTest>
 
@@ -15,6 +16,7 @@ private slots:
     void unreadableTotalShowsErrorAndAborts();
     void withoutSupportAddressTheMessagePointsToTheReadme();
     void readableTotalStaysQuiet();
+    void zeroTotalIsNoItems();
     void categoryFound_data();
     void categoryFound();
 };
@@ -68,6 +70,7 @@ void TestResultTotals::unreadableTotalShowsErrorAndAborts() {
     const ItemTotals totals = GetNumItems("<html></html>", dialogs, abort, "help@example.org");
     QCOMPARE(totals.total, -1);
     QCOMPARE(totals.pageCount, 0);
+    QCOMPARE(totals.outcome, SearchOutcome::PageUnreadable);
     QVERIFY(abort.isStopRequested());
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].icon, ScriptedDialogs::Icon::Error);
@@ -98,6 +101,17 @@ void TestResultTotals::withoutSupportAddressTheMessagePointsToTheReadme() {
     QVERIFY(!dialogs.messages[0].text.contains("@"));
 }
 
+void TestResultTotals::zeroTotalIsNoItems() {
+    ScriptedDialogs dialogs;
+    AbortFlag abort;
+    const ItemTotals totals =
+        GetNumItems(SearchFixture("no_results_page.html"), dialogs, abort, "x");
+    QCOMPARE(totals.total, 0);
+    QCOMPARE(totals.outcome, SearchOutcome::NoItems);
+    QVERIFY(!abort.isStopRequested());
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
 void TestResultTotals::readableTotalStaysQuiet() {
     ScriptedDialogs dialogs;
     AbortFlag abort;
@@ -105,6 +119,7 @@ void TestResultTotals::readableTotalStaysQuiet() {
         GetNumItems(SearchFixture("multipage_450_page1.html"), dialogs, abort, "x");
     QCOMPARE(totals.total, 450);
     QCOMPARE(totals.pageCount, 3);
+    QCOMPARE(totals.outcome, SearchOutcome::Done);
     QVERIFY(!abort.isStopRequested());
     QVERIFY(dialogs.messages.isEmpty());
 }

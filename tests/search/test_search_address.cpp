@@ -266,7 +266,7 @@ void TestSearchAddress::plans() {
     keyword.completed = true;
     keyword.soldOnly = true;
     SearchPlan plan = PlanKeywordSearch(keyword);
-    QCOMPARE(plan.searchWord, QString("KEY"));
+    QCOMPARE(plan.kind, SearchKind::Keyword);
     QCOMPARE(plan.minimumBids, QString("0"));
     QCOMPARE(plan.pageLimit, QString("all"));
     QVERIFY(plan.completed);
@@ -276,7 +276,7 @@ void TestSearchAddress::plans() {
     category.pages = "7";
     category.soldOnly = true; // ignored for current listings
     plan = PlanCategorySearch(category);
-    QCOMPARE(plan.searchWord, QString("CAT"));
+    QCOMPARE(plan.kind, SearchKind::Category);
     QCOMPARE(plan.pageLimit, QString("7"));
     QCOMPARE(plan.site, SiteUS);
     QVERIFY(!plan.completed);

@@ -132,7 +132,7 @@ void TestBrowserWindowForm::signInCookiesFlowIntoTheSharedJar() {
     QTRY_VERIFY_WITH_TIMEOUT(JarHolds(jar, server.address("/"), "sid"), WebEngineTimeoutMs);
     QCOMPARE(server.cookiesSent.value("/signin"), QByteArray("earlier=1"));
 
-    fetcher_->FetchPage(QStringLiteral("NORMAL"), server.address("/later"));
+    fetcher_->FetchPage(server.address("/later"));
     QVERIFY(dialogs_.messages.isEmpty());
     QVERIFY(server.cookiesSent.value("/later").contains("sid=signed-in"));
 

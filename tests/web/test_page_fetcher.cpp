@@ -94,8 +94,7 @@ void TestPageFetcher::cleanup() {
 }
 
 QString TestPageFetcher::fetch(Entry entry, const QString &address) {
-    return entry == Entry::Fetch ? fetcher_->FetchPage(QStringLiteral("NORMAL"), address)
-                                 : fetcher_->HttpGetPage(address);
+    return entry == Entry::Fetch ? fetcher_->FetchPage(address) : fetcher_->HttpGetPage(address);
 }
 
 void TestPageFetcher::fetchReadsWholePage_data() {
@@ -124,7 +123,7 @@ void TestPageFetcher::fetchReadsWholePage() {
     QVERIFY(fetcher_->ReadUrlToText(Page, text));
     QCOMPARE(text.size(), body.size());
     QCOMPARE(text, QString::fromLatin1(body));
-    QCOMPARE(fetcher_->FetchPage(QStringLiteral("NORMAL"), Page), text);
+    QCOMPARE(fetcher_->FetchPage(Page), text);
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(abortFlag_.value(), 0);
 }
@@ -134,7 +133,7 @@ void TestPageFetcher::zeroByteEndsOnlyItsChunk() {
     body[10] = '\0';
     server_.addRoute(FixtureRoute::exact(Page, body));
 
-    const QString text = fetcher_->FetchPage(QStringLiteral("NORMAL"), Page);
+    const QString text = fetcher_->FetchPage(Page);
     QCOMPARE(text, QString::fromLatin1(body.left(10) + body.mid(4097)));
 }
 
@@ -148,7 +147,7 @@ void TestPageFetcher::abortDuringDownloadReturnsPartialText() {
             abortFlag_.requestStop();
     });
 
-    const QString text = fetcher_->FetchPage(QStringLiteral("NORMAL"), Page);
+    const QString text = fetcher_->FetchPage(Page);
     disconnect(&server_, &FixtureServer::bodyBytesSent, this, nullptr);
     QVERIFY(!text.isEmpty());
     QVERIFY(text.size() < body.size());
@@ -163,7 +162,7 @@ void TestPageFetcher::droppedConnectionKeepsPartialText() {
     route.cutAfterBytes = 5000;
     server_.addRoute(route);
 
-    const QString text = fetcher_->FetchPage(QStringLiteral("NORMAL"), Page);
+    const QString text = fetcher_->FetchPage(Page);
     QCOMPARE(text, QString::fromLatin1(body.left(5000)));
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(abortFlag_.value(), 0);
@@ -232,8 +231,7 @@ void TestPageFetcher::errorPageIsTextForFetchButHttpGetFallsBack() {
     route.status = 404;
     server_.addRoute(route);
 
-    QCOMPARE(fetcher_->FetchPage(QStringLiteral("NORMAL"), Page),
-             QStringLiteral("<html>gone</html>"));
+    QCOMPARE(fetcher_->FetchPage(Page), QStringLiteral("<html>gone</html>"));
     QCOMPARE(server_.requests().size(), 1);
     QCOMPARE(server_.requests().at(0).header("User-Agent"), FetchAgentName.toLatin1());
 
@@ -310,7 +308,7 @@ void TestPageFetcher::lastingCookiesAreKeptInPrivateFile() {
     server_.addRoute(route);
     const QString samePage = QStringLiteral("http://www.ebay.com/ctg");
     server_.addRoute(FixtureRoute::exact(samePage, "<html></html>"));
-    fetcher_->FetchPage(QStringLiteral("NORMAL"), Page);
+    fetcher_->FetchPage(Page);
 
     const QString cookieFile = dataDir_.filePath(QStringLiteral("cookies.txt"));
     QTRY_VERIFY(QFile::exists(cookieFile));
@@ -327,7 +325,7 @@ void TestPageFetcher::lastingCookiesAreKeptInPrivateFile() {
     fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_);
     fetcher_->setCookieFile(cookieFile);
     server_.clearRequests();
-    fetcher_->FetchPage(QStringLiteral("NORMAL"), samePage);
+    fetcher_->FetchPage(samePage);
     QCOMPARE(server_.requests().size(), 1);
     QCOMPARE(server_.requests().at(0).header("Cookie"), QByteArray("lasting=1"));
 }
@@ -358,7 +356,7 @@ void TestPageFetcher::httpGetDecodesDeclaredCharset() {
     server_.addRoute(route);
 
     QCOMPARE(fetcher_->HttpGetPage(Page), decoded);
-    QCOMPARE(fetcher_->FetchPage(QStringLiteral("NORMAL"), Page), QString::fromLatin1(body));
+    QCOMPARE(fetcher_->FetchPage(Page), QString::fromLatin1(body));
 }
 
 QTEST_GUILESS_MAIN(TestPageFetcher)

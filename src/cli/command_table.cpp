@@ -1,0 +1,11 @@
+#include "cli/cli_commands.h"
+
+// The subcommands of quillory-cli: one line each, in the order of the usage text.
+const QList<CliCommand> &CliCommands() {
+    static const QList<CliCommand> commands = {
+        {"parse", "Print the hot items of a results page saved from a browser.", RunParseCommand},
+        {"search", "Search eBay's result pages as the Hot Items page does and print the hot items.",
+         RunSearchCommand},
+    };
+    return commands;
+}
