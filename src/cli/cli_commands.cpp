@@ -15,7 +15,7 @@ namespace {
 QString UsageText() {
     qsizetype width = 0;
     for (const CliCommand &command : CliCommands())
-        width = qMax(width, qstrlen(command.name));
+        width = qMax(width, qsizetype(qstrlen(command.name)));
     QString text = QStringLiteral("Usage: quillory-cli COMMAND [options]\n\nCommands:\n");
     for (const CliCommand &command : CliCommands()) {
         text += QStringLiteral("  ") + QString::fromLatin1(command.name).leftJustified(width + 2) +
