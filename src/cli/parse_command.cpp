@@ -1,6 +1,7 @@
 #include "base/status_panels.h"
 #include "cli/cli_commands.h"
 #include "cli/console_dialogs.h"
+#include "search/bot_check.h"
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
@@ -71,6 +72,11 @@ int RunParseCommand(const QStringList &arguments) {
     if (const QString error = ReadSavedPage(parser.positionalArguments().at(1), page);
         !error.isEmpty()) {
         WriteToStandardError(error);
+        return ExitFailure;
+    }
+    // A page eBay sent instead of results.
+    if (IsBotCheckPage(page) || IsSignInWallPage(page)) {
+        WriteToStandardError(BrowserCheckText);
         return ExitFailure;
     }
     int minimum = 0;

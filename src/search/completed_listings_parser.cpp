@@ -2,6 +2,7 @@
 
 #include "base/pump_events.h"
 #include "search/listing_blocks.h"
+#include "search/listing_layout.h"
 #include "web/text_helpers.h"
 
 namespace {
@@ -181,6 +182,11 @@ bool FirstPageMentionsSold(const QString &firstPage) {
 namespace {
 void ForEachListingIn(const FoldedText &page, bool firstPageMentionsSold,
                       const std::function<void(const HotListing *listing)> &visit) {
+    if (const LayoutMarkers *layout = DetectListingLayout(page)) {
+        ForEachLayoutListing(page, *layout, ListingKind::Completed,
+                             [&](const HotListing &listing) { visit(&listing); });
+        return;
+    }
     const ResultRegion region(page, CutCompletedRegion(page));
     ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
         if (listItem) {

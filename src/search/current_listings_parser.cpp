@@ -2,6 +2,7 @@
 
 #include "base/pump_events.h"
 #include "search/listing_blocks.h"
+#include "search/listing_layout.h"
 #include "web/number_text.h"
 #include "web/text_helpers.h"
 
@@ -258,6 +259,11 @@ void ForEachCurrentListing(const QString &page,
                            const std::function<void(const HotListing *listing)> &visit) {
     const QString lower = AsciiLower(page);
     const FoldedText folded{page, lower};
+    if (const LayoutMarkers *layout = DetectListingLayout(folded)) {
+        ForEachLayoutListing(folded, *layout, ListingKind::Current,
+                             [&](const HotListing &listing) { visit(&listing); });
+        return;
+    }
     const CurrentRegion cut = CutCurrentRegion(folded);
     const ResultRegion region(folded, cut.span);
     const LocalDateTimeFormat format;

@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/shared_values.h"
+#include "search/listing_layout.h"
 #include "web/text_helpers.h"
 
 #include <QStringList>
@@ -53,6 +54,8 @@ bool CheckCategoryFound(const QString &page, Dialogs &dialogs) {
 
 int ReadItemTotal(const QString &page) {
     const QString lower = AsciiLower(page);
+    if (const std::optional<int> heading = CountHeadingTotal({page, lower}))
+        return *heading;
     QStringView count = CountText(lower);
     if (count.contains(u"<b")) {
         count = Through(count, u"<b");

@@ -16,6 +16,9 @@ const QString CompletedHeader = "Bids\tItem #\tPrice\tBIN\tShipping\tEnded\tItem
 const QString NoItemsText = "There were no items found for your search criteria.";
 const QString ConnectionText = "There was an error connecting to the internet. Please check "
                                "your connection and try again.";
+const QString BrowserCheckText =
+    "eBay wants to check this browser before it shows results. Quillory opens the page in its "
+    "browser window: finish the check or sign in there, close the window and search again.";
 const QString IntegerHint = "Please enter an integer value, for example: ";
 const QString LampAddress = "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
                             "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
@@ -153,6 +156,61 @@ private slots:
         QTest::newRow("completed, sold only, min bids 1")
             << QStringList{"parse", "--completed", "--sold-only", "--min-bids", "1", completed}
             << CompletedHeader << QStringList{"440000000001", "440000000005"} << soldNice;
+
+        // Today's layouts.
+        QTest::newRow("s-card current")
+            << QStringList{"parse", SearchFixture("scard_current.html")} << CurrentHeader
+            << QStringList{"227439674930", "227439674931", "227439674932", "227439674933"}
+            << QStringList{
+                   "13",
+                   "227439674930",
+                   "$334.99",
+                   "-",
+                   "+$10.57 delivery",
+                   "2d 7h",
+                   Link("https://www.ebay.com/itm/227439674930", "Brass desk lamp- 1/ 2 price")};
+        QTest::newRow("s-item current, UTF-8 read byte by byte")
+            << QStringList{"parse", SearchFixture("sitem_current.html")} << CurrentHeader
+            << QStringList{"227439674930", "115000000002", "115000000004"}
+            << QStringList{"3",
+                           "227439674930",
+                           QString::fromUtf8("£5.99 to £14.99"),
+                           "-",
+                           QString::fromUtf8("+ £8.99 postage"),
+                           "1d 4h",
+                           Link("https://www.ebay.co.uk/itm/227439674930", "Vintage brass lamp")};
+        QTest::newRow("s-card completed, sold only")
+            << QStringList{"parse", "--completed", "--sold-only",
+                           SearchFixture("scard_completed.html")}
+            << CompletedHeader << QStringList{"306000000001", "306000000003"}
+            << QStringList{"13",
+                           "306000000001",
+                           "<font color=\"#006600\">$25.00</font>",
+                           "-",
+                           "+$5.00 delivery",
+                           "Nov 20, 2025",
+                           Link("https://www.ebay.com/itm/306000000001", "Tiffany style lamp")};
+    }
+
+    // A page saved from eBay's browser check or sign-in wall holds no results.
+    void parseCheckPages_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("bot check") << "bot_check_page.html" << false;
+        QTest::newRow("bot check, completed") << "bot_check_page.html" << true;
+        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true;
+    }
+
+    void parseCheckPages() {
+        QFETCH(QString, fixture);
+        QFETCH(bool, completed);
+        QStringList arguments{"parse", SearchFixture(fixture)};
+        if (completed)
+            arguments.append("--completed");
+        const CliResult result = run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, BrowserCheckText + "\n");
+        QCOMPARE(result.out, QString());
     }
 
     void parseSavedPage() {

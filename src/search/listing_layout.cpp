@@ -1,0 +1,619 @@
+#include "search/listing_layout.h"
+
+#include "search/completed_listings_parser.h"
+#include "search/listing_blocks.h"
+#include "web/text_helpers.h"
+
+#include <QVarLengthArray>
+
+// ---- The layouts ----------------------------------------------------------
+
+// 2025 on: <li class="s-card s-card--horizontal" data-listingid="...">.
+// Bids, delivery and the purchase options stand in plain attribute rows.
+const LayoutMarkers &SCardLayout() {
+    static const LayoutMarkers layout{
+        u"s-card",                // name
+        u"s-card__title",         // title
+        u"clipped",               // titleNoise
+        u"s-card__link",          // link
+        u"s-card__price",         // price
+        u"",                      // bids
+        u"s-card__time-left",     // timeLeft
+        u"",                      // shipping
+        u"s-card__attribute-row", // attributeRow
+        u"s-card__caption",       // caption
+        u"",                      // endedDate
+        u"",                      // purchaseOptions
+    };
+    return layout;
+}
+
+// 2019 to 2024: <li class="s-item ..."> with an element of its own for
+// every field; the item number only in the link (and in hexadecimal in the
+// id).
+const LayoutMarkers &SItemLayout() {
+    static const LayoutMarkers layout{
+        u"s-item",                                                               // name
+        u"s-item__title",                                                        // title
+        u"clipped light_highlight",                                              // titleNoise
+        u"s-item__link",                                                         // link
+        u"s-item__price",                                                        // price
+        u"s-item__bids s-item__bidcount",                                        // bids
+        u"s-item__time-left",                                                    // timeLeft
+        u"s-item__shipping s-item__logisticscost s-item__freexdays",             // shipping
+        u"",                                                                     // attributeRow
+        u"s-item__caption--signal s-item__title--tagblock s-item__caption--row", // caption
+        u"s-item__ended-date s-item__endeddate",                                 // endedDate
+        u"s-item__purchase-options s-item__purchaseoptions "
+        u"s-item__purchaseoptionswithicon s-item__buyitnowoption "
+        u"s-item__formatbuyitnow s-item__formatbestofferenabled", // purchaseOptions
+    };
+    return layout;
+}
+
+namespace {
+const LayoutMarkers *const Layouts[] = {&SCardLayout(), &SItemLayout()};
+
+// Markers every layout's page shares.
+constexpr QStringView ResultsListClass = u"srp-results";
+constexpr QStringView CountHeadingClass = u"srp-controls__count-heading";
+// eBay's divider before the listings that match only some of the words.
+constexpr QStringView FewerWordsClass = u"srp-river-answer--rewrite_start";
+constexpr QStringView StruckClass = u"strikethrough";
+constexpr QStringView SoldClass = u"positive";
+constexpr QStringView UnsoldClass = u"negative";
+// eBay's hidden "Shop on eBay" template cards link to this item.
+constexpr QStringView PlaceholderItem = u"123456";
+
+// ---- Classes in tags ------------------------------------------------------
+
+bool IsClassChar(QChar ch) {
+    const char16_t c = ch.unicode();
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
+}
+
+bool IsBlank(QChar ch) {
+    return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\f';
+}
+
+// Where the class token that holds `at` ends.
+qsizetype ClassTokenEnd(QStringView lower, qsizetype at) {
+    while (at < lower.size() && IsClassChar(lower[at]))
+        ++at;
+    return at;
+}
+
+// Whether the text at `at` begins a token of a tag's class attribute
+// (class="a b", class='a', class=a). Gives the position of the tag's "<".
+bool StartsClassToken(QStringView lower, qsizetype at, qsizetype *tagStart) {
+    if (at > 0 && IsClassChar(lower[at - 1]))
+        return false;
+    qsizetype i = at - 1;
+    bool blanks = false;
+    while (i >= 0 && (IsClassChar(lower[i]) || IsBlank(lower[i]))) {
+        blanks = blanks || IsBlank(lower[i]);
+        --i;
+    }
+    if (i < 0)
+        return false;
+    if (lower[i] == u'"' || lower[i] == u'\'') {
+        --i;
+    } else if (blanks) {
+        return false; // an unquoted value ends at its first blank
+    }
+    if (i < 6 || lower[i] != u'=' || lower.sliced(i - 5, 5) != u"class" || !IsBlank(lower[i - 6]))
+        return false;
+    const qsizetype open = lower.lastIndexOf(u'<', i - 6);
+    // Inside the tag: no ">" between its "<" and the attribute.
+    if (open < 0 || lower.sliced(open, i - open).contains(u'>'))
+        return false;
+    *tagStart = open;
+    return true;
+}
+
+// Whether a space-separated list of class names holds the token.
+bool ListHas(QStringView list, QStringView token) {
+    for (qsizetype at = 0; (at = list.indexOf(token, at)) >= 0; at += token.size()) {
+        const qsizetype end = at + token.size();
+        if ((at == 0 || list[at - 1] == u' ') && (end == list.size() || list[end] == u' '))
+            return true;
+    }
+    return false;
+}
+
+// The first element at or after `from` that has a class of the list; its
+// tag's "<", -1 when there is none.
+qsizetype FindClass(const FoldedText &t, QStringView className, qsizetype from = 0) {
+    for (qsizetype at = from; (at = FindIn(t.lower, className, at)) >= 0; ++at) {
+        qsizetype tag = -1;
+        if (ClassTokenEnd(t.lower, at) == at + className.size() &&
+            StartsClassToken(t.lower, at, &tag))
+            return tag;
+    }
+    return -1;
+}
+
+// The class attribute's value of a tag that starts at `tagStart` (lower
+// case), for tests of further classes of the same element.
+QStringView ClassValue(const FoldedText &t, qsizetype tagStart) {
+    const qsizetype gt = t.lower.indexOf(u'>', tagStart);
+    const QStringView tag = t.lower.sliced(tagStart, (gt < 0 ? t.size() : gt) - tagStart);
+    for (qsizetype at = 0; (at = tag.indexOf(u"class=", at)) >= 0; ++at) {
+        if (at == 0 || !IsBlank(tag[at - 1]))
+            continue;
+        QStringView value = tag.sliced(at + 6);
+        if (!value.isEmpty() && (value.front() == u'"' || value.front() == u'\'')) {
+            const qsizetype end = value.indexOf(value.front(), 1);
+            return end < 0 ? value.sliced(1) : value.sliced(1, end - 1);
+        }
+        qsizetype end = 0;
+        while (end < value.size() && !IsBlank(value[end]) && value[end] != u'/')
+            ++end;
+        return value.first(end);
+    }
+    return {};
+}
+
+// The value of an attribute of the tag at `tagStart`, quoted or not, in the
+// page's own case; empty when the tag has none.
+QStringView AttributeValue(const FoldedText &t, qsizetype tagStart, QStringView name) {
+    const qsizetype gt = t.lower.indexOf(u'>', tagStart);
+    const qsizetype tagEnd = gt < 0 ? t.size() : gt;
+    const QStringView tag = t.lower.sliced(tagStart, tagEnd - tagStart);
+    for (qsizetype at = 0; (at = tag.indexOf(name, at)) >= 0; ++at) {
+        const qsizetype eq = at + name.size();
+        if (!IsBlank(tag[at - 1]) || eq >= tag.size() || tag[eq] != u'=')
+            continue;
+        const qsizetype valueAt = tagStart + eq + 1;
+        const QStringView rest = t.text.sliced(valueAt, tagEnd - valueAt);
+        if (!rest.isEmpty() && (rest.front() == u'"' || rest.front() == u'\'')) {
+            const qsizetype end = rest.indexOf(rest.front(), 1);
+            return end < 0 ? rest.sliced(1) : rest.sliced(1, end - 1);
+        }
+        qsizetype end = 0;
+        while (end < rest.size() && !IsBlank(rest[end]))
+            ++end;
+        return rest.first(end);
+    }
+    return {};
+}
+
+// The element whose tag starts at `tagStart`, balanced within t. Callers
+// bound t to one listing, so an element left open ends with it.
+FoldedText ElementAt(const FoldedText &t, qsizetype tagStart) {
+    qsizetype nameEnd = tagStart + 1;
+    while (nameEnd < t.size() && IsClassChar(t.lower[nameEnd]) && t.lower[nameEnd] != u'-' &&
+           t.lower[nameEnd] != u'_')
+        ++nameEnd;
+    const QStringView tag = t.lower.sliced(tagStart + 1, nameEnd - tagStart - 1);
+    if (tag.isEmpty())
+        return {};
+    return t.part(tagStart, ElementEnd(t, tagStart + 1, tag, t.size()) - tagStart);
+}
+
+// An element's text: tags and comments out, blanks trimmed.
+QString ElementTextOf(const FoldedText &element) {
+    return Trimmed(StripTags(element.text.toString()));
+}
+
+// An element's text with every element of the noise classes taken out.
+QString TextWithout(const FoldedText &element, QStringView noise) {
+    QString text;
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < element.size();) {
+        qsizetype next = -1;
+        qsizetype nextEnd = 0;
+        for (qsizetype from = 0; from < noise.size();) {
+            qsizetype end = noise.indexOf(u' ', from);
+            if (end < 0)
+                end = noise.size();
+            const qsizetype found = FindClass(element, noise.sliced(from, end - from), at);
+            if (found >= 0 && (next < 0 || found < next)) {
+                next = found;
+                nextEnd = found + ElementAt(element, found).size();
+            }
+            from = end + 1;
+        }
+        if (next < 0)
+            break;
+        text += element.text.sliced(kept, next - kept);
+        kept = std::max(nextEnd, next + 1);
+        at = kept;
+    }
+    text += element.text.sliced(std::min(kept, element.size()));
+    return text;
+}
+
+// ---- One listing ----------------------------------------------------------
+
+// The elements of one listing that the field rules read, by their tag's "<".
+struct CardElements {
+    qsizetype title = -1;
+    qsizetype link = -1;
+    QVarLengthArray<qsizetype, 4> prices;
+    qsizetype bids = -1;
+    qsizetype timeLeft = -1;
+    qsizetype shipping = -1;
+    QVarLengthArray<qsizetype, 12> rows;
+    qsizetype caption = -1;
+    qsizetype endedDate = -1;
+    QVarLengthArray<qsizetype, 4> purchaseOptions;
+};
+
+void Note(qsizetype &slot, qsizetype tag) {
+    if (slot < 0)
+        slot = tag;
+}
+
+enum class Field { Title, Link, Price, Bids, TimeLeft, Shipping, Row, Caption, EndedDate, Options };
+
+// Every class name of a layout with the field it marks.
+class FieldClasses {
+public:
+    explicit FieldClasses(const LayoutMarkers &layout) {
+        add(layout.title, Field::Title);
+        add(layout.link, Field::Link);
+        add(layout.price, Field::Price);
+        add(layout.bids, Field::Bids);
+        add(layout.timeLeft, Field::TimeLeft);
+        add(layout.shipping, Field::Shipping);
+        add(layout.attributeRow, Field::Row);
+        add(layout.caption, Field::Caption);
+        add(layout.endedDate, Field::EndedDate);
+        add(layout.purchaseOptions, Field::Options);
+    }
+
+    // Files an element of the listing under the field whose class it has.
+    void note(QStringView token, qsizetype tag, CardElements &card) const {
+        for (const auto &[name, field] : classes_) {
+            if (name.size() == token.size() && name == token) {
+                file(field, tag, card);
+                return;
+            }
+        }
+    }
+
+private:
+    void add(QStringView list, Field field) {
+        for (qsizetype start = 0; start < list.size();) {
+            qsizetype end = list.indexOf(u' ', start);
+            if (end < 0)
+                end = list.size();
+            if (end > start)
+                classes_.append({list.sliced(start, end - start), field});
+            start = end + 1;
+        }
+    }
+
+    static void file(Field field, qsizetype tag, CardElements &card) {
+        switch (field) {
+        case Field::Title:
+            Note(card.title, tag);
+            break;
+        case Field::Link:
+            Note(card.link, tag);
+            break;
+        case Field::Price:
+            card.prices.append(tag);
+            break;
+        case Field::Bids:
+            Note(card.bids, tag);
+            break;
+        case Field::TimeLeft:
+            Note(card.timeLeft, tag);
+            break;
+        case Field::Shipping:
+            Note(card.shipping, tag);
+            break;
+        case Field::Row:
+            card.rows.append(tag);
+            break;
+        case Field::Caption:
+            Note(card.caption, tag);
+            break;
+        case Field::EndedDate:
+            Note(card.endedDate, tag);
+            break;
+        case Field::Options:
+            card.purchaseOptions.append(tag);
+            break;
+        }
+    }
+
+    QVarLengthArray<std::pair<QStringView, Field>, 24> classes_;
+};
+
+QString ItemNumber(const FoldedText &page, qsizetype cardTag, const QString &link) {
+    const QString listingId = Trimmed(AttributeValue(page, cardTag, u"data-listingid"));
+    if (!listingId.isEmpty())
+        return listingId;
+    const QString fromLink = ItemNumberOfLink(link);
+    if (!fromLink.isEmpty())
+        return fromLink;
+    return ItemNumberOfHexId(AttributeValue(page, cardTag, u"id"));
+}
+
+// The price shown: the first price element that is not struck through (a
+// struck-through original price stands before a sold one), else the first.
+QString PriceText(const FoldedText &page, const CardElements &card) {
+    for (const qsizetype tag : card.prices) {
+        const FoldedText element = ElementAt(page, tag);
+        if (!ListHas(ClassValue(page, tag), StruckClass) && FindClass(element, StruckClass) < 0)
+            return ElementTextOf(element);
+    }
+    return card.prices.isEmpty() ? QString() : ElementTextOf(ElementAt(page, card.prices.front()));
+}
+
+struct RowFacts {
+    QString bids;
+    QString shipping;
+    bool buyItNow = false; // a "Buy It Now" option or sale
+    bool offer = false;    // "or Best Offer", "Best offer accepted"
+};
+
+void NoteOption(const QString &text, RowFacts &facts) {
+    const QString lower = AsciiLower(text);
+    if (lower.contains(QLatin1String("buy it now")))
+        facts.buyItNow = true;
+    if (lower.contains(QLatin1String("best offer")))
+        facts.offer = true;
+}
+
+RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
+    RowFacts facts;
+    for (const qsizetype tag : card.rows) {
+        const QString text = ElementTextOf(ElementAt(page, tag));
+        const QString lower = AsciiLower(text);
+        if (facts.bids.isEmpty())
+            facts.bids = BidsOfRow(text);
+        if (facts.shipping.isEmpty() &&
+            (lower.contains(QLatin1String("delivery")) ||
+             lower.contains(QLatin1String("postage")) || lower.contains(QLatin1String("shipping"))))
+            facts.shipping = text;
+        NoteOption(text, facts);
+    }
+    for (const qsizetype tag : card.purchaseOptions)
+        NoteOption(ElementTextOf(ElementAt(page, tag)), facts);
+    return facts;
+}
+
+// "Sold  Nov 20, 2025" -> the date; sold when the caption is marked positive.
+void ReadCaption(const FoldedText &page, qsizetype tag, HotListing &listing) {
+    const FoldedText caption = ElementAt(page, tag);
+    listing.sold = FindClass(caption, SoldClass) >= 0 || ListHas(ClassValue(page, tag), SoldClass);
+    if (!listing.sold && FindClass(caption, UnsoldClass) < 0 &&
+        !ListHas(ClassValue(page, tag), UnsoldClass))
+        return;
+    const QString text = ElementTextOf(caption);
+    qsizetype blank = 0;
+    while (blank < text.size() && !IsBlank(text[blank]))
+        ++blank;
+    const QString date = Trimmed(QStringView(text).sliced(blank));
+    if (!date.isEmpty())
+        listing.time = Decoded(date);
+}
+
+QString OrDash(const QString &text) {
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
+                                   const LayoutMarkers &layout, ListingKind kind,
+                                   const CardElements &card) {
+    QString address;
+    if (card.link >= 0)
+        address = StripLineBreaks(AttributeValue(page, card.link, u"href").toString());
+    HotListing listing;
+    listing.item = ItemNumber(page, cardTag, address);
+    if (listing.item.isEmpty() || listing.item == PlaceholderItem)
+        return std::nullopt;
+    QString title;
+    if (card.title >= 0) {
+        const QString text = TextWithout(ElementAt(page, card.title), layout.titleNoise);
+        title = StripLineBreaks(Trimmed(Decoded(Trimmed(StripTags(text)))));
+    }
+    listing.titleLink = TitleLink(ItemPageAddress(address, listing.item), title);
+
+    const RowFacts rows = ReadRows(page, card);
+    listing.bids = rows.bids;
+    if (card.bids >= 0)
+        listing.bids = BidsOfRow(ElementTextOf(ElementAt(page, card.bids)));
+    if (listing.bids.isEmpty())
+        listing.bids = QStringLiteral("0");
+    listing.ship = rows.shipping;
+    if (card.shipping >= 0)
+        listing.ship = ElementTextOf(ElementAt(page, card.shipping));
+    listing.ship = OrDash(listing.ship);
+    const QString price = PriceText(page, card);
+
+    if (kind == ListingKind::Current) {
+        listing.price = OrDash(price);
+        listing.bin = rows.buyItNow ? QStringLiteral("Buy It Now") : QStringLiteral("-");
+        listing.time = card.timeLeft >= 0
+                           ? OrDash(TimeLeftText(ElementTextOf(ElementAt(page, card.timeLeft))))
+                           : QStringLiteral("-");
+        return listing;
+    }
+    listing.sold = false;
+    if (card.caption >= 0)
+        ReadCaption(page, card.caption, listing);
+    if (card.endedDate >= 0) {
+        const QString ended = ElementTextOf(ElementAt(page, card.endedDate));
+        if (!ended.isEmpty())
+            listing.time = Decoded(ended);
+    }
+    if (listing.time.isEmpty())
+        listing.time = QStringLiteral("not given");
+    listing.price = price.isEmpty() ? QStringLiteral("-") : ColouredPrice(price, listing.sold);
+    listing.bin = rows.buyItNow || rows.offer ? BuyItNowMark() : QStringLiteral("-");
+    return listing;
+}
+
+// Whether the tag at `tag` opens an "li" element.
+bool IsListItemTag(QStringView lower, qsizetype tag) {
+    return lower.sliced(tag).startsWith(u"<li") && tag + 3 < lower.size() &&
+           IsBlank(lower[tag + 3]);
+}
+
+// The layout whose listing class the "li" element at `tag` has, if any.
+const LayoutMarkers *LayoutOfItem(const FoldedText &page, qsizetype tag) {
+    const QStringView classes = ClassValue(page, tag);
+    for (const LayoutMarkers *layout : Layouts) {
+        if (ListHas(classes, layout->name))
+            return layout;
+    }
+    return nullptr;
+}
+} // namespace
+
+const LayoutMarkers *DetectListingLayout(const FoldedText &page) {
+    const qsizetype results = FindClass(page, ResultsListClass);
+    if (results < 0)
+        return nullptr;
+    for (qsizetype at = results; (at = FindIn(page.lower, u"<li", at)) >= 0; ++at) {
+        if (!IsListItemTag(page.lower, at))
+            continue;
+        if (const LayoutMarkers *layout = LayoutOfItem(page, at))
+            return layout;
+    }
+    return Layouts[0];
+}
+
+void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, ListingKind kind,
+                          const std::function<void(const HotListing &listing)> &visit) {
+    if (CountHeadingTotal(whole) == 0)
+        return;
+    const qsizetype results = FindClass(whole, ResultsListClass);
+    if (results < 0)
+        return;
+    // The result list on: the clean-up of pages read one byte per character
+    // applies as on every result page.
+    const ResultRegion region(whole, Span{results, whole.size()});
+    const FoldedText page = region.view();
+    qsizetype stop = FindClass(page, FewerWordsClass);
+    if (stop < 0)
+        stop = page.size();
+
+    const FieldClasses fields(layout);
+    qsizetype cardTag = -1;
+    CardElements card;
+    // A listing ends where the next one starts; the last one with its own element.
+    const auto finish = [&](qsizetype end, bool last) {
+        if (cardTag < 0)
+            return;
+        const qsizetype cardEnd =
+            last ? std::min(end, cardTag + ElementAt(page.part(0, end), cardTag).size()) : end;
+        const FoldedText bounded = page.part(0, cardEnd);
+        if (const std::optional<HotListing> listing =
+                ReadCard(bounded, cardTag, layout, kind, card))
+            visit(*listing);
+    };
+    for (qsizetype at = 0; (at = FindIn(page.lower, layout.name, at)) >= 0 && at < stop;) {
+        const qsizetype tokenEnd = ClassTokenEnd(page.lower, at);
+        qsizetype tag = -1;
+        if (!StartsClassToken(page.lower, at, &tag)) {
+            at = tokenEnd;
+            continue;
+        }
+        const QStringView token = page.lower.sliced(at, tokenEnd - at);
+        if (token == layout.name) {
+            if (IsListItemTag(page.lower, tag)) {
+                finish(tag, false);
+                cardTag = tag;
+                card = CardElements();
+            }
+        } else if (cardTag >= 0) {
+            fields.note(token, tag, card);
+        }
+        at = tokenEnd;
+    }
+    finish(stop, true);
+}
+
+std::optional<int> CountHeadingTotal(const FoldedText &page) {
+    const qsizetype heading = FindClass(page, CountHeadingClass);
+    if (heading < 0)
+        return std::nullopt;
+    const QString text = ElementTextOf(ElementAt(page, heading));
+    QString digits;
+    for (const QChar ch : text) {
+        if (ch >= u'0' && ch <= u'9')
+            digits.append(ch);
+        else if (ch != u',' && ch != u'.')
+            break;
+    }
+    bool ok = false;
+    const int total = digits.toInt(&ok);
+    return ok ? total : -1;
+}
+
+QString TimeLeftText(QStringView shown) {
+    QStringView text = TrimView(shown);
+    if (text.size() >= 4 && AsciiLower(text.last(4)) == QLatin1String("left"))
+        text = TrimView(text.chopped(4));
+    return text.toString();
+}
+
+QString BidsOfRow(QStringView rowText) {
+    const QStringView text = TrimView(rowText);
+    qsizetype end = 0;
+    QString digits;
+    while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u',')) {
+        if (text[end] != u',')
+            digits.append(text[end]);
+        ++end;
+    }
+    if (digits.isEmpty())
+        return QString();
+    const QString rest = AsciiLower(TrimView(text.sliced(end)));
+    if (!rest.startsWith(QLatin1String("bid")))
+        return QString();
+    if (rest.size() > 3 && rest[3] != u's' && IsClassChar(rest[3]))
+        return QString();
+    return digits;
+}
+
+QString ItemNumberOfLink(QStringView address) {
+    const qsizetype itm = address.indexOf(u"/itm/");
+    if (itm < 0)
+        return QString();
+    QStringView path = address.sliced(itm + 5);
+    const qsizetype query = path.indexOf(u'?');
+    if (query >= 0)
+        path = path.first(query);
+    const qsizetype hash = path.indexOf(u'#');
+    if (hash >= 0)
+        path = path.first(hash);
+    // "/itm/227439674930" or, on older pages, "/itm/Some-Title/227439674930".
+    const QStringView last = path.sliced(path.lastIndexOf(u'/') + 1);
+    for (const QChar ch : last) {
+        if (ch < u'0' || ch > u'9')
+            return QString();
+    }
+    return last.toString();
+}
+
+QString ItemPageAddress(QStringView address, const QString &item) {
+    const qsizetype itm = address.indexOf(u"/itm/");
+    if (itm < 0 || item.isEmpty())
+        return address.toString();
+    const QStringView origin = address.first(itm);
+    // Only a plain web origin is kept: the cell is shown as a link.
+    const bool web = origin.startsWith(u"https://") || origin.startsWith(u"http://");
+    const qsizetype hostStart = origin.indexOf(u"//") + 2;
+    bool plain = web;
+    for (qsizetype i = hostStart; plain && i < origin.size(); ++i) {
+        const QChar ch = origin[i];
+        plain = ch.isLetterOrNumber() || ch == u'.' || ch == u'-' || ch == u':';
+    }
+    return (plain ? origin.toString() : QStringLiteral("https://www.ebay.com")) +
+           QStringLiteral("/itm/") + item;
+}
+
+QString ItemNumberOfHexId(QStringView id) {
+    if (!id.startsWith(u"item") || id.size() <= 4)
+        return QString();
+    bool ok = false;
+    const qulonglong number = id.sliced(4).toULongLong(&ok, 16);
+    return ok ? QString::number(number) : QString();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "search/folded_text.h"
+#include "search/hot_table.h"
+
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+
+// Result pages as eBay serves them since 2019: the results are the "li"
+// elements of a list of class "srp-results", each with a class of its own
+// that names the layout ("s-item" from 2019, "s-card" from 2025). Every
+// marker is a class name, found as a class of an element, never as a word of
+// the page's text. A layout is a table of class names; the reading rules
+// below are the same for all of them.
+//
+// Class names are given in lower case (the page is searched through its
+// lower-cased copy). A field that lists several names takes the first
+// element that has any of them; an empty field means the layout has no
+// element of that kind.
+struct LayoutMarkers {
+    QStringView name;            // the listing class, also the layout's name: "s-card"
+    QStringView title;           // the title element
+    QStringView titleNoise;      // elements inside the title that are not part of it
+    QStringView link;            // the link to the item page
+    QStringView price;           // the price elements (a struck-through one is passed over)
+    QStringView bids;            // "3 bids"; empty: read from the attribute rows
+    QStringView timeLeft;        // "2d 7h left"
+    QStringView shipping;        // "+ £8.99 postage"; empty: read from the attribute rows
+    QStringView attributeRow;    // plain text rows: bids, delivery, "Buy It Now"...
+    QStringView caption;         // completed listings: "Sold  Nov 20, 2025"
+    QStringView endedDate;       // completed listings: the end date in an element of its own
+    QStringView purchaseOptions; // "Buy It Now", "or Best Offer"
+};
+
+// The layouts known, newest first.
+const LayoutMarkers &SCardLayout();
+const LayoutMarkers &SItemLayout();
+
+// What the reader is asked to read a page as.
+enum class ListingKind { Current, Completed };
+
+// The layout of a page: the one of the first listing in its "srp-results"
+// list. A page with that list but no listing counts as the newest layout;
+// a page without the list (an earlier year's page) gives nullptr.
+const LayoutMarkers *DetectListingLayout(const FoldedText &page);
+
+// Calls `visit` for every listing of a page of that layout, in page order.
+// Placeholder and empty template items are passed over, and so is every
+// listing of a page whose count heading says 0 results (eBay then lists
+// other items instead) or that stands after the "results matching fewer
+// words" divider.
+void ForEachLayoutListing(const FoldedText &page, const LayoutMarkers &layout, ListingKind kind,
+                          const std::function<void(const HotListing &listing)> &visit);
+
+// The total of the count heading ("185,510 results for ..."; "1,800+
+// results"): nullopt when the page has no count heading, -1 when it holds
+// no number that fits a 32-bit whole number.
+std::optional<int> CountHeadingTotal(const FoldedText &page);
+
+// Field rules, exposed for their tests.
+// "2d 7h left" -> "2d 7h": the time-left form of the older pages.
+QString TimeLeftText(QStringView shown);
+// The bids of a text row: "13 bids" gives "13", "1 bid" "1"; empty when
+// the row is not a bids row.
+QString BidsOfRow(QStringView rowText);
+// "https://www.ebay.com/itm/227439674930?_skw=..." ->
+// "https://www.ebay.com/itm/227439674930"; the item number from the
+// address's "/itm/" path. Empty when the address has none.
+QString ItemNumberOfLink(QStringView address);
+QString ItemPageAddress(QStringView address, const QString &item);
+// The item number of an id="item34f4760632" value (hexadecimal), empty
+// when it is not one.
+QString ItemNumberOfHexId(QStringView id);

@@ -1,0 +1,501 @@
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "parser_test_support.h"
+#include "search/bot_check.h"
+#include "search/completed_listings_parser.h"
+#include "search/current_listings_parser.h"
+#include "search/hot_table.h"
+#include "search/listing_layout.h"
+#include "search/result_totals.h"
+#include "tables/grid.h"
+#include "web/text_helpers.h"
+
+#include <QtTest>
+
+// Result pages of 2019-2024 ("s-item") and of 2025 on ("s-card").
+class TestListingLayouts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void detection_data();
+    void detection();
+    void fields_data();
+    void fields();
+    void listedItems_data();
+    void listedItems();
+    void soldOnlyKeepsSoldListings();
+    void minimumBidsThroughTable();
+    void countHeading_data();
+    void countHeading();
+    void timeLeft_data();
+    void timeLeft();
+    void timeLeftWorksWithTimeToMinutes();
+    void bidsOfRow_data();
+    void bidsOfRow();
+    void itemPageAddress_data();
+    void itemPageAddress();
+    void hexId_data();
+    void hexId();
+    void checkPages_data();
+    void checkPages();
+};
+
+namespace {
+QString LayoutOf(const QString &page) {
+    const QString lower = AsciiLower(page);
+    const LayoutMarkers *layout = DetectListingLayout({page, lower});
+    return layout == nullptr ? QStringLiteral("old") : layout->name.toString();
+}
+
+QList<HotListing> Read(const QString &fixture, bool completed) {
+    const QString page = SearchFixture(fixture);
+    return completed ? ReadCompletedListings(page) : ReadCurrentListings(page);
+}
+
+QString Green(const QString &price) {
+    return "<font color=\"#006600\">" + price + "</font>";
+}
+QString Red(const QString &price) {
+    return "<font color=\"#FF0000\">" + price + "</font>";
+}
+} // namespace
+
+void TestListingLayouts::initTestCase() {
+    UseUsLocaleAndUtc();
+}
+
+void TestListingLayouts::detection_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("layout");
+
+    for (const char *old : {"current_list_layout.html", "current_new_table_layout.html",
+                            "current_old_table_layout.html", "completed_list_layout.html",
+                            "completed_table_layout.html"})
+        QTest::newRow(old) << SearchFixture(old) << "old";
+    QTest::newRow("s-card current") << SearchFixture("scard_current.html") << "s-card";
+    QTest::newRow("s-card completed") << SearchFixture("scard_completed.html") << "s-card";
+    QTest::newRow("s-card zero results") << SearchFixture("scard_zero_results.html") << "s-card";
+    QTest::newRow("s-item current") << SearchFixture("sitem_current.html") << "s-item";
+    QTest::newRow("s-item unquoted") << SearchFixture("sitem_unquoted.html") << "s-item";
+    QTest::newRow("s-item completed") << SearchFixture("sitem_completed.html") << "s-item";
+
+    // The class names as words of a listing on an old page.
+    QTest::newRow("old page, titles name the classes")
+        << "<div id=\"Results\"><ul><li id=\"item1\" listingId=\"1\"><a href=\"x\" "
+           "title=\"srp-results s-card lamp\">class=srp-results s-item</a></li></ul></div>"
+        << "old";
+    // A today's list whose first listing is an s-item, with s-card words in it.
+    QTest::newRow("first listing decides")
+        << "<ul class=\"srp-results\"><li class=\"s-item\"><a class=\"s-item__link\" "
+           "href=\"https://www.ebay.com/itm/1\">s-card</a></li><li class=\"s-card\"></li></ul>"
+        << "s-item";
+    QTest::newRow("results list without listings") << "<ul class=\"srp-results srp-list\"></ul>"
+                                                   << "s-card";
+    QTest::newRow("srp-results in an image description")
+        << "<ul class=\"results\"><img alt=\"class srp-results\"></ul>"
+        << "old";
+}
+
+void TestListingLayouts::detection() {
+    QFETCH(QString, page);
+    QFETCH(QString, layout);
+    QCOMPARE(LayoutOf(page), layout);
+}
+
+void TestListingLayouts::fields_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<bool>("sold");
+
+    const QString card = "scard_current.html";
+    QTest::newRow("s-card: auction, clipped text, tracking cut")
+        << card << false << 0
+        << QStringList{"13",
+                       "227439674930",
+                       "$334.99",
+                       "-",
+                       "+$10.57 delivery",
+                       "2d 7h",
+                       Link("https://www.ebay.com/itm/227439674930", "Brass desk lamp- 1/ 2 price")}
+        << true;
+    QTest::newRow("s-card: title imitating markers")
+        << card << false << 1
+        << QStringList{"1",
+                       "227439674931",
+                       "$12.00",
+                       "-",
+                       "Free delivery in 2-4 days",
+                       "45m",
+                       Link("https://www.ebay.com/itm/227439674931",
+                            "Lamp class=s-card__price 99 bids Buy It Now delivery")}
+        << true;
+    QTest::newRow("s-card: Buy It Now, range, Best Offer")
+        << card << false << 2
+        << QStringList{"0",
+                       "227439674932",
+                       "$5.99 to $14.99",
+                       "Buy It Now",
+                       "-",
+                       "-",
+                       Link("https://www.ebay.com/itm/227439674932", "Lamp shades <set> of 3")}
+        << true;
+    QTest::newRow("s-card: unquoted attributes")
+        << card << false << 3
+        << QStringList{"1024",
+                       "227439674933",
+                       "$40.00",
+                       "-",
+                       "+$8.00 shipping",
+                       "4h 5m",
+                       Link("https://www.ebay.com/itm/227439674933", "Floor lamp")}
+        << true;
+
+    const QString done = "scard_completed.html";
+    QTest::newRow("s-card completed: sold auction")
+        << done << true << 0
+        << QStringList{"13",
+                       "306000000001",
+                       Green("$25.00"),
+                       "-",
+                       "+$5.00 delivery",
+                       "Nov 20, 2025",
+                       Link("https://www.ebay.com/itm/306000000001", "Tiffany style lamp")}
+        << true;
+    QTest::newRow("s-card completed: unsold Buy It Now")
+        << done << true << 1
+        << QStringList{"0",
+                       "306000000002",
+                       Red("$60.00"),
+                       BuyItNowMark(),
+                       "Free postage",
+                       "Oct 27, 2025",
+                       Link("https://www.ebay.com/itm/306000000002", "Sold out lamp (never sold)")}
+        << false;
+    QTest::newRow("s-card completed: best offer, struck price passed over")
+        << done << true << 2
+        << QStringList{"0",
+                       "306000000003",
+                       Green("$40.00"),
+                       BuyItNowMark(),
+                       "-",
+                       "Nov 2, 2025",
+                       Link("https://www.ebay.com/itm/306000000003", "Desk lamp")}
+        << true;
+
+    const QString item = "sitem_current.html";
+    QTest::newRow("s-item: new listing, range, number from the link")
+        << item << false << 0
+        << QStringList{"3",
+                       "227439674930",
+                       QString::fromUtf8("£5.99 to £14.99"),
+                       "-",
+                       QString::fromUtf8("+ £8.99 postage"),
+                       "1d 4h",
+                       Link("https://www.ebay.co.uk/itm/227439674930", "Vintage brass lamp")}
+        << true;
+    QTest::newRow("s-item: title in the path, Buy It Now")
+        << item << false << 1
+        << QStringList{QStringLiteral("0"),
+                       "115000000002",
+                       QString::fromUtf8("£9.50"),
+                       "Buy It Now",
+                       "Free postage",
+                       "-",
+                       Link("https://www.ebay.co.uk/itm/115000000002", "Old oil lamp")}
+        << true;
+    QTest::newRow("s-item: number from the hexadecimal id")
+        << item << false << 2
+        << QStringList{"0",
+                       "115000000004",
+                       QString::fromUtf8("£7.00"),
+                       "-",
+                       "-",
+                       "6h",
+                       Link("https://www.ebay.co.uk/p/2254130?iid=115000000004", "Reading lamp")}
+        << true;
+    QTest::newRow("s-item unquoted")
+        << "sitem_unquoted.html" << false << 0
+        << QStringList{"5",
+                       "115000000005",
+                       "$12.00",
+                       "-",
+                       "+$4.95 shipping",
+                       "3d",
+                       Link("https://www.ebay.com/itm/115000000005", "Lava lamp")}
+        << true;
+    QTest::newRow("s-item completed: sold caption")
+        << "sitem_completed.html" << true << 0
+        << QStringList{"4",
+                       "115000000007",
+                       Green("$30.00"),
+                       "-",
+                       "+$9.00 shipping",
+                       "Apr 20, 2024",
+                       Link("https://www.ebay.com/itm/115000000007", "Brass lamp")}
+        << true;
+    QTest::newRow("s-item completed: unsold, end date element")
+        << "sitem_completed.html" << true << 1
+        << QStringList{"0",
+                       "115000000008",
+                       Red("$15.00"),
+                       BuyItNowMark(),
+                       "-",
+                       "Mar-03 14-22",
+                       Link("https://www.ebay.com/itm/115000000008", "Lamp sold as seen")}
+        << false;
+}
+
+void TestListingLayouts::fields() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, completed);
+    QFETCH(int, index);
+    QFETCH(QStringList, cells);
+    QFETCH(bool, sold);
+    const QList<HotListing> listings = Read(fixture, completed);
+    QVERIFY(index < listings.size());
+    QCOMPARE(listings[index].cells(), cells);
+    if (completed)
+        QCOMPARE(listings[index].sold, sold);
+}
+
+void TestListingLayouts::listedItems_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<QStringList>("items");
+
+    // Placeholder cards, empty templates and the listings after the
+    // fewer-words divider are not listings of the search.
+    QTest::newRow("s-card current")
+        << "scard_current.html" << false
+        << QStringList{"227439674930", "227439674931", "227439674932", "227439674933"};
+    QTest::newRow("s-card completed")
+        << "scard_completed.html" << true
+        << QStringList{"306000000001", "306000000002", "306000000003"};
+    QTest::newRow("s-item current") << "sitem_current.html" << false
+                                    << QStringList{"227439674930", "115000000002", "115000000004"};
+    QTest::newRow("s-item unquoted")
+        << "sitem_unquoted.html" << false << QStringList{"115000000005", "115000000006"};
+    // "0 results": the cards shown are eBay's suggestions.
+    QTest::newRow("zero results, current") << "scard_zero_results.html" << false << QStringList{};
+    QTest::newRow("zero results, completed") << "scard_zero_results.html" << true << QStringList{};
+    QTest::newRow("bot check page") << "bot_check_page.html" << false << QStringList{};
+}
+
+void TestListingLayouts::listedItems() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, completed);
+    QFETCH(QStringList, items);
+    QStringList read;
+    for (const HotListing &listing : Read(fixture, completed))
+        read.append(listing.item);
+    QCOMPARE(read, items);
+}
+
+void TestListingLayouts::soldOnlyKeepsSoldListings() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "COM");
+    ParseCompletedListingsPage(SearchFixture("scard_completed.html"), table, 0, true);
+    QCOMPARE(table.rows(), 3);
+    QCOMPARE(table.cell(ColItem, 1), "306000000001");
+    QCOMPARE(table.cell(ColItem, 2), "306000000003");
+}
+
+void TestListingLayouts::minimumBidsThroughTable() {
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    ParseCurrentListingsPage(SearchFixture("scard_current.html"), table, 2);
+    QCOMPARE(table.rows(), 3);
+    QCOMPARE(table.cell(ColBids, 1), "13");
+    QCOMPARE(table.cell(ColBids, 2), "1024");
+}
+
+void TestListingLayouts::countHeading_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("total"); // -2: no count heading
+
+    QTest::newRow("s-item heading")
+        << "<h1 class=\"srp-controls__count-heading\"><span class=\"BOLD\">185,510</span> "
+           "results for <span class=\"BOLD\">lamp 4</span></h1>"
+        << 185510;
+    QTest::newRow("s-card heading with comments and plus")
+        << "<h1 class=\"srp-controls__count-heading\"><span class=\"BOLD\">1,800</span>"
+           "<!--F/--><!--F#f_0-->+ results for <span class=\"BOLD\">lamp</span></h1>"
+        << 1800;
+    QTest::newRow("unquoted") << "<h1 class=srp-controls__count-heading><span class=BOLD>42</span>"
+                                 " results</h1>"
+                              << 42;
+    QTest::newRow("zero results")
+        << "<h1 class=\"srp-controls__count-heading\"><span class=\"BOLD\">0</span> results for "
+           "<span class=\"BOLD\">qwzx</span></h1><h3>No exact matches found</h3>"
+        << 0;
+    QTest::newRow("no number") << "<h1 class=\"srp-controls__count-heading\">Results</h1>" << -1;
+    QTest::newRow("beyond 32 bits")
+        << "<h1 class=\"srp-controls__count-heading\"><span>3,000,000,000</span> results</h1>"
+        << -1;
+    QTest::newRow("old page") << SearchFixture("current_list_layout.html") << -2;
+    QTest::newRow("class name as a word") << "<p>srp-controls__count-heading 12 results</p>" << -2;
+}
+
+void TestListingLayouts::countHeading() {
+    QFETCH(QString, page);
+    QFETCH(int, total);
+    const QString lower = AsciiLower(page);
+    QCOMPARE(CountHeadingTotal({page, lower}).value_or(-2), total);
+    // The totals of the page loop read the same heading.
+    if (total != -2) {
+        QCOMPARE(ReadItemTotal(page), total);
+        QCOMPARE(PageCountFor(ReadItemTotal(page)), total > 0 ? (total + 199) / 200 : 0);
+    }
+}
+
+void TestListingLayouts::timeLeft_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("days and hours") << "2d 7h left"
+                                    << "2d 7h";
+    QTest::newRow("minutes") << " 45m left "
+                             << "45m";
+    QTest::newRow("capital") << "1d 4h Left"
+                             << "1d 4h";
+    QTest::newRow("without left") << "3h 2m"
+                                  << "3h 2m";
+    QTest::newRow("only left") << "left"
+                               << "";
+}
+
+void TestListingLayouts::timeLeft() {
+    QFETCH(QString, shown);
+    QFETCH(QString, cell);
+    QCOMPARE(TimeLeftText(shown), cell);
+}
+
+void TestListingLayouts::timeLeftWorksWithTimeToMinutes() {
+    const QList<HotListing> listings = Read("scard_current.html", false);
+    QCOMPARE(TimeToMinutes(listings[0].time), QString::number(2 * 1440 + 7 * 60));
+    QCOMPARE(TimeToMinutes(listings[1].time), "45");
+    QCOMPARE(TimeToMinutes(listings[3].time), QString::number(4 * 60 + 5));
+}
+
+void TestListingLayouts::bidsOfRow_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("bids");
+    QTest::newRow("bids") << "13 bids"
+                          << "13";
+    QTest::newRow("one bid") << "1 bid"
+                             << "1";
+    QTest::newRow("with time") << "3 bids · 2d 7h left"
+                               << "3";
+    QTest::newRow("thousands") << "1,024 bids"
+                               << "1024";
+    QTest::newRow("capital") << "2 Bids"
+                             << "2";
+    QTest::newRow("buy it now") << "Buy It Now"
+                                << "";
+    QTest::newRow("best offer") << "or Best Offer"
+                                << "";
+    QTest::newRow("bidders") << "4 bidders"
+                             << "";
+    QTest::newRow("delivery") << "+$10.57 delivery"
+                              << "";
+    QTest::newRow("number later") << "Located in 12 bids"
+                                  << "";
+}
+
+void TestListingLayouts::bidsOfRow() {
+    QFETCH(QString, row);
+    QFETCH(QString, bids);
+    QCOMPARE(BidsOfRow(row), bids);
+}
+
+void TestListingLayouts::itemPageAddress_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("tracking parameters")
+        << "https://www.ebay.com/itm/227439674930?_skw=lamp&amp;hash=item34f4760632:g:abc"
+        << "227439674930"
+        << "https://www.ebay.com/itm/227439674930";
+    QTest::newRow("title in the path") << "https://www.ebay.co.uk/itm/Old-lamp/115000000002?x=1"
+                                       << "115000000002"
+                                       << "https://www.ebay.co.uk/itm/115000000002";
+    QTest::newRow("fragment") << "https://www.ebay.com.au/itm/115000000003#desc"
+                              << "115000000003"
+                              << "https://www.ebay.com.au/itm/115000000003";
+    QTest::newRow("not an item page") << "https://www.ebay.com/p/2254130?iid=1"
+                                      << ""
+                                      << "https://www.ebay.com/p/2254130?iid=1";
+    QTest::newRow("not a number") << "https://www.ebay.com/itm/abc?x"
+                                  << ""
+                                  << "https://www.ebay.com/itm/abc?x";
+    QTest::newRow("odd origin") << "javascript:alert(1)//x/itm/115000000009"
+                                << "115000000009"
+                                << "https://www.ebay.com/itm/115000000009";
+}
+
+void TestListingLayouts::itemPageAddress() {
+    QFETCH(QString, address);
+    QFETCH(QString, item);
+    QFETCH(QString, page);
+    QCOMPARE(ItemNumberOfLink(address), item);
+    QCOMPARE(ItemPageAddress(address, item), page);
+}
+
+void TestListingLayouts::hexId_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("item number") << "item34f4760632"
+                                 << "227439674930";
+    QTest::newRow("capitals") << "item1AC688BE04"
+                              << "115000000004";
+    QTest::newRow("not hexadecimal") << "itemxyz"
+                                     << "";
+    QTest::newRow("no number") << "item"
+                               << "";
+    QTest::newRow("other id") << "srp-river-results"
+                              << "";
+}
+
+void TestListingLayouts::hexId() {
+    QFETCH(QString, id);
+    QFETCH(QString, item);
+    QCOMPARE(ItemNumberOfHexId(id), item);
+}
+
+void TestListingLayouts::checkPages_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("botCheck");
+    QTest::addColumn<bool>("signInWall");
+
+    QTest::newRow("bot check") << SearchFixture("bot_check_page.html") << true << false;
+    QTest::newRow("sign-in page") << SearchFixture("sign_in_wall_page.html") << false << true;
+    QTest::newRow("results") << SearchFixture("scard_current.html") << false << false;
+    QTest::newRow("old sign-in page") << SearchFixture("sign_in_page.html") << false << false;
+    // The words in listing titles of a results page.
+    QTest::newRow("words in a title")
+        << "<html><head><title>lamp | eBay</title></head><body><ul class=\"srp-results\">"
+           "<li class=\"s-card\"><span>Pardon Our Interruption... Checking your browser before "
+           "you access eBay. signin-form</span></li></ul></body></html>"
+        << false << false;
+    QTest::newRow("title alone")
+        << "<html><head><title>Pardon Our Interruption...</title></head></html>" << false << false;
+    QTest::newRow("unquoted form id")
+        << "<html><body><form method=post id=signin-form action=/s></form></body></html>" << false
+        << true;
+    QTest::newRow("other form id")
+        << "<html><body><form id=\"signin-form-help\"></form></body></html>" << false << false;
+}
+
+void TestListingLayouts::checkPages() {
+    QFETCH(QString, page);
+    QFETCH(bool, botCheck);
+    QFETCH(bool, signInWall);
+    QCOMPARE(IsBotCheckPage(page), botCheck);
+    QCOMPARE(IsSignInWallPage(page), signInWall);
+}
+
+QTEST_GUILESS_MAIN(TestListingLayouts)
+#include "test_listing_layouts.moc"
