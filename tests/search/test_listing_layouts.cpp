@@ -8,6 +8,7 @@
 #include "search/listing_layout.h"
 #include "search/result_totals.h"
 #include "tables/grid.h"
+#include "web/date_time_text.h"
 #include "web/text_helpers.h"
 
 #include <QtTest>
