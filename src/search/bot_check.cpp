@@ -1,51 +1,53 @@
 #include "search/bot_check.h"
 
-#include "web/text_helpers.h"
+#include "search/simd_search.h"
 
 namespace {
-// The text of the page's "title" element, lower case; empty when none.
-QStringView TitleOf(QStringView lower) {
-    const qsizetype open = lower.indexOf(u"<title");
+// The text of the page's "title" element; empty when there is none. The
+// title stands near the start of a page.
+QStringView TitleOf(QStringView page) {
+    const qsizetype open = page.indexOf(u"<title", 0, Qt::CaseInsensitive);
     if (open < 0)
         return {};
-    const qsizetype gt = lower.indexOf(u'>', open);
+    const qsizetype gt = page.indexOf(u'>', open);
     if (gt < 0)
         return {};
-    const qsizetype close = lower.indexOf(u"</title", gt);
-    return close < 0 ? QStringView() : lower.sliced(gt + 1, close - gt - 1).trimmed();
+    const qsizetype close = page.indexOf(u"</title", gt, Qt::CaseInsensitive);
+    return close < 0 ? QStringView() : page.sliced(gt + 1, close - gt - 1).trimmed();
 }
 
-// Whether a tag holds the attribute name="value", quoted or not.
-bool TagHasAttribute(QStringView tag, QStringView name, QStringView value) {
-    for (qsizetype at = 0; (at = tag.indexOf(name, at)) >= 0; ++at) {
-        const qsizetype eq = at + name.size();
-        if (at == 0 || !tag[at - 1].isSpace() || eq >= tag.size() || tag[eq] != u'=')
-            continue;
-        QStringView rest = tag.sliced(eq + 1);
-        if (!rest.isEmpty() && (rest.front() == u'"' || rest.front() == u'\''))
-            rest = rest.sliced(1);
-        if (!rest.startsWith(value))
-            continue;
-        const QChar after = rest.size() > value.size() ? rest[value.size()] : QChar(u' ');
-        if (!after.isLetterOrNumber() && after != u'-' && after != u'_')
-            return true;
-    }
-    return false;
+bool IsNameChar(QChar ch) {
+    return ch.isLetterOrNumber() || ch == u'-' || ch == u'_';
+}
+
+// Whether the text at `at` is the value of an "id" attribute of a "form" tag.
+bool IsFormId(QStringView page, qsizetype at, qsizetype length) {
+    if (at + length < page.size() && IsNameChar(page[at + length]))
+        return false;
+    qsizetype i = at - 1;
+    if (i >= 0 && (page[i] == u'"' || page[i] == u'\''))
+        --i;
+    if (i < 3 || page[i] != u'=' ||
+        page.sliced(i - 2, 2).compare(u"id", Qt::CaseInsensitive) != 0 || !page[i - 3].isSpace())
+        return false;
+    const qsizetype open = page.lastIndexOf(u'<', i);
+    if (open < 0 || page.sliced(open, i - open).contains(u'>'))
+        return false;
+    const QStringView tag = page.sliced(open + 1);
+    return tag.startsWith(u"form", Qt::CaseInsensitive) && tag.size() > 4 && tag[4].isSpace();
 }
 } // namespace
 
 bool IsBotCheckPage(const QString &page) {
-    const QString lower = AsciiLower(page);
-    return TitleOf(lower).startsWith(u"pardon our interruption") &&
-           lower.contains(QLatin1String("checking your browser before you access ebay"));
+    return TitleOf(page).startsWith(u"Pardon Our Interruption", Qt::CaseInsensitive) &&
+           page.contains(u"Checking your browser before you access eBay", Qt::CaseInsensitive);
 }
 
 bool IsSignInWallPage(const QString &page) {
-    const QString lower = AsciiLower(page);
-    for (qsizetype at = 0; (at = lower.indexOf(u"<form", at)) >= 0; ++at) {
-        const qsizetype gt = lower.indexOf(u'>', at);
-        const QStringView tag = QStringView(lower).sliced(at, (gt < 0 ? lower.size() : gt) - at);
-        if (TagHasAttribute(tag, u"id", u"signin-form"))
+    // An id is matched with its case, as browsers do.
+    const QStringView id = u"signin-form";
+    for (qsizetype at = 0; (at = FindIn(page, id, at)) >= 0; ++at) {
+        if (IsFormId(page, at, id.size()))
             return true;
     }
     return false;
