@@ -8,6 +8,7 @@
 #include "base/dialogs.h"
 #include "base/ini_file.h"
 #include "base/pump_events.h"
+#include "notices/notices.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
@@ -15,6 +16,7 @@
 #include "tables/grid_view.h"
 #include "web/browser_view.h"
 #include "web/browser_window_form.h"
+#include "web/desktop.h"
 #include "web/page_fetcher.h"
 
 #include <QAbstractButton>
@@ -92,10 +94,18 @@ void TMainForm::FormCreate(const Options &options) {
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, this);
     InstallBrowserWindowOpener(*fetcher_);
 
+    if (!options.shell)
+        desktopShell_ = std::make_unique<DesktopShell>();
+    Shell &shell = options.shell ? *options.shell : *desktopShell_;
+    notices =
+        new Notices(options.makerAddresses, values_.AppVersion, *fetcher_, abortFlag_, shell, this);
+    connect(notices, &Notices::closeSoftwareRequested, this, &QWidget::close, Qt::QueuedConnection);
     buildToolbar();
+    notices->connectToolbar(findChild<QToolBar *>("MainMenu"));
     MainOfficePager = Pager("MainOfficePager", this);
     WelcomeBrowser = new QWebEngineView(MainOfficePager);
     WelcomeBrowser->setObjectName("WelcomeBrowser");
+    notices->installWelcomePage(WelcomeBrowser);
     MainOfficePager->addTab(WelcomeBrowser, "Welcome ");
     MainOfficePager->addTab(buildHotItemsPage(), "Hot Items ");
     MainOfficePager->addTab(buildToolsPage(), "Tools ");
@@ -143,8 +153,6 @@ void TMainForm::buildToolbar() {
         bar->addWidget(button);
         if (name == "ExitBtn")
             connect(button, &QPushButton::clicked, this, &QWidget::close);
-        else
-            button->setEnabled(false); // the maker's pages are not wired up yet
     }
 }
 
@@ -288,7 +296,15 @@ void TMainForm::showEvent(QShowEvent *event) {
 void TMainForm::FormShow() {
     ShowHtml(WelcomeBrowser, WelcomeLoadingHtml);
     PumpEvents();
+    notices->FormShowCheck();
     WelcomeBrowser->setUrl(QUrl(values_.WelcomePageAddress));
+}
+
+void TMainForm::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // FormActivate: after the event, so the check never runs inside it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, notices, &Notices::FormActivate);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {

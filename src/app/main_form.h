@@ -2,8 +2,11 @@
 
 #include "base/abort_flag.h"
 #include "base/shared_values.h"
+#include "notices/maker_addresses.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class CategorySearchPage;
 class Dialogs;
@@ -13,9 +16,11 @@ class HitCountsPage;
 class HotItemsPage;
 class IniFile;
 class KeywordSearchPage;
+class Notices;
 class PageFetcher;
 class QTabWidget;
 class QWebEngineView;
+class Shell;
 class WordCountsPage;
 
 // The main window: toolbar, the page structure, start-up and close, the
@@ -25,6 +30,8 @@ class TMainForm : public QMainWindow {
 public:
     struct Options {
         bool showSplash = true;
+        MakerAddresses makerAddresses = MakerAddresses::fromBuild();
+        Shell *shell = nullptr; // the desktop's when not given
     };
     TMainForm(const SharedValues &values, Dialogs &dialogs, Options options,
               QWidget *parent = nullptr);
@@ -45,9 +52,11 @@ public:
     HitCountsPage *hitCountsPage;
     WordCountsPage *wordCountsPage;
     FilterPanelView *filterPanel;
+    Notices *notices;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -70,4 +79,5 @@ private:
     PageFetcher *fetcher_;
     EntryHistories *histories_;
     bool shown_ = false;
+    std::unique_ptr<Shell> desktopShell_;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// What the windows ask of the desktop: opening a web address in the user's
+// default web browser. Windows hold a Shell; tests record instead.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void openUrl(const QUrl &url) = 0;
+};
+
+// The real one: the desktop's "open" action (QDesktopServices).
+class DesktopShell : public Shell {
+public:
+    void openUrl(const QUrl &url) override;
+};
+
+// True for an http or https address with a host: the only addresses the
+// program hands to the desktop.
+bool IsWebAddress(const QUrl &url);
+
+// Opens the address in the user's web browser. Anything but an http or https
+// address ("file:", "javascript:", an empty text) is ignored, so a page
+// cannot make the desktop open local files or programs. Failures are not
+// reported.
+void ShellOpen(Shell &shell, const QString &address);
+void ShellOpen(Shell &shell, const QUrl &url);
+
+// Centres the window on its owner window (on the screen when there is none).
+void CentreOnWindow(QWidget *window, const QWidget *owner);
