@@ -1,6 +1,9 @@
 #include "analysis/filter_panel_view.h"
 
+#include "tables/grid.h"
 #include "tables/named_controls_view.h"
+
+#include <QAction>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,34 +12,37 @@
 #include <QPushButton>
 
 namespace {
-const QStringList ConditionItems = {"Greater Than >", "Less Than <", "Equal to ="};
-const QStringList TimeLimitItems = {
-    "5 mins",   "10 mins", "15 mins", "20 mins", "30 mins", "1 hour",  "5 hours", "15 hours",
-    "20 hours", "1 day",   "2 days",  "5 days",  "10 days", "15 days", "30 days", "60 days"};
+NumberFilter RowFilter(const QCheckBox *check, const QComboBox *type, const QString &value) {
+    NumberFilter filter;
+    filter.checked = check->isChecked();
+    filter.comparison = FilterComparison(qBound(0, type->currentIndex(), 2));
+    filter.value = value;
+    return filter;
+}
 } // namespace
 
 FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", parent) {
     setObjectName("FilterPanel");
     setStyleSheet("QGroupBox#FilterPanel { font-weight: bold; }");
     TitleCB = NamedCheck("TitleCB", "Title:", this, "Filter by item title");
-    TitleTypeLB = NamedList("TitleTypeLB", {"ANY Words", "ALL Words", "Exact Match"}, this);
+    TitleTypeLB = NamedList("TitleTypeLB", TitleMatchItems(), this);
     TitleLB = NamedEditBox("TitleLB", {}, this, "Enter keyword or phrase");
     CaseLB = NamedCheck("CaseLB", "Case Sensitive", this, "Allow case sensitive keyword matching");
     BidsCB = NamedCheck("BidsCB", "Bids:", this, "Filter by number of bids");
-    BidsTypeLB = NamedList("BidsTypeLB", ConditionItems, this);
+    BidsTypeLB = NamedList("BidsTypeLB", FilterComparisonItems(), this);
     BidsSearchLB = NamedEditBox("BidsSearchLB", {}, this, "Enter number of bids");
     PriceCB = NamedCheck("PriceCB", "Price:", this, "Filter by item price");
-    PriceTypeLB = NamedList("PriceTypeLB", ConditionItems, this);
+    PriceTypeLB = NamedList("PriceTypeLB", FilterComparisonItems(), this);
     PriceSearchLB = NamedEditBox("PriceSearchLB", {}, this, "Enter item price");
     BINCB = NamedCheck("BINCB", "BIN:", this, "Filter by buy it now price");
-    BINTypeLB = NamedList("BINTypeLB", ConditionItems, this);
+    BINTypeLB = NamedList("BINTypeLB", FilterComparisonItems(), this);
     BINSearchLB = NamedEditBox("BINSearchLB", {}, this, "Enter buy it now price");
     ShipCB = NamedCheck("ShipCB", "Ship:", this, "Filter by shipping cost");
-    ShipTypeLB = NamedList("ShipTypeLB", ConditionItems, this);
+    ShipTypeLB = NamedList("ShipTypeLB", FilterComparisonItems(), this);
     ShipSearchLB = NamedEditBox("ShipSearchLB", {}, this, "Enter shipping cost");
     TimeCB = NamedCheck("TimeCB", "Time:", this, "Filter by time");
-    TimeTypeLB = NamedList("TimeTypeLB", ConditionItems, this);
-    TimeSearchLB = NamedList("TimeSearchLB", TimeLimitItems, this);
+    TimeTypeLB = NamedList("TimeTypeLB", FilterComparisonItems(), this);
+    TimeSearchLB = NamedList("TimeSearchLB", TimeLimitItems(), this);
     TimeSearchLB->setToolTip("Select time limit");
     ExecuteFilterBtn = new QPushButton("Execute", this);
     ExecuteFilterBtn->setObjectName("ExecuteFilterBtn");
@@ -65,4 +71,65 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     grid->addWidget(ExecuteFilterBtn, 2, 3);
     grid->addWidget(FilterUndoBtn, 3, 3);
     grid->setColumnStretch(2, 1);
+}
+
+void FilterPanelView::setTables(Grid *hotGrid, Grid *undoGrid, Grid *filterGrid,
+                                StatusPanels *hotStatus, Dialogs *dialogs) {
+    hotGrid_ = hotGrid;
+    undoGrid_ = undoGrid;
+    filterGrid_ = filterGrid;
+    hotStatus_ = hotStatus;
+    dialogs_ = dialogs;
+    connect(ExecuteFilterBtn, &QPushButton::clicked, this, &FilterPanelView::ExecuteFilterBtnClick,
+            Qt::UniqueConnection);
+    connect(FilterUndoBtn, &QPushButton::clicked, this, &FilterPanelView::FilterUndoBtnClick,
+            Qt::UniqueConnection);
+}
+
+void FilterPanelView::setToggles(QPushButton *filterButton, QAction *filterMenuItem) {
+    filterButton_ = filterButton;
+    filterMenuItem_ = filterMenuItem;
+    filterButton->setCheckable(true);
+    filterMenuItem->setCheckable(true);
+    connect(filterButton, &QPushButton::clicked, this, [this] { setShown(isHidden()); });
+    connect(filterMenuItem, &QAction::triggered, this, [this] { setShown(isHidden()); });
+    setShown(false);
+}
+
+void FilterPanelView::setShown(bool shown) {
+    setVisible(shown);
+    if (filterButton_ != nullptr)
+        filterButton_->setChecked(shown);
+    if (filterMenuItem_ != nullptr)
+        filterMenuItem_->setChecked(shown);
+}
+
+FilterOptions FilterPanelView::options() const {
+    FilterOptions o;
+    o.titleChecked = TitleCB->isChecked();
+    o.titleMatch = TitleMatch(qBound(0, TitleTypeLB->currentIndex(), 2));
+    o.titleText = TitleLB->currentText();
+    o.caseSensitive = CaseLB->isChecked();
+    o.bids = RowFilter(BidsCB, BidsTypeLB, BidsSearchLB->currentText());
+    o.price = RowFilter(PriceCB, PriceTypeLB, PriceSearchLB->currentText());
+    o.bin = RowFilter(BINCB, BINTypeLB, BINSearchLB->currentText());
+    o.ship = RowFilter(ShipCB, ShipTypeLB, ShipSearchLB->currentText());
+    o.time = RowFilter(TimeCB, TimeTypeLB, TimeLimitMinutes(TimeSearchLB->currentText()));
+    return o;
+}
+
+void FilterPanelView::ExecuteFilterBtnClick() {
+    if (hotGrid_ == nullptr)
+        return;
+    const FilterOutcome outcome =
+        ExecuteFilter(*hotGrid_, *undoGrid_, *filterGrid_, *hotStatus_, options(), *dialogs_);
+    if (outcome == FilterOutcome::Filtered || outcome == FilterOutcome::NoMatch)
+        FilterUndoBtn->setEnabled(true);
+}
+
+void FilterPanelView::FilterUndoBtnClick() {
+    if (hotGrid_ == nullptr)
+        return;
+    UndoFilter(*hotGrid_, *undoGrid_);
+    FilterUndoBtn->setEnabled(false);
 }

@@ -1,16 +1,36 @@
 #pragma once
 
+#include "analysis/result_filter.h"
+
 #include <QGroupBox>
 
+class Dialogs;
+class Grid;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class StatusPanels;
 
 // The "Filter Options" panel above the hot items table.
 class FilterPanelView : public QGroupBox {
     Q_OBJECT
 public:
     explicit FilterPanelView(QWidget *parent = nullptr);
+
+    // The tables the panel works on: the hot items table with its status bar,
+    // the copy for Undo and the working copy of a run.
+    void setTables(Grid *hotGrid, Grid *undoGrid, Grid *filterGrid, StatusPanels *hotStatus,
+                   Dialogs *dialogs);
+    // The button and the popup menu item that show and hide the panel; the
+    // button's pressed state and the item's check mark follow the panel.
+    void setToggles(QPushButton *filterButton, QAction *filterMenuItem);
+
+    // What the controls hold, the time limit in whole minutes.
+    FilterOptions options() const;
+
+    void ExecuteFilterBtnClick();
+    void FilterUndoBtnClick();
 
     QCheckBox *TitleCB;
     QComboBox *TitleTypeLB;
@@ -33,4 +53,15 @@ public:
     QComboBox *TimeSearchLB;
     QPushButton *ExecuteFilterBtn;
     QPushButton *FilterUndoBtn;
+
+private:
+    void setShown(bool shown);
+
+    Grid *hotGrid_ = nullptr;
+    Grid *undoGrid_ = nullptr;
+    Grid *filterGrid_ = nullptr;
+    StatusPanels *hotStatus_ = nullptr;
+    Dialogs *dialogs_ = nullptr;
+    QPushButton *filterButton_ = nullptr;
+    QAction *filterMenuItem_ = nullptr;
 };

@@ -339,6 +339,44 @@ QString LocalDateTimeFormat::millisText(qint64 milliseconds) const {
     return time.isValid() ? text(time) : QString();
 }
 
+bool LocalDateTimeFormat::parse(const QString &text, QDate *date, QTime *time) const {
+    // Short dates begin with a digit; this keeps eBay's own time texts quick.
+    if (text.isEmpty() || !text.front().isDigit())
+        return false;
+    const auto readDate = [this](const QString &dateText) {
+        auto cached = parsedDates_.constFind(dateText);
+        if (cached != parsedDates_.constEnd())
+            return *cached;
+        QDate read = locale_.toDate(dateText, date_);
+        // A two-digit year reads as 19xx; the listings end in this century.
+        if (read.isValid() && !date_.contains(QLatin1String("yyyy")) && read.year() < 2000)
+            read = read.addYears(100);
+        if (parsedDates_.size() > 1000)
+            parsedDates_.clear();
+        parsedDates_.insert(dateText, read);
+        return read;
+    };
+    // The date alone at midnight; otherwise the date, a blank and the time.
+    // A date format may hold blanks itself, so every blank is tried.
+    for (int blank = text.indexOf(u' '); blank > 0; blank = text.indexOf(u' ', blank + 1)) {
+        const QDate readDay = readDate(text.left(blank));
+        if (!readDay.isValid())
+            continue;
+        const QTime readTime = locale_.toTime(text.mid(blank + 1), time_);
+        if (readTime.isValid()) {
+            *date = readDay;
+            *time = readTime;
+            return true;
+        }
+    }
+    const QDate readDay = readDate(text);
+    if (!readDay.isValid())
+        return false;
+    *date = readDay;
+    *time = QTime(0, 0);
+    return true;
+}
+
 QString LocalDateTimeText(const QDateTime &time) {
     return LocalDateTimeFormat().text(time);
 }

@@ -3,6 +3,7 @@
 #include "search/hot_table.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QTimeZone>
@@ -35,6 +36,9 @@ public:
     QString text(const QDateTime &time) const;
     // The text of UnixMillisToLocal(milliseconds); empty when out of range.
     QString millisText(qint64 milliseconds) const;
+    // The local date and time a text of this format stands for, as wall-clock
+    // parts (no time zone lookups); false when the text is not of this format.
+    bool parse(const QString &text, QDate *date, QTime *time) const;
 
 private:
     QTimeZone zone_;
@@ -44,5 +48,7 @@ private:
     // The listings of a page end on few days.
     mutable QDate lastDate_;
     mutable QString lastDateText_;
+    // parse(): the dates last read back, by their text.
+    mutable QHash<QString, QDate> parsedDates_;
 };
 QString LocalDateTimeText(const QDateTime &time);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class AbortFlag;
+class Dialogs;
+class Grid;
+class PageFetcher;
+class StatusPanels;
+
+// The panels of the hit counts status bar.
+constexpr int HitPanelCount = 2;
+constexpr int HitPanelProgress = 0; // "Processing Page i of n", "Done", "Items: "
+constexpr int HitPanelTime = 1;     // "Estimated Time Left: ", "Processing Time: "
+constexpr int HitsColumnWidth = 60;
+
+// The count a counter page shows: the text between the first ":" after the
+// first "vicount" and the next ",", when it is a whole number; "-" otherwise.
+QString ReadHitCount(const QString &counterPage);
+// The site of an item, from the host of its title link: SiteAU, SiteUK,
+// SiteCA or SiteUS, tried in that order; SiteUS when none occurs.
+QString ItemSite(const QString &titleCell);
+
+// The empty state: status texts cleared, one column, one empty data row.
+void SetHitGrid(Grid &hitGrid, StatusPanels &status);
+// Panel 0 as the table is painted: "Items: " and the row count, or empty.
+void HitGridDrawCell(const Grid &hitGrid, StatusPanels &status);
+
+enum class HitCountOutcome {
+    Done,             // every item counted
+    Declined,         // the user kept the table there was
+    NoItems,          // the hot items table is empty; error shown
+    Aborted,          // stopped by Abort; the rows counted so far stay
+    ConnectionFailed, // a counter page could not be read; message shown
+};
+
+// What a hit count works with; the window and quillory-cli each fill one.
+struct HitCountContext {
+    PageFetcher &fetcher;
+    Dialogs &dialogs;
+    AbortFlag &abortFlag;
+    StatusPanels &status; // the hit counts status bar and its progress bar
+    // Enters (true) and leaves (false) the page's busy state; may be empty.
+    std::function<void(bool busy)> setBusy;
+};
+
+// The run of "Get Hits": one counter page per hot item, in table order, each
+// item's row with its count in front. The busy state is left, "Done" and
+// "Processing Time: " shown, whatever ends the run (an error included, which
+// is then passed on).
+HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext &ctx);

@@ -1,0 +1,247 @@
+#include "analysis/result_filter.h"
+
+#include "analysis/filter_condition.h"
+#include "base/dialogs.h"
+#include "base/shared_values.h"
+#include "search/current_listings_parser.h"
+#include "search/hot_table.h"
+#include "tables/grid.h"
+#include "web/text_helpers.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString EmptyTableText =
+    QStringLiteral("Table is empty, please select a category to filter.");
+
+bool HasDigit(const QString &text) {
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            return true;
+    }
+    return false;
+}
+
+QString Trimmed(const QString &text) {
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString OperatorText(FilterComparison comparison) {
+    switch (comparison) {
+    case FilterComparison::Greater:
+        return QStringLiteral(">");
+    case FilterComparison::Less:
+        return QStringLiteral("<");
+    case FilterComparison::Equal:
+        break;
+    }
+    return QStringLiteral("=");
+}
+
+// A condition and the column of the working copy it applies to.
+struct ColumnCondition {
+    int column;
+    FilterCondition condition;
+};
+} // namespace
+
+const QStringList &FilterComparisonItems() {
+    static const QStringList items = {"Greater Than >", "Less Than <", "Equal to ="};
+    return items;
+}
+
+const QStringList &TitleMatchItems() {
+    static const QStringList items = {"ANY Words", "ALL Words", "Exact Match"};
+    return items;
+}
+
+const QStringList &TimeLimitItems() {
+    static const QStringList items = {
+        "5 mins",   "10 mins", "15 mins", "20 mins", "30 mins", "1 hour",  "5 hours", "15 hours",
+        "20 hours", "1 day",   "2 days",  "5 days",  "10 days", "15 days", "30 days", "60 days"};
+    return items;
+}
+
+QString ValidateFilterOptions(const FilterOptions &o) {
+    if (!o.titleChecked && !o.bids.checked && !o.price.checked && !o.bin.checked &&
+        !o.ship.checked && !o.time.checked)
+        return QStringLiteral("Please select at least one checkbox in the filter options.");
+    const struct {
+        const NumberFilter &filter;
+        const char *empty;
+        const char *invalid;
+    } rows[] = {
+        {o.bids, "Please enter a value for Bids.", "Oops, you entered an invalid entry for Bids."},
+        {o.price, "Please enter a value for Price.",
+         "Oops, you entered an invalid entry for Price."},
+        {o.bin, "Please enter a value for Buy It Now (BIN) Price.",
+         "Oops, you entered an invalid entry for the Buy It Now (BIN) price."},
+        {o.ship, "Please enter a value for Shipping price.",
+         "Oops, you entered an invalid entry for Shipping price."},
+    };
+    for (const auto &row : rows) {
+        if (row.filter.checked && row.filter.value.isEmpty())
+            return QString::fromLatin1(row.empty);
+    }
+    if (o.titleChecked && o.titleText.isEmpty())
+        return QStringLiteral("Please enter enter at least one keyword to filter by title.");
+    for (const auto &row : rows) {
+        if (row.filter.checked && !IsValidNumber(row.filter.value, QStringLiteral("float")))
+            return QString::fromLatin1(row.invalid);
+    }
+    return QString();
+}
+
+QString NumberCondition(const NumberFilter &filter) {
+    return OperatorText(filter.comparison) + filter.value;
+}
+
+QString TitleCondition(TitleMatch match, const QString &text) {
+    QString cleaned = Trimmed(text);
+    static const QRegularExpression special(QStringLiteral("[*?^<>&;]"));
+    cleaned.remove(special);
+    // Runs of blanks (also those a removed character leaves) part words once:
+    // an empty word would make "**", which every title matches.
+    static const QRegularExpression blanks(QStringLiteral(" +"));
+    const QStringList words = cleaned.split(blanks, Qt::SkipEmptyParts);
+    switch (match) {
+    case TitleMatch::AnyWords:
+        return u'*' + words.join(QStringLiteral("* ^ *")) + u'*';
+    case TitleMatch::AllWords:
+        return u'*' + words.join(QStringLiteral("* & *")) + u'*';
+    case TitleMatch::ExactMatch:
+        break;
+    }
+    return u'*' + words.join(u' ') + u'*';
+}
+
+QString TimeLimitMinutes(const QString &item) {
+    const int space = item.indexOf(QLatin1Char(' '));
+    const int number = (space < 0 ? item : item.left(space)).toInt();
+    int factor = 0;
+    if (item.contains(QLatin1String("min")))
+        factor = 1;
+    else if (item.contains(QLatin1String("hour")))
+        factor = 60;
+    else if (item.contains(QLatin1String("day")))
+        factor = 1440;
+    return QString::number(qint64(number) * factor);
+}
+
+namespace {
+QString TimeMinutes(const QString &cell, const QDateTime &now, const LocalDateTimeFormat &format) {
+    const QString text = Trimmed(cell);
+    // "-", "not given" and other texts without a number stand for no time.
+    if (!HasDigit(text))
+        return QString();
+    QDate endDate;
+    QTime endTime;
+    if (format.parse(text, &endDate, &endTime)) {
+        // Wall-clock arithmetic, as for the end-date form.
+        const qint64 seconds = now.date().daysTo(endDate) * 86400 + now.time().secsTo(endTime);
+        return QString::number(qMax<qint64>(0, seconds / 60));
+    }
+    try {
+        return TimeToMinutes(text, now);
+    } catch (const ConversionError &) {
+        return QString();
+    }
+}
+} // namespace
+
+QString FilterTimeMinutes(const QString &cell, const QDateTime &now) {
+    return TimeMinutes(cell, now, LocalDateTimeFormat());
+}
+
+void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now) {
+    const int cols = hotGrid.cols();
+    const int timeColumn = cols - 2;
+    const int titleColumn = cols - 1;
+    const LocalDateTimeFormat format;
+    QList<QStringList> rows;
+    rows.reserve(hotGrid.rows() - 1);
+    for (int r = 1; r < hotGrid.rows(); ++r) {
+        const QStringList cells = hotGrid.row(r);
+        QStringList cleaned;
+        cleaned.reserve(cols);
+        for (int c = 0; c < cols; ++c) {
+            const QString &cell = cells.at(c);
+            if (c == titleColumn)
+                cleaned.append(Trimmed(StripTags(cell)));
+            else if (c == timeColumn)
+                cleaned.append(TimeMinutes(cell, now, format));
+            else
+                cleaned.append(KeepDigits(StripTags(cell)));
+        }
+        rows.append(std::move(cleaned));
+    }
+    filterGrid.resetToEmpty(cols);
+    filterGrid.setCaptions(hotGrid.row(0));
+    filterGrid.setDataRows(rows);
+}
+
+FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
+                            StatusPanels &hotStatus, const FilterOptions &options, Dialogs &dialogs,
+                            const QDateTime &now) {
+    if (!hotGrid.hasData()) {
+        dialogs.ShowWarning(EmptyTableText);
+        return FilterOutcome::EmptyTable;
+    }
+    const QString problem = ValidateFilterOptions(options);
+    if (!problem.isEmpty()) {
+        dialogs.ShowError(problem);
+        return FilterOutcome::BadInput;
+    }
+    BuildFilterGrid(hotGrid, filterGrid, now);
+    undoGrid.copyFrom(hotGrid);
+
+    const int cols = hotGrid.cols();
+    std::vector<ColumnCondition> conditions;
+    if (options.titleChecked) {
+        conditions.push_back(
+            {cols - 1, FilterCondition(TitleCondition(options.titleMatch, options.titleText),
+                                       options.caseSensitive)});
+    }
+    const struct {
+        const NumberFilter &filter;
+        int column;
+    } numberRows[] = {{options.bids, ColBids},
+                      {options.price, ColPrice},
+                      {options.bin, ColBIN},
+                      {options.ship, ColShip},
+                      {options.time, cols - 2}};
+    for (const auto &row : numberRows) {
+        if (row.filter.checked)
+            conditions.push_back({row.column, FilterCondition(NumberCondition(row.filter), false)});
+    }
+
+    QList<QStringList> kept;
+    for (int r = 1; r < filterGrid.rows(); ++r) {
+        bool passes = true;
+        for (const ColumnCondition &c : conditions) {
+            if (!c.condition.matches(filterGrid.cell(c.column, r))) {
+                passes = false;
+                break;
+            }
+        }
+        if (passes)
+            kept.append(undoGrid.row(r));
+    }
+    filterGrid.resetToEmpty(1);
+    if (kept.isEmpty()) {
+        SetHotGrid(hotGrid, hotStatus, QStringLiteral("CUR"));
+        return FilterOutcome::NoMatch;
+    }
+    hotGrid.setDataRows(kept);
+    return FilterOutcome::Filtered;
+}
+
+void UndoFilter(Grid &hotGrid, const Grid &undoGrid) {
+    hotGrid.copyFrom(undoGrid);
+}

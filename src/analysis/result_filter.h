@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Dialogs;
+class Grid;
+class StatusPanels;
+
+// The condition lists of the numeric rows, in the order the lists show them.
+enum class FilterComparison { Greater, Less, Equal };
+// The title row's match types, in list order.
+enum class TitleMatch { AnyWords, AllWords, ExactMatch };
+
+// The captions of the condition lists and the fixed time limits.
+const QStringList &FilterComparisonItems();
+const QStringList &TitleMatchItems();
+const QStringList &TimeLimitItems();
+
+// One numeric row of the filter panel.
+struct NumberFilter {
+    bool checked = false;
+    FilterComparison comparison = FilterComparison::Greater;
+    QString value; // as typed; for the time row whole minutes
+};
+
+// Everything the filter panel holds.
+struct FilterOptions {
+    bool titleChecked = false;
+    TitleMatch titleMatch = TitleMatch::AnyWords;
+    QString titleText;
+    bool caseSensitive = false;
+    NumberFilter bids;
+    NumberFilter price;
+    NumberFilter bin;
+    NumberFilter ship;
+    NumberFilter time;
+};
+
+// The panel's input checks in their order; the first failure's message, or
+// an empty text when the options can run. The time row needs no check: its
+// value comes from the fixed list.
+QString ValidateFilterOptions(const FilterOptions &options);
+
+// The condition of a numeric row: the operator and the value as typed (">5").
+QString NumberCondition(const NumberFilter &filter);
+// The condition of the title row: the trimmed text without "*?^<>&;",
+// its words joined for ANY ("*red* ^ *box*") or ALL ("*red* & *box*"), or
+// the whole text for an exact match ("*red box*").
+QString TitleCondition(TitleMatch match, const QString &text);
+// Whole minutes of a time limit ("5 hours" gives "300", "2 days" "2880").
+QString TimeLimitMinutes(const QString &item);
+
+// The minutes a time cell stands for, as the filter compares them:
+// the time-left form ("2d 5h") and the end-date form ("mar-15 14:30") as the
+// text helpers convert them, and an end date and time written by the
+// current-listings parser in the user's format as the minutes from `now`
+// until then (0 once it has passed). Empty when the cell cannot be converted
+// ("-", "not given", a bad date): such a row fails every time condition.
+QString FilterTimeMinutes(const QString &cell, const QDateTime &now);
+
+// The working copy the filter runs on: for every row of the hot items table
+// the cleaned cells (digits and points of the number columns, the minutes of
+// the time column, the visible text of the title), row for row, header
+// included.
+void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now);
+
+enum class FilterOutcome {
+    Filtered,   // some rows passed; the table holds them
+    NoMatch,    // no row passed; the table is in its empty "CUR" shape
+    EmptyTable, // nothing to filter; warning shown
+    BadInput,   // a check failed; its message shown
+};
+
+// The whole run of the Execute button: the checks, the copy for Undo, the
+// conditions of the checked rows, the table rebuilt from the rows that pass
+// (in their order, with their full content). `hotStatus` is the hot items
+// status bar, emptied when no row passes. After Filtered or NoMatch the undo
+// copy holds the table as it was.
+FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
+                            StatusPanels &hotStatus, const FilterOptions &options, Dialogs &dialogs,
+                            const QDateTime &now = QDateTime::currentDateTime());
+// Puts the table back as the last run found it.
+void UndoFilter(Grid &hotGrid, const Grid &undoGrid);

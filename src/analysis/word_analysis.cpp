@@ -1,0 +1,218 @@
+#include "analysis/word_analysis.h"
+
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/pump_events.h"
+#include "base/status_panels.h"
+#include "tables/grid.h"
+
+#include <QCollator>
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+const QString NoHitItemsText =
+    QStringLiteral("There are no items in the Hit Counts data table.\r\n");
+const QString NoHotItemsText =
+    QStringLiteral("There are no items in the Hot Items data table.\r\n");
+const QString LoseTableText =
+    QStringLiteral("All table data will be lost, do you still want to continue?");
+const QString NoWordsText = QStringLiteral("No words were found in the item titles.");
+constexpr int EntriesPerPump = 200;
+// Counts with more digits are no bids or hits; sums of a million rows of
+// smaller counts stay far inside 64 bits.
+constexpr int MaxCountDigits = 12;
+
+// A whole number in decimal digits with an optional sign, blanks around it
+// allowed; anything else ("-", "n/a", "1.5") is no count.
+std::optional<qint64> CountValue(const QString &text) {
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    bool negative = false;
+    if (begin < end && (text[begin] == QLatin1Char('-') || text[begin] == QLatin1Char('+'))) {
+        negative = text[begin] == QLatin1Char('-');
+        ++begin;
+    }
+    if (begin == end || end - begin > MaxCountDigits)
+        return std::nullopt;
+    qint64 value = 0;
+    for (int i = begin; i < end; ++i) {
+        const ushort u = text[i].unicode();
+        if (u < '0' || u > '9')
+            return std::nullopt;
+        value = value * 10 + (u - '0');
+    }
+    return negative ? -value : value;
+}
+
+// The totals of one word; a sum stays "-" until a count arrives.
+struct WordTotals {
+    qint64 occurrences = 0;
+    std::optional<qint64> bids;
+    std::optional<qint64> hits;
+
+    void add(const std::optional<qint64> &entryBids, const std::optional<qint64> &entryHits) {
+        ++occurrences;
+        if (entryBids)
+            bids = bids.value_or(0) + *entryBids;
+        if (entryHits)
+            hits = hits.value_or(0) + *entryHits;
+    }
+};
+
+QString SumText(const std::optional<qint64> &sum) {
+    return sum ? QString::number(*sum) : QStringLiteral("-");
+}
+
+// Leaves the busy state however the run ends.
+class RunEnd {
+public:
+    explicit RunEnd(WordCountContext &ctx) : ctx_(ctx) {}
+    ~RunEnd() {
+        if (ctx_.setBusy)
+            ctx_.setBusy(false);
+        ctx_.status.hideProgress();
+    }
+
+private:
+    WordCountContext &ctx_;
+};
+} // namespace
+
+const QStringList &WordCaptions() {
+    static const QStringList captions = {"Word",          "Occurrences in Title",
+                                         "Bids Per Word", "Bids/Occurrences",
+                                         "Hits Per Word", "Hits/Occurrences"};
+    return captions;
+}
+
+int WordColumnCount(WordMode mode) {
+    return mode == WordMode::Hits ? 6 : 4;
+}
+
+QStringList TitleWords(const QString &titleCell) {
+    const int tagEnd = titleCell.indexOf(QLatin1Char('>'));
+    const QStringView text = QStringView(titleCell).mid(tagEnd + 1);
+    const qsizetype close = text.indexOf(QLatin1String("</a"), 0, Qt::CaseInsensitive);
+    QStringList words;
+    if (close < 0)
+        return words;
+    QString word;
+    for (qsizetype i = 0; i <= close; ++i) {
+        const ushort u = i < close ? text[i].unicode() : ' ';
+        if (u >= 'A' && u <= 'Z') {
+            word.append(QChar(u + ('a' - 'A')));
+        } else if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u > 0xFF) {
+            word.append(QChar(u));
+        } else if (!word.isEmpty()) {
+            words.append(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+QString RatioText(qint64 sum, qint64 count) {
+    if (count <= 0)
+        return QStringLiteral("0.00");
+    const bool negative = sum < 0;
+    const __int128 magnitude = negative ? -__int128(sum) : __int128(sum);
+    // Hundredths, halves away from zero, in whole numbers: no binary fractions.
+    const __int128 hundredths = (magnitude * 200 + count) / (__int128(2) * count);
+    const qint64 whole = qint64(hundredths / 100);
+    const int fraction = int(hundredths % 100);
+    QString text =
+        QString::number(whole) + u'.' + QChar(u'0' + fraction / 10) + QChar(u'0' + fraction % 10);
+    return negative && hundredths != 0 ? u'-' + text : text;
+}
+
+void SetWordGrid(Grid &wordGrid, StatusPanels &status, WordMode mode) {
+    const int cols = WordColumnCount(mode);
+    status.clearAll();
+    wordGrid.resetToEmpty(cols);
+    wordGrid.setCaptions(WordCaptions().mid(0, cols));
+}
+
+void WordGridDrawCell(const Grid &wordGrid, StatusPanels &status) {
+    status.setText(WordPanelTotal, wordGrid.hasData()
+                                       ? QStringLiteral("Total Words: <font color=\"#FF0000\">") +
+                                             QString::number(wordGrid.rows() - 1) +
+                                             QStringLiteral("</font>")
+                                       : QStringLiteral("Total Words: 0"));
+}
+
+WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
+                              WordCountContext &ctx) {
+    if (wordGrid.hasData() && !ctx.dialogs.AskYesNo(LoseTableText))
+        return WordCountOutcome::Declined;
+    const bool hitsMode = mode == WordMode::Hits;
+    if (!source.hasData()) {
+        ctx.dialogs.ShowError(hitsMode ? NoHitItemsText : NoHotItemsText);
+        return WordCountOutcome::NoItems;
+    }
+    SetWordGrid(wordGrid, ctx.status, mode);
+    ctx.abortFlag.reset();
+    if (ctx.setBusy)
+        ctx.setBusy(true);
+    RunEnd end(ctx);
+    const int rows = source.rows() - 1;
+    ctx.status.startProgress(rows);
+    PumpEvents();
+
+    // Collect: one entry per word occurrence, added up per word at once.
+    const int titleColumn = source.cols() - 1;
+    const int bidsColumn = hitsMode ? 1 : 0;
+    QHash<QString, WordTotals> totals;
+    for (int r = 1; r <= rows; ++r) {
+        if (ctx.abortFlag.isStopRequested())
+            return WordCountOutcome::Aborted;
+        const QStringList &row = source.row(r);
+        const std::optional<qint64> bids = CountValue(row.value(bidsColumn));
+        const std::optional<qint64> hits =
+            hitsMode ? CountValue(row.value(0)) : std::optional<qint64>();
+        for (const QString &word : TitleWords(row.value(titleColumn)))
+            totals[word].add(bids, hits);
+        ctx.status.stepProgress();
+        if (r % EntriesPerPump == 0)
+            PumpEvents();
+    }
+    if (totals.isEmpty()) {
+        ctx.dialogs.ShowWarning(NoWordsText);
+        return WordCountOutcome::NoWords;
+    }
+
+    // Build: one row per word, alphabetical in the user's collation without
+    // regard to case.
+    QStringList words = totals.keys();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(words.begin(), words.end(), [&](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    QList<QStringList> table;
+    table.reserve(words.size());
+    bool aborted = false;
+    for (const QString &word : words) {
+        if (ctx.abortFlag.isStopRequested()) {
+            aborted = true;
+            break;
+        }
+        const WordTotals &t = totals.value(word);
+        QStringList cells = {word, QString::number(t.occurrences), SumText(t.bids),
+                             RatioText(t.bids.value_or(0), t.occurrences)};
+        if (hitsMode)
+            cells << SumText(t.hits) << RatioText(t.hits.value_or(0), t.occurrences);
+        table.append(cells);
+        if (table.size() % EntriesPerPump == 0)
+            PumpEvents();
+    }
+    wordGrid.setDataRows(table);
+    return aborted ? WordCountOutcome::Aborted : WordCountOutcome::Done;
+}

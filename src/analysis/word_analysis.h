@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class AbortFlag;
+class Dialogs;
+class Grid;
+class StatusPanels;
+
+// The word counts table's source: the hit counts table (hits mode, six
+// columns) or the hot items table (normal mode, four columns).
+enum class WordMode { Normal, Hits };
+
+constexpr int WordPanelCount = 2;
+constexpr int WordPanelTotal = 0; // "Total Words: "
+
+// The six captions; normal mode shows the first four.
+const QStringList &WordCaptions();
+int WordColumnCount(WordMode mode);
+
+// The words of a title cell: the shown text of its link (the text after the
+// first ">" and before the first "</a"), lower case; every character that is
+// not a blank, an ASCII digit or letter or above U+00FF parts words.
+// A cell without "</a" gives none.
+QStringList TitleWords(const QString &titleCell);
+
+// A ratio as the table shows it: two decimals, "." as the separator whatever
+// the locale, halves rounded away from zero.
+QString RatioText(qint64 sum, qint64 count);
+
+// The empty state: status texts cleared, the mode's captions, one empty row.
+void SetWordGrid(Grid &wordGrid, StatusPanels &status, WordMode mode);
+// Panel 0 as the table is painted: "Total Words: " and the row count in red,
+// or "Total Words: 0".
+void WordGridDrawCell(const Grid &wordGrid, StatusPanels &status);
+
+enum class WordCountOutcome {
+    Done,     // the table holds one row per word
+    Declined, // the user kept the table there was
+    NoItems,  // the source table is empty; error shown
+    NoWords,  // no title gave a word; message shown, the table stays empty
+    Aborted,  // stopped by Abort
+};
+
+struct WordCountContext {
+    Dialogs &dialogs;
+    AbortFlag &abortFlag;
+    StatusPanels &status; // the word counts status bar and its progress bar
+    // Enters (true) and leaves (false) the page's busy state; may be empty.
+    std::function<void(bool busy)> setBusy;
+};
+
+// The run of "Get Words" on the source table of the mode. Bids and hits
+// cells that are not whole numbers count as "-". The busy state is left
+// whatever ends the run.
+WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
+                              WordCountContext &ctx);

@@ -1,0 +1,289 @@
+#include "analysis/word_analysis.h"
+#include "base/abort_flag.h"
+#include "base/scripted_dialogs.h"
+#include "base/status_panels.h"
+#include "search/hot_table.h"
+#include "tables/grid.h"
+
+#include <QtTest>
+
+namespace {
+QString Link(const QString &title) {
+    return "<a href=\"http://www.ebay.com/itm/1\">" + title + "</a>";
+}
+
+// A hot items table of (bids, title) rows.
+void FillHot(Grid &table, const QList<QPair<QString, QString>> &rows) {
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    int item = 100;
+    for (const auto &[bids, title] : rows)
+        table.appendDataRow({bids, QString::number(++item), "$1", "-", "-", "1h", Link(title)});
+}
+
+// A hit counts table of (hits, bids, title) rows.
+void FillHits(Grid &table, const QList<QStringList> &rows) {
+    table.resetToEmpty(8);
+    table.setCaptions(QStringList{"Hits"} + HotHeaders("CUR"));
+    int item = 100;
+    for (const QStringList &r : rows)
+        table.appendDataRow(
+            {r[0], r[1], QString::number(++item), "$1", "-", "-", "1h", Link(r[2])});
+}
+
+QList<QStringList> DataRows(const Grid &table) {
+    QList<QStringList> rows;
+    for (int r = 1; r < table.rows(); ++r)
+        rows.append(table.row(r));
+    return rows;
+}
+} // namespace
+
+class TestWordAnalysis : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void titleWords_data();
+    void titleWords();
+    void ratioText_data();
+    void ratioText();
+    void ratioIgnoresLocale();
+    void normalMode();
+    void hitsMode();
+    void countsThatAreNoNumbers();
+    void zeroRatioFirstRowIsNotOverwritten();
+    void alphabeticalWithoutCase();
+    void sortsNumericallyByEveryColumn();
+    void emptySource_data();
+    void emptySource();
+    void noWords();
+    void declinedKeepsTable();
+    void abortDuringCollectionLeavesTableEmpty();
+    void statusText();
+
+private:
+    WordCountOutcome run(const Grid &source, WordMode mode);
+
+    AbortFlag abort_;
+    ScriptedDialogs dialogs_;
+    StatusPanels status_{WordPanelCount};
+    Grid words_;
+    QList<bool> busy_;
+};
+
+void TestWordAnalysis::init() {
+    abort_.reset();
+    dialogs_.messages.clear();
+    dialogs_.answers.clear();
+    busy_.clear();
+    SetWordGrid(words_, status_, WordMode::Normal);
+}
+
+WordCountOutcome TestWordAnalysis::run(const Grid &source, WordMode mode) {
+    WordCountContext ctx{dialogs_, abort_, status_, [this](bool busy) { busy_.append(busy); }};
+    return RunWordCount(source, mode, words_, ctx);
+}
+
+void TestWordAnalysis::titleWords_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("punctuation") << "<a href=\"x\">Lamp (NEW)!</a>" << QStringList{"lamp", "new"};
+    QTest::newRow("digits") << Link("2016 Model") << QStringList{"2016", "model"};
+    QTest::newRow("latin-1 splits") << Link("Café crème") << QStringList{"caf", "cr", "me"};
+    QTest::newRow("no-break space splits") << Link("a\u00A0b") << QStringList{"a", "b"};
+    QTest::newRow("non-latin kept") << Link("Привет мир") << QStringList{"Привет", "мир"};
+    QTest::newRow("symbols split")
+        << Link("5/ 8\" x-ray_tube{}~") << QStringList{"5", "8", "x", "ray", "tube"};
+    QTest::newRow("repeated blanks") << Link("  a   b  ") << QStringList{"a", "b"};
+    QTest::newRow("closing tag any case") << "<A HREF=x>Red</A>" << QStringList{"red"};
+    // Only the link's opening tag is cut off: inner tags are text like any other.
+    QTest::newRow("inner markup is text")
+        << "<a href=x><b>Red</b>Box</a>" << QStringList{"b", "red", "b", "box"};
+    QTest::newRow("no link") << "Red lamp" << QStringList();
+    QTest::newRow("empty link") << Link("") << QStringList();
+    QTest::newRow("only punctuation") << Link("!!! ---") << QStringList();
+    QTest::newRow("completed table title") << Link("Nice lamp<") << QStringList{"nice", "lamp"};
+}
+
+void TestWordAnalysis::titleWords() {
+    QFETCH(QString, cell);
+    QFETCH(QStringList, words);
+    QCOMPARE(TitleWords(cell), words);
+}
+
+void TestWordAnalysis::ratioText_data() {
+    QTest::addColumn<qint64>("sum");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << qint64(8) << qint64(2) << "4.00";
+    QTest::newRow("half away from zero") << qint64(1) << qint64(8) << "0.13";
+    QTest::newRow("half up 2.675") << qint64(107) << qint64(40) << "2.68";
+    QTest::newRow("thirds") << qint64(5) << qint64(3) << "1.67";
+    QTest::newRow("two thirds") << qint64(2) << qint64(3) << "0.67";
+    QTest::newRow("zero") << qint64(0) << qint64(1) << "0.00";
+    QTest::newRow("negative") << qint64(-1) << qint64(8) << "-0.13";
+    QTest::newRow("large") << qint64(999999999999LL) << qint64(1) << "999999999999.00";
+}
+
+void TestWordAnalysis::ratioText() {
+    QFETCH(qint64, sum);
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    QCOMPARE(RatioText(sum, count), text);
+}
+
+void TestWordAnalysis::ratioIgnoresLocale() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Grid hot;
+    FillHot(hot, {{"5", "Red Lamp"}, {"2", "red box"}});
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Done);
+    QLocale::setDefault(before);
+    QCOMPARE(words_.cell(3, 3), QString("3.50"));
+}
+
+void TestWordAnalysis::normalMode() {
+    Grid hot;
+    FillHot(hot, {{"5", "Red Lamp"}, {"3", "red box"}});
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Done);
+    QCOMPARE(words_.row(0),
+             QStringList({"Word", "Occurrences in Title", "Bids Per Word", "Bids/Occurrences"}));
+    QCOMPARE(DataRows(words_), (QList<QStringList>{{"box", "1", "3", "3.00"},
+                                                   {"lamp", "1", "5", "5.00"},
+                                                   {"red", "2", "8", "4.00"}}));
+    QCOMPARE(busy_, QList<bool>({true, false}));
+    QVERIFY(!status_.progressVisible());
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestWordAnalysis::hitsMode() {
+    Grid hits;
+    FillHits(
+        hits,
+        {{"-", "2", "lamp red"}, {"12", "-", "lamp blue"}, {"-", "-", "red"}, {"-", "4", "blue"}});
+    QCOMPARE(run(hits, WordMode::Hits), WordCountOutcome::Done);
+    QCOMPARE(words_.cols(), 6);
+    QCOMPARE(words_.row(0).mid(4), QStringList({"Hits Per Word", "Hits/Occurrences"}));
+    QCOMPARE(DataRows(words_), (QList<QStringList>{{"blue", "2", "4", "2.00", "12", "6.00"},
+                                                   {"lamp", "2", "2", "1.00", "12", "6.00"},
+                                                   {"red", "2", "2", "1.00", "-", "0.00"}}));
+}
+
+// Counts from a hand-edited table that are not whole numbers count as "-".
+void TestWordAnalysis::countsThatAreNoNumbers() {
+    Grid hits;
+    FillHits(hits, {{"abc", "1.5", "lamp"},
+                    {"0x10", "$3", "lamp"},
+                    {" 7 ", "+2", "lamp"},
+                    {"99999999999999999999", "", "lamp"}});
+    QCOMPARE(run(hits, WordMode::Hits), WordCountOutcome::Done);
+    QCOMPARE(DataRows(words_), (QList<QStringList>{{"lamp", "4", "2", "0.50", "7", "1.75"}}));
+}
+
+// One word row whose ratio reads "0.00" and a new word: both stay, once each.
+void TestWordAnalysis::zeroRatioFirstRowIsNotOverwritten() {
+    Grid hot;
+    FillHot(hot, {{"-", "alpha"}, {"0", "beta"}, {"-", "gamma"}});
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Done);
+    QCOMPARE(DataRows(words_), (QList<QStringList>{{"alpha", "1", "-", "0.00"},
+                                                   {"beta", "1", "0", "0.00"},
+                                                   {"gamma", "1", "-", "0.00"}}));
+}
+
+void TestWordAnalysis::alphabeticalWithoutCase() {
+    Grid hot;
+    FillHot(hot, {{"1", "Яблоко арбуз"}, {"1", "zebra Apple 10 9"}});
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Done);
+    const QStringList words = words_.column(0).mid(1);
+    QCOMPARE(words.size(), 6);
+    QVERIFY(words.indexOf("apple") < words.indexOf("zebra"));
+    QVERIFY(words.indexOf("арбуз") < words.indexOf("Яблоко"));
+}
+
+void TestWordAnalysis::sortsNumericallyByEveryColumn() {
+    Grid hot;
+    FillHot(hot, {{"10", "2016 Model"}, {"9", "lamp"}, {"-", "box"}});
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Done);
+    words_.setComparer(HotGridRawCompare(words_));
+    words_.sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(words_.column(0).mid(1), QStringList({"box", "lamp", "model", "2016"}));
+    words_.sortByColumn(2, Qt::AscendingOrder);
+    QCOMPARE(words_.column(2).mid(1), QStringList({"-", "9", "10", "10"}));
+}
+
+void TestWordAnalysis::emptySource_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("normal") << int(WordMode::Normal)
+                            << "There are no items in the Hot Items data table.\r\n";
+    QTest::newRow("hits") << int(WordMode::Hits)
+                          << "There are no items in the Hit Counts data table.\r\n";
+}
+
+void TestWordAnalysis::emptySource() {
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    Grid filled;
+    FillHot(filled, {{"1", "kept"}});
+    QCOMPARE(run(filled, WordMode::Normal), WordCountOutcome::Done);
+    Grid empty;
+    empty.resetToEmpty(8);
+    dialogs_.answers.enqueue(true);
+    QCOMPARE(run(empty, WordMode(mode)), WordCountOutcome::NoItems);
+    QCOMPARE(dialogs_.texts(),
+             QStringList({"All table data will be lost, do you still want to continue?", message}));
+    QCOMPARE(dialogs_.messages.last().icon, ScriptedDialogs::Icon::Error);
+    QCOMPARE(words_.cell(0, 1), QString("kept"));
+}
+
+void TestWordAnalysis::noWords() {
+    Grid hot;
+    FillHot(hot, {{"1", "!!!"}});
+    hot.appendDataRow({"2", "102", "$1", "-", "-", "1h", "no link here"});
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::NoWords);
+    QCOMPARE(dialogs_.texts(), QStringList({"No words were found in the item titles."}));
+    QVERIFY(!words_.hasData());
+    QCOMPARE(words_.cols(), 4);
+    QCOMPARE(busy_, QList<bool>({true, false}));
+}
+
+void TestWordAnalysis::declinedKeepsTable() {
+    Grid hot;
+    FillHot(hot, {{"1", "kept"}});
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Done);
+    FillHot(hot, {{"1", "other"}});
+    dialogs_.answers.enqueue(false);
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Declined);
+    QCOMPARE(words_.cell(0, 1), QString("kept"));
+}
+
+void TestWordAnalysis::abortDuringCollectionLeavesTableEmpty() {
+    Grid hot;
+    QList<QPair<QString, QString>> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.append({"1", "word" + QString::number(i)});
+    FillHot(hot, rows);
+    connect(&status_, &StatusPanels::progressChanged, this, [this] {
+        if (status_.progressPosition() == 3)
+            abort_.requestStop();
+    });
+    QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Aborted);
+    disconnect(&status_, nullptr, this, nullptr);
+    QVERIFY(!words_.hasData());
+    QCOMPARE(busy_, QList<bool>({true, false}));
+    QVERIFY(!status_.progressVisible());
+}
+
+void TestWordAnalysis::statusText() {
+    WordGridDrawCell(words_, status_);
+    QCOMPARE(status_.text(WordPanelTotal), QString("Total Words: 0"));
+    Grid hot;
+    FillHot(hot, {{"1", "a b c"}});
+    run(hot, WordMode::Normal);
+    WordGridDrawCell(words_, status_);
+    QCOMPARE(status_.text(WordPanelTotal),
+             QString("Total Words: <font color=\"#FF0000\">3</font>"));
+}
+
+QTEST_GUILESS_MAIN(TestWordAnalysis)
+#include "test_word_analysis.moc"
