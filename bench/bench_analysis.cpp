@@ -1,0 +1,140 @@
+// The result filter with all six rows checked and the word analysis in normal
+// mode, on generated hot items tables of 10,000 and 100,000 rows.
+//   cmake --build build --target bench_analysis && build/bin/bench_analysis
+
+#include "analysis/result_filter.h"
+#include "analysis/word_analysis.h"
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "search/current_listings_parser.h"
+#include "search/hot_table.h"
+#include "tables/grid.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+namespace {
+class SilentDialogs : public Dialogs {
+public:
+    void ShowWarning(const QString &) override {}
+    void ShowError(const QString &) override {}
+    bool AskYesNo(const QString &) override { return true; }
+};
+
+// A vocabulary of 5,000 made-up words; titles of 8 to 12 of them.
+QStringList Vocabulary() {
+    QRandomGenerator random(7);
+    QStringList words;
+    for (int i = 0; i < 5000; ++i) {
+        QString word;
+        const int length = random.bounded(3, 10);
+        for (int k = 0; k < length; ++k)
+            word.append(QChar('a' + random.bounded(26)));
+        words.append(random.bounded(4) == 0 ? word.toUpper() : word);
+    }
+    words << "Red"
+          << "lamp";
+    return words;
+}
+
+// Current listings as the parser writes them: end times in the user's format.
+void FillHot(Grid &table, int rowCount, const QDateTime &now) {
+    const QStringList vocabulary = Vocabulary();
+    const LocalDateTimeFormat format;
+    QRandomGenerator random(42);
+    QList<QStringList> rows;
+    rows.reserve(rowCount);
+    for (int i = 0; i < rowCount; ++i) {
+        const QString item = QString::number(110000000000LL + i);
+        const QString price = QString("$%1.%2")
+                                  .arg(random.bounded(1, 300))
+                                  .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
+        QString title;
+        const int words = random.bounded(8, 13);
+        for (int w = 0; w < words; ++w)
+            title += (w ? " " : "") + vocabulary[random.bounded(vocabulary.size())];
+        const QString time = random.bounded(20) == 0
+                                 ? QStringLiteral("-")
+                                 : format.text(now.addSecs(random.bounded(1, 10 * 86400)));
+        rows.append({QString::number(random.bounded(0, 40)), item, price,
+                     random.bounded(3) == 0 ? "$" + QString::number(random.bounded(10, 400))
+                                            : QStringLiteral("-"),
+                     random.bounded(2) ? QStringLiteral("Free shipping")
+                                       : QStringLiteral("+$4.95 shipping"),
+                     time, "<a href=\"http://www.ebay.com/itm/" + item + "\">" + title + "</a>"});
+    }
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, "CUR");
+    table.setDataRows(rows);
+}
+
+NumberFilter Number(FilterComparison comparison, const QString &value) {
+    NumberFilter filter;
+    filter.checked = true;
+    filter.comparison = comparison;
+    filter.value = value;
+    return filter;
+}
+
+void FilterSixRows(benchmark::State &state) {
+    const QDateTime now = QDateTime::currentDateTime();
+    Grid source;
+    FillHot(source, int(state.range(0)), now);
+    FilterOptions options;
+    options.bids = Number(FilterComparison::Greater, "2");
+    options.price = Number(FilterComparison::Less, "250");
+    options.bin = Number(FilterComparison::Less, "300");
+    options.ship = Number(FilterComparison::Less, "5");
+    options.time = Number(FilterComparison::Less, TimeLimitMinutes("5 days"));
+    options.titleChecked = true;
+    options.titleMatch = TitleMatch::AnyWords;
+    options.titleText = "red lamp";
+    SilentDialogs dialogs;
+    StatusPanels status(HotPanelCount);
+    Grid hot, undo, work;
+    int kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        hot.copyFrom(source);
+        state.ResumeTiming();
+        ExecuteFilter(hot, undo, work, status, options, dialogs, now);
+        kept = hot.rows() - 1;
+    }
+    state.counters["kept"] = kept;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(FilterSixRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void WordAnalysisNormalMode(benchmark::State &state) {
+    Grid hot;
+    FillHot(hot, int(state.range(0)), QDateTime::currentDateTime());
+    SilentDialogs dialogs;
+    AbortFlag abort;
+    StatusPanels status(WordPanelCount);
+    Grid words;
+    WordCountContext ctx{dialogs, abort, status, {}};
+    for (auto _ : state) {
+        RunWordCount(hot, WordMode::Normal, words, ctx);
+        benchmark::DoNotOptimize(words.rows());
+    }
+    state.counters["words"] = words.rows() - 1;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(WordAnalysisNormalMode)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
