@@ -91,8 +91,8 @@ void FilterPanelView::setToggles(QPushButton *filterButton, QAction *filterMenuI
     filterMenuItem_ = filterMenuItem;
     filterButton->setCheckable(true);
     filterMenuItem->setCheckable(true);
-    connect(filterButton, &QPushButton::clicked, this, [this] { setShown(isHidden()); });
-    connect(filterMenuItem, &QAction::triggered, this, [this] { setShown(isHidden()); });
+    connect(filterButton, &QPushButton::toggled, this, &FilterPanelView::setShown);
+    connect(filterMenuItem, &QAction::toggled, this, &FilterPanelView::setShown);
     setShown(false);
 }
 

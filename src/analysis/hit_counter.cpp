@@ -6,6 +6,8 @@
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "tables/grid.h"
+#include "web/date_time_text.h"
+#include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 #include "web/text_helpers.h"
@@ -27,16 +29,6 @@ QString CutThrough(const QString &text, const QString &marker) {
 QString TakeUpTo(const QString &text, QChar marker) {
     const int at = text.indexOf(marker);
     return at < 0 ? text : text.left(at);
-}
-
-QString Trimmed(const QString &text) {
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 // Leaves the busy state and shows the end texts however the loop ended.

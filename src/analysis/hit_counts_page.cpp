@@ -1,10 +1,19 @@
 #include "analysis/hit_counts_page.h"
 
+#include "analysis/hit_counter.h"
+#include "base/dialogs.h"
+#include "base/pump_events.h"
 #include "base/status_panels.h"
+#include "search/hot_table.h"
+#include "tables/column_widths.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
+
+#include <exception>
 
 HitCountsPage::HitCountsPage(QWidget *parent)
     : DataPage({"HitGrid", "HitStatusBar", "HitProgress", {200, 250}}, parent) {
@@ -21,10 +30,63 @@ HitCountsPage::HitCountsPage(QWidget *parent)
     HitDelRowBtn = addButton("HitDelRowBtn", "Row(s)", "Delete the selected rows");
     HitClearBtn = addButton("HitClearBtn", "Clear", "Clear the table");
 
+    HitGrid->setComparer(HotGridRawCompare(*HitGrid));
+    setColumnWidthRule([this](int width) { return columnWidths(width); });
+
     connect(HitFindBtn, &QPushButton::clicked, hitGridView, &GridView::showFindBar);
+    connect(GetHitsBtn, &QPushButton::clicked, this, &HitCountsPage::HitCountBtnClick);
+    // A reset table lays out its columns again.
+    connect(HitGrid, &Grid::modelReset, this, qOverload<>(&DataPage::applyColumnWidths));
+    connect(HitGrid, &Grid::modelReset, this, &HitCountsPage::HitGridDrawCell);
+    connect(HitGrid, &Grid::rowsInserted, this, &HitCountsPage::HitGridDrawCell);
+    connect(HitGrid, &Grid::rowsRemoved, this, &HitCountsPage::HitGridDrawCell);
+    connect(HitGrid, &Grid::dataChanged, this, &HitCountsPage::HitGridDrawCell);
+}
+
+void HitCountsPage::setSources(const Grid *hotGrid, const GridView *hotGridView,
+                               PageFetcher *fetcher, Dialogs *dialogs, AbortFlag *abortFlag) {
+    hotGrid_ = hotGrid;
+    hotGridView_ = hotGridView;
+    fetcher_ = fetcher;
+    dialogs_ = dialogs;
+    abortFlag_ = abortFlag;
+}
+
+// The counts column 60 pixels wide, then the hot items table's columns as wide
+// as they are there.
+QList<int> HitCountsPage::columnWidths(int tableWidth) const {
+    if (hotGrid_ == nullptr || HitGrid->cols() != hotGrid_->cols() + 1)
+        return ColumnWidths(tableWidth, HitGrid->cols());
+    QList<int> widths = {HitsColumnWidth};
+    const QHeaderView *header = hotGridView_->table()->horizontalHeader();
+    for (int c = 0; c < hotGrid_->cols(); ++c)
+        widths.append(header->sectionSize(c));
+    return widths;
+}
+
+void HitCountsPage::HitGridDrawCell() {
+    // During a run panel 0 shows the progress.
+    if (!running_)
+        ::HitGridDrawCell(*HitGrid, *HitStatusBar);
+}
+
+void HitCountsPage::HitCountBtnClick() {
+    if (fetcher_ == nullptr)
+        return;
+    HitCountContext ctx{*fetcher_, *dialogs_, *abortFlag_, *HitStatusBar, [this](bool busy) {
+                            running_ = busy;
+                            setBusy(busy);
+                            if (busy)
+                                emit runStarting();
+                        }};
+    try {
+        RunHitCount(*hotGrid_, *HitGrid, ctx);
+    } catch (const std::exception &error) {
+        // The run has left its busy state; the program goes on.
+        dialogs_->ShowError(QString::fromLocal8Bit(error.what()));
+    }
 }
 
 void HitCountsPage::SetHitGrid() {
-    HitStatusBar->clearAll();
-    HitGrid->resetToEmpty(1);
+    ::SetHitGrid(*HitGrid, *HitStatusBar);
 }

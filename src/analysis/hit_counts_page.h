@@ -2,8 +2,11 @@
 
 #include "tables/data_page.h"
 
+class AbortFlag;
+class Dialogs;
 class Grid;
 class GridView;
+class PageFetcher;
 class QPushButton;
 class StatusPanels;
 
@@ -16,6 +19,13 @@ public:
     // The empty state: one column, one empty data row, status texts cleared.
     void SetHitGrid();
 
+    // What a run reads and uses: the hot items table and its view (for the
+    // column widths), the fetcher, the message boxes and the abort flag.
+    void setSources(const Grid *hotGrid, const GridView *hotGridView, PageFetcher *fetcher,
+                    Dialogs *dialogs, AbortFlag *abortFlag);
+    // "Get Hits": one counter page per hot item into the table.
+    void HitCountBtnClick();
+
     Grid *HitGrid;
     GridView *hitGridView;
     StatusPanels *HitStatusBar;
@@ -26,4 +36,19 @@ public:
     QPushButton *HitFindBtn;
     QPushButton *HitDelRowBtn;
     QPushButton *HitClearBtn;
+
+signals:
+    // A run passed its checks; the window shows this page.
+    void runStarting();
+
+private:
+    QList<int> columnWidths(int tableWidth) const;
+    void HitGridDrawCell();
+
+    const Grid *hotGrid_ = nullptr;
+    const GridView *hotGridView_ = nullptr;
+    PageFetcher *fetcher_ = nullptr;
+    Dialogs *dialogs_ = nullptr;
+    AbortFlag *abortFlag_ = nullptr;
+    bool running_ = false;
 };

@@ -6,6 +6,8 @@
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
 #include "tables/grid.h"
+#include "web/date_time_text.h"
+#include "web/number_text.h"
 #include "web/text_helpers.h"
 
 #include <QRegularExpression>
@@ -16,20 +18,10 @@ const QString EmptyTableText =
 
 bool HasDigit(const QString &text) {
     for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        if (IsAsciiDigit(c))
             return true;
     }
     return false;
-}
-
-QString Trimmed(const QString &text) {
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString OperatorText(FilterComparison comparison) {

@@ -1,6 +1,9 @@
 #include "analysis/word_counts_page.h"
 
+#include "analysis/word_analysis.h"
+#include "base/dialogs.h"
 #include "base/status_panels.h"
+#include "search/hot_table.h"
 #include "tables/column_widths.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
@@ -8,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <exception>
 
 WordCountsPage::WordCountsPage(QWidget *parent)
     : DataPage({"WordGrid", "WordStatusBar", "WordProgress", {200, 250}}, parent) {
@@ -28,16 +33,51 @@ WordCountsPage::WordCountsPage(QWidget *parent)
     WordClearBtn = addButton("WordClearBtn", "Clear", "Clear the table");
     setColumnWidthRule([this](int width) { return ColumnWidths(width, WordGrid->cols()); });
 
+    // Every column sorts by the number it holds; words without one as text.
+    WordGrid->setComparer(HotGridRawCompare(*WordGrid));
+
     connect(WordFindBtn, &QPushButton::clicked, wordGridView, &GridView::showFindBar);
+    connect(GetWordsBtn, &QPushButton::clicked, this, &WordCountsPage::WordCountBtnClick);
+    connect(WordGrid, &Grid::modelReset, this, qOverload<>(&DataPage::applyColumnWidths));
+    connect(WordGrid, &Grid::modelReset, this, &WordCountsPage::WordGridDrawCell);
+    connect(WordGrid, &Grid::rowsInserted, this, &WordCountsPage::WordGridDrawCell);
+    connect(WordGrid, &Grid::rowsRemoved, this, &WordCountsPage::WordGridDrawCell);
+    connect(WordGrid, &Grid::dataChanged, this, &WordCountsPage::WordGridDrawCell);
+}
+
+void WordCountsPage::setSources(const Grid *hotGrid, const Grid *hitGrid, Dialogs *dialogs,
+                                AbortFlag *abortFlag) {
+    hotGrid_ = hotGrid;
+    hitGrid_ = hitGrid;
+    dialogs_ = dialogs;
+    abortFlag_ = abortFlag;
+}
+
+void WordCountsPage::WordGridDrawCell() {
+    ::WordGridDrawCell(*WordGrid, *WordStatusBar);
+}
+
+void WordCountsPage::WordCountBtnClick() {
+    if (hotGrid_ == nullptr)
+        return;
+    const bool hitsMode = UseHitDataCB->isChecked();
+    WordCountContext ctx{*dialogs_, *abortFlag_, *WordStatusBar, [this](bool busy) {
+                             setBusy(busy);
+                             UseHitDataCB->setEnabled(!busy);
+                             if (busy)
+                                 emit runStarting();
+                         }};
+    try {
+        RunWordCount(hitsMode ? *hitGrid_ : *hotGrid_, hitsMode ? WordMode::Hits : WordMode::Normal,
+                     *WordGrid, ctx);
+    } catch (const std::exception &error) {
+        // The run has left its busy state; the program goes on.
+        dialogs_->ShowError(QString::fromLocal8Bit(error.what()));
+    }
+    WordGridDrawCell();
 }
 
 void WordCountsPage::SetWordGrid(bool hitsMode, int width) {
-    static const QStringList captions = {"Word",          "Occurrences in Title",
-                                         "Bids Per Word", "Bids/Occurrences",
-                                         "Hits Per Word", "Hits/Occurrences"};
-    const int cols = hitsMode ? 6 : 4;
-    WordStatusBar->clearAll();
-    WordGrid->resetToEmpty(cols);
-    WordGrid->setCaptions(captions.mid(0, cols));
+    ::SetWordGrid(*WordGrid, *WordStatusBar, hitsMode ? WordMode::Hits : WordMode::Normal);
     applyColumnWidths(width);
 }

@@ -2,6 +2,8 @@
 
 #include "tables/data_page.h"
 
+class AbortFlag;
+class Dialogs;
 class Grid;
 class GridView;
 class QCheckBox;
@@ -18,6 +20,14 @@ public:
     // gets 30 % of `width`, the others share the rest.
     void SetWordGrid(bool hitsMode, int width);
 
+    // What a run reads: the hot items and hit counts tables; and the message
+    // boxes and the abort flag it uses.
+    void setSources(const Grid *hotGrid, const Grid *hitGrid, Dialogs *dialogs,
+                    AbortFlag *abortFlag);
+    // "Get Words": the word counts of the hit counts table ("Use hits data")
+    // or of the hot items table.
+    void WordCountBtnClick();
+
     Grid *WordGrid;
     GridView *wordGridView;
     StatusPanels *WordStatusBar;
@@ -29,4 +39,16 @@ public:
     QPushButton *WordFindBtn;
     QPushButton *WordDelRowBtn;
     QPushButton *WordClearBtn;
+
+signals:
+    // A run passed its checks; the window shows this page.
+    void runStarting();
+
+private:
+    void WordGridDrawCell();
+
+    const Grid *hotGrid_ = nullptr;
+    const Grid *hitGrid_ = nullptr;
+    Dialogs *dialogs_ = nullptr;
+    AbortFlag *abortFlag_ = nullptr;
 };

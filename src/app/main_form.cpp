@@ -20,6 +20,7 @@
 #include "web/page_fetcher.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -181,12 +182,33 @@ QWidget *TMainForm::buildHotItemsPage() {
     DataPager->addTab(wordCountsPage, "Word Counts ");
     for (QPushButton *abort : {hitCountsPage->HitAbortBtn, wordCountsPage->WordAbortBtn})
         connect(abort, &QPushButton::clicked, hotItemsPage, &HotItemsPage::AbortBtnClick);
+    connectItemAnalysis();
 
     splitter->addWidget(HotItemsSearchOfficePager);
     splitter->addWidget(DataPager);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({250, 550});
     return splitter;
+}
+
+// The filter panel, the hit counts and the word counts work on the hot items table.
+void TMainForm::connectItemAnalysis() {
+    filterPanel->setTables(hotItemsPage->HotGrid, hotItemsPage->UndoGrid, hotItemsPage->FilterGrid,
+                           hotItemsPage->HotStatusBar, &dialogs_);
+    QTableView *hotTable = hotItemsPage->hotGridView->table();
+    auto *filterItem = new QAction(QStringLiteral("Filter Results"), hotTable);
+    filterItem->setObjectName("HotFilterMI");
+    hotTable->addAction(filterItem);
+    hotTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    filterPanel->setToggles(hotItemsPage->HotFilterBtn, filterItem);
+    hitCountsPage->setSources(hotItemsPage->HotGrid, hotItemsPage->hotGridView, fetcher_, &dialogs_,
+                              &abortFlag_);
+    wordCountsPage->setSources(hotItemsPage->HotGrid, hitCountsPage->HitGrid, &dialogs_,
+                               &abortFlag_);
+    connect(hitCountsPage, &HitCountsPage::runStarting, this,
+            [this] { DataPager->setCurrentWidget(hitCountsPage); });
+    connect(wordCountsPage, &WordCountsPage::runStarting, this,
+            [this] { DataPager->setCurrentWidget(wordCountsPage); });
 }
 
 QWidget *TMainForm::buildToolsPage() {

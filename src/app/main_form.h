@@ -65,6 +65,7 @@ private:
     void buildToolbar();
     QWidget *buildHotItemsPage();
     QWidget *buildToolsPage();
+    void connectItemAnalysis();
     void setFirstItems();
     void applySettings(const IniFile &ini);
     void applySetting(const IniFile &ini, const QString &key);

@@ -1,0 +1,246 @@
+#include "analysis/filter_panel_view.h"
+#include "analysis/hit_counts_page.h"
+#include "analysis/word_counts_page.h"
+#include "app/main_form.h"
+#include "base/scripted_dialogs.h"
+#include "base/status_panels.h"
+#include "search/hot_items_page.h"
+#include "search/keyword_search_page.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+#include "tables/grid.h"
+#include "tables/grid_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The three tools from the window, on a table filled by a real search against
+// the fixture eBay server.
+namespace {
+const QString KeywordLampAddress =
+    "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
+    "_dmd=1&LH_NOB=1";
+const QString CounterPrefix = "http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=";
+} // namespace
+
+class TestAnalysisWindow : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    ScriptedDialogs dialogs_;
+    FixtureServer server_;
+    std::unique_ptr<TMainForm> form_;
+
+    HotItemsPage *hot() { return form_->hotItemsPage; }
+    HitCountsPage *hits() { return form_->hitCountsPage; }
+    WordCountsPage *words() { return form_->wordCountsPage; }
+    FilterPanelView *panel() { return form_->filterPanel; }
+
+    void search() {
+        FixtureRoute route = FixtureRoute::exact(KeywordLampAddress);
+        route.filePath = FixturePath("search/current_list_layout.html");
+        server_.addRoute(route);
+        form_->keywordPage->KeyKeywordCB->setEditText("lamp");
+        form_->keywordPage->KeywordSearchBtn->click();
+        QVERIFY(hot()->HotGrid->hasData());
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(server_.start());
+    }
+
+    void init() {
+        server_.useAsProxy();
+        server_.clearRoutes();
+        server_.clearRequests();
+        dialogs_.messages.clear();
+        dialogs_.answers.clear();
+        TMainForm::Options options;
+        options.showSplash = false;
+        form_ = std::make_unique<TMainForm>(SharedValues::forExecutable(dir_.filePath("quillory")),
+                                            dialogs_, options);
+        form_->MainOfficePager->setCurrentIndex(1);
+    }
+
+    void cleanup() { form_.reset(); }
+
+    void hitsThenWordsFromTheWindow() {
+        search();
+        const int items = hot()->HotGrid->rows() - 1;
+        server_.addRoute(FixtureRoute::prefix(CounterPrefix, "<p>vicount: 42, today</p>"));
+        bool busySeen = false;
+        connect(hits()->HitStatusBar, &StatusPanels::textChanged, this, [&](int panel) {
+            if (panel == 0 && hits()->HitStatusBar->text(0).startsWith("Processing Page 1 of"))
+                busySeen = !hits()->GetHitsBtn->isEnabled() && hits()->HitAbortBtn->isEnabled() &&
+                           !hits()->HitClearBtn->isEnabled() &&
+                           form_->DataPager->currentWidget() == hits();
+        });
+        hits()->GetHitsBtn->click();
+        QVERIFY(busySeen);
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QCOMPARE(hits()->HitGrid->rows() - 1, items);
+        QCOMPARE(hits()->HitGrid->cell(0, 0), QString("Hits"));
+        QCOMPARE(hits()->HitGrid->row(1).mid(1), hot()->HotGrid->row(1));
+        QCOMPARE(hits()->HitGrid->column(0).mid(1), QStringList(items, "42"));
+        QCOMPARE(hits()->HitStatusBar->text(0), QString("Done"));
+        QVERIFY(hits()->GetHitsBtn->isEnabled());
+        QVERIFY(!hits()->HitAbortBtn->isEnabled());
+        QCOMPARE(hits()->hitGridView->table()->columnWidth(0), 60);
+        QCOMPARE(hits()->hitGridView->table()->columnWidth(2),
+                 hot()->hotGridView->table()->columnWidth(1));
+
+        words()->UseHitDataCB->setChecked(true);
+        words()->GetWordsBtn->click();
+        QCOMPARE(form_->DataPager->currentWidget(), words());
+        QCOMPARE(words()->WordGrid->cols(), 6);
+        const int lamp = words()->WordGrid->column(0).indexOf("lamp");
+        QVERIFY(lamp > 0);
+        QCOMPARE(words()->WordGrid->cell(4, lamp),
+                 QString::number(42 * words()->WordGrid->cell(1, lamp).toInt()));
+        QVERIFY(words()->WordStatusBar->text(0).startsWith("Total Words: <font"));
+        QVERIFY(words()->GetWordsBtn->isEnabled());
+        QVERIFY(words()->UseHitDataCB->isEnabled());
+
+        // Normal mode asks before replacing the table, then reads the hot items.
+        words()->UseHitDataCB->setChecked(false);
+        dialogs_.answers.enqueue(true);
+        words()->GetWordsBtn->click();
+        QCOMPARE(dialogs_.texts(),
+                 QStringList({"All table data will be lost, do you still want to continue?"}));
+        QCOMPARE(words()->WordGrid->cols(), 4);
+    }
+
+    void emptyTablesGiveTheirMessages() {
+        hits()->GetHitsBtn->click();
+        words()->UseHitDataCB->setChecked(true);
+        words()->GetWordsBtn->click();
+        QCOMPARE(dialogs_.texts(),
+                 QStringList({"There are no items in the hot items data table.\r\n",
+                              "There are no items in the Hit Counts data table.\r\n"}));
+        QVERIFY(hits()->GetHitsBtn->isEnabled());
+        QVERIFY(server_.requests().isEmpty());
+    }
+
+    void panelToggledByButtonAndMenuItem() {
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        auto *item = hot()->hotGridView->table()->findChild<QAction *>("HotFilterMI");
+        QVERIFY(item != nullptr);
+        QCOMPARE(item->text(), QString("Filter Results"));
+        QVERIFY(!panel()->isVisible());
+        hot()->HotFilterBtn->click();
+        QVERIFY(panel()->isVisible());
+        QVERIFY(item->isChecked());
+        item->trigger();
+        QVERIFY(!panel()->isVisible());
+        QVERIFY(!hot()->HotFilterBtn->isChecked());
+        item->trigger();
+        QVERIFY(panel()->isVisible());
+        QVERIFY(hot()->HotFilterBtn->isChecked());
+        QCOMPARE(panel()->title(), QString("Filter Options"));
+        QVERIFY(panel()->font().bold() || panel()->styleSheet().contains("bold"));
+    }
+
+    void panelControls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("TitleCB") << "TitleCB"
+                                 << "Title:"
+                                 << "Filter by item title";
+        QTest::newRow("CaseLB") << "CaseLB"
+                                << "Case Sensitive"
+                                << "Allow case sensitive keyword matching";
+        QTest::newRow("BidsCB") << "BidsCB"
+                                << "Bids:"
+                                << "Filter by number of bids";
+        QTest::newRow("PriceCB") << "PriceCB"
+                                 << "Price:"
+                                 << "Filter by item price";
+        QTest::newRow("BINCB") << "BINCB"
+                               << "BIN:"
+                               << "Filter by buy it now price";
+        QTest::newRow("ShipCB") << "ShipCB"
+                                << "Ship:"
+                                << "Filter by shipping cost";
+        QTest::newRow("TimeCB") << "TimeCB"
+                                << "Time:"
+                                << "Filter by time";
+        QTest::newRow("ExecuteFilterBtn") << "ExecuteFilterBtn"
+                                          << "Execute"
+                                          << "Click here to filter your hot item list";
+        QTest::newRow("FilterUndoBtn") << "FilterUndoBtn"
+                                       << "Undo"
+                                       << "Under the last filter execution";
+        QTest::newRow("TitleLB") << "TitleLB"
+                                 << ""
+                                 << "Enter keyword or phrase";
+        QTest::newRow("BidsSearchLB") << "BidsSearchLB"
+                                      << ""
+                                      << "Enter number of bids";
+        QTest::newRow("PriceSearchLB") << "PriceSearchLB"
+                                       << ""
+                                       << "Enter item price";
+        QTest::newRow("BINSearchLB") << "BINSearchLB"
+                                     << ""
+                                     << "Enter buy it now price";
+        QTest::newRow("ShipSearchLB") << "ShipSearchLB"
+                                      << ""
+                                      << "Enter shipping cost";
+        QTest::newRow("TimeSearchLB") << "TimeSearchLB"
+                                      << ""
+                                      << "Select time limit";
+    }
+
+    void panelControls() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        QWidget *control = panel()->findChild<QWidget *>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->toolTip(), hint);
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            QCOMPARE(button->text(), caption);
+    }
+
+    void filterAndUndoFromTheWindow() {
+        search();
+        const int before = hot()->HotGrid->rows();
+        QVERIFY(!panel()->FilterUndoBtn->isEnabled());
+        // Invalid input: its message and nothing else happens.
+        panel()->BidsCB->setChecked(true);
+        panel()->BidsSearchLB->setEditText("5,5");
+        panel()->ExecuteFilterBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList({"Oops, you entered an invalid entry for Bids."}));
+        QVERIFY(!panel()->FilterUndoBtn->isEnabled());
+        QCOMPARE(hot()->HotGrid->rows(), before);
+
+        dialogs_.messages.clear();
+        panel()->BidsTypeLB->setCurrentIndex(0);
+        panel()->BidsSearchLB->setEditText("0");
+        panel()->ExecuteFilterBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QVERIFY(panel()->FilterUndoBtn->isEnabled());
+        QVERIFY(hot()->HotGrid->rows() < before);
+        for (int r = 1; r < hot()->HotGrid->rows(); ++r)
+            QVERIFY(hot()->HotGrid->cell(0, r).toInt() > 0);
+
+        panel()->FilterUndoBtn->click();
+        QCOMPARE(hot()->HotGrid->rows(), before);
+        QVERIFY(!panel()->FilterUndoBtn->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestAnalysisWindow)
+#include "test_analysis_window.moc"
