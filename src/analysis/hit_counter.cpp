@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "base/search_outcome.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "tables/grid.h"
@@ -116,8 +117,9 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
         // An Abort clicked just now stops before this item is asked for.
         if (ctx.abortFlag.isStopRequested())
             break;
-        const QString page = ctx.fetcher.FetchPage(QStringLiteral("NORMAL"), address);
-        if (page.isEmpty() && ctx.abortFlag.isStopRequested())
+        SearchOutcome fetched = SearchOutcome::Done;
+        const QString page = ctx.fetcher.FetchPage(address, &fetched);
+        if (fetched == SearchOutcome::ConnectionFailed)
             connectionFailed = true;
         hitGrid.appendDataRow(QStringList{ReadHitCount(page)} + row);
         ctx.status.stepProgress();
