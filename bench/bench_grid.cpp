@@ -1,21 +1,29 @@
-// Filling and sorting a hot items table of 10,000 rows.
+// The hot items table: filling, sorting, saving and loading.
 //   cmake --build build --target bench_grid && build/bin/bench_grid
+//   build/bin/bench_grid --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "base/shared_values.h"
+#include "search/hot_table.h"
 #include "tables/grid.h"
+#include "tables/table_files.h"
+#include "web/number_text.h"
+#include "web/text_helpers.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 constexpr int RowCount = 10000;
 
-QList<QStringList> HotRows() {
+QList<QStringList> HotRows(int count) {
     QRandomGenerator random(42);
     QList<QStringList> rows;
-    rows.reserve(RowCount);
-    for (int i = 0; i < RowCount; ++i) {
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
         const QString item = QString::number(110000000000LL + random.bounded(900000000));
         const QString price = QString("$%1.%2")
                                   .arg(random.bounded(1, 2000))
@@ -24,34 +32,19 @@ QList<QStringList> HotRows() {
                      "<font color=\"#006600\">" + price + "</font>", "-", "+$4.95 shipping",
                      "6/3/2016 2:22:10 PM",
                      "<a href=\"http://www.example.com/itm/" + item + "\">Nice lamp " +
-                         QString::number(i) + "</a>"});
+                         QString::number(random.bounded(100000)) + " with shade</a>"});
     }
     return rows;
 }
 
-// The number in a cell: its digits and decimal point, markup and currency ignored.
-double NumberIn(const QString &cell) {
-    QString digits;
-    bool inTag = false;
-    for (const QChar c : cell) {
-        if (c == QLatin1Char('<'))
-            inTag = true;
-        else if (c == QLatin1Char('>'))
-            inTag = false;
-        else if (!inTag && (c.isDigit() || c == QLatin1Char('.')))
-            digits.append(c);
-    }
-    return digits.toDouble();
-}
-
-int NumericOrder(int, const QString &a, const QString &b) {
-    const double x = NumberIn(a);
-    const double y = NumberIn(b);
-    return x < y ? -1 : (x > y ? 1 : 0);
+void HotTable(Grid &grid, const QList<QStringList> &rows) {
+    grid.resetToEmpty(HotColumnCount);
+    grid.setCaptions(HotHeaders("COM"));
+    grid.setDataRows(rows);
 }
 
 void AppendRowsOneByOne(benchmark::State &state) {
-    const QList<QStringList> rows = HotRows();
+    const QList<QStringList> rows = HotRows(RowCount);
     for (auto _ : state) {
         Grid grid;
         grid.resetToEmpty(HotColumnCount);
@@ -63,8 +56,22 @@ void AppendRowsOneByOne(benchmark::State &state) {
 }
 BENCHMARK(AppendRowsOneByOne)->Unit(benchmark::kMillisecond);
 
+// How a search page adds its rows: one insertion per page of 200.
+void AppendRowsPageByPage(benchmark::State &state) {
+    const QList<QStringList> rows = HotRows(RowCount);
+    for (auto _ : state) {
+        Grid grid;
+        grid.resetToEmpty(HotColumnCount);
+        for (int first = 0; first < rows.size(); first += 200)
+            grid.appendDataRows(rows.mid(first, 200));
+        benchmark::DoNotOptimize(grid.rows());
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(AppendRowsPageByPage)->Unit(benchmark::kMillisecond);
+
 void SetRowsInOneReset(benchmark::State &state) {
-    const QList<QStringList> rows = HotRows();
+    const QList<QStringList> rows = HotRows(RowCount);
     for (auto _ : state) {
         Grid grid;
         grid.resetToEmpty(HotColumnCount);
@@ -75,20 +82,92 @@ void SetRowsInOneReset(benchmark::State &state) {
 }
 BENCHMARK(SetRowsInOneReset)->Unit(benchmark::kMillisecond);
 
-void SortByPrice(benchmark::State &state) {
-    const QList<QStringList> rows = HotRows();
+// Sorting as the window does on a header click: keys once per row.
+void SortHotItems(benchmark::State &state, int column) {
+    const int count = int(state.range(0));
+    const QList<QStringList> rows = HotRows(count);
     Grid grid;
-    grid.resetToEmpty(HotColumnCount);
-    grid.setComparer(NumericOrder);
+    grid.setSortKeyMaker(HotGridSortKeys(grid));
     for (auto _ : state) {
         state.PauseTiming();
-        grid.setDataRows(rows);
+        HotTable(grid, rows);
         state.ResumeTiming();
-        grid.sortByColumn(ColPrice, Qt::AscendingOrder);
+        grid.sortByColumn(column, Qt::AscendingOrder);
     }
-    state.SetItemsProcessed(state.iterations() * RowCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(SortByPrice)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortHotItems, by_price, int(ColPrice))
+    ->Name("BM_SortHotItems/by_price")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortHotItems, by_title, int(ColTitle))
+    ->Name("BM_SortHotItems/by_title")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// For comparison: the comparer reading both cells at every comparison.
+void SortHotItemsThroughComparer(benchmark::State &state) {
+    const int count = int(state.range(0));
+    const QList<QStringList> rows = HotRows(count);
+    for (auto _ : state) {
+        QList<QStringList> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const QStringList &a, const QStringList &b) {
+                             return CompareNumeric(a[ColPrice], b[ColPrice]) < 0;
+                         });
+        benchmark::DoNotOptimize(sorted.size());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(SortHotItemsThroughComparer)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+constexpr int FileRowCount = 100000;
+
+void SaveHotItems(benchmark::State &state, TableFileType type) {
+    QTemporaryDir dir;
+    Grid grid;
+    HotTable(grid, HotRows(FileRowCount));
+    const TableContent content = ContentOf(grid);
+    const QString path = dir.filePath("hot." + TableFileTypeText(type));
+    for (auto _ : state) {
+        const QString error = WriteTableFile(path, content, type, TableFileAction::Save);
+        if (!error.isEmpty())
+            state.SkipWithError(qPrintable(error));
+    }
+    state.SetItemsProcessed(state.iterations() * FileRowCount);
+}
+BENCHMARK_CAPTURE(SaveHotItems, grd, TableFileType::Grd)
+    ->Name("BM_SaveHotItems/grd/100000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveHotItems, csv, TableFileType::Csv)
+    ->Name("BM_SaveHotItems/csv/100000")
+    ->Unit(benchmark::kMillisecond);
+
+// Reading the file and filling the table.
+void LoadHotItems(benchmark::State &state, TableFileType type) {
+    QTemporaryDir dir;
+    Grid grid;
+    HotTable(grid, HotRows(FileRowCount));
+    const QString path = dir.filePath("hot." + TableFileTypeText(type));
+    WriteTableFile(path, ContentOf(grid), type, TableFileAction::Save);
+    for (auto _ : state) {
+        Grid loaded;
+        TableFileRead read = ReadTableFile(path, type);
+        if (read.status != ReadStatus::Ok)
+            state.SkipWithError("file not read");
+        loaded.setTable(read.content.cols, std::move(read.content.rows));
+        benchmark::DoNotOptimize(loaded.rows());
+    }
+    state.SetItemsProcessed(state.iterations() * FileRowCount);
+}
+BENCHMARK_CAPTURE(LoadHotItems, grd, TableFileType::Grd)
+    ->Name("BM_LoadHotItems/grd/100000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadHotItems, csv, TableFileType::Csv)
+    ->Name("BM_LoadHotItems/csv/100000")
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -22,7 +22,7 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     : DataPage({"HotGrid", "HotStatusBar", "HotProgressBar", {105, 165, 175, 82}}, parent) {
     setObjectName("HotItemsDataPage");
     HotGrid = grid();
-    HotGrid->setComparer(HotGridRawCompare(*HotGrid));
+    HotGrid->setSortKeyMaker(HotGridSortKeys(*HotGrid));
     UndoGrid = new Grid(this);
     UndoGrid->setObjectName("UndoGrid");
     FilterGrid = new Grid(this);

@@ -4,6 +4,7 @@
 #include "base/status_panels.h"
 #include "search/folded_text.h"
 #include "web/number_text.h"
+#include "tables/sort_keys.h"
 #include "web/text_helpers.h"
 
 namespace {
@@ -61,9 +62,15 @@ HotRowAdder::HotRowAdder(Grid &table, int minimumBids, bool soldOnly)
     rebuildIndex();
 }
 
+HotRowAdder::~HotRowAdder() {
+    flush();
+}
+
 void HotRowAdder::rebuildIndex() {
     const QStringList items = table_.column(ColItem);
     items_ = QSet<QString>(items.begin(), items.end());
+    for (const QStringList &row : pending_)
+        items_.insert(row[ColItem]);
     knownRows_ = table_.rows();
 }
 
@@ -74,10 +81,17 @@ bool HotRowAdder::add(const HotListing &listing) {
         rebuildIndex();
     if (items_.contains(listing.item))
         return false;
-    table_.appendDataRow(listing.cells());
+    pending_.append(listing.cells());
     items_.insert(listing.item);
-    knownRows_ = table_.rows();
     return true;
+}
+
+void HotRowAdder::flush() {
+    if (pending_.isEmpty())
+        return;
+    table_.appendDataRows(pending_);
+    pending_.clear();
+    knownRows_ = table_.rows();
 }
 
 void HotGridDrawCell(const Grid &table, StatusPanels &status) {
@@ -99,8 +113,6 @@ int HotGridRawCompare(const Grid &table, int column, const QString &first, const
     return CompareNumeric(first, second);
 }
 
-Grid::Comparer HotGridRawCompare(const Grid &table) {
-    return [&table](int column, const QString &first, const QString &second) {
-        return HotGridRawCompare(table, column, first, second);
-    };
+Grid::SortKeyMaker HotGridSortKeys(const Grid &table) {
+    return CaptionSortKeys(table, {QStringLiteral("Item Title")});
 }

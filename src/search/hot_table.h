@@ -44,10 +44,17 @@ bool AddHotRow(Grid &table, const HotListing &listing, int minimumBids, bool sol
 // AddHotRow for a page loop: keeps the item numbers of the table in a set so
 // that the duplicate test does not scan the whole column for every listing.
 // The set is rebuilt when the table changed size behind the adder's back.
+// Accepted rows are held until flush() (or the adder's end) adds them to the
+// table in one insertion; the page loop flushes after every page.
 class HotRowAdder {
 public:
     HotRowAdder(Grid &table, int minimumBids, bool soldOnly = false);
+    ~HotRowAdder();
+    HotRowAdder(const HotRowAdder &) = delete;
+    HotRowAdder &operator=(const HotRowAdder &) = delete;
+
     bool add(const HotListing &listing);
+    void flush();
     Grid &table() { return table_; }
 
 private:
@@ -57,6 +64,7 @@ private:
     int minimumBids_;
     bool soldOnly_;
     QSet<QString> items_;
+    QList<QStringList> pending_;
     int knownRows_ = -1;
 };
 
@@ -66,5 +74,5 @@ void HotGridDrawCell(const Grid &table, StatusPanels &status);
 // Orders two cells of a column: titles (header "Item Title") by their text
 // without markup, every other column by the number it holds.
 int HotGridRawCompare(const Grid &table, int column, const QString &first, const QString &second);
-// The comparer the table sorts with (HotGridRawCompare on that table).
-Grid::Comparer HotGridRawCompare(const Grid &table);
+// The keys the table sorts by: they order cells as HotGridRawCompare does.
+Grid::SortKeyMaker HotGridSortKeys(const Grid &table);

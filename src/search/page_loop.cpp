@@ -56,6 +56,7 @@ SearchOutcome ReadPages(HotRowAdder &rows, QString page, const QString &address,
                                              QStringLiteral(" of ") + QString::number(count));
         ctx.status.stepProgress();
         parse(page, rows);
+        rows.flush();
         PumpEvents();
         if (i < count)
             page = ctx.fetcher.HttpGetPage(NextPageAddress(address, i + 1), &fetched);

@@ -4,6 +4,15 @@
 
 #include <algorithm>
 
+int CompareSortKeys(const SortKey &a, const SortKey &b) {
+    if (a.hasNumber && b.hasNumber)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    if (a.hasNumber != b.hasNumber)
+        return a.hasNumber ? 1 : -1;
+    const int result = QString::compare(a.text, b.text, Qt::CaseSensitive);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
 Grid::Grid(QObject *parent) : QAbstractTableModel(parent) {
     resetToEmpty(1);
 }
@@ -12,6 +21,15 @@ QStringList Grid::emptyRow() const {
     QStringList row;
     row.reserve(colCount_);
     for (int c = 0; c < colCount_; ++c)
+        row.append(QString());
+    return row;
+}
+
+QStringList Grid::fitted(const QStringList &texts) const {
+    if (texts.size() == colCount_)
+        return texts;
+    QStringList row = texts.mid(0, colCount_);
+    while (row.size() < colCount_)
         row.append(QString());
     return row;
 }
@@ -98,9 +116,7 @@ void Grid::setCaptions(const QStringList &captions) {
 }
 
 void Grid::appendDataRow(const QStringList &texts) {
-    QStringList row = texts.mid(0, colCount_);
-    while (row.size() < colCount_)
-        row.append(QString());
+    const QStringList row = fitted(texts);
     if (!hasData()) {
         setRow(1, row);
         return;
@@ -111,18 +127,45 @@ void Grid::appendDataRow(const QStringList &texts) {
     endInsertRows();
 }
 
+void Grid::appendDataRows(const QList<QStringList> &rows) {
+    if (rows.isEmpty())
+        return;
+    qsizetype first = 0;
+    if (!hasData()) {
+        setRow(1, fitted(rows[0]));
+        first = 1;
+    }
+    if (first == rows.size())
+        return;
+    const int modelRow = cells_.size() - 1;
+    beginInsertRows(QModelIndex(), modelRow, modelRow + int(rows.size() - first) - 1);
+    for (qsizetype i = first; i < rows.size(); ++i)
+        cells_.append(fitted(rows[i]));
+    endInsertRows();
+}
+
 void Grid::setDataRows(const QList<QStringList> &rows) {
     beginResetModel();
     const QStringList header = cells_[0];
     cells_.clear();
+    cells_.reserve(rows.size() + 1);
     cells_.append(header);
-    for (const QStringList &texts : rows) {
-        QStringList row = texts.mid(0, colCount_);
-        while (row.size() < colCount_)
-            row.append(QString());
-        cells_.append(row);
-    }
+    for (const QStringList &texts : rows)
+        cells_.append(fitted(texts));
     if (cells_.size() == 1)
+        cells_.append(emptyRow());
+    endResetModel();
+}
+
+void Grid::setTable(int cols, QList<QStringList> rows) {
+    beginResetModel();
+    colCount_ = std::max(cols, 1);
+    cells_ = std::move(rows);
+    for (QStringList &row : cells_) {
+        if (row.size() != colCount_)
+            row = fitted(row);
+    }
+    while (cells_.size() < 2)
         cells_.append(emptyRow());
     endResetModel();
 }
@@ -154,14 +197,18 @@ void Grid::sortByColumn(int col, Qt::SortOrder order) {
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    // Sort row numbers so persistent indexes can follow their rows.
+    // Keys once per row; row numbers are sorted so persistent indexes can
+    // follow their rows.
+    QList<SortKey> keys(cells_.size());
+    for (qsizetype r = 1; r < cells_.size(); ++r) {
+        const QString &text = cells_[r][col];
+        keys[r] = sortKeyMaker_ ? sortKeyMaker_(col, text) : SortKey{false, 0, text};
+    }
     QList<int> order_(cells_.size() - 1);
     for (int i = 0; i < order_.size(); ++i)
         order_[i] = i + 1;
     const auto compare = [&](int a, int b) {
-        const QString &x = cells_[a][col];
-        const QString &y = cells_[b][col];
-        const int result = comparer_ ? comparer_(col, x, y) : QString::compare(x, y);
+        const int result = CompareSortKeys(keys[a], keys[b]);
         return order == Qt::AscendingOrder ? result < 0 : result > 0;
     };
     std::stable_sort(order_.begin(), order_.end(), compare);

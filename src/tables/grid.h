@@ -13,11 +13,22 @@
 //
 // Methods named cell/rows/cols use the table's own numbering (row 0 = header);
 // the QAbstractItemModel overrides use model rows (data rows only).
+// The value a cell sorts by. Cells with a number sort by it, after every cell
+// without one; cells without a number, and text keys, sort by `text`
+// (case-sensitive, by UTF-16 code units).
+struct SortKey {
+    bool hasNumber = false;
+    double number = 0;
+    QString text;
+};
+// Negative, 0 or positive.
+int CompareSortKeys(const SortKey &a, const SortKey &b);
+
 class Grid : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Orders two cells of one column: negative, 0 or positive.
-    using Comparer = std::function<int(int column, const QString &a, const QString &b)>;
+    // What a cell of a column sorts by; called once per data row before a sort.
+    using SortKeyMaker = std::function<SortKey(int column, const QString &cell)>;
 
     explicit Grid(QObject *parent = nullptr);
 
@@ -31,6 +42,8 @@ public:
     QStringList row(int row) const { return cells_.value(row); }
     void setRow(int row, const QStringList &texts);
     QStringList column(int col) const;
+    // Every row, header first, each `cols()` texts long.
+    const QList<QStringList> &allRows() const { return cells_; }
 
     bool hasData() const;
     // Clears every cell and gives the table `cols` columns and its empty state.
@@ -39,14 +52,21 @@ public:
     void setCaptions(const QStringList &captions);
     // Appends one data row; the first row added to an empty table fills row 1.
     void appendDataRow(const QStringList &texts);
+    // Appends data rows in one model insertion (filling row 1 first when the
+    // table is empty).
+    void appendDataRows(const QList<QStringList> &rows);
     // Replaces all data rows in one reset; an empty list gives the empty state.
     void setDataRows(const QList<QStringList> &rows);
+    // Replaces the whole table (header row first) in one reset: `cols` columns,
+    // rows cut or padded to them, at least one data row.
+    void setTable(int cols, QList<QStringList> rows);
     void removeDataRows(int firstRow, int count);
     // Copies everything (header, rows, columns) from another table.
     void copyFrom(const Grid &other);
 
-    void setComparer(Comparer comparer) { comparer_ = std::move(comparer); }
-    // Stable sort of the data rows by one column through the comparer.
+    // Without a key maker cells sort by their text.
+    void setSortKeyMaker(SortKeyMaker maker) { sortKeyMaker_ = std::move(maker); }
+    // Stable sort of the data rows by one column, through keys made once per row.
     void sortByColumn(int col, Qt::SortOrder order);
 
     // QAbstractTableModel
@@ -61,8 +81,9 @@ public:
 
 private:
     QStringList emptyRow() const;
+    QStringList fitted(const QStringList &texts) const;
 
     QList<QStringList> cells_;
     int colCount_ = 0;
-    Comparer comparer_;
+    SortKeyMaker sortKeyMaker_;
 };

@@ -4,6 +4,7 @@
 #include "tables/grid.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -225,8 +226,12 @@ void TestHotTable::adderMatchesAddHotRow() {
     SetHotGrid(viaRule, status, "COM");
     SetHotGrid(viaAdder, status, "COM");
     HotRowAdder adder(viaAdder, 2, true);
+    QSignalSpy inserted(&viaAdder, &Grid::rowsInserted);
     for (const HotListing &listing : stream)
         QCOMPARE(adder.add(listing), AddHotRow(viaRule, listing, 2, true));
+    adder.flush();
+    // A page of rows reaches the view in one insertion.
+    QCOMPARE(inserted.count(), 1);
     QCOMPARE(viaAdder.rows(), viaRule.rows());
     for (int row = 0; row < viaRule.rows(); ++row)
         QCOMPARE(viaAdder.row(row), viaRule.row(row));
@@ -239,6 +244,8 @@ void TestHotTable::adderNoticesTableChanges() {
     HotRowAdder adder(table, 0);
     QVERIFY(adder.add(Listing("1", "111")));
     QVERIFY(adder.add(Listing("1", "222")));
+    QVERIFY2(!adder.add(Listing("1", "111")), "a held row counts as in the table");
+    adder.flush();
     table.removeDataRows(1, 1); // row of 111 gone
     QVERIFY(adder.add(Listing("1", "111")));
     QVERIFY(!adder.add(Listing("1", "222")));
@@ -293,14 +300,16 @@ void TestHotTable::rawCompare() {
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, "CUR");
     QCOMPARE(HotGridRawCompare(table, column, first, second), expected);
-    QCOMPARE(HotGridRawCompare(table)(column, first, second), expected);
+    // The sort keys order the two cells as the comparer does.
+    const Grid::SortKeyMaker keys = HotGridSortKeys(table);
+    QCOMPARE(CompareSortKeys(keys(column, first), keys(column, second)), expected);
 }
 
 void TestHotTable::sortsCompletedPricesIgnoringColours() {
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, "COM");
-    table.setComparer(HotGridRawCompare(table));
+    table.setSortKeyMaker(HotGridSortKeys(table));
     const QStringList prices = {"<font color=\"#006600\">$20.00</font>", "-",
                                 "<font color=\"#FF0000\">$3.50</font>",
                                 "<font color=\"#006600\">$100.00</font>"};

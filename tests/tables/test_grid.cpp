@@ -6,10 +6,8 @@
 #include <QtTest>
 
 namespace {
-int NumberOrder(int, const QString &a, const QString &b) {
-    const double x = a.toDouble();
-    const double y = b.toDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
+SortKey NumberKey(int, const QString &cell) {
+    return SortKey{true, cell.toDouble(), cell};
 }
 } // namespace
 
@@ -75,7 +73,7 @@ private slots:
         QCOMPARE(grid.cell(9, 9), QString());
     }
 
-    void sortGoesThroughComparerAndKeepsHeader() {
+    void sortGoesThroughKeysAndKeepsHeader() {
         Grid grid;
         QAbstractItemModelTester tester(&grid,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -83,12 +81,12 @@ private slots:
         grid.setCaptions({"Bids", "Title"});
         grid.setDataRows({{"10", "a"}, {"9", "b"}, {"100", "c"}, {"9", "d"}});
         QStringList asked;
-        grid.setComparer([&](int col, const QString &a, const QString &b) {
+        grid.setSortKeyMaker([&](int col, const QString &cell) {
             asked.append(QString::number(col));
-            return NumberOrder(col, a, b);
+            return NumberKey(col, cell);
         });
         grid.sort(0, Qt::AscendingOrder);
-        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked, QStringList({"0", "0", "0", "0"})); // one key per row
         QCOMPARE(grid.column(1), QStringList({"Title", "b", "d", "a", "c"}));
         grid.sort(0, Qt::DescendingOrder);
         QCOMPARE(grid.column(0), QStringList({"Bids", "100", "10", "9", "9"}));
@@ -99,7 +97,7 @@ private slots:
         Grid grid;
         grid.resetToEmpty(1);
         grid.setDataRows({{"3"}, {"1"}, {"2"}});
-        grid.setComparer(NumberOrder);
+        grid.setSortKeyMaker(NumberKey);
         const QPersistentModelIndex three = grid.index(0, 0);
         grid.sort(0);
         QCOMPARE(three.row(), 2);

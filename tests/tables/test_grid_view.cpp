@@ -21,10 +21,8 @@
 namespace {
 const QString LampLink = "<a href=\"http://x/1\">Nice <b>lamp</b></a>";
 
-int NumberOrder(const QString &a, const QString &b) {
-    const double x = a.toDouble();
-    const double y = b.toDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
+SortKey NumberKey(const QString &cell) {
+    return SortKey{true, cell.toDouble(), cell};
 }
 
 QStringList ColumnTexts(const Grid &grid, int col) {
@@ -67,7 +65,7 @@ QPoint TextStartOf(QTableView *table, int row, int col) {
 class TestGridView : public QObject {
     Q_OBJECT
 private slots:
-    void headerClickSortsThroughComparer() {
+    void headerClickSortsThroughKeys() {
         Grid grid;
         QAbstractItemModelTester tester(&grid,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -75,9 +73,9 @@ private slots:
         grid.setCaptions({"Price", "Item Title"});
         grid.setDataRows({{"10", "a"}, {"9", "b"}, {"100", "c"}, {"-", "d"}});
         QList<int> comparedColumns;
-        grid.setComparer([&](int col, const QString &a, const QString &b) {
+        grid.setSortKeyMaker([&](int col, const QString &cell) {
             comparedColumns.append(col);
-            return NumberOrder(a, b);
+            return NumberKey(cell);
         });
         GridView view(&grid);
         view.resize(400, 300);

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The layouts of table files, as bytes. Tables are written whole and read
+// whole; the file operations around them live in table_files.h.
+
+// A table as its files hold it: row 0 the captions, every row `cols` texts.
+struct TableContent {
+    int cols = 0;
+    QList<QStringList> rows;
+    QList<int> widths; // column widths in pixels (GRD only)
+};
+
+// The encoding of a text file, from its byte-order mark. `Plain` is a file
+// without one: UTF-8 when its bytes are valid UTF-8, otherwise Latin-1.
+enum class TextEncoding { Plain, Utf8Bom, Utf16LE, Utf16BE };
+
+struct DecodedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Plain;
+};
+DecodedText DecodeText(const QByteArray &bytes);
+// The text in the encoding, with its byte-order mark (none for Plain, which
+// is written as UTF-8).
+QByteArray EncodeText(const QString &text, TextEncoding encoding);
+
+// GRD: UTF-16 LE with its byte-order mark, lines ending CR LF. Line 1 holds
+// "cols,rows", then one "cw i,width" line per column, then one
+// "col,row,text" line per non-empty cell. A text holding a line break is
+// written with CR as character 9, LF as character 8 and character 0 as 1.
+constexpr int DefaultColumnWidth = 64;
+QByteArray GrdBytes(const TableContent &table);
+
+// Readers stop at what a sane table file holds: bigger counts in a GRD
+// header mark the file as corrupt instead of being allocated.
+constexpr int MaxFileColumns = 1024;
+constexpr int MaxFileRows = 2000000;
+constexpr qint64 MaxFileCells = 8000000;
+
+enum class ReadStatus {
+    Ok,
+    NoContent, // a file of 0 bytes: nothing to load
+    Empty,     // a byte-order mark or nothing else: "File is empty"
+    Corrupt,   // "File contains no data or corrupt file "
+};
+
+struct ParsedTable {
+    ReadStatus status = ReadStatus::Ok;
+    TableContent table;
+};
+
+// Reads a GRD file. Cells outside the table and lines that are not cells or
+// widths are ignored; a cell keeps its whole text, line breaks included.
+ParsedTable ParseGrd(const QByteArray &bytes);
+
+// CSV: UTF-8 with its byte-order mark, lines ending CR LF, cells separated by
+// ",". A cell holding a delimiter, a quote, a line break or a leading blank is
+// quoted with its quotes doubled and every CR LF pair as character 11; an
+// empty cell is written as "".
+QByteArray CsvBytes(const TableContent &table, bool withByteOrderMark = true);
+QString CsvText(const TableContent &table);
+
+// Reads a CSV file: the delimiter is detected from the first two records,
+// quoted cells may span lines, character 11 becomes CR LF again. The table
+// gets as many columns as its widest record.
+ParsedTable ParseCsv(const QByteArray &bytes);
+// The delimiter of the first two records among , ; # tab | @ * - + &.
+QChar DetectCsvDelimiter(const QString &text);
+
+// One XHTML document with one table row per row (header included); cells
+// keep their markup, empty cells are "&nbsp;".
+QString HtmlDocument(const TableContent &table);
+
+// The analysis tables' text layout: one line per row that has text, the
+// readable texts of its cells joined by "|", lines ending CR LF.
+QString AnalysisTxtText(const TableContent &table);
+// The tool tables' text layout: the readable text of the last column of each
+// data row, empty ones left out.
+QStringList ToolTxtLines(const TableContent &table);

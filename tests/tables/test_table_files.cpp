@@ -1,0 +1,672 @@
+#include "base/scripted_dialogs.h"
+#include "tables/grid.h"
+#include "tables/table_files.h"
+#include "tables/table_formats.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+// Cells that break naive writers and readers.
+QList<QStringList> TrickyRows() {
+    return {
+        {"Bids", "Item #", "Item Title"},
+        {"3", "a,b", "<a href=\"http://www.ebay.com/itm/1\">Red, \"big\" Box</a>"},
+        {"0", "say \"hi\"", "line one\r\nline two"},
+        {"12", "", "unix\nbreak"},
+        {"7", "pipe | caret ^ tab\there", "Кириллица 中文 🎉"},
+        {"", " leading blank", "quote and break \"x\"\r\nnext"},
+        {"1", "\"", "trailing comma,"},
+    };
+}
+
+TableContent Tricky() {
+    return TableContent{3, TrickyRows(), {40, 80, 300}};
+}
+
+QByteArray ReadAll(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray Utf16(const QString &text) {
+    return EncodeText(text, TextEncoding::Utf16LE);
+}
+
+// The XHTML entity the documents use; the DTD that declares it is not read.
+class NbspResolver : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString &name) override {
+        return name == QLatin1String("nbsp") ? QString(QChar(0xA0)) : QString();
+    }
+};
+
+// Lets writes beyond `bytes` fail (EFBIG) for this process while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+} // namespace
+
+class TestTableFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void grdLayout();
+    void grdKeepsWholeCellAndTabsWithoutBreaks();
+    void malformedGrd_data();
+    void malformedGrd();
+    void grdHugeHeaderIsNotAllocated();
+    void csvCells_data();
+    void csvCells();
+    void malformedCsv_data();
+    void malformedCsv();
+    void csvDelimiterDetection_data();
+    void csvDelimiterDetection();
+    void csvReadsWithPythonsCsvModule();
+    void htmlIsOneWellFormedDocumentPerTable();
+    void txtLayout();
+    void toolTxtLayoutAndAppend();
+    void fileNameRule_data();
+    void fileNameRule();
+    void captionsGiveActionAndType_data();
+    void captionsGiveActionAndType();
+    void saveWarnings();
+    void appendedCsvHoldsTwoBlocks();
+    void appendToMissingFile();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+    void loadAsksBeforeReplacingData();
+    void loadFailuresKeepTheTable_data();
+    void loadFailuresKeepTheTable();
+    void loadCsvOfZeroBytesEmptiesTable();
+    void loadGrdListingFewerCells();
+    void equalColumnWidths();
+};
+
+void TestTableFiles::roundTrip_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("grd") << int(TableFileType::Grd);
+    QTest::newRow("csv") << int(TableFileType::Csv);
+}
+
+// Every tricky cell comes back unchanged through the file and the reader.
+void TestTableFiles::roundTrip() {
+    QFETCH(int, type);
+    QTemporaryDir dir;
+    const auto fileType = TableFileType(type);
+    const QString path = dir.filePath("t." + TableFileTypeText(fileType));
+    QVERIFY(WriteTableFile(path, Tricky(), fileType, TableFileAction::Save).isEmpty());
+    const TableFileRead read = ReadTableFile(path, fileType);
+    QCOMPARE(read.status, ReadStatus::Ok);
+    QCOMPARE(read.content.cols, 3);
+    QCOMPARE(read.content.rows, TrickyRows());
+    if (fileType == TableFileType::Grd)
+        QCOMPARE(read.content.widths, QList<int>({40, 80, 300}));
+
+    // And through a Grid, as the window loads and saves it.
+    ScriptedDialogs dialogs;
+    Grid grid;
+    QCOMPARE(LoadTable(grid, path, fileType, dialogs), TableFileOutcome::Done);
+    QCOMPARE(grid.allRows(), TrickyRows());
+    const QString again = dir.filePath("again");
+    QCOMPARE(SaveTable(grid, again, fileType, TableFileAction::Save, dialogs, {40, 80, 300}),
+             TableFileOutcome::Done);
+    QCOMPARE(ReadAll(again + "." + TableFileTypeText(fileType)), ReadAll(path));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestTableFiles::grdLayout() {
+    const TableContent table{2, {{"Word", "Count"}, {"lamp", ""}, {"", "3"}}, {100, 57}};
+    const QByteArray bytes = GrdBytes(table);
+    QVERIFY(bytes.startsWith("\xFF\xFE"));
+    QCOMPARE(DecodeText(bytes).text, QString("2,3\r\ncw 0,100\r\ncw 1,57\r\n0,0,Word\r\n"
+                                             "1,0,Count\r\n0,1,lamp\r\n1,2,3\r\n"));
+    // A line break is written with the substitute characters on one line.
+    const TableContent broken{1, {{"a\r\nb\x01"}}, {}};
+    QCOMPARE(DecodeText(GrdBytes(broken)).text,
+             QString("1,1\r\ncw 0,64\r\n0,0,a") + QChar(9) + QChar(8) + "b" + QChar(1) + "\r\n");
+}
+
+void TestTableFiles::grdKeepsWholeCellAndTabsWithoutBreaks() {
+    // A file from an older writer: the text after the substituted line break
+    // stays in the cell, and a tab in a cell without one stays a tab.
+    const QString text = QString("1,3\r\n0,1,first") + QChar(9) + QChar(8) + "second" + QChar(9) +
+                         QChar(8) + "third\r\n0,2,a\tb\r\n";
+    const ParsedTable parsed = ParseGrd(Utf16(text));
+    QCOMPARE(parsed.status, ReadStatus::Ok);
+    QCOMPARE(parsed.table.rows[1][0], QString("first\r\nsecond\r\nthird"));
+    QCOMPARE(parsed.table.rows[2][0], QString("a\tb"));
+}
+
+void TestTableFiles::malformedGrd_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("column0");
+    const int corrupt = int(ReadStatus::Corrupt);
+    const int ok = int(ReadStatus::Ok);
+    QTest::newRow("empty file") << QByteArray() << corrupt << QStringList();
+    QTest::newRow("bad first line") << Utf16("hello\r\n0,0,x\r\n") << corrupt << QStringList();
+    QTest::newRow("zero rows") << Utf16("2,0\r\n") << corrupt << QStringList();
+    QTest::newRow("zero columns") << Utf16("0,5\r\n") << corrupt << QStringList();
+    QTest::newRow("negative") << Utf16("-3,5\r\n") << corrupt << QStringList();
+    QTest::newRow("first line without comma") << Utf16("35\r\n") << corrupt << QStringList();
+    QTest::newRow("binary") << QByteArray("\x00\x01\xFF\x13garbage\x00\x00", 13) << corrupt
+                            << QStringList();
+    QTest::newRow("lines without commas and junk")
+        << Utf16("1,3\r\nno comma here\r\ncw\r\ncw x,5\r\n0,x,bad row\r\n0,2,kept\r\n0,1\r\n") << ok
+        << QStringList({"", "", "kept"});
+    QTest::newRow("cells far outside")
+        << Utf16("1,2\r\n5,0,right\r\n0,99999999999,below\r\n0,-1,above\r\n0,1,in\r\n") << ok
+        << QStringList({"", "in"});
+    QTest::newRow("utf-8 without byte-order mark")
+        << QString("1,2\r\n0,0,Цена\r\n0,1,5\r\n").toUtf8() << ok << QStringList({"Цена", "5"});
+    QTest::newRow("latin-1 without byte-order mark")
+        << QByteArray("1,2\r\n0,1,caf\xE9\r\n") << ok << QStringList({"", "café"});
+}
+
+void TestTableFiles::malformedGrd() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QStringList, column0);
+    const ParsedTable parsed = ParseGrd(bytes);
+    QCOMPARE(int(parsed.status), status);
+    if (parsed.status != ReadStatus::Ok)
+        return;
+    QStringList column;
+    for (const QStringList &row : parsed.table.rows)
+        column.append(row.value(0));
+    QCOMPARE(column, column0);
+}
+
+void TestTableFiles::grdHugeHeaderIsNotAllocated() {
+    // Two billion rows would need hundreds of gigabytes; the file is corrupt.
+    for (const char *header :
+         {"7,2000000000\r\n", "2000000000,7\r\n", "3000,3000\r\n", "7,99999999999999999999\r\n"}) {
+        const ParsedTable parsed = ParseGrd(Utf16(header));
+        QVERIFY2(parsed.status == ReadStatus::Corrupt, header);
+        QVERIFY(parsed.table.rows.isEmpty());
+    }
+    // A large but sane table is fine.
+    const ParsedTable sane = ParseGrd(Utf16("7,100001\r\n0,100000,last\r\n"));
+    QCOMPARE(sane.status, ReadStatus::Ok);
+    QCOMPARE(sane.table.rows.size(), 100001);
+    QCOMPARE(sane.table.rows.last().first(), QString("last"));
+}
+
+void TestTableFiles::csvCells_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("comma") << "a,b"
+                           << "\"a,b\"";
+    QTest::newRow("quotes") << "say \"hi\""
+                            << "\"say \"\"hi\"\"\"";
+    QTest::newRow("empty") << ""
+                           << "\"\"";
+    QTest::newRow("plain") << "Red Box"
+                           << "Red Box";
+    QTest::newRow("line break with comma") << "a,\r\nb" << QString("\"a,") + QChar(11) + "b\"";
+    QTest::newRow("line break with quote")
+        << "\"x\"\r\ny" << QString("\"\"\"x\"\"") + QChar(11) + "y\"";
+    QTest::newRow("lone line feed") << "a\nb"
+                                    << "\"a\nb\"";
+    QTest::newRow("leading blank") << " x"
+                                   << "\" x\"";
+}
+
+void TestTableFiles::csvCells() {
+    QFETCH(QString, cell);
+    QFETCH(QString, written);
+    const TableContent table{1, {{cell}}, {}};
+    QCOMPARE(CsvText(table), written + "\r\n");
+    const QByteArray bytes = CsvBytes(table);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const ParsedTable back = ParseCsv(bytes);
+    QCOMPARE(back.status, ReadStatus::Ok);
+    QCOMPARE(back.table.rows, QList<QStringList>({{cell}}));
+}
+
+void TestTableFiles::malformedCsv_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("zero bytes") << QByteArray() << int(ReadStatus::NoContent)
+                                << QList<QStringList>();
+    QTest::newRow("byte-order mark alone")
+        << QByteArray("\xEF\xBB\xBF") << int(ReadStatus::Empty) << QList<QStringList>();
+    QTest::newRow("binary") << QByteArray("PK\x03\x04\x00\x00,\x01\x02", 9)
+                            << int(ReadStatus::Corrupt) << QList<QStringList>();
+    // A quote that never closes is taken as text; the rows after it stay rows.
+    QTest::newRow("unbalanced quote")
+        << QByteArray("a,b\r\n\"open,c\r\nd,e\r\n") << int(ReadStatus::Ok)
+        << QList<QStringList>({{"a", "b"}, {"\"open", "c"}, {"d", "e"}});
+    QTest::newRow("quote inside an unquoted cell")
+        << QByteArray("size,item\r\n5\" tall,lamp\r\n") << int(ReadStatus::Ok)
+        << QList<QStringList>({{"size", "item"}, {"5\" tall", "lamp"}});
+    QTest::newRow("ragged records grow the table")
+        << QByteArray("a\r\nb,c,d\r\n\r\ne,f\r\n") << int(ReadStatus::Ok)
+        << QList<QStringList>({{"a", "", ""}, {"b", "c", "d"}, {"", "", ""}, {"e", "f", ""}});
+    QTest::newRow("mixed delimiters: semicolons win")
+        << QByteArray("a;b,c;d\r\n1;2,5;3\r\n") << int(ReadStatus::Ok)
+        << QList<QStringList>({{"a", "b,c", "d"}, {"1", "2,5", "3"}});
+    QTest::newRow("blanks before fields, no final line break")
+        << QByteArray("a,  b,  \"c\"\"d\"\r\n1,2,3") << int(ReadStatus::Ok)
+        << QList<QStringList>({{"a", "b", "c\"d"}, {"1", "2", "3"}});
+    QTest::newRow("utf-16 with byte-order mark")
+        << Utf16("Слово,Число\r\nлампа,3\r\n") << int(ReadStatus::Ok)
+        << QList<QStringList>({{"Слово", "Число"}, {"лампа", "3"}});
+}
+
+void TestTableFiles::malformedCsv() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QList<QStringList>, rows);
+    const ParsedTable parsed = ParseCsv(bytes);
+    QCOMPARE(int(parsed.status), status);
+    if (parsed.status == ReadStatus::Ok)
+        QCOMPARE(parsed.table.rows, rows);
+}
+
+void TestTableFiles::csvDelimiterDetection_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("delimiter");
+    QTest::newRow("comma") << "a,b,c\r\n1,2,3\r\n"
+                           << ",";
+    QTest::newRow("semicolon") << "a;b;c\r\n1;2;3\r\n"
+                               << ";";
+    QTest::newRow("tab") << "a\tb\r\n1\t2\r\n"
+                         << "\t";
+    QTest::newRow("pipe beats unequal commas") << "a,x|b\r\n1|2\r\n"
+                                               << "|";
+    QTest::newRow("commas inside quotes do not count") << "\"a;b\";\"c,d,e\"\r\n1;2\r\n"
+                                                       << ";";
+    QTest::newRow("tie goes to the earlier candidate") << "a,b;c\r\n1,2;3\r\n"
+                                                       << ",";
+    QTest::newRow("no equal counts: most often") << "a;b;c\r\n1,2\r\n"
+                                                 << ";";
+    QTest::newRow("nothing at all") << "abc\r\n"
+                                    << ",";
+}
+
+void TestTableFiles::csvDelimiterDetection() {
+    QFETCH(QString, text);
+    QFETCH(QString, delimiter);
+    QCOMPARE(QString(DetectCsvDelimiter(text)), delimiter);
+}
+
+// A spreadsheet program must see the same rows and columns: Python's csv
+// module reads what we write.
+void TestTableFiles::csvReadsWithPythonsCsvModule() {
+    const QString python = QStandardPaths::findExecutable("python3");
+    QVERIFY2(!python.isEmpty(), "python3 is needed (scripts/packages.txt)");
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("t.csv");
+    QVERIFY(WriteTableFile(csv, Tricky(), TableFileType::Csv, TableFileAction::Save).isEmpty());
+    // Line breaks inside cells are stored as character 11.
+    QJsonArray expected;
+    for (const QStringList &row : TrickyRows()) {
+        QJsonArray cells;
+        for (QString cell : row)
+            cells.append(cell.replace("\r\n", QString(QChar(11))));
+        expected.append(cells);
+    }
+    const QString json = dir.filePath("expected.json");
+    WriteBytes(json, QJsonDocument(expected).toJson());
+    QProcess process;
+    process.start(python, {QStringLiteral(QUILLORY_CSV_CHECK_SCRIPT), csv, json});
+    QVERIFY(process.waitForFinished(120000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+}
+
+void TestTableFiles::htmlIsOneWellFormedDocumentPerTable() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.html");
+    const TableContent table{2,
+                             {{"Bids", "Item Title"},
+                              {"3", "<a href=\"http://x/1\">Tom & Jerry</a>"},
+                              {"", "Nice lamp<"}},
+                             {}};
+    QVERIFY(WriteTableFile(path, table, TableFileType::Html, TableFileAction::Save).isEmpty());
+    QVERIFY(WriteTableFile(path, table, TableFileType::Html, TableFileAction::Append).isEmpty());
+    const QByteArray bytes = ReadAll(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(bytes.count("\xEF\xBB\xBF"), 1);
+    const QString text = DecodeText(bytes).text;
+    const QStringList documents = text.split("<!DOCTYPE", Qt::SkipEmptyParts);
+    QCOMPARE(documents.size(), 2);
+    for (const QString &document : documents) {
+        QXmlStreamReader xml("<!DOCTYPE" + document);
+        NbspResolver nbsp;
+        xml.setEntityResolver(&nbsp);
+        int rows = 0;
+        QStringList cells;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("tr"))
+                ++rows;
+            if (xml.isStartElement() && xml.name() == QLatin1String("td"))
+                cells.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(rows, 3);
+        QCOMPARE(cells, QStringList({"Bids", "Item Title", "3", "Tom & Jerry", QString(QChar(0xA0)),
+                                     "Nice lamp<"}));
+    }
+    QVERIFY(text.contains("<a href=\"http://x/1\">Tom &amp; Jerry</a>"));
+    QVERIFY(text.contains("<td>&nbsp;</td>"));
+}
+
+void TestTableFiles::txtLayout() {
+    const TableContent table{3,
+                             {{"Bids", "Item #", "Item Title"},
+                              {"3", "17", "<a href=\"x\">Red Box</a>"},
+                              {"", "", ""},
+                              {"", "7", ""},
+                              {"  ", "<b></b>", " "}},
+                             {}};
+    QCOMPARE(AnalysisTxtText(table), QString("Bids|Item #|Item Title\r\n3|17|Red Box\r\n|7\r\n"));
+}
+
+void TestTableFiles::toolTxtLayoutAndAppend() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("terms.txt");
+    const TableContent table{
+        2, {{"Rank", "Popular Search Terms"}, {"1", "<a href=\"x\"> lamp </a>"}, {"2", ""}}, {}};
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(table.cols, table.rows);
+    QCOMPARE(SaveToolTable(grid, path, TableFileType::Txt, TableFileAction::Save, dialogs),
+             TableFileOutcome::Done);
+    QCOMPARE(ReadAll(path), QByteArray("lamp\r\n"));
+    // Appending keeps the file's encoding.
+    WriteBytes(path, Utf16("первый\r\n"));
+    QCOMPARE(SaveToolTable(grid, path, TableFileType::Txt, TableFileAction::Append, dialogs),
+             TableFileOutcome::Done);
+    QCOMPARE(ReadAll(path), Utf16("первый\r\nlamp\r\n"));
+    // Tool tables have no GRD writer: nothing, and no message.
+    QCOMPARE(SaveToolTable(grid, path, TableFileType::Grd, TableFileAction::Save, dialogs),
+             TableFileOutcome::Nothing);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestTableFiles::fileNameRule_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no dot") << "/d/results" << int(TableFileType::Csv) << "/d/results.csv";
+    QTest::newRow("after the first dot")
+        << "/d/results.2016.txt" << int(TableFileType::Html) << "/d/results.html";
+    QTest::newRow("other extension")
+        << "/d/report.old.txt" << int(TableFileType::Csv) << "/d/report.csv";
+    QTest::newRow("folder with dots stays")
+        << "/d/v1.2/table" << int(TableFileType::Grd) << "/d/v1.2/table.grd";
+    QTest::newRow("same type") << "/d/a.txt" << int(TableFileType::Txt) << "/d/a.txt";
+}
+
+void TestTableFiles::fileNameRule() {
+    QFETCH(QString, chosen);
+    QFETCH(int, type);
+    QFETCH(QString, written);
+    QCOMPARE(TableFileName(chosen, TableFileType(type)), written);
+}
+
+void TestTableFiles::captionsGiveActionAndType_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("saveType");
+    QTest::addColumn<int>("loadType");
+    QTest::newRow("save grd") << "Save as &GRD" << int(TableFileAction::Save)
+                              << int(TableFileType::Grd) << int(TableFileType::Grd);
+    QTest::newRow("append html") << "Append to H&TML" << int(TableFileAction::Append)
+                                 << int(TableFileType::Html) << int(TableFileType::Grd);
+    QTest::newRow("append txt") << "Append to TXT" << int(TableFileAction::Append)
+                                << int(TableFileType::Txt) << int(TableFileType::Grd);
+    QTest::newRow("load csv") << "Load From CSV" << int(TableFileAction::None)
+                              << int(TableFileType::Csv) << int(TableFileType::Csv);
+    QTest::newRow("nothing") << "Print" << int(TableFileAction::None) << int(TableFileType::None)
+                             << int(TableFileType::Grd);
+}
+
+void TestTableFiles::captionsGiveActionAndType() {
+    QFETCH(QString, caption);
+    QFETCH(int, action);
+    QFETCH(int, saveType);
+    QFETCH(int, loadType);
+    QCOMPARE(int(FileActionOfCaption(caption)), action);
+    QCOMPARE(int(SaveTypeOfCaption(caption)), saveType);
+    QCOMPARE(int(LoadTypeOfCaption(caption)), loadType);
+    QCOMPARE(TableFileFilter(TableFileType::Html), QString("HTML files (*.html *.HTML)"));
+    QCOMPARE(ProposedTableFileName(TableFileType::Csv), QString("untitled.csv"));
+}
+
+void TestTableFiles::saveWarnings() {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(1, {{"A"}, {"1"}});
+    QCOMPARE(
+        SaveTable(grid, dir.filePath("x"), TableFileType::None, TableFileAction::Save, dialogs),
+        TableFileOutcome::Failed);
+    QCOMPARE(SaveTable(grid, dir.filePath("x"), TableFileType::Csv, TableFileAction::None, dialogs),
+             TableFileOutcome::Failed);
+    QCOMPARE(dialogs.texts(),
+             QStringList({"No file type was given.", "No file action was given."}));
+    QCOMPARE(dialogs.messages[0].icon, ScriptedDialogs::Icon::Warning);
+    // Appending to a GRD or TXT file of a result table does nothing.
+    QCOMPARE(
+        SaveTable(grid, dir.filePath("x"), TableFileType::Grd, TableFileAction::Append, dialogs),
+        TableFileOutcome::Nothing);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestTableFiles::appendedCsvHoldsTwoBlocks() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(2, {{"Word", "Count"}, {"lamp", "3"}});
+    QCOMPARE(SaveTable(grid, path, TableFileType::Csv, TableFileAction::Save, dialogs),
+             TableFileOutcome::Done);
+    grid.setTable(2, {{"Word", "Count"}, {"box", "1"}, {"red, big", "2"}});
+    QCOMPARE(SaveTable(grid, path, TableFileType::Csv, TableFileAction::Append, dialogs),
+             TableFileOutcome::Done);
+    const QByteArray bytes = ReadAll(path);
+    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBFWord,Count\r\nlamp,3\r\nWord,Count\r\nbox,1\r\n"
+                               "\"red, big\",2\r\n"));
+    QCOMPARE(ParseCsv(bytes).table.rows, QList<QStringList>({{"Word", "Count"},
+                                                             {"lamp", "3"},
+                                                             {"Word", "Count"},
+                                                             {"box", "1"},
+                                                             {"red, big", "2"}}));
+}
+
+void TestTableFiles::appendToMissingFile() {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(1, {{"A"}, {"1"}});
+    const QString csv = dir.filePath("none.csv");
+    QCOMPARE(SaveTable(grid, csv, TableFileType::Csv, TableFileAction::Append, dialogs),
+             TableFileOutcome::Failed);
+    QVERIFY(!QFile::exists(csv));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.texts()[0].startsWith("Cannot open file \"" + csv + "\". "));
+    QCOMPARE(SaveToolTable(grid, dir.filePath("none.txt"), TableFileType::Txt,
+                           TableFileAction::Append, dialogs),
+             TableFileOutcome::Failed);
+    QVERIFY(!QFile::exists(dir.filePath("none.txt")));
+    // An HTML file is created.
+    QCOMPARE(SaveTable(grid, dir.filePath("new.html"), TableFileType::Html, TableFileAction::Append,
+                       dialogs),
+             TableFileOutcome::Done);
+    QVERIFY(QFile::exists(dir.filePath("new.html")));
+}
+
+void TestTableFiles::failedSaveKeepsOldFile_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("action");
+    QTest::newRow("save grd") << int(TableFileType::Grd) << int(TableFileAction::Save);
+    QTest::newRow("save csv") << int(TableFileType::Csv) << int(TableFileAction::Save);
+    QTest::newRow("save html") << int(TableFileType::Html) << int(TableFileAction::Save);
+    QTest::newRow("save txt") << int(TableFileType::Txt) << int(TableFileAction::Save);
+    QTest::newRow("append csv") << int(TableFileType::Csv) << int(TableFileAction::Append);
+    QTest::newRow("append html") << int(TableFileType::Html) << int(TableFileAction::Append);
+}
+
+// A write that fails half-way (a full disk) leaves the previous file as it was.
+void TestTableFiles::failedSaveKeepsOldFile() {
+    QFETCH(int, type);
+    QFETCH(int, action);
+    QTemporaryDir dir;
+    const auto fileType = TableFileType(type);
+    const QString path = dir.filePath("old." + TableFileTypeText(fileType));
+    const QByteArray old("\xEF\xBB\xBFold,content\r\n");
+    WriteBytes(path, old);
+    QList<QStringList> rows = {{"A", "B"}};
+    for (int i = 0; i < 2000; ++i)
+        rows.append({QString::number(i), "a cell long enough to pass the limit"});
+    Grid grid;
+    grid.setTable(2, rows);
+    ScriptedDialogs dialogs;
+    {
+        const FileSizeLimit limit(4096);
+        QCOMPARE(SaveTable(grid, path, fileType, TableFileAction(action), dialogs),
+                 TableFileOutcome::Failed);
+    }
+    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].icon, ScriptedDialogs::Icon::Error);
+    QVERIFY(dialogs.texts()[0].startsWith("Cannot create file \"" + path + "\". "));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({path.section('/', -1)}));
+
+    // A folder where the file should go.
+    const QString folder = dir.filePath("folder." + TableFileTypeText(fileType));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(SaveTable(grid, folder, fileType, TableFileAction(action), dialogs),
+             TableFileOutcome::Failed);
+    QCOMPARE(dialogs.messages.size(), 2);
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestTableFiles::loadAsksBeforeReplacingData() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.grd");
+    WriteBytes(path, GrdBytes(Tricky()));
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(2, {{"A", "B"}, {"1", "x"}});
+    dialogs.answers.enqueue(false);
+    QCOMPARE(LoadTable(grid, path, TableFileType::Grd, dialogs), TableFileOutcome::Declined);
+    QCOMPARE(grid.allRows(), QList<QStringList>({{"A", "B"}, {"1", "x"}}));
+    QCOMPARE(dialogs.texts(),
+             QStringList({"All table data will be lost, do you still want to load the file?"}));
+    dialogs.answers.enqueue(true);
+    QCOMPARE(LoadTable(grid, path, TableFileType::Grd, dialogs), TableFileOutcome::Done);
+    QCOMPARE(grid.allRows(), TrickyRows());
+    // A table whose first key cell is empty is replaced without a question.
+    dialogs.messages.clear();
+    grid.setTable(2, {{"A", "B"}, {"", "x"}, {"5", "y"}});
+    QCOMPARE(LoadTable(grid, path, TableFileType::Grd, dialogs), TableFileOutcome::Done);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestTableFiles::loadFailuresKeepTheTable_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message"); // %1 is the file name
+    QTest::newRow("grd with 0 rows") << Utf16("2,0\r\n") << int(TableFileType::Grd)
+                                     << "File contains no data or corrupt file %1";
+    QTest::newRow("grd binary") << QByteArray("\x7F\x45LF\x02\x01", 6) << int(TableFileType::Grd)
+                                << "File contains no data or corrupt file %1";
+    QTest::newRow("csv byte-order mark only")
+        << QByteArray("\xEF\xBB\xBF") << int(TableFileType::Csv) << "File is empty";
+    QTest::newRow("vanished file")
+        << QByteArray() << int(TableFileType::Grd) << "Cannot open file \"%1\". ";
+}
+
+// The user answered Yes, but a file that cannot be read loses nothing.
+void TestTableFiles::loadFailuresKeepTheTable() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.file");
+    if (!bytes.isEmpty())
+        WriteBytes(path, bytes);
+    ScriptedDialogs dialogs;
+    Grid grid;
+    const QList<QStringList> rows = {{"A", "B"}, {"1", "x"}};
+    grid.setTable(2, rows);
+    QCOMPARE(LoadTable(grid, path, TableFileType(type), dialogs), TableFileOutcome::Failed);
+    QCOMPARE(grid.allRows(), rows);
+    QCOMPARE(dialogs.messages.size(), 2);
+    QCOMPARE(dialogs.messages[1].icon, ScriptedDialogs::Icon::Error);
+    const QString expected = message.contains("%1") ? message.arg(path) : message;
+    QVERIFY2(dialogs.texts()[1].startsWith(expected), qPrintable(dialogs.texts()[1]));
+}
+
+void TestTableFiles::loadCsvOfZeroBytesEmptiesTable() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.csv");
+    WriteBytes(path, QByteArray());
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(2, {{"A", "B"}, {"1", "x"}});
+    QCOMPARE(LoadTable(grid, path, TableFileType::Csv, dialogs), TableFileOutcome::Done);
+    QVERIFY(!grid.hasData());
+    QCOMPARE(grid.rows(), 2);
+    QCOMPARE(dialogs.texts(),
+             QStringList({"All table data will be lost, do you still want to load the file?"}));
+}
+
+void TestTableFiles::loadGrdListingFewerCells() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("few.grd");
+    WriteBytes(path, Utf16("3,3\r\ncw 0,10\r\ncw 1,500\r\n0,0,Word\r\n2,2,z\r\n"));
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(3, {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}});
+    QList<int> widths;
+    dialogs.answers.enqueue(true);
+    QCOMPARE(LoadTable(grid, path, TableFileType::Grd, dialogs, &widths), TableFileOutcome::Done);
+    QCOMPARE(grid.allRows(), QList<QStringList>({{"Word", "", ""}, {"", "", ""}, {"", "", "z"}}));
+    QCOMPARE(widths, QList<int>({10, 500, DefaultColumnWidth}));
+}
+
+void TestTableFiles::equalColumnWidths() {
+    QCOMPARE(EqualColumnWidths(1000, 3), QList<int>({333, 333, 333}));
+    QCOMPARE(EqualColumnWidths(550, 7), QList<int>(7, 78));
+    QCOMPARE(EqualColumnWidths(100, 0), QList<int>());
+}
+
+QTEST_GUILESS_MAIN(TestTableFiles)
+#include "test_table_files.moc"
