@@ -3,8 +3,8 @@
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/folded_text.h"
-#include "web/number_text.h"
 #include "tables/sort_keys.h"
+#include "web/number_text.h"
 #include "web/text_helpers.h"
 
 namespace {
