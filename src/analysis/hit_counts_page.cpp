@@ -30,7 +30,7 @@ HitCountsPage::HitCountsPage(QWidget *parent)
     HitDelRowBtn = addButton("HitDelRowBtn", "Row(s)", "Delete the selected rows");
     HitClearBtn = addButton("HitClearBtn", "Clear", "Clear the table");
 
-    HitGrid->setComparer(HotGridRawCompare(*HitGrid));
+    HitGrid->setSortKeyMaker(HotGridSortKeys(*HitGrid));
     setColumnWidthRule([this](int width) { return columnWidths(width); });
 
     connect(HitFindBtn, &QPushButton::clicked, hitGridView, &GridView::showFindBar);

@@ -34,7 +34,7 @@ WordCountsPage::WordCountsPage(QWidget *parent)
     setColumnWidthRule([this](int width) { return ColumnWidths(width, WordGrid->cols()); });
 
     // Every column sorts by the number it holds; words without one as text.
-    WordGrid->setComparer(HotGridRawCompare(*WordGrid));
+    WordGrid->setSortKeyMaker(HotGridSortKeys(*WordGrid));
 
     connect(WordFindBtn, &QPushButton::clicked, wordGridView, &GridView::showFindBar);
     connect(GetWordsBtn, &QPushButton::clicked, this, &WordCountsPage::WordCountBtnClick);

@@ -252,7 +252,7 @@ void TestHitCounter::sortingPutsDashFirst() {
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1002"), "none"));
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1003"), CounterPage("9")));
     QCOMPARE(run(), HitCountOutcome::Done);
-    hits_.setComparer(HotGridRawCompare(hits_));
+    hits_.setSortKeyMaker(HotGridSortKeys(hits_));
     hits_.sortByColumn(0, Qt::AscendingOrder);
     QCOMPARE(hits_.column(0).mid(1), QStringList({"-", "9", "100"}));
     // The title column sorts by its shown text.

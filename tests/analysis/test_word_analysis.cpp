@@ -204,7 +204,7 @@ void TestWordAnalysis::sortsNumericallyByEveryColumn() {
     Grid hot;
     FillHot(hot, {{"10", "2016 Model"}, {"9", "lamp"}, {"-", "box"}});
     QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Done);
-    words_.setComparer(HotGridRawCompare(words_));
+    words_.setSortKeyMaker(HotGridSortKeys(words_));
     words_.sortByColumn(0, Qt::AscendingOrder);
     QCOMPARE(words_.column(0).mid(1), QStringList({"box", "lamp", "model", "2016"}));
     words_.sortByColumn(2, Qt::AscendingOrder);
