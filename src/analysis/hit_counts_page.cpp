@@ -33,7 +33,6 @@ HitCountsPage::HitCountsPage(QWidget *parent)
     HitGrid->setSortKeyMaker(HotGridSortKeys(*HitGrid));
     setColumnWidthRule([this](int width) { return columnWidths(width); });
 
-    connect(HitFindBtn, &QPushButton::clicked, hitGridView, &GridView::showFindBar);
     connect(GetHitsBtn, &QPushButton::clicked, this, &HitCountsPage::HitCountBtnClick);
     // A reset table lays out its columns again.
     connect(HitGrid, &Grid::modelReset, this, qOverload<>(&DataPage::applyColumnWidths));

@@ -36,7 +36,6 @@ WordCountsPage::WordCountsPage(QWidget *parent)
     // Every column sorts by the number it holds; words without one as text.
     WordGrid->setSortKeyMaker(HotGridSortKeys(*WordGrid));
 
-    connect(WordFindBtn, &QPushButton::clicked, wordGridView, &GridView::showFindBar);
     connect(GetWordsBtn, &QPushButton::clicked, this, &WordCountsPage::WordCountBtnClick);
     connect(WordGrid, &Grid::modelReset, this, qOverload<>(&DataPage::applyColumnWidths));
     connect(WordGrid, &Grid::modelReset, this, &WordCountsPage::WordGridDrawCell);

@@ -14,6 +14,8 @@
 #include "search/keyword_search_page.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
+#include "tables/row_commands_view.h"
+#include "tables/table_file_menus_view.h"
 #include "web/browser_view.h"
 #include "web/browser_window_form.h"
 #include "web/desktop.h"
@@ -183,6 +185,7 @@ QWidget *TMainForm::buildHotItemsPage() {
     for (QPushButton *abort : {hitCountsPage->HitAbortBtn, wordCountsPage->WordAbortBtn})
         connect(abort, &QPushButton::clicked, hotItemsPage, &HotItemsPage::AbortBtnClick);
     connectItemAnalysis();
+    connectTableCommands();
 
     splitter->addWidget(HotItemsSearchOfficePager);
     splitter->addWidget(DataPager);
@@ -209,6 +212,32 @@ void TMainForm::connectItemAnalysis() {
             [this] { DataPager->setCurrentWidget(hitCountsPage); });
     connect(wordCountsPage, &WordCountsPage::runStarting, this,
             [this] { DataPager->setCurrentWidget(wordCountsPage); });
+}
+
+// Save, Open, Find, Row(s), Clear and the context menus of the three tables.
+void TMainForm::connectTableCommands() {
+    tableMenus = new TableFileMenus(dialogs_, values_.WorkingDir, this);
+    tableMenus->addTable("HotGrid", hotItemsPage->hotGridView, hotItemsPage->HotSaveBtn,
+                         hotItemsPage->HotLoadBtn, "hot items");
+    tableMenus->addTable("HitGrid", hitCountsPage->hitGridView, hitCountsPage->HitSaveBtn,
+                         hitCountsPage->HitLoadBtn, "hit counts");
+    tableMenus->addTable("WordGrid", wordCountsPage->wordGridView, wordCountsPage->WordSaveBtn,
+                         wordCountsPage->WordLoadBtn, "word counts");
+    hotRowCommands = new RowCommandsView(
+        hotItemsPage->hotGridView, "Hot",
+        {hotItemsPage->HotFindBtn, hotItemsPage->HotDelRowBtn, hotItemsPage->HotClearBtn}, dialogs_,
+        [this] { hotItemsPage->SetHotGrid("CUR"); }, true);
+    if (auto *filterItem = hotItemsPage->hotGridView->table()->findChild<QAction *>("HotFilterMI"))
+        hotRowCommands->placeFilterItem(filterItem);
+    hitRowCommands = new RowCommandsView(
+        hitCountsPage->hitGridView, "Hit",
+        {hitCountsPage->HitFindBtn, hitCountsPage->HitDelRowBtn, hitCountsPage->HitClearBtn},
+        dialogs_, [this] { hitCountsPage->SetHitGrid(); }, false);
+    wordRowCommands = new RowCommandsView(
+        wordCountsPage->wordGridView, "Word",
+        {wordCountsPage->WordFindBtn, wordCountsPage->WordDelRowBtn, wordCountsPage->WordClearBtn},
+        dialogs_, [this] { wordCountsPage->SetWordGrid(false, hotItemsPage->tableWidth()); },
+        false);
 }
 
 QWidget *TMainForm::buildToolsPage() {

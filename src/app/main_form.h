@@ -19,6 +19,8 @@ class KeywordSearchPage;
 class Notices;
 class PageFetcher;
 class QTabWidget;
+class RowCommandsView;
+class TableFileMenus;
 class QWebEngineView;
 class Shell;
 class WordCountsPage;
@@ -52,6 +54,10 @@ public:
     HitCountsPage *hitCountsPage;
     WordCountsPage *wordCountsPage;
     FilterPanelView *filterPanel;
+    TableFileMenus *tableMenus;
+    RowCommandsView *hotRowCommands;
+    RowCommandsView *hitRowCommands;
+    RowCommandsView *wordRowCommands;
     Notices *notices;
 
 protected:
@@ -66,6 +72,7 @@ private:
     QWidget *buildHotItemsPage();
     QWidget *buildToolsPage();
     void connectItemAnalysis();
+    void connectTableCommands();
     void setFirstItems();
     void applySettings(const IniFile &ini);
     void applySetting(const IniFile &ini, const QString &key);

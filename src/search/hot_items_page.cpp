@@ -45,7 +45,6 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     setColumnWidthRule([](int width) { return ColumnWidths(width, HotColumnCount); });
 
     connect(HotAbortBtn, &QPushButton::clicked, this, &HotItemsPage::AbortBtnClick);
-    connect(HotFindBtn, &QPushButton::clicked, hotGridView, &GridView::showFindBar);
     connect(HotFilterBtn, &QPushButton::toggled, this, [this](bool on) {
         if (filterPanel_ != nullptr)
             filterPanel_->setVisible(on);

@@ -1,0 +1,194 @@
+#include "tables/table_file_menus_view.h"
+
+#include "base/dialogs.h"
+#include "tables/file_dialogs_view.h"
+#include "tables/grid.h"
+#include "tables/grid_view.h"
+#include "tables/table_files.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+
+namespace {
+QList<int> ColumnWidthsOf(GridView *view) {
+    QList<int> widths;
+    for (int c = 0; c < view->grid()->cols(); ++c)
+        widths.append(view->table()->columnWidth(c));
+    return widths;
+}
+
+FileDialogRequest Request(const QString &title, const QString &folder, TableFileType type) {
+    return FileDialogRequest{title, folder, ProposedTableFileName(type), TableFileFilter(type),
+                             true};
+}
+
+// Ctrl+S or Ctrl+O on the page that holds the button.
+void PageShortcut(QPushButton *button, const QKeySequence &keys, QObject *context,
+                  std::function<void()> action) {
+    auto *shortcut = new QShortcut(keys, button->parentWidget());
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, context, std::move(action));
+}
+} // namespace
+
+TableFileMenus::TableFileMenus(Dialogs &dialogs, QString &workingDir, QWidget *parent)
+    : QObject(parent), dialogs_(dialogs), workingDir_(workingDir), parent_(parent),
+      ownDialogs_(new QtFileDialogs(parent)), fileDialogs_(ownDialogs_.get()) {
+    SavePopup = menu("SavePopup", {"Save as GRD", "", "Save as HTML", "Save as TXT", "Save as CSV",
+                                   "", "Append to HTML", "Append to CSV"});
+    LoadPopup = menu("LoadPopup", {"Load From GRD", "", "Load From CSV"});
+    ToolsSavePopup = menu("ToolsSavePopup", {"Save as HTML", "Save as TXT", "Save as CSV", "",
+                                             "Append to HTML", "Append to TXT", "Append to CSV"});
+    connect(SavePopup, &QMenu::triggered, this, &TableFileMenus::DataGridSaveAs);
+    connect(LoadPopup, &QMenu::triggered, this, &TableFileMenus::DataGridLoadAs);
+    connect(ToolsSavePopup, &QMenu::triggered, this, &TableFileMenus::ToolsSaveClick);
+}
+
+TableFileMenus::~TableFileMenus() = default;
+
+QMenu *TableFileMenus::menu(const QString &name, const QStringList &items) {
+    auto *popup = new QMenu(parent_);
+    popup->setObjectName(name);
+    for (const QString &caption : items) {
+        if (caption.isEmpty())
+            popup->addSeparator();
+        else
+            popup->addAction(caption);
+    }
+    return popup;
+}
+
+void TableFileMenus::setFileDialogs(FileDialogs *fileDialogs) {
+    fileDialogs_ = fileDialogs != nullptr ? fileDialogs : ownDialogs_.get();
+}
+
+void TableFileMenus::addTable(const QString &name, GridView *view, QPushButton *saveButton,
+                              QPushButton *loadButton, const QString &hintSubject) {
+    tables_.insert(name, Table{view, saveButton, loadButton});
+    saveButton->setToolTip("Save " + hintSubject + " to file");
+    loadButton->setToolTip("Load " + hintSubject + " from file");
+    connect(saveButton, &QPushButton::clicked, this, [this, name] { SaveBtnClick(name); });
+    connect(loadButton, &QPushButton::clicked, this, [this, name] { LoadBtnClick(name); });
+    PageShortcut(saveButton, QKeySequence::Save, this, [this, name, saveButton] {
+        if (saveButton->isEnabled())
+            SaveBtnClick(name);
+    });
+    PageShortcut(loadButton, QKeySequence::Open, this, [this, name, loadButton] {
+        if (loadButton->isEnabled())
+            LoadBtnClick(name);
+    });
+}
+
+void TableFileMenus::addToolTable(const QString &name, GridView *view, QPushButton *saveButton) {
+    toolTables_.insert(name, Table{view, saveButton, nullptr});
+    saveButton->setToolTip("Save search terms to file");
+    connect(saveButton, &QPushButton::clicked, this, [this, name] { ToolsSaveBtnClick(name); });
+    PageShortcut(saveButton, QKeySequence::Save, this, [this, name, saveButton] {
+        if (saveButton->isEnabled())
+            ToolsSaveBtnClick(name);
+    });
+}
+
+bool TableFileMenus::PopupUnderButton(const Grid &table, QPushButton *button, QMenu *menu,
+                                      bool checkEmpty, Dialogs &dialogs) {
+    if (checkEmpty && !table.hasData()) {
+        dialogs.ShowWarning(QStringLiteral("Table is empty."));
+        return false;
+    }
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    return true;
+}
+
+void TableFileMenus::SaveBtnClick(const QString &name) {
+    const Table table = tables_.value(name);
+    if (table.view == nullptr)
+        return;
+    target_ = name;
+    PopupUnderButton(*table.view->grid(), table.saveButton, SavePopup, true, dialogs_);
+}
+
+void TableFileMenus::LoadBtnClick(const QString &name) {
+    const Table table = tables_.value(name);
+    if (table.view == nullptr)
+        return;
+    target_ = name;
+    PopupUnderButton(*table.view->grid(), table.loadButton, LoadPopup, false, dialogs_);
+}
+
+void TableFileMenus::ToolsSaveBtnClick(const QString &name) {
+    const Table table = toolTables_.value(name);
+    if (table.view == nullptr)
+        return;
+    toolTarget_ = name;
+    PopupUnderButton(*table.view->grid(), table.saveButton, ToolsSavePopup, true, dialogs_);
+}
+
+void TableFileMenus::rememberFolder(const QString &fileName) {
+    workingDir_ = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
+}
+
+// The name rule may write a file other than the one the dialog asked about;
+// replacing that one is asked here.
+bool TableFileMenus::confirmRenamedTarget(const QString &chosen, const QString &written,
+                                          bool append) {
+    if (append || written == chosen || !QFileInfo::exists(written))
+        return true;
+    return dialogs_.AskYesNo(QStringLiteral("The file \"") + written +
+                             QStringLiteral("\" already exists. Do you want to replace it?"));
+}
+
+void TableFileMenus::DataGridSaveAs(QAction *item) {
+    const Table table = tables_.value(target_);
+    if (table.view == nullptr)
+        return;
+    const TableFileAction action = FileActionOfCaption(item->text());
+    const TableFileType type = SaveTypeOfCaption(item->text());
+    FileDialogRequest request = Request("Save file...", workingDir_, type);
+    request.askOverwrite = action != TableFileAction::Append;
+    const QString chosen = fileDialogs_->GetSaveFileName(request);
+    if (chosen.isEmpty())
+        return;
+    rememberFolder(chosen);
+    if (!confirmRenamedTarget(chosen, TableFileName(chosen, type),
+                              action == TableFileAction::Append))
+        return;
+    SaveTable(*table.view->grid(), chosen, type, action, dialogs_, ColumnWidthsOf(table.view));
+}
+
+void TableFileMenus::DataGridLoadAs(QAction *item) {
+    const Table table = tables_.value(target_);
+    if (table.view == nullptr)
+        return;
+    const TableFileType type = LoadTypeOfCaption(item->text());
+    const QString chosen =
+        fileDialogs_->GetOpenFileName(Request("Open file...", workingDir_, type));
+    if (chosen.isEmpty())
+        return;
+    rememberFolder(chosen);
+    Grid &grid = *table.view->grid();
+    LoadTable(grid, chosen, type, dialogs_);
+    // SetGridCols: equal widths whatever the file held.
+    table.view->setColumnWidths(
+        EqualColumnWidths(table.view->table()->viewport()->width(), grid.cols()));
+}
+
+void TableFileMenus::ToolsSaveClick(QAction *item) {
+    const Table table = toolTables_.value(toolTarget_);
+    if (table.view == nullptr)
+        return;
+    const TableFileAction action = FileActionOfCaption(item->text());
+    const TableFileType type = SaveTypeOfCaption(item->text());
+    FileDialogRequest request = Request("Save file...", workingDir_, type);
+    request.askOverwrite = action != TableFileAction::Append;
+    const QString chosen = fileDialogs_->GetSaveFileName(request);
+    if (chosen.isEmpty())
+        return;
+    rememberFolder(chosen);
+    if (!confirmRenamedTarget(chosen, TableFileName(chosen, type),
+                              action == TableFileAction::Append))
+        return;
+    SaveToolTable(*table.view->grid(), chosen, type, action, dialogs_);
+}
