@@ -39,7 +39,9 @@ void ParsePage(benchmark::State &state, ListingLayout layout) {
     StatusPanels status(HotPanelCount);
     Grid table;
     for (auto _ : state) {
-        SetHotGrid(table, status, layout == ListingLayout::Completed ? "COM" : "CUR");
+        SetHotGrid(table, status,
+                   layout == ListingLayout::Completed ? ListingKind::Completed
+                                                      : ListingKind::Current);
         if (layout == ListingLayout::Completed)
             ParseCompletedListingsPage(page, table, 0, false);
         else
@@ -62,7 +64,7 @@ void BM_ParseCurrentPageFromBytes(benchmark::State &state) {
     StatusPanels status(HotPanelCount);
     Grid table;
     for (auto _ : state) {
-        SetHotGrid(table, status, "CUR");
+        SetHotGrid(table, status, ListingKind::Current);
         ParseCurrentListingsPage(QString::fromUtf8(bytes), table, 0);
         benchmark::DoNotOptimize(table.rows());
     }

@@ -1,14 +1,15 @@
 #include "app/entry_histories.h"
 
+#include "base/dialogs.h"
 #include "base/ini_file.h"
+#include "base/settings_store.h"
 #include "base/shared_values.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 
-EntryHistories::EntryHistories(const QString &settingsFile, QObject *parent)
-    : QObject(parent), settingsFile_(settingsFile) {}
+EntryHistories::EntryHistories(SettingsStore &settings, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), settings_(settings), dialogs_(dialogs) {}
 
 void EntryHistories::addBox(QComboBox *box, const QString &section) {
     boxes_.append({box, section});
@@ -49,11 +50,9 @@ void EntryHistories::ClearCBHistory(QComboBox *box) {
     if (box->currentText() != ClearHistoryText || box->findText(ClearHistoryText) < 0)
         return;
     const Box *entry = find(box);
-    if (entry != nullptr && !entry->section.isEmpty() && QFile::exists(settingsFile_)) {
-        IniFile ini;
-        ini.load(settingsFile_);
-        ini.eraseSection(entry->section);
-        ini.save(settingsFile_);
+    if (entry != nullptr && !entry->section.isEmpty()) {
+        if (const QString error = settings_.eraseSection(entry->section); !error.isEmpty())
+            dialogs_.ShowWarning(SettingsNotSavedText(error));
     }
     box->clear();
     box->addItems({QStringLiteral(" "), ClearHistoryText});

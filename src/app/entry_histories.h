@@ -5,16 +5,20 @@
 
 #include <QList>
 
+class Dialogs;
 class IniFile;
 class QComboBox;
+class SettingsStore;
 
 // The remembered entries of the editable input boxes. A box's text joins the
 // top of its list when the focus leaves it; boxes with a section keep their
-// list in the settings file and carry the "-- clear history --" entry.
+// list in the settings file and carry the "-- clear history --" entry. The
+// file is written through the settings store only; a failed write is shown
+// as a warning.
 class EntryHistories : public QObject {
     Q_OBJECT
 public:
-    explicit EntryHistories(const QString &settingsFile, QObject *parent = nullptr);
+    EntryHistories(SettingsStore &settings, Dialogs &dialogs, QObject *parent = nullptr);
 
     // A box whose list lives in `section`; an empty section keeps it only
     // until the program ends.
@@ -40,6 +44,7 @@ private:
     static void rememberText(QComboBox *box);
     const Box *find(QComboBox *box) const;
 
-    QString settingsFile_;
+    SettingsStore &settings_;
+    Dialogs &dialogs_;
     QList<Box> boxes_;
 };

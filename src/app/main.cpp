@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 #include "base/message_box_dialogs.h"
+#include "web/page_fetcher.h"
 
 #include <QApplication>
 
@@ -11,8 +12,10 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationDisplayName("Quillory Version 2");
 
     MessageBoxDialogs dialogs;
+    TMainForm::Options options;
+    options.cookieFile = DefaultCookieFile();
     TMainForm mainForm(SharedValues::forExecutable(QCoreApplication::applicationFilePath()),
-                       dialogs, TMainForm::Options());
+                       dialogs, options);
     mainForm.show();
     return app.exec();
 }

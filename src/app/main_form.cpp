@@ -8,10 +8,12 @@
 #include "base/dialogs.h"
 #include "base/ini_file.h"
 #include "base/pump_events.h"
+#include "base/settings_store.h"
 #include "notices/notices.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
+#include "search/message_form.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
@@ -94,8 +96,13 @@ void TMainForm::FormCreate(const Options &options) {
     setWindowTitle(QStringLiteral("Quillory - Bidquarry ( Version ") + values_.AppVersion +
                    QStringLiteral(" )"));
     abortFlag_.reset();
-    fetcher_ = new PageFetcher(abortFlag_, dialogs_, this);
+    fetcher_ = new PageFetcher(abortFlag_, dialogs_, options.cookieFile, ProxyPolicy::System, this);
     InstallBrowserWindowOpener(*fetcher_);
+    signIn_ = options.signIn;
+    if (signIn_ == nullptr) {
+        ownSignIn_ = std::make_unique<MessageFormSignIn>(this, *fetcher_);
+        signIn_ = ownSignIn_.get();
+    }
 
     if (!options.shell)
         desktopShell_ = std::make_unique<DesktopShell>();
@@ -121,14 +128,13 @@ void TMainForm::FormCreate(const Options &options) {
     ToolsOfficePager->setCurrentIndex(0);
     keywordPage->KeyEbaySiteCBChange();
 
-    IniFile ini;
-    if (QFile::exists(values_.SettingsFile)) {
-        ini.load(values_.SettingsFile);
-        applySettings(ini);
-    }
-    setUpHistories(ini);
+    settings_ = std::make_unique<SettingsStore>(values_.SettingsFile);
+    settings_->read();
+    if (settings_->existed())
+        applySettings(settings_->ini());
+    setUpHistories();
 
-    hotItemsPage->SetHotGrid("CUR");
+    hotItemsPage->SetHotGrid(ListingKind::Current);
     hitCountsPage->SetHitGrid();
     wordCountsPage->SetWordGrid(wordCountsPage->UseHitDataCB->isChecked(),
                                 hotItemsPage->hotGridView->table()->viewport()->width());
@@ -169,8 +175,8 @@ QWidget *TMainForm::buildHotItemsPage() {
     HotItemsSearchOfficePager->addTab(categoryPage, "Category");
 
     DataPager = Pager("DataPager", splitter);
-    hotItemsPage =
-        new HotItemsPage(abortFlag_, dialogs_, *fetcher_, values_.SupportAddress, DataPager);
+    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, *signIn_,
+                                    values_.SupportAddress, DataPager);
     keywordPage->setHotItemsPage(hotItemsPage);
     categoryPage->setHotItemsPage(hotItemsPage, keywordPage->KeyTitlesDescCB);
     connect(hotItemsPage, &HotItemsPage::searchStarting, this,
@@ -311,13 +317,13 @@ void TMainForm::writeSettings(IniFile &ini) const {
     }
 }
 
-void TMainForm::setUpHistories(const IniFile &ini) {
-    histories_ = new EntryHistories(values_.SettingsFile, this);
+void TMainForm::setUpHistories() {
+    histories_ = new EntryHistories(*settings_, dialogs_, this);
     for (const HistorySection &history : HistorySections())
         histories_->addBox(findChild<QComboBox *>(history.boxName), history.section);
     histories_->addBox(keywordPage->KeyNumPagesCB);
     histories_->addBox(categoryPage->CatNumPagesCB);
-    histories_->load(ini);
+    histories_->load(settings_->ini());
     for (QComboBox *box : {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB,
                            keywordPage->KeyMinBidsCB, categoryPage->CatMinBidsCB}) {
         connect(box, &QComboBox::activated, this, [this, box] { histories_->ClearCBHistory(box); });
@@ -363,12 +369,10 @@ void TMainForm::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    IniFile ini;
-    ini.load(values_.SettingsFile);
+    IniFile &ini = settings_->read();
     writeSettings(ini);
     histories_->save(ini);
-    const QString error = ini.save(values_.SettingsFile);
-    if (!error.isEmpty())
-        dialogs_.ShowWarning(QStringLiteral("The settings could not be saved:\r\n") + error);
+    if (const QString error = settings_->write(); !error.isEmpty())
+        dialogs_.ShowWarning(SettingsNotSavedText(error));
     event->accept();
 }

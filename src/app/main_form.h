@@ -15,6 +15,7 @@ class FilterPanelView;
 class HitCountsPage;
 class HotItemsPage;
 class IniFile;
+class SettingsStore;
 class KeywordSearchPage;
 class Notices;
 class PageFetcher;
@@ -23,6 +24,7 @@ class RowCommandsView;
 class TableFileMenus;
 class QWebEngineView;
 class Shell;
+class SignInPrompt;
 class WordCountsPage;
 
 // The main window: toolbar, the page structure, start-up and close, the
@@ -34,6 +36,12 @@ public:
         bool showSplash = true;
         MakerAddresses makerAddresses = MakerAddresses::fromBuild();
         Shell *shell = nullptr; // the desktop's when not given
+        // Where the shared cookies (an eBay sign-in) outlive the program; none
+        // are kept when empty.
+        QString cookieFile;
+        // The sign-in step of completed-listings searches; the explanation
+        // window and a browser window when null.
+        SignInPrompt *signIn = nullptr;
     };
     TMainForm(const SharedValues &values, Dialogs &dialogs, Options options,
               QWidget *parent = nullptr);
@@ -77,7 +85,7 @@ private:
     void applySettings(const IniFile &ini);
     void applySetting(const IniFile &ini, const QString &key);
     void writeSettings(IniFile &ini) const;
-    void setUpHistories(const IniFile &ini);
+    void setUpHistories();
     void showSplash();
     void centreOnScreen();
 
@@ -85,6 +93,9 @@ private:
     Dialogs &dialogs_;
     AbortFlag abortFlag_;
     PageFetcher *fetcher_;
+    std::unique_ptr<SignInPrompt> ownSignIn_;
+    SignInPrompt *signIn_ = nullptr;
+    std::unique_ptr<SettingsStore> settings_;
     EntryHistories *histories_;
     bool shown_ = false;
     std::unique_ptr<Shell> desktopShell_;

@@ -12,19 +12,23 @@ void WriteToStandardError(const QString &text) {
 }
 
 void ConsoleDialogs::ShowWarning(const QString &text) {
-    show(text);
+    WriteToStandardError(text);
 }
 
 void ConsoleDialogs::ShowError(const QString &text) {
-    show(text);
+    WriteToStandardError(text);
 }
 
 bool ConsoleDialogs::AskYesNo(const QString &text) {
-    show(text);
+    WriteToStandardError(text);
     return true;
 }
 
-void ConsoleDialogs::show(const QString &text) {
-    shown_.append(text);
-    WriteToStandardError(text);
+void ConsoleSignIn::ShowSignIn(const QString &signInAddress) {
+    const QString where =
+        signInAddress.isEmpty() ? QStringLiteral(".") : QStringLiteral(" at ") + signInAddress;
+    WriteToStandardError(
+        QStringLiteral("eBay asks for a sign-in") + where +
+        QStringLiteral("\nSign in with Quillory's browser window first (a completed-listings "
+                       "search in Quillory opens it there), then run this search again."));
 }

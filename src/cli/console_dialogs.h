@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/dialogs.h"
+#include "search/sign_in_prompt.h"
 
 #include <QStringList>
 
@@ -14,12 +15,10 @@ public:
     void ShowWarning(const QString &text) override;
     void ShowError(const QString &text) override;
     bool AskYesNo(const QString &text) override;
+};
 
-    // Whether this text was written already.
-    bool hasShown(const QString &text) const { return shown_.contains(text); }
-
-private:
-    void show(const QString &text);
-
-    QStringList shown_;
+// The sign-in step of a script: says on standard error where to sign in.
+class ConsoleSignIn : public SignInPrompt {
+public:
+    void ShowSignIn(const QString &signInAddress) override;
 };

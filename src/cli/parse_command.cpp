@@ -84,10 +84,10 @@ int RunParseCommand(const QStringList &arguments) {
     Grid table;
     StatusPanels status(HotPanelCount);
     if (completed) {
-        SetHotGrid(table, status, QStringLiteral("COM"));
+        SetHotGrid(table, status, ListingKind::Completed);
         ParseCompletedListingsPage(page, table, minimum, soldOnly);
     } else {
-        SetHotGrid(table, status, QStringLiteral("CUR"));
+        SetHotGrid(table, status, ListingKind::Current);
         ParseCurrentListingsPage(page, table, minimum);
     }
     return FinishWithTable(table, false);

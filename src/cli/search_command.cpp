@@ -160,31 +160,24 @@ void ShowProgressOnTerminal(StatusPanels &status) {
     });
 }
 
-QString SignInText(const QString &address) {
-    const QString where =
-        address.isEmpty() ? QStringLiteral(".") : QStringLiteral(" at ") + address;
-    return QStringLiteral("eBay asks for a sign-in") + where +
-           QStringLiteral("\nSign in with Quillory's browser window first (a completed-listings "
-                          "search in Quillory opens it there), then run this search again.");
-}
-
 // Runs a checked plan as the window does and turns its outcome into an exit code.
 int RunPlan(const SearchPlan &plan) {
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
-    PageFetcher fetcher(abortFlag, dialogs);
+    // The window's cookie file: a sign-in made there is used here too.
+    PageFetcher fetcher(abortFlag, dialogs, DefaultCookieFile(), ProxyPolicy::System);
     StatusPanels status(HotPanelCount);
     ShowProgressOnTerminal(status);
-    std::optional<QString> signInAddress;
+    ConsoleSignIn signIn;
     SearchContext ctx{
         fetcher,
         dialogs,
         abortFlag,
         status,
         SharedValues::forExecutable(QCoreApplication::applicationFilePath()).SupportAddress,
-        [&signInAddress](const QString &address) { signInAddress = address; }};
+        signIn};
     Grid table;
-    SetHotGrid(table, status, plan.completed ? QStringLiteral("COM") : QStringLiteral("CUR"));
+    SetHotGrid(table, status, plan.completed ? ListingKind::Completed : ListingKind::Current);
 
     BeginSearch(ctx);
     SearchOutcome outcome = CheckCategorySearchStart(plan, ctx);
@@ -195,8 +188,7 @@ int RunPlan(const SearchPlan &plan) {
     case SearchOutcome::NoItems:
         return FinishWithTable(table, outcome == SearchOutcome::NoItems);
     case SearchOutcome::SignInNeeded:
-        WriteToStandardError(SignInText(signInAddress.value_or(QString())));
-        break;
+        break; // ConsoleSignIn has said where to sign in
     default:
         // A page that failed after others were read keeps their rows.
         if (table.hasData())

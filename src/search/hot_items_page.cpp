@@ -6,7 +6,6 @@
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
-#include "search/message_form.h"
 #include "search/search_address.h"
 #include "search/search_run.h"
 #include "tables/column_widths.h"
@@ -18,7 +17,7 @@
 #include <QPushButton>
 
 HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
-                           const QString &supportAddress, QWidget *parent)
+                           SignInPrompt &signIn, const QString &supportAddress, QWidget *parent)
     : DataPage({"HotGrid", "HotStatusBar", "HotProgressBar", {105, 165, 175, 82}}, parent) {
     setObjectName("HotItemsDataPage");
     HotGrid = grid();
@@ -29,8 +28,8 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     FilterGrid->setObjectName("FilterGrid");
     HotStatusBar = status();
     hotGridView = gridView();
-    search_.reset(new SearchContext{fetcher, dialogs, abortFlag, *HotStatusBar, supportAddress,
-                                    [this](const QString &address) { signIn(address); }});
+    search_.reset(
+        new SearchContext{fetcher, dialogs, abortFlag, *HotStatusBar, supportAddress, signIn});
 
     // Two groups: "Controls" (open, abort, save) and "Editing".
     HotLoadBtn = addButton("HotLoadBtn", "Open", "Open a saved table");
@@ -55,7 +54,7 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     connect(HotGrid, &Grid::modelReset, this, &HotItemsPage::HotGridDrawCell);
 }
 
-void HotItemsPage::SetHotGrid(const QString &kind) {
+void HotItemsPage::SetHotGrid(ListingKind kind) {
     ::SetHotGrid(*HotGrid, *HotStatusBar, kind);
     applyColumnWidths();
 }
@@ -104,11 +103,4 @@ void HotItemsPage::setBusy(bool busy) {
     // Both searches' buttons: a second search must not start inside the first.
     for (QPushButton *button : searchButtons_)
         button->setEnabled(!busy);
-}
-
-void HotItemsPage::signIn(const QString &signInAddress) {
-    TMessageForm message(window());
-    message.exec();
-    if (!signInAddress.isEmpty())
-        search_->fetcher.OpenInBrowserWindow(signInAddress);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/hot_table.h"
 #include "search/page_loop.h"
 #include "tables/data_page.h"
 
@@ -10,6 +11,7 @@ class Dialogs;
 class Grid;
 class PageFetcher;
 class QPushButton;
+class SignInPrompt;
 class StatusPanels;
 struct SearchPlan;
 
@@ -18,13 +20,12 @@ struct SearchPlan;
 class HotItemsPage : public DataPage {
     Q_OBJECT
 public:
-    HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
+    HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher, SignInPrompt &signIn,
                  const QString &supportAddress, QWidget *parent = nullptr);
     ~HotItemsPage() override;
 
-    // Resets the table to its empty shape: "COM" gives the completed-listings
-    // headers, any other kind those of current listings.
-    void SetHotGrid(const QString &kind);
+    // Resets the table to its empty shape with the captions of the kind.
+    void SetHotGrid(ListingKind kind);
     // Puts the filter panel above the table, hidden until "Filter" is pressed.
     void setFilterPanel(QWidget *panel);
     void AbortBtnClick();
@@ -35,8 +36,6 @@ public:
     void prepareSearch();
     // Runs the planned search in the busy state, then shows "Done" and the time taken.
     void runSearch(const SearchPlan &plan);
-    // eBay asked for a sign-in: explain, then open the browser at its sign-in page.
-    void signIn(const QString &signInAddress);
     Dialogs &dialogs() { return search_->dialogs; }
     SearchContext &searchContext() { return *search_; }
 

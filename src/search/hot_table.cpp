@@ -20,8 +20,8 @@ bool ListingQualifies(const HotListing &listing, int minimumBids, bool soldOnly)
 }
 } // namespace
 
-QStringList HotHeaders(const QString &kind) {
-    const bool completed = kind == QLatin1String("COM");
+QStringList HotHeaders(ListingKind kind) {
+    const bool completed = kind == ListingKind::Completed;
     return {QStringLiteral("Bids"),
             QStringLiteral("Item #"),
             QStringLiteral("Price"),
@@ -31,7 +31,7 @@ QStringList HotHeaders(const QString &kind) {
             QStringLiteral("Item Title")};
 }
 
-void SetHotGrid(Grid &table, StatusPanels &status, const QString &kind) {
+void SetHotGrid(Grid &table, StatusPanels &status, ListingKind kind) {
     status.clearAll();
     table.resetToEmpty(HotColumnCount);
     table.setCaptions(HotHeaders(kind));

@@ -28,12 +28,14 @@ struct HotListing {
     QStringList cells() const { return {bids, item, price, bin, ship, time, titleLink}; }
 };
 
-// The seven captions: "COM" gives the completed-listings ones, any other
-// kind those of current listings.
-QStringList HotHeaders(const QString &kind);
+// Which listings a hot items table holds; it decides the captions.
+enum class ListingKind { Current, Completed };
+
+// The seven captions of the kind.
+QStringList HotHeaders(ListingKind kind);
 // Empties the status panels and resets the table to its empty shape with the
 // captions of the kind.
-void SetHotGrid(Grid &table, StatusPanels &status, const QString &kind);
+void SetHotGrid(Grid &table, StatusPanels &status, ListingKind kind);
 
 // True when the trimmed text is not empty and holds only the digits 0-9.
 bool AllDigits(const QString &text);

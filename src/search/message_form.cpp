@@ -1,5 +1,7 @@
 #include "search/message_form.h"
 
+#include "web/page_fetcher.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +22,13 @@ QString TMessageForm::SignInHtml() {
            step("3. <b>IMPORTANT:</b> Make sure to select the 'keep me signed in' checkbox.") +
            step("4. Close the browser window and return to the Hot Items window and continue your "
                 "search.");
+}
+
+void MessageFormSignIn::ShowSignIn(const QString &signInAddress) {
+    TMessageForm message(parent_);
+    message.exec();
+    if (!signInAddress.isEmpty())
+        fetcher_.OpenInBrowserWindow(signInAddress);
 }
 
 TMessageForm::TMessageForm(QWidget *parent) : QDialog(parent) {

@@ -9,12 +9,15 @@
 #include "search/hot_table.h"
 #include "search/result_totals.h"
 #include "search/search_address.h"
+#include "search/sign_in_prompt.h"
 #include "web/date_time_text.h"
 #include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 
 #include <QDateTime>
+
+#include <functional>
 
 namespace {
 using PageParser = std::function<void(const QString &page, HotRowAdder &rows)>;
@@ -113,7 +116,7 @@ SearchOutcome ParseCurrentListings(Grid &table, const QString &address, const QS
                                    SearchKind kind, const QString &minimumBids,
                                    SearchContext &ctx) {
     ProgressHider hider(ctx.status);
-    SetHotGrid(table, ctx.status, QStringLiteral("CUR"));
+    SetHotGrid(table, ctx.status, ListingKind::Current);
     int minimum = 0;
     if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
         return SearchOutcome::BadInput;
@@ -130,7 +133,7 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
                                      bool soldOnly, SearchKind kind, const QString &minimumBids,
                                      SearchContext &ctx) {
     ProgressHider hider(ctx.status);
-    SetHotGrid(table, ctx.status, QStringLiteral("COM"));
+    SetHotGrid(table, ctx.status, ListingKind::Completed);
     int minimum = 0;
     if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
         return SearchOutcome::BadInput;
@@ -151,6 +154,5 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
 }
 
 void RunSignInStep(const QString &page, SearchContext &ctx) {
-    if (ctx.signIn)
-        ctx.signIn(SignInAddress(page));
+    ctx.signIn.ShowSignIn(SignInAddress(page));
 }

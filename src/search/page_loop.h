@@ -5,12 +5,11 @@
 
 #include <QString>
 
-#include <functional>
-
 class AbortFlag;
 class Dialogs;
 class Grid;
 class PageFetcher;
+class SignInPrompt;
 class StatusPanels;
 
 // What a search's page loop works with; the window and quillory-cli each
@@ -21,23 +20,21 @@ struct SearchContext {
     AbortFlag &abortFlag;
     StatusPanels &status;   // the hot items status bar and its progress bar
     QString supportAddress; // quoted in the GetNumItems message
-    // The sign-in step of a completed-listings search: the window shows the
-    // sign-in explanation modally, then opens a browser window at the address
-    // (empty when the sign-in page named none).
-    std::function<void(const QString &signInAddress)> signIn;
+    // The sign-in step of a completed-listings search.
+    SignInPrompt &signIn;
 };
 
-// The page loop of a current-listings search: resets the table ("CUR"),
+// The page loop of a current-listings search: resets the table (current),
 // reads the first page's totals, then every page (or the first `pageLimit`
 // ones; "all" for every page) into the table. The progress bar is hidden at
 // the end, whatever happened. Gives what the run came to.
 SearchOutcome ParseCurrentListings(Grid &table, const QString &address, const QString &pageLimit,
                                    SearchKind kind, const QString &minimumBids, SearchContext &ctx);
-// The same for completed listings ("COM"); a sign-in page instead of results
+// The same for completed listings; a sign-in page instead of results
 // runs the sign-in step and reads nothing.
 SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
                                      bool soldOnly, SearchKind kind, const QString &minimumBids,
                                      SearchContext &ctx);
 
-// Hands the sign-in address of a sign-in page to the context's hook.
+// Hands the sign-in address of a sign-in page to the context's sign-in step.
 void RunSignInStep(const QString &page, SearchContext &ctx);

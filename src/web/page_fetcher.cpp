@@ -114,11 +114,28 @@ QString DecodeBody(const QByteArray &body, const QString &contentType) {
 
 // One GET through a client of its own, with the browser identity and the
 // connect and read time-outs. Any error, time-out or error status: false.
-bool ClientGet(const QString &address, const QList<QNetworkCookie> &cookies, QString &text) {
+// The proxy the system's settings (on Linux the http_proxy variables) name.
+class SystemProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override {
+        return systemProxyForQuery(query);
+    }
+};
+
+void ApplyProxyPolicy(QNetworkAccessManager &manager, ProxyPolicy proxy) {
+    if (proxy == ProxyPolicy::Direct)
+        manager.setProxy(QNetworkProxy::NoProxy);
+    else
+        manager.setProxyFactory(new SystemProxyFactory);
+}
+
+bool ClientGet(const QString &address, const QList<QNetworkCookie> &cookies, ProxyPolicy proxy,
+               QString &text) {
     const QUrl url(address);
     if (!IsWebAddress(url))
         return false;
     QNetworkAccessManager manager;
+    ApplyProxyPolicy(manager, proxy);
     auto *jar = new QNetworkCookieJar(&manager);
     for (const QNetworkCookie &cookie : cookies)
         jar->insertCookie(cookie);
@@ -185,12 +202,6 @@ PersistentCookieJar::~PersistentCookieJar() {
     flush();
 }
 
-void PersistentCookieJar::setFilePath(const QString &filePath) {
-    flush();
-    filePath_ = filePath;
-    load();
-}
-
 void PersistentCookieJar::flush() {
     if (!saveTimer_.isActive())
         return;
@@ -222,7 +233,8 @@ bool PersistentCookieJar::deleteCookie(const QNetworkCookie &cookie) {
 void PersistentCookieJar::load() {
     QList<QNetworkCookie> loaded;
     QFile file(filePath_);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxCookieFileBytes) {
+    if (!filePath_.isEmpty() && file.open(QIODevice::ReadOnly) &&
+        file.size() <= MaxCookieFileBytes) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QList<QByteArray> lines = file.readAll().split('\n');
         for (const QByteArray &line : lines) {
@@ -239,6 +251,8 @@ void PersistentCookieJar::load() {
 // Only cookies meant to outlive the session are written; the file is the
 // user's alone.
 void PersistentCookieJar::save() {
+    if (filePath_.isEmpty())
+        return;
     QByteArray data;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QNetworkCookie &cookie : allCookies()) {
@@ -262,22 +276,25 @@ void PersistentCookieJar::scheduleSave() {
 }
 
 struct PageFetcher::Private {
-    Private(AbortFlag &abortFlag, Dialogs &dialogs) : abortFlag(abortFlag), dialogs(dialogs) {}
+    Private(AbortFlag &abortFlag, Dialogs &dialogs, ProxyPolicy proxy)
+        : abortFlag(abortFlag), dialogs(dialogs), proxy(proxy) {}
 
     bool readChunkLoop(QNetworkReply *reply, QString &text);
     QByteArray readChunk(QNetworkReply *reply);
 
     AbortFlag &abortFlag;
     Dialogs &dialogs;
+    ProxyPolicy proxy;
     QNetworkAccessManager manager;
     PersistentCookieJar *jar = nullptr;
     std::function<void(const QString &)> opener;
 };
 
-PageFetcher::PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), d(std::make_unique<Private>(abortFlag, dialogs)) {
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
-    d->jar = new PersistentCookieJar(DefaultCookieFile());
+PageFetcher::PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, const QString &cookieFile,
+                         ProxyPolicy proxy, QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>(abortFlag, dialogs, proxy)) {
+    ApplyProxyPolicy(d->manager, proxy);
+    d->jar = new PersistentCookieJar(cookieFile);
     d->manager.setCookieJar(d->jar);
 }
 
@@ -361,7 +378,7 @@ QByteArray PageFetcher::Private::readChunk(QNetworkReply *reply) {
 
 QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome) {
     QString text;
-    if (ClientGet(address, d->jar->cookies(), text)) {
+    if (ClientGet(address, d->jar->cookies(), d->proxy, text)) {
         if (outcome)
             *outcome = SearchOutcome::Done;
         return text;
@@ -380,8 +397,4 @@ void PageFetcher::setBrowserWindowOpener(std::function<void(const QString &)> op
 
 QNetworkCookieJar *PageFetcher::cookieJar() const {
     return d->jar;
-}
-
-void PageFetcher::setCookieFile(const QString &filePath) {
-    d->jar->setFilePath(filePath);
 }

@@ -34,15 +34,14 @@ constexpr int HttpReadTimeoutMs = 4000;
 constexpr int FetchStallTimeoutMs = 60000;
 
 // The cookies FetchPage, HttpGetPage and the browser window share. Cookies
-// that outlive the session are kept in a file only the user can read.
+// that outlive the session are kept in a file only the user can read; with an
+// empty file path they live in memory only.
 class PersistentCookieJar : public QNetworkCookieJar {
     Q_OBJECT
 public:
     explicit PersistentCookieJar(const QString &filePath, QObject *parent = nullptr);
     ~PersistentCookieJar() override;
 
-    // Replaces the cookies by those stored in the file at the path.
-    void setFilePath(const QString &filePath);
     QString filePath() const { return filePath_; }
     QList<QNetworkCookie> cookies() const { return allCookies(); }
     // Writes pending changes now.
@@ -62,14 +61,21 @@ private:
     QTimer saveTimer_;
 };
 
-// Where the shared cookies live: a file in the user's data folder.
+// Where the program's shared cookies live: a file in the user's data folder.
 QString DefaultCookieFile();
+
+// How downloads reach the network: through the proxy the system (or the
+// environment's http_proxy) names, or straight to the host.
+enum class ProxyPolicy { System, Direct };
 
 // The one download gateway: every page the program reads comes through here.
 class PageFetcher : public QObject {
     Q_OBJECT
 public:
-    PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, QObject *parent = nullptr);
+    // Cookies that outlive a session are kept in `cookieFile` (none kept when
+    // it is empty).
+    PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, const QString &cookieFile,
+                ProxyPolicy proxy, QObject *parent = nullptr);
     ~PageFetcher() override;
 
     // Chunked download that keeps the window responsive; shows the connection
@@ -89,8 +95,6 @@ public:
     void setBrowserWindowOpener(std::function<void(const QString &)> opener);
     // Cookies shared by FetchPage, the signed-in HttpGetPage and the browser window.
     QNetworkCookieJar *cookieJar() const;
-    // Keeps the shared cookies in this file instead of DefaultCookieFile().
-    void setCookieFile(const QString &filePath);
 
 private:
     struct Private;

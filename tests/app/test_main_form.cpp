@@ -1,10 +1,10 @@
 #include "analysis/filter_panel_view.h"
 #include "app/main_form.h"
 #include "base/ini_file.h"
-#include "base/scripted_dialogs.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 
 #include <QCheckBox>
@@ -267,6 +267,23 @@ private slots:
         dialogs_.answers.enqueue(true);
         QVERIFY(form->close());
         QVERIFY(ReadAll(settingsFile()).contains("KeyEbaySiteCB=3"));
+    }
+
+    void failedHistoryClearIsReported() {
+        // A folder where the file should be: every write of it fails.
+        QVERIFY(QDir().mkpath(settingsFile()));
+        auto form = start();
+        QComboBox *box = form->keywordPage->KeyKeywordCB;
+        const int clear = box->findText("-- clear history --");
+        QVERIFY(clear >= 0);
+        box->setCurrentIndex(clear);
+        emit box->activated(clear);
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);
+        QVERIFY2(dialogs_.messages[0].text.startsWith("The settings could not be saved:\r\n"),
+                 qPrintable(dialogs_.messages[0].text));
+        QCOMPARE(box->count(), 2);
+        QVERIFY(QDir(settingsFile()).removeRecursively());
     }
 
     void unwritableSettingsDoNotBlockClose() {

@@ -1,7 +1,7 @@
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "notices/version_check.h"
 #include "support/fixture_server.h"
+#include "support/scripted_dialogs.h"
 #include "web/page_fetcher.h"
 
 #include <QTcpServer>
@@ -71,8 +71,9 @@ void TestVersionCheck::init() {
     abortFlag_.reset();
     dialogs_.messages.clear();
     announced_ = 0;
-    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_);
-    fetcher_->setCookieFile(dataDir_.filePath(QStringLiteral("cookies.txt")));
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_,
+                                             dataDir_.filePath(QStringLiteral("cookies.txt")),
+                                             ProxyPolicy::System);
 }
 
 void TestVersionCheck::cleanup() {

@@ -109,7 +109,7 @@ void CheckBothParsers(const QString &page) {
     for (bool completed : {false, true}) {
         Grid table;
         StatusPanels status(HotPanelCount);
-        SetHotGrid(table, status, completed ? "COM" : "CUR");
+        SetHotGrid(table, status, completed ? ListingKind::Completed : ListingKind::Current);
         if (completed)
             ParseCompletedListingsPage(page, table, 0, false);
         else
@@ -164,7 +164,7 @@ void TestBrokenPages::truncatedPage() {
     // region cut gives only its opening and no listing is read.
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     ParseCurrentListingsPage(BrokenFixture("search_truncated_mid_block.html"), table, 0);
     QVERIFY(!table.hasData());
     // The same blocks with the region closed are read up to the cut.
@@ -176,7 +176,7 @@ void TestBrokenPages::tenThousandBlocks() {
     const QString page = ManyBlocksPage(10000, Blocks::Closed);
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     ParseCurrentListingsPage(page, table, 0);
     QCOMPARE(table.rows(), 10001);
     QCOMPARE(table.cell(ColItem, 10000), QString("109999"));
@@ -191,7 +191,7 @@ void TestBrokenPages::tenThousandUnclosedBlocks() {
     QCOMPARE(ReadCurrentListings(page).size(), 10000);
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     ParseCurrentListingsPage(page, table, 0);
     QVERIFY(!table.hasData());
     CheckBothParsers(page);

@@ -129,11 +129,11 @@ void TestCompletedParser::soldFlags() {
 void TestCompletedParser::soldOnlySkipsUnsold() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "COM");
+    SetHotGrid(table, status, ListingKind::Completed);
     ParseCompletedListingsPage(SearchFixture("completed_list_layout.html"), table, 0, true);
     QCOMPARE(table.column(ColItem).mid(1),
              QStringList({"440000000001", "440000000003", "440000000004", "440000000005"}));
-    SetHotGrid(table, status, "COM");
+    SetHotGrid(table, status, ListingKind::Completed);
     ParseCompletedListingsPage(SearchFixture("completed_list_layout.html"), table, 0, false);
     QCOMPARE(table.rows(), 6);
 }

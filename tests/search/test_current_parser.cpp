@@ -205,7 +205,7 @@ void TestCurrentParser::blocksWithoutListingStillCount() {
 void TestCurrentParser::pageIntoTable() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     ParseCurrentListingsPage(SearchFixture("current_list_layout.html"), table, 0);
     // The letters item is skipped; the repeated first listing is kept once,
     // with the texts of its first appearance.
@@ -218,7 +218,7 @@ void TestCurrentParser::pageIntoTable() {
 void TestCurrentParser::minimumBidsFilters() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     ParseCurrentListingsPage(SearchFixture("current_list_layout.html"), table, 3);
     QCOMPARE(table.column(ColBids).mid(1), QStringList({"12", "3", "5"}));
 }

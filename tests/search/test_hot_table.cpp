@@ -45,25 +45,17 @@ private slots:
 };
 
 void TestHotTable::setHotGridHeaders_data() {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<ListingKind>("kind");
     QTest::addColumn<QString>("bin");
     QTest::addColumn<QString>("time");
-    QTest::newRow("COM") << "COM"
-                         << "BIN"
-                         << "Ended";
-    QTest::newRow("CUR") << "CUR"
-                         << "BIN Price"
-                         << "Time";
-    QTest::newRow("NORMAL") << "NORMAL"
-                            << "BIN Price"
-                            << "Time";
-    QTest::newRow("lower-case com") << "com"
-                                    << "BIN Price"
-                                    << "Time";
+    QTest::newRow("completed") << ListingKind::Completed << "BIN"
+                               << "Ended";
+    QTest::newRow("current") << ListingKind::Current << "BIN Price"
+                             << "Time";
 }
 
 void TestHotTable::setHotGridHeaders() {
-    QFETCH(QString, kind);
+    QFETCH(ListingKind, kind);
     QFETCH(QString, bin);
     QFETCH(QString, time);
     Grid table;
@@ -76,12 +68,12 @@ void TestHotTable::setHotGridHeaders() {
 void TestHotTable::setHotGridEmptiesTableAndPanels() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     QVERIFY(AddHotRow(table, Listing("3", "123"), 0));
     for (int panel = 0; panel < HotPanelCount; ++panel)
         status.setText(panel, "busy");
 
-    SetHotGrid(table, status, "COM");
+    SetHotGrid(table, status, ListingKind::Completed);
     QCOMPARE(table.cols(), 7);
     QCOMPARE(table.rows(), 2);
     QVERIFY(!table.hasData());
@@ -162,7 +154,7 @@ void TestHotTable::addHotRowRule() {
     QFETCH(bool, added);
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     QCOMPARE(AddHotRow(table, Listing(bids, item, time), minimum), added);
     QCOMPARE(table.hasData(), added);
     QCOMPARE(table.rows(), 2);
@@ -172,7 +164,7 @@ void TestHotTable::firstRowFillsRowOneThenAppends() {
     Grid table;
     QAbstractItemModelTester tester(&table);
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     const HotListing first = Listing("1", "111");
     QVERIFY(AddHotRow(table, first, 0));
     QCOMPARE(table.rows(), 2);
@@ -188,7 +180,7 @@ void TestHotTable::firstRowFillsRowOneThenAppends() {
 void TestHotTable::duplicateKeepsFirstAppearance() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     HotListing pageOne = Listing("3", "777");
     HotListing pageTwo = Listing("9", "777");
     pageTwo.price = "$99.00";
@@ -201,7 +193,7 @@ void TestHotTable::duplicateKeepsFirstAppearance() {
 void TestHotTable::soldOnlySkipsUnsold() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "COM");
+    SetHotGrid(table, status, ListingKind::Completed);
     HotListing unsold = Listing("3", "100");
     unsold.sold = false;
     QVERIFY(!AddHotRow(table, unsold, 0, true));
@@ -223,8 +215,8 @@ void TestHotTable::adderMatchesAddHotRow() {
     Grid viaRule;
     Grid viaAdder;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(viaRule, status, "COM");
-    SetHotGrid(viaAdder, status, "COM");
+    SetHotGrid(viaRule, status, ListingKind::Completed);
+    SetHotGrid(viaAdder, status, ListingKind::Completed);
     HotRowAdder adder(viaAdder, 2, true);
     QSignalSpy inserted(&viaAdder, &Grid::rowsInserted);
     for (const HotListing &listing : stream)
@@ -240,7 +232,7 @@ void TestHotTable::adderMatchesAddHotRow() {
 void TestHotTable::adderNoticesTableChanges() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     HotRowAdder adder(table, 0);
     QVERIFY(adder.add(Listing("1", "111")));
     QVERIFY(adder.add(Listing("1", "222")));
@@ -254,7 +246,7 @@ void TestHotTable::adderNoticesTableChanges() {
 void TestHotTable::drawCellPanels() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     status.setText(HotPanelPage, "Processing Page 1 of 3");
     status.setText(HotPanelTime, "Estimated Time Left: 4 secs");
     status.setText(HotPanelPages, "Total Pages Found: 3");
@@ -298,7 +290,7 @@ void TestHotTable::rawCompare() {
     QFETCH(int, expected);
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     QCOMPARE(HotGridRawCompare(table, column, first, second), expected);
     // The sort keys order the two cells as the comparer does.
     const Grid::SortKeyMaker keys = HotGridSortKeys(table);
@@ -308,7 +300,7 @@ void TestHotTable::rawCompare() {
 void TestHotTable::sortsCompletedPricesIgnoringColours() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "COM");
+    SetHotGrid(table, status, ListingKind::Completed);
     table.setSortKeyMaker(HotGridSortKeys(table));
     const QStringList prices = {"<font color=\"#006600\">$20.00</font>", "-",
                                 "<font color=\"#FF0000\">$3.50</font>",

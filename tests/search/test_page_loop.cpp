@@ -1,5 +1,4 @@
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "parser_test_support.h"
@@ -7,6 +6,8 @@
 #include "search/search_run.h"
 #include "support/fixture_server.h"
 #include "support/outcome_printing.h"
+#include "support/recording_sign_in.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
@@ -105,7 +106,7 @@ private:
     std::unique_ptr<PageFetcher> fetcher_;
     std::unique_ptr<StatusPanels> status_;
     Grid table_;
-    QStringList signIns_;
+    RecordingSignIn signIn_;
     QStringList pageTexts_;
 };
 
@@ -120,10 +121,10 @@ void TestPageLoop::init() {
     server_.clearRequests();
     abort_.reset();
     dialogs_.messages.clear();
-    signIns_.clear();
+    signIn_.addresses.clear();
     pageTexts_.clear();
-    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
-    fetcher_->setCookieFile(dataDir_.filePath("cookies.txt"));
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dataDir_.filePath("cookies.txt"),
+                                             ProxyPolicy::System);
     status_ = std::make_unique<StatusPanels>(HotPanelCount);
     connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
         if (panel == HotPanelPage)
@@ -137,12 +138,7 @@ void TestPageLoop::cleanup() {
 }
 
 SearchContext TestPageLoop::context() {
-    return SearchContext{*fetcher_,
-                         dialogs_,
-                         abort_,
-                         *status_,
-                         "help@example.org",
-                         [this](const QString &address) { signIns_.append(address); }};
+    return SearchContext{*fetcher_, dialogs_, abort_, *status_, "help@example.org", signIn_};
 }
 
 QStringList TestPageLoop::requested() const {
@@ -297,8 +293,8 @@ void TestPageLoop::completedSignInPage() {
     addPage(plan.address, FixtureBytes("sign_in_page.html"));
     SearchContext ctx = context();
     QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::SignInNeeded);
-    QCOMPARE(signIns_, QStringList("https://signin.ebay.com/ws/eBayISAPI.dll?"
-                                   "SignIn&UsingSSL=1&co_partnerId=2"));
+    QCOMPARE(signIn_.addresses, QStringList("https://signin.ebay.com/ws/eBayISAPI.dll?"
+                                            "SignIn&UsingSSL=1&co_partnerId=2"));
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(requested().size(), 1);
     QVERIFY(!table_.hasData());
@@ -327,7 +323,7 @@ void TestPageLoop::categoryStartChecks() {
     addPage(plan.address, FixtureBytes(fixture));
     SearchContext ctx = context();
     QCOMPARE(CheckCategorySearchStart(plan, ctx), outcome);
-    QCOMPARE(signIns_.size(), signIns);
+    QCOMPARE(signIn_.addresses.size(), signIns);
     QCOMPARE(dialogs_.texts(), warning.isEmpty() ? QStringList() : QStringList(warning));
     if (!warning.isEmpty())
         QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);

@@ -1,8 +1,8 @@
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "parser_test_support.h"
 #include "search/result_totals.h"
 #include "support/outcome_printing.h"
+#include "support/scripted_dialogs.h"
 
 #include <QtTest>
 

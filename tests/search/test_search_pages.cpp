@@ -1,22 +1,21 @@
 #include "app/main_form.h"
-#include "base/scripted_dialogs.h"
 #include "base/status_panels.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
+#include "support/recording_sign_in.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "web/page_fetcher.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -37,15 +36,6 @@ FixtureRoute PageRoute(const QString &address, const QString &fixture) {
     return route;
 }
 
-// Closes the modal window a handler opens, so the handler can return.
-void CloseNextModal() {
-    QTimer::singleShot(50, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-        else
-            CloseNextModal();
-    });
-}
 } // namespace
 
 class TestSearchPages : public QObject {
@@ -55,7 +45,7 @@ private:
     ScriptedDialogs dialogs_;
     FixtureServer server_;
     std::unique_ptr<TMainForm> form_;
-    QStringList opened_;
+    RecordingSignIn signIn_;
 
     KeywordSearchPage *keyword() { return form_->keywordPage; }
     CategorySearchPage *category() { return form_->categoryPage; }
@@ -94,16 +84,15 @@ private slots:
     void init() {
         TMainForm::Options options;
         options.showSplash = false;
+        options.signIn = &signIn_;
         form_ = std::make_unique<TMainForm>(SharedValues::forExecutable(dir_.filePath("quillory")),
                                             dialogs_, options);
-        form_->fetcher().setBrowserWindowOpener(
-            [this](const QString &address) { opened_.append(address); });
         server_.clearRoutes();
         server_.clearRequests();
         server_.useAsProxy();
         dialogs_.messages.clear();
         dialogs_.answers.clear();
-        opened_.clear();
+        signIn_.addresses.clear();
     }
 
     void cleanup() { form_.reset(); }
@@ -259,10 +248,12 @@ private slots:
         server_.addRoute(PageRoute(CompletedCategoryAddress, "sign_in_page.html"));
         hot()->HotGrid->appendDataRow({"5", "123", "$1", "-", "-", "-", "kept"});
         category()->CatCompletedRB->click();
-        CloseNextModal();
         searchCategory("20081");
-        QCOMPARE(opened_.size(), 1);
-        QVERIFY(opened_[0].endsWith("?SignIn&UsingSSL=1&co_partnerId=2"));
+        QCOMPARE(signIn_.addresses.size(), 1);
+        QVERIFY(signIn_.addresses[0].endsWith("?SignIn&UsingSSL=1&co_partnerId=2"));
+        // Only the question about the table's rows: no message besides the sign-in step.
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Question);
         QCOMPARE(hot()->HotGrid->cell(6, 1), QString("kept"));
         QVERIFY(hot()->HotStatusBar->text(1).isEmpty());
     }

@@ -1,5 +1,5 @@
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "web/browser_window_form.h"
 #include "web/page_fetcher.h"
 
@@ -96,8 +96,9 @@ private:
 void TestBrowserWindowForm::init() {
     for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
         qunsetenv(name);
-    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_);
-    fetcher_->setCookieFile(dataDir_.filePath(QStringLiteral("cookies.txt")));
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_,
+                                             dataDir_.filePath(QStringLiteral("cookies.txt")),
+                                             ProxyPolicy::System);
 }
 
 void TestBrowserWindowForm::cleanup() {

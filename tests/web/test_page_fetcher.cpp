@@ -1,6 +1,7 @@
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "support/fixture_server.h"
+#include "support/outcome_printing.h"
+#include "support/scripted_dialogs.h"
 #include "web/page_fetcher.h"
 
 #include <QNetworkCookie>
@@ -60,11 +61,14 @@ private slots:
     void sharedCookiesAreSent_data();
     void sharedCookiesAreSent();
     void lastingCookiesAreKeptInPrivateFile();
+    void withoutCookieFileNothingIsWritten();
+    void proxyPolicyDecidesTheRoute_data();
+    void proxyPolicyDecidesTheRoute();
     void httpGetDecodesDeclaredCharset_data();
     void httpGetDecodesDeclaredCharset();
 
 private:
-    QString fetch(Entry entry, const QString &address);
+    QString fetch(Entry entry, const QString &address, SearchOutcome *outcome = nullptr);
 
     FixtureServer server_;
     QTemporaryDir dataDir_;
@@ -84,8 +88,9 @@ void TestPageFetcher::init() {
     server_.clearRequests();
     abortFlag_.reset();
     dialogs_.messages.clear();
-    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_);
-    fetcher_->setCookieFile(dataDir_.filePath(QStringLiteral("cookies.txt")));
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_,
+                                             dataDir_.filePath(QStringLiteral("cookies.txt")),
+                                             ProxyPolicy::System);
 }
 
 void TestPageFetcher::cleanup() {
@@ -93,8 +98,9 @@ void TestPageFetcher::cleanup() {
     QFile::remove(dataDir_.filePath(QStringLiteral("cookies.txt")));
 }
 
-QString TestPageFetcher::fetch(Entry entry, const QString &address) {
-    return entry == Entry::Fetch ? fetcher_->FetchPage(address) : fetcher_->HttpGetPage(address);
+QString TestPageFetcher::fetch(Entry entry, const QString &address, SearchOutcome *outcome) {
+    return entry == Entry::Fetch ? fetcher_->FetchPage(address, outcome)
+                                 : fetcher_->HttpGetPage(address, outcome);
 }
 
 void TestPageFetcher::fetchReadsWholePage_data() {
@@ -147,8 +153,10 @@ void TestPageFetcher::abortDuringDownloadReturnsPartialText() {
             abortFlag_.requestStop();
     });
 
-    const QString text = fetcher_->FetchPage(Page);
+    SearchOutcome outcome = SearchOutcome::Done;
+    const QString text = fetcher_->FetchPage(Page, &outcome);
     disconnect(&server_, &FixtureServer::bodyBytesSent, this, nullptr);
+    QCOMPARE(outcome, SearchOutcome::Aborted);
     QVERIFY(!text.isEmpty());
     QVERIFY(text.size() < body.size());
     QVERIFY(QString::fromLatin1(body).startsWith(text));
@@ -162,7 +170,9 @@ void TestPageFetcher::droppedConnectionKeepsPartialText() {
     route.cutAfterBytes = 5000;
     server_.addRoute(route);
 
-    const QString text = fetcher_->FetchPage(Page);
+    SearchOutcome outcome = SearchOutcome::Aborted;
+    const QString text = fetcher_->FetchPage(Page, &outcome);
+    QCOMPARE(outcome, SearchOutcome::Done);
     QCOMPARE(text, QString::fromLatin1(body.left(5000)));
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(abortFlag_.value(), 0);
@@ -220,7 +230,9 @@ void TestPageFetcher::failedDownloadShowsOneMessage() {
         server_.addRoute(route);
     abortFlag_.set(abortBefore);
 
-    QVERIFY(fetch(entry, address).isEmpty());
+    SearchOutcome outcome = SearchOutcome::Done;
+    QVERIFY(fetch(entry, address, &outcome).isEmpty());
+    QCOMPARE(outcome, abortBefore ? SearchOutcome::Aborted : SearchOutcome::ConnectionFailed);
     QCOMPARE(dialogs_.texts(), QStringList{message});
     QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Warning);
     QCOMPARE(abortFlag_.value(), 1);
@@ -322,12 +334,63 @@ void TestPageFetcher::lastingCookiesAreKeptInPrivateFile() {
     QVERIFY(!stored.contains("session=2"));
 
     // A later run of the program reads the lasting cookie back.
-    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_);
-    fetcher_->setCookieFile(cookieFile);
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_, cookieFile, ProxyPolicy::System);
     server_.clearRequests();
     fetcher_->FetchPage(samePage);
     QCOMPARE(server_.requests().size(), 1);
     QCOMPARE(server_.requests().at(0).header("Cookie"), QByteArray("lasting=1"));
+}
+
+void TestPageFetcher::withoutCookieFileNothingIsWritten() {
+    FixtureRoute route = FixtureRoute::exact(Page, "<html></html>");
+    route.headers = {{"Set-Cookie", "lasting=1; Max-Age=3600; Path=/"}};
+    server_.addRoute(route);
+    // A home of its own, so that a write to the user's data folder would show.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    const QByteArray realData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_, QString(), ProxyPolicy::System);
+    fetcher_->FetchPage(Page);
+    // The cookie is held for this run, and nothing reaches the disk.
+    const int held = fetcher_->cookieJar()->cookiesForUrl(QUrl(Page)).size();
+    fetcher_.reset();
+    const QStringList written =
+        QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    qputenv("HOME", realHome);
+    if (realData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", realData);
+    QCOMPARE(held, 1);
+    QCOMPARE(written, QStringList());
+}
+
+void TestPageFetcher::proxyPolicyDecidesTheRoute_data() {
+    QTest::addColumn<ProxyPolicy>("proxy");
+    QTest::addColumn<bool>("reached");
+    QTest::newRow("system proxy, which is down") << ProxyPolicy::System << false;
+    QTest::newRow("direct") << ProxyPolicy::Direct << true;
+}
+
+void TestPageFetcher::proxyPolicyDecidesTheRoute() {
+    QFETCH(ProxyPolicy, proxy);
+    QFETCH(bool, reached);
+    // The environment names a proxy that refuses every connection; the page
+    // itself is served by the fixture server at its own address.
+    const QByteArray deadProxy = "http://127.0.0.1:" + QByteArray::number(ClosedPort());
+    for (const char *name : {"http_proxy", "HTTP_PROXY"})
+        qputenv(name, deadProxy);
+    const QString address = server_.proxyAddress() + QStringLiteral("/direct");
+    server_.addRoute(FixtureRoute::exact(address, "<html>direct</html>"));
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_, QString(), proxy);
+
+    SearchOutcome outcome = SearchOutcome::Done;
+    const QString text = fetcher_->HttpGetPage(address, &outcome);
+    QCOMPARE(outcome, reached ? SearchOutcome::Done : SearchOutcome::ConnectionFailed);
+    QCOMPARE(text, reached ? QStringLiteral("<html>direct</html>") : QString());
+    QCOMPARE(server_.requests().size(), reached ? 1 : 0);
 }
 
 void TestPageFetcher::httpGetDecodesDeclaredCharset_data() {

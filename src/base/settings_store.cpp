@@ -1,0 +1,27 @@
+#include "base/settings_store.h"
+
+#include <QFile>
+
+IniFile &SettingsStore::read() {
+    existed_ = QFile::exists(path_);
+    ini_.load(path_);
+    return ini_;
+}
+
+QString SettingsStore::write() {
+    return ini_.save(path_);
+}
+
+QString SettingsStore::eraseSection(const QString &section) {
+    ini_.eraseSection(section);
+    if (!QFile::exists(path_))
+        return QString();
+    IniFile file;
+    file.load(path_);
+    file.eraseSection(section);
+    return file.save(path_);
+}
+
+QString SettingsNotSavedText(const QString &error) {
+    return QStringLiteral("The settings could not be saved:\r\n") + error;
+}
