@@ -126,7 +126,7 @@ void BM_ParseSCardPage(benchmark::State &state) {
     StatusPanels status(HotPanelCount);
     Grid table;
     for (auto _ : state) {
-        SetHotGrid(table, status, QStringLiteral("CUR"));
+        SetHotGrid(table, status, ListingKind::Current);
         ParseCurrentListingsPage(page, table, 0);
         benchmark::DoNotOptimize(table.rows());
     }

@@ -38,9 +38,6 @@ struct LayoutMarkers {
 const LayoutMarkers &SCardLayout();
 const LayoutMarkers &SItemLayout();
 
-// What the reader is asked to read a page as.
-enum class ListingKind { Current, Completed };
-
 // The layout of a page: the one of the first listing in its "srp-results"
 // list. A page with that list but no listing counts as the newest layout;
 // a page without the list (an earlier year's page) gives nullptr.

@@ -1,12 +1,12 @@
 #include "app/main_form.h"
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "notices/about_form.h"
 #include "notices/click_label.h"
 #include "notices/notices.h"
 #include "notices/version_form.h"
 #include "support/fixture_server.h"
 #include "support/recording_shell.h"
+#include "support/scripted_dialogs.h"
 #include "web/page_fetcher.h"
 
 #include <QAction>
@@ -106,8 +106,8 @@ void TestNoticesWindows::init() {
     server_.useAsProxy();
     dialogs_.messages.clear();
     shell_.opened.clear();
-    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_);
-    fetcher_->setCookieFile(dir_.filePath("cookies.txt"));
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_, dir_.filePath("cookies.txt"),
+                                             ProxyPolicy::System);
 }
 
 void TestNoticesWindows::cleanup() {
@@ -124,10 +124,9 @@ std::unique_ptr<TMainForm> TestNoticesWindows::startMainForm(const MakerAddresse
     options.showSplash = false;
     options.makerAddresses = addresses;
     options.shell = &shell_;
-    auto form = std::make_unique<TMainForm>(SharedValues::forExecutable(dir_.filePath("quillory")),
-                                            dialogs_, options);
-    form->fetcher().setCookieFile(dir_.filePath("cookies.txt"));
-    return form;
+    options.cookieFile = dir_.filePath("cookies.txt");
+    return std::make_unique<TMainForm>(SharedValues::forExecutable(dir_.filePath("quillory")),
+                                       dialogs_, options);
 }
 
 void TestNoticesWindows::versionFormShowsTheMessage_data() {

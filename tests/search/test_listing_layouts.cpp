@@ -297,7 +297,7 @@ void TestListingLayouts::listedItems() {
 void TestListingLayouts::soldOnlyKeepsSoldListings() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "COM");
+    SetHotGrid(table, status, ListingKind::Completed);
     ParseCompletedListingsPage(SearchFixture("scard_completed.html"), table, 0, true);
     QCOMPARE(table.rows(), 3);
     QCOMPARE(table.cell(ColItem, 1), "306000000001");
@@ -307,7 +307,7 @@ void TestListingLayouts::soldOnlyKeepsSoldListings() {
 void TestListingLayouts::minimumBidsThroughTable() {
     Grid table;
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     ParseCurrentListingsPage(SearchFixture("scard_current.html"), table, 2);
     QCOMPARE(table.rows(), 3);
     QCOMPARE(table.cell(ColBids, 1), "13");
