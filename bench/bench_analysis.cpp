@@ -68,7 +68,7 @@ void FillHot(Grid &table, int rowCount, const QDateTime &now) {
                      time, "<a href=\"http://www.ebay.com/itm/" + item + "\">" + title + "</a>"});
     }
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     table.setDataRows(rows);
 }
 

@@ -39,7 +39,7 @@ QList<QStringList> HotRows(int count) {
 
 void HotTable(Grid &grid, const QList<QStringList> &rows) {
     grid.resetToEmpty(HotColumnCount);
-    grid.setCaptions(HotHeaders("COM"));
+    grid.setCaptions(HotHeaders(ListingKind::Completed));
     grid.setDataRows(rows);
 }
 

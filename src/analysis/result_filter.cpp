@@ -227,7 +227,7 @@ FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
     }
     filterGrid.resetToEmpty(1);
     if (kept.isEmpty()) {
-        SetHotGrid(hotGrid, hotStatus, QStringLiteral("CUR"));
+        SetHotGrid(hotGrid, hotStatus, ListingKind::Current);
         return FilterOutcome::NoMatch;
     }
     hotGrid.setDataRows(kept);

@@ -69,7 +69,7 @@ void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now
 
 enum class FilterOutcome {
     Filtered,   // some rows passed; the table holds them
-    NoMatch,    // no row passed; the table is in its empty "CUR" shape
+    NoMatch,    // no row passed; the table is in its empty current-listings shape
     EmptyTable, // nothing to filter; warning shown
     BadInput,   // a check failed; its message shown
 };

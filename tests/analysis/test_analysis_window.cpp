@@ -2,12 +2,12 @@
 #include "analysis/hit_counts_page.h"
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
-#include "base/scripted_dialogs.h"
 #include "base/status_panels.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 

@@ -1,10 +1,10 @@
 #include "analysis/hit_counter.h"
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
-#include "base/scripted_dialogs.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
 #include "support/fixture_server.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
@@ -82,8 +82,8 @@ void TestHitCounter::init() {
     dialogs_.answers.clear();
     busy_.clear();
     progressTexts_.clear();
-    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
-    fetcher_->setCookieFile(dataDir_.filePath("cookies.txt"));
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dataDir_.filePath("cookies.txt"),
+                                             ProxyPolicy::System);
     status_ = std::make_unique<StatusPanels>(HitPanelCount);
     connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
         if (panel == HitPanelProgress)
@@ -91,7 +91,7 @@ void TestHitCounter::init() {
     });
     SetHitGrid(hits_, *status_);
     StatusPanels hotStatus(HotPanelCount);
-    SetHotGrid(hot_, hotStatus, "CUR");
+    SetHotGrid(hot_, hotStatus, ListingKind::Current);
 }
 
 void TestHitCounter::cleanup() {
@@ -182,7 +182,7 @@ void TestHitCounter::countsEveryItemInOrder() {
 
     QCOMPARE(requested(), QStringList({Counter(SiteUS, "1001"), Counter(SiteUS, "1002"),
                                        Counter(SiteAU, "3003")}));
-    QCOMPARE(hits_.row(0), QStringList{"Hits"} + HotHeaders("CUR"));
+    QCOMPARE(hits_.row(0), QStringList{"Hits"} + HotHeaders(ListingKind::Current));
     QCOMPARE(hits_.rows(), 4);
     QCOMPARE(hits_.column(0).mid(1), QStringList({"10", "20", "5"}));
     for (int r = 1; r <= 3; ++r)

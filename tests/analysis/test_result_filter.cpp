@@ -1,9 +1,9 @@
 #include "analysis/result_filter.h"
-#include "base/scripted_dialogs.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 
 #include <QtTest>
@@ -21,7 +21,7 @@ struct Row {
     QString bids, price, bin, ship, time, title;
 };
 
-void Fill(Grid &table, const QList<Row> &rows, const QString &kind = "COM") {
+void Fill(Grid &table, const QList<Row> &rows, ListingKind kind = ListingKind::Completed) {
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, kind);
     int item = 100;
@@ -245,7 +245,7 @@ void TestResultFilter::localDateTimeCellsInTwoLocales() {
          {{"1", "$1", "-", "-", inHalfAnHour, "a"},
           {"2", "$1", "-", "-", inThreeHours, "b"},
           {"3", "$1", "-", "-", "-", "c"}},
-         "CUR");
+         ListingKind::Current);
     Grid undo, work;
     StatusPanels status(HotPanelCount);
     ScriptedDialogs dialogs;
@@ -398,7 +398,7 @@ void TestResultFilter::noMatchEmptiesTableAndUndoRestores() {
         FilterOutcome::NoMatch);
     QVERIFY(!table.hasData());
     QCOMPARE(table.rows(), 2);
-    QCOMPARE(table.row(0), HotHeaders("CUR"));
+    QCOMPARE(table.row(0), HotHeaders(ListingKind::Current));
     QCOMPARE(status.text(HotPanelPages), QString());
     UndoFilter(table, undo);
     QCOMPARE(table.rows(), original.rows());

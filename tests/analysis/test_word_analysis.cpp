@@ -1,8 +1,8 @@
 #include "analysis/word_analysis.h"
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 
 #include <QtTest>
@@ -15,7 +15,7 @@ QString Link(const QString &title) {
 // A hot items table of (bids, title) rows.
 void FillHot(Grid &table, const QList<QPair<QString, QString>> &rows) {
     StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, "CUR");
+    SetHotGrid(table, status, ListingKind::Current);
     int item = 100;
     for (const auto &[bids, title] : rows)
         table.appendDataRow({bids, QString::number(++item), "$1", "-", "-", "1h", Link(title)});
@@ -24,7 +24,7 @@ void FillHot(Grid &table, const QList<QPair<QString, QString>> &rows) {
 // A hit counts table of (hits, bids, title) rows.
 void FillHits(Grid &table, const QList<QStringList> &rows) {
     table.resetToEmpty(8);
-    table.setCaptions(QStringList{"Hits"} + HotHeaders("CUR"));
+    table.setCaptions(QStringList{"Hits"} + HotHeaders(ListingKind::Current));
     int item = 100;
     for (const QStringList &r : rows)
         table.appendDataRow(

@@ -1,5 +1,5 @@
 #include "base/dialogs.h"
-#include "base/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "tables/row_commands.h"
 #include "web/text_helpers.h"

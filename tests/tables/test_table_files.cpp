@@ -1,4 +1,4 @@
-#include "base/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
