@@ -232,7 +232,7 @@ void TMainForm::connectTableCommands() {
     hotRowCommands = new RowCommandsView(
         hotItemsPage->hotGridView, "Hot",
         {hotItemsPage->HotFindBtn, hotItemsPage->HotDelRowBtn, hotItemsPage->HotClearBtn}, dialogs_,
-        [this] { hotItemsPage->SetHotGrid("CUR"); }, true);
+        [this] { hotItemsPage->SetHotGrid(ListingKind::Current); }, true);
     if (auto *filterItem = hotItemsPage->hotGridView->table()->findChild<QAction *>("HotFilterMI"))
         hotRowCommands->placeFilterItem(filterItem);
     hitRowCommands = new RowCommandsView(

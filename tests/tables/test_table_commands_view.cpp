@@ -1,5 +1,5 @@
 #include "base/dialogs.h"
-#include "base/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_file_dialogs.h"
 #include "tables/find_bar_view.h"
 #include "tables/grid.h"
