@@ -79,12 +79,13 @@ void CategorySearchPage::CategorySearchBtnClick() {
     input.completed = CatCompletedRB->isChecked();
     input.soldOnly = CategorySoldCB->isChecked();
 
-    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
-        return;
+    // Every input check comes before the question, so a typo never costs the table.
     if (const QString error = CategorySearchError(input); !error.isEmpty()) {
         dialogs.ShowError(error);
         return;
     }
+    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
+        return;
     hotPage_->prepareSearch();
     const SearchPlan plan = PlanCategorySearch(input);
     PumpEvents();

@@ -69,6 +69,9 @@ HotItemsPage::~HotItemsPage() = default;
 
 void HotItemsPage::AbortBtnClick() {
     search_->abortFlag.requestStop();
+    // Acknowledged at once; the run ends at its next check, "Done" follows.
+    if (HotAbortBtn->isEnabled())
+        HotStatusBar->setText(HotPanelPage, AbortingText);
 }
 
 void HotItemsPage::HotGridDrawCell() {

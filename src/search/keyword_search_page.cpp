@@ -86,12 +86,13 @@ void KeywordSearchPage::KeywordSearchBtnClick() {
         dialogs.ShowError(error);
         return;
     }
-    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
-        return;
+    // Every input check comes before the question, so a typo never costs the table.
     if (const QString error = KeywordSearchError(input); !error.isEmpty()) {
         dialogs.ShowError(error);
         return;
     }
+    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
+        return;
     hotPage_->prepareSearch();
     hotPage_->runSearch(PlanKeywordSearch(input));
 }

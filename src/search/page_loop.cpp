@@ -35,12 +35,13 @@ private:
 };
 
 // The pages to read: the page count, lowered to a smaller numeric limit.
-// False (with the pages message shown) when the limit is not a number.
+// False (with the pages message shown) when the limit is not a number of
+// one page or more.
 bool ApplyPageLimit(const QString &pageLimit, int &count, Dialogs &dialogs) {
     if (pageLimit == QLatin1String("all"))
         return true;
     int limit = 0;
-    if (!ParseWholeNumber(pageLimit, &limit)) {
+    if (!ParseWholeNumber(pageLimit, &limit) || limit < 1) {
         dialogs.ShowError(PagesInvalidText());
         return false;
     }
@@ -96,10 +97,11 @@ SearchOutcome RunPages(HotRowAdder &rows, const QString &firstPage, const QStrin
     return ReadPages(rows, firstPage, address, count, ctx, parse);
 }
 
-// A failed first download keeps its outcome: the checks that follow it then
-// read an empty page.
-SearchOutcome FirstFailure(SearchOutcome fetched, SearchOutcome run) {
-    return fetched != SearchOutcome::Done ? fetched : run;
+// The first result page, with "Connecting to eBay..." shown while it comes.
+QString FetchFirstPage(const QString &address, SearchContext &ctx, SearchOutcome &fetched) {
+    ctx.status.setText(HotPanelPage, ConnectingText);
+    PumpEvents();
+    return ctx.fetcher.HttpGetPage(address, &fetched);
 }
 
 // The minimum bids as a number; false (with the message shown) when the text
@@ -121,12 +123,14 @@ SearchOutcome ParseCurrentListings(Grid &table, const QString &address, const QS
     if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
         return SearchOutcome::BadInput;
     SearchOutcome fetched = SearchOutcome::Done;
-    const QString firstPage = ctx.fetcher.HttpGetPage(address, &fetched);
+    const QString firstPage = FetchFirstPage(address, ctx, fetched);
+    // A failed download has said so once; the checks would only misread the empty page.
+    if (fetched != SearchOutcome::Done)
+        return fetched;
     HotRowAdder rows(table, minimum);
-    const SearchOutcome run = RunPages(
+    return RunPages(
         rows, firstPage, address, pageLimit, kind, ctx,
         [](const QString &page, HotRowAdder &adder) { ParseCurrentListingsPage(page, adder); });
-    return FirstFailure(fetched, run);
 }
 
 SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
@@ -138,19 +142,19 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
     if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
         return SearchOutcome::BadInput;
     SearchOutcome fetched = SearchOutcome::Done;
-    const QString firstPage = ctx.fetcher.HttpGetPage(address, &fetched);
+    const QString firstPage = FetchFirstPage(address, ctx, fetched);
+    if (fetched != SearchOutcome::Done)
+        return fetched;
     if (IsSignInPage(firstPage)) {
         RunSignInStep(firstPage, ctx);
         return SearchOutcome::SignInNeeded;
     }
     const bool firstMentionsSold = FirstPageMentionsSold(firstPage);
     HotRowAdder rows(table, minimum, soldOnly);
-    const SearchOutcome run =
-        RunPages(rows, firstPage, address, pageLimit, kind, ctx,
-                 [firstMentionsSold](const QString &page, HotRowAdder &adder) {
-                     ParseCompletedListingsPage(page, firstMentionsSold, adder);
-                 });
-    return FirstFailure(fetched, run);
+    return RunPages(rows, firstPage, address, pageLimit, kind, ctx,
+                    [firstMentionsSold](const QString &page, HotRowAdder &adder) {
+                        ParseCompletedListingsPage(page, firstMentionsSold, adder);
+                    });
 }
 
 void RunSignInStep(const QString &page, SearchContext &ctx) {

@@ -12,6 +12,11 @@ class PageFetcher;
 class SignInPrompt;
 class StatusPanels;
 
+// Panel 1 while the first result page is on its way.
+inline const QString ConnectingText = QStringLiteral("Connecting to eBay...");
+// Panel 1 from the press of Abort until the run has ended.
+inline const QString AbortingText = QStringLiteral("Aborting...");
+
 // What a search's page loop works with; the window and quillory-cli each
 // fill one.
 struct SearchContext {

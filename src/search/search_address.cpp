@@ -67,9 +67,11 @@ QString MinimumBidsError(const QString &text) {
 
 QString PagesError(const QString &text) {
     const QString limit = PageLimitValue(text);
-    if (limit == QLatin1String("all") || ParseWholeNumber(limit, nullptr))
+    if (limit == QLatin1String("all"))
         return QString();
-    return PagesInvalidText();
+    // A limit of no pages (or fewer) would end every search before it began.
+    int pages = 0;
+    return ParseWholeNumber(limit, &pages) && pages >= 1 ? QString() : PagesInvalidText();
 }
 
 QString CategoryNumberError(const QString &text) {

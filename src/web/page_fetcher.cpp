@@ -112,8 +112,6 @@ QString DecodeBody(const QByteArray &body, const QString &contentType) {
     return QString::fromLatin1(body);
 }
 
-// One GET through a client of its own, with the browser identity and the
-// connect and read time-outs. Any error, time-out or error status: false.
 // The proxy the system's settings (on Linux the http_proxy variables) name.
 class SystemProxyFactory : public QNetworkProxyFactory {
 public:
@@ -129,11 +127,17 @@ void ApplyProxyPolicy(QNetworkAccessManager &manager, ProxyPolicy proxy) {
         manager.setProxyFactory(new SystemProxyFactory);
 }
 
-bool ClientGet(const QString &address, const QList<QNetworkCookie> &cookies, ProxyPolicy proxy,
-               QString &text) {
+enum class ClientResult { Read, Failed, Stopped };
+
+// One GET through a client of its own, with the browser identity and the
+// connect and read time-outs. The window keeps taking input meanwhile; a stop
+// requested during the wait ends it at once (a stop requested before leaves
+// it to run).
+ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cookies,
+                       ProxyPolicy proxy, const AbortFlag &abortFlag, QString &text) {
     const QUrl url(address);
     if (!IsWebAddress(url))
-        return false;
+        return ClientResult::Failed;
     QNetworkAccessManager manager;
     ApplyProxyPolicy(manager, proxy);
     auto *jar = new QNetworkCookieJar(&manager);
@@ -169,18 +173,33 @@ bool ClientGet(const QString &address, const QList<QNetworkCookie> &cookies, Pro
             fail();
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    bool stopped = false;
+    QTimer abortPoll;
+    if (!abortFlag.isStopRequested()) {
+        abortPoll.setInterval(AbortPollMs);
+        QObject::connect(&abortPoll, &QTimer::timeout, &loop, [&] {
+            if (abortFlag.isStopRequested()) {
+                stopped = true;
+                reply->abort();
+            }
+        });
+        abortPoll.start();
+    }
     expectWithin(HttpConnectTimeoutMs);
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     watchdog.stop();
+    abortPoll.stop();
+    if (stopped)
+        return ClientResult::Stopped;
     if (failed || reply->error() != QNetworkReply::NoError)
-        return false;
+        return ClientResult::Failed;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status >= 300)
-        return false;
+        return ClientResult::Failed;
     body += reply->readAll();
     text = DecodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toString());
-    return true;
+    return ClientResult::Read;
 }
 
 } // namespace
@@ -378,10 +397,18 @@ QByteArray PageFetcher::Private::readChunk(QNetworkReply *reply) {
 
 QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome) {
     QString text;
-    if (ClientGet(address, d->jar->cookies(), d->proxy, text)) {
+    switch (ClientGet(address, d->jar->cookies(), d->proxy, d->abortFlag, text)) {
+    case ClientResult::Read:
         if (outcome)
             *outcome = SearchOutcome::Done;
         return text;
+    case ClientResult::Stopped:
+        // The user asked for it: no message, and no second try.
+        if (outcome)
+            *outcome = SearchOutcome::Aborted;
+        return QString();
+    case ClientResult::Failed:
+        break;
     }
     return FetchPage(address, outcome);
 }

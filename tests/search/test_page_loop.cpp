@@ -12,6 +12,7 @@
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,6 +87,10 @@ private slots:
     void noConnection_data();
     void noConnection();
     void laterPageFailureEndsTheLoop();
+    void abortDuringStalledFirstPage_data();
+    void abortDuringStalledFirstPage();
+    void pageLimitOfNoPagesIsRefused_data();
+    void pageLimitOfNoPagesIsRefused();
     void abortOnPageThreeOfTen();
     void completedSoldOnly();
     void completedSignInPage();
@@ -172,8 +177,8 @@ void TestPageLoop::keywordSearchReadsEveryPage() {
     QCOMPARE(table_.cell(ColBids, 1), QString("1"));
     QCOMPARE(table_.cell(ColBIN, 0), QString("BIN Price"));
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(pageTexts_, QStringList({"Processing Page 1 of 3", "Processing Page 2 of 3",
-                                      "Processing Page 3 of 3", "Done"}));
+    QCOMPARE(pageTexts_, QStringList({"Connecting to eBay...", "Processing Page 1 of 3",
+                                      "Processing Page 2 of 3", "Processing Page 3 of 3", "Done"}));
     QCOMPARE(status_->text(HotPanelPage), QString("Done"));
     QVERIFY(status_->text(HotPanelTime).startsWith("Processing Time: "));
     QCOMPARE(status_->text(HotPanelPages), QString("Total Pages Found: 3"));
@@ -209,27 +214,38 @@ void TestPageLoop::noResults() {
 
 void TestPageLoop::noConnection_data() {
     QTest::addColumn<bool>("category");
-    QTest::addColumn<QString>("second");
-    QTest::newRow("keyword") << false << "qlrdata: GetNumItems Error!";
-    QTest::newRow("category") << true << CategoryNotFound;
+    QTest::addColumn<bool>("completed");
+    QTest::newRow("keyword") << false << false;
+    QTest::newRow("keyword, completed") << false << true;
+    QTest::newRow("category") << true << false;
+    QTest::newRow("category, completed") << true << true;
 }
 
+// The connection message once, and nothing that blames the user's input or
+// the page: no category message, no GetNumItems error, no "aborted".
 void TestPageLoop::noConnection() {
     QFETCH(bool, category);
-    QFETCH(QString, second);
+    QFETCH(bool, completed);
     const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(ClosedPort());
     qputenv("http_proxy", proxy);
     qputenv("HTTP_PROXY", proxy);
-    const SearchPlan plan = category ? PlanCategorySearch(Category("20081", false))
-                                     : PlanKeywordSearch(Keyword("lamp"));
+    KeywordSearchInput keyword = Keyword("lamp");
+    keyword.completed = completed;
+    const SearchPlan plan =
+        category ? PlanCategorySearch(Category("20081", completed)) : PlanKeywordSearch(keyword);
     SearchContext ctx = context();
-    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::ConnectionFailed);
-    QCOMPARE(dialogs_.messages.size(), 2);
-    QCOMPARE(dialogs_.messages[0].text, ConnectionErrorText);
-    QVERIFY2(dialogs_.messages[1].text.startsWith(second), qPrintable(dialogs_.messages[1].text));
+    BeginSearch(ctx);
+    SearchOutcome outcome = CheckCategorySearchStart(plan, ctx);
+    if (outcome == SearchOutcome::Done)
+        outcome = RunSearch(table_, plan, ctx);
+    QCOMPARE(outcome, SearchOutcome::ConnectionFailed);
+    QCOMPARE(dialogs_.texts(), QStringList(ConnectionErrorText));
+    QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);
     QVERIFY(abort_.isStopRequested());
     QVERIFY(!table_.hasData());
-    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    // The completed category search ends at its first check, before the run.
+    if (!(category && completed))
+        QCOMPARE(status_->text(HotPanelPage), QString("Done"));
     QVERIFY(!status_->progressVisible());
 }
 
@@ -244,6 +260,59 @@ void TestPageLoop::laterPageFailureEndsTheLoop() {
     QCOMPARE(table_.column(ColItem).mid(1), QStringList({"660000000101", "660000000102"}));
     QVERIFY(!requested().contains(FixtureServer::normalizedAddress(plan.address + "&_pgn=3")));
     QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+}
+
+void TestPageLoop::abortDuringStalledFirstPage_data() {
+    QTest::addColumn<int>("bytesSent");
+    QTest::newRow("headers only") << 0;
+    QTest::newRow("part of the page") << 100;
+}
+
+// eBay's server goes quiet in the middle of the first page. Abort is pressed
+// a moment after the request arrives; the run must end at once, not after the
+// client's time-outs and a second try.
+void TestPageLoop::abortDuringStalledFirstPage() {
+    QFETCH(int, bytesSent);
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp"));
+    FixtureRoute route = FixtureRoute::exact(plan.address, GeneratedPage(450, 1));
+    route.stallAfterBytes = bytesSent;
+    server_.addRoute(route);
+    QElapsedTimer sinceAbort;
+    connect(&server_, &FixtureServer::requestReceived, this, [&] {
+        QTimer::singleShot(200, this, [&] {
+            sinceAbort.start();
+            abort_.requestStop();
+        });
+    });
+    SearchContext ctx = context();
+    const SearchOutcome outcome = RunSearch(table_, plan, ctx);
+    const qint64 answeredMs = sinceAbort.elapsed();
+    disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
+
+    QCOMPARE(outcome, SearchOutcome::Aborted);
+    QVERIFY(sinceAbort.isValid());
+    // The client's read time-out alone is 4 s; the stop is polled every 0.1 s.
+    QVERIFY2(answeredMs < 3000, qPrintable(QString::number(answeredMs)));
+    QCOMPARE(requested().size(), 1); // no second try through FetchPage
+    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY(!table_.hasData());
+    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+}
+
+void TestPageLoop::pageLimitOfNoPagesIsRefused_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("0") << "0";
+    QTest::newRow("-2") << "-2";
+}
+
+void TestPageLoop::pageLimitOfNoPagesIsRefused() {
+    QFETCH(QString, limit);
+    SearchPlan plan = PlanKeywordSearch(Keyword("lamp"));
+    plan.pageLimit = limit;
+    addPage(plan.address, FixtureBytes("multipage_450_page1.html"));
+    SearchContext ctx = context();
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::BadInput);
+    QCOMPARE(dialogs_.texts(), QStringList(PagesInvalidText()));
 }
 
 void TestPageLoop::abortOnPageThreeOfTen() {

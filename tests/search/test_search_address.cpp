@@ -200,6 +200,11 @@ void TestSearchAddress::pagesCheck_data() {
     QTest::newRow("trailing blank") << "5 " << PagesMessage << "5 ";
     QTest::newRow("empty") << "" << PagesMessage << "";
     QTest::newRow("words") << "five" << PagesMessage << "five";
+    QTest::newRow("no pages") << "0" << PagesMessage << "0";
+    QTest::newRow("negative") << "-3" << PagesMessage << "-3";
+    QTest::newRow("one page") << "1"
+                              << ""
+                              << "1";
 }
 
 void TestSearchAddress::pagesCheck() {

@@ -135,6 +135,7 @@ private slots:
         server_.addRoute(slow);
         server_.addRoute(PageRoute(KeywordLampAddress + "&_pgn=3", "multipage_450_page3.html"));
         bool busySeen = false;
+        QString acknowledged;
         connect(&server_, &FixtureServer::requestReceived, this,
                 [&](const FixtureRequest &request) {
                     if (!request.address.endsWith("&_pgn=2"))
@@ -143,11 +144,13 @@ private slots:
                                !category()->KeywordSearchBtn2->isEnabled() &&
                                !hot()->HotLoadBtn->isEnabled() && hot()->HotAbortBtn->isEnabled();
                     hot()->HotAbortBtn->click();
+                    acknowledged = hot()->HotStatusBar->text(1);
                 });
         searchKeyword("lamp");
         disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
 
         QVERIFY(busySeen);
+        QCOMPARE(acknowledged, QString("Aborting..."));
         QVERIFY(!requested().contains(KeywordLampAddress + "&_pgn=3"));
         QCOMPARE(hot()->HotGrid->rows(), 3); // the two listings of page 1
         verifyFinished();
@@ -174,12 +177,20 @@ private slots:
             << "5 "
             << "The number of pages to search is an invalid entry.\r\nPlease enter an integer "
                "value, for example: 20.";
+        QTest::newRow("no pages")
+            << "lamp"
+            << "0"
+            << "0"
+            << "The number of pages to search is an invalid entry.\r\nPlease enter an integer "
+               "value, for example: 20.";
     }
     void inputErrorsStopBeforeAnyRequest() {
         QFETCH(QString, keywordText);
         QFETCH(QString, minBids);
         QFETCH(QString, pages);
         QFETCH(QString, message);
+        // A filled table: the check comes before the question and keeps it.
+        hot()->HotGrid->appendDataRow({"5", "123", "$1", "-", "-", "-", "kept"});
         keyword()->KeyMinBidsCB->setEditText(minBids);
         keyword()->KeyNumPagesCB->setEditText(pages);
         searchKeyword(keywordText);
@@ -187,6 +198,7 @@ private slots:
         QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Error);
         QVERIFY(requested().isEmpty());
         QVERIFY(hot()->HotStatusBar->text(1).isEmpty());
+        QCOMPARE(hot()->HotGrid->cell(6, 1), QString("kept"));
     }
 
     void filledTableIsKeptWhenAnsweredNo() {
@@ -208,7 +220,7 @@ private slots:
         verifyFinished();
     }
 
-    void noConnectionShowsBothMessages() {
+    void noConnectionShowsOneMessage() {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString deadProxy = QString("http://127.0.0.1:%1").arg(closed.serverPort());
@@ -217,11 +229,9 @@ private slots:
         qputenv("HTTP_PROXY", deadProxy.toLatin1());
         searchKeyword("lamp");
         server_.useAsProxy();
-        const QStringList texts = dialogs_.texts();
-        QCOMPARE(texts.size(), 2);
-        QCOMPARE(texts[0], QString("There was an error connecting to the internet. Please check "
-                                   "your connection and try again."));
-        QVERIFY(texts[1].startsWith("qlrdata: GetNumItems Error!\r\n"));
+        QCOMPARE(dialogs_.texts(),
+                 QStringList({"There was an error connecting to the internet. Please check "
+                              "your connection and try again."}));
         QVERIFY(!hot()->HotGrid->hasData());
         verifyFinished();
     }
@@ -235,13 +245,19 @@ private slots:
     }
 
     void categoryInputErrors() {
+        hot()->HotGrid->appendDataRow({"5", "123", "$1", "-", "-", "-", "kept"});
         searchCategory("");
         searchCategory("12a");
+        category()->CatNumPagesCB->setEditText("-1");
+        searchCategory("20081");
         QCOMPARE(dialogs_.texts(),
                  QStringList({"Please enter a category number.",
                               "The category number is an invalid entry.\r\nPlease enter an "
-                              "integer value, for example: 1."}));
+                              "integer value, for example: 1.",
+                              "The number of pages to search is an invalid entry.\r\nPlease "
+                              "enter an integer value, for example: 20."}));
         QVERIFY(requested().isEmpty());
+        QCOMPARE(hot()->HotGrid->cell(6, 1), QString("kept"));
     }
 
     void completedCategorySearchMeetsSignInPage() {
