@@ -7,6 +7,7 @@
 #include "tables/grid.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <exception>
@@ -23,6 +24,32 @@ QString UsageText() {
     }
     return text + QStringLiteral("\nRun quillory-cli COMMAND --help for the options of a "
                                  "command.\n");
+}
+
+const QString ProgramName = QStringLiteral("quillory-cli");
+
+// Qt's help text, its usage line naming the program as ProgramName rather
+// than the path it was started from.
+QString HelpText(const QCommandLineParser &parser) {
+    QString text = parser.helpText();
+    const qsizetype lineEnd = text.indexOf(u'\n');
+    const QString started = QCoreApplication::arguments().value(0);
+    if (!started.isEmpty() && lineEnd > 0) {
+        const qsizetype at = text.first(lineEnd).indexOf(started);
+        if (at >= 0)
+            text.replace(at, started.size(), ProgramName);
+    }
+    return text;
+}
+
+// The words of the usage line after "[options]": the command and its
+// positional arguments ("parse", "FILE").
+QStringList UsageWords(const QString &helpText) {
+    const QString usage = helpText.section(u'\n', 0, 0);
+    const qsizetype options = usage.indexOf(QLatin1String("[options]"));
+    if (options < 0)
+        return {};
+    return usage.mid(options + 9).split(u' ', Qt::SkipEmptyParts);
 }
 
 void WriteToStandardOutput(const QString &text) {
@@ -46,6 +73,8 @@ int RunCommand(const QStringList &arguments) {
     }
     if (command.isEmpty())
         WriteToStandardError(QStringLiteral("No command given.\n") + UsageText());
+    else if (command.startsWith(u'-'))
+        WriteToStandardError(QStringLiteral("Unknown option: ") + command + u'\n' + UsageText());
     else
         WriteToStandardError(QStringLiteral("Unknown command: ") + command + u'\n' + UsageText());
     return ExitBadInput;
@@ -63,21 +92,34 @@ int RunCli(const QStringList &arguments) {
 }
 
 int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, int positionalCount) {
-    const QCommandLineOption help = parser.addHelpOption();
+    // Our own help option: Qt's adds --help-all with Qt's options, which mean
+    // nothing to a script.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on the command's options."));
+    parser.addOption(help);
     const QString hint = QStringLiteral("Run quillory-cli ") + arguments.value(1) +
                          QStringLiteral(" --help for its options.");
-    if (!parser.parse(arguments))
+    // The program by its name, wherever it was started from.
+    QStringList named = arguments;
+    if (!named.isEmpty())
+        named[0] = ProgramName;
+    if (!parser.parse(named))
         return RefuseInput(parser.errorText() + u'\n' + hint);
+    const QString helpText = HelpText(parser);
     if (parser.isSet(help)) {
-        WriteToStandardOutput(parser.helpText());
+        WriteToStandardOutput(helpText);
         return ExitSuccess;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > positionalCount)
         return RefuseInput(QStringLiteral("Unexpected argument: ") +
                            positional.value(positionalCount) + u'\n' + hint);
-    if (positional.size() < positionalCount)
-        return RefuseInput(QStringLiteral("Missing argument.\n") + hint);
+    if (positional.size() < positionalCount) {
+        const QString name = UsageWords(helpText).value(positional.size());
+        return RefuseInput(QStringLiteral("Missing argument") +
+                           (name.isEmpty() ? QString() : QStringLiteral(": ") + name) +
+                           QStringLiteral(".\n") + hint);
+    }
     return -1;
 }
 

@@ -187,13 +187,14 @@ int RunPlan(const SearchPlan &plan) {
     case SearchOutcome::Done:
     case SearchOutcome::NoItems:
         return FinishWithTable(table, outcome == SearchOutcome::NoItems);
-    case SearchOutcome::SignInNeeded:
-        break; // ConsoleSignIn has said where to sign in
-    default:
-        // A page that failed after others were read keeps their rows.
-        if (table.hasData())
-            PrintTable(table);
+    case SearchOutcome::ConnectionFailed:
+    case SearchOutcome::Aborted:
+    case SearchOutcome::PageUnreadable:
+        // The header line always, and the rows of the pages read before the failure.
+        PrintTable(table);
         break;
+    default:
+        break; // eBay refused the search itself; its message says why
     }
     return ExitCodeFor(outcome);
 }

@@ -352,6 +352,10 @@ private slots:
             << QStringList{"search", "--category-number", "1", "--min-bids", "3000000000"} << bids;
         QTest::newRow("pages with a trailing blank")
             << QStringList{"search", "--keyword", "lamp", "--pages", "5 "} << pages;
+        QTest::newRow("no pages") << QStringList{"search", "--keyword", "lamp", "--pages", "0"}
+                                  << pages;
+        QTest::newRow("negative pages")
+            << QStringList{"search", "--category-number", "1", "--pages", "-1"} << pages;
         QTest::newRow("empty pages")
             << QStringList{"search", "--category-number", "1", "--pages", ""} << pages;
         QTest::newRow("bad category number")
@@ -405,7 +409,13 @@ private slots:
             << QStringList{"frobnicate"} << 2 << "Unknown command: frobnicate\nUsage:";
         QTest::newRow("no command") << QStringList{} << 2 << "No command given.\nUsage:";
         QTest::newRow("unknown option")
-            << QStringList{"search", "--keyword", "x", "--bogus"} << 2 << "bogus";
+            << QStringList{"search", "--keyword", "x", "--bogus"} << 2 << "Unknown option 'bogus'.";
+        QTest::newRow("unknown option instead of a command")
+            << QStringList{"--bogus"} << 2 << "Unknown option: --bogus\nUsage:";
+        QTest::newRow("usage names the program")
+            << QStringList{"parse", "--help"} << 0 << "Usage: quillory-cli [options] parse FILE";
+        QTest::newRow("missing argument named")
+            << QStringList{"parse"} << 2 << "Missing argument: FILE.\n";
     }
 
     void helpAndUsage() {
@@ -416,6 +426,8 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         const QString shown = exitCode == 0 ? result.out : result.err;
         QVERIFY2(shown.contains(expected), qPrintable(shown));
+        QVERIFY(!shown.contains("--help-all"));
+        QVERIFY(!shown.contains(QUILLORY_CLI_PATH));
         QCOMPARE(requested(), QStringList());
     }
 
@@ -449,8 +461,9 @@ private slots:
 
         const CliResult result = run({"search", "--keyword", "lamp"}, deadProxy);
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.startsWith(ConnectionText + "\n"), qPrintable(result.err));
-        QCOMPARE(result.out, QString());
+        // The one message, and the header line a script reading the rows expects.
+        QCOMPARE(result.err, ConnectionText + "\n");
+        QCOMPARE(result.out, CurrentHeader + "\n");
     }
 
     void failureOnALaterPageKeepsTheRowsRead() {
