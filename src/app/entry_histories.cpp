@@ -7,12 +7,13 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 
 EntryHistories::EntryHistories(SettingsStore &settings, Dialogs &dialogs, QObject *parent)
     : QObject(parent), settings_(settings), dialogs_(dialogs) {}
 
-void EntryHistories::addBox(QComboBox *box, const QString &section) {
-    boxes_.append({box, section});
+void EntryHistories::addBox(QComboBox *box, const QString &section, Acceptance accepts) {
+    boxes_.append({box, section, std::move(accepts)});
     box->installEventFilter(this);
 }
 
@@ -65,9 +66,12 @@ void EntryHistories::AddClearHistoryEntry(QComboBox *box) {
         box->addItems({QStringLiteral(" "), ClearHistoryText});
 }
 
-void EntryHistories::rememberText(QComboBox *box) {
+// Only real entries: no blank text, and none the box's own check refuses.
+void EntryHistories::rememberText(const Box &entry) {
+    QComboBox *box = entry.box;
     const QString text = box->currentText();
-    if (text.isEmpty() || box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+    if (text.trimmed().isEmpty() || (entry.accepts && !entry.accepts(text)) ||
+        box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
     box->insertItem(0, text);
     box->setCurrentIndex(0);
@@ -83,8 +87,16 @@ const EntryHistories::Box *EntryHistories::find(QComboBox *box) const {
 
 bool EntryHistories::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut) {
-        if (auto *box = qobject_cast<QComboBox *>(watched); box != nullptr && find(box) != nullptr)
-            rememberText(box);
+        // Only a move to another control counts: not the box's own drop-down
+        // opening, nor the window losing the focus to another one.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool toAnotherControl = reason != Qt::PopupFocusReason &&
+                                      reason != Qt::ActiveWindowFocusReason &&
+                                      reason != Qt::MenuBarFocusReason;
+        if (auto *box = qobject_cast<QComboBox *>(watched); box != nullptr && toAnotherControl) {
+            if (const Box *entry = find(box))
+                rememberText(*entry);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

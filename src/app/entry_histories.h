@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class Dialogs;
 class IniFile;
 class QComboBox;
@@ -20,9 +22,13 @@ class EntryHistories : public QObject {
 public:
     EntryHistories(SettingsStore &settings, Dialogs &dialogs, QObject *parent = nullptr);
 
+    // Which texts a box remembers besides the rule for all: its own check
+    // (a category number that fails it is not kept).
+    using Acceptance = std::function<bool(const QString &text)>;
+
     // A box whose list lives in `section`; an empty section keeps it only
     // until the program ends.
-    void addBox(QComboBox *box, const QString &section = QString());
+    void addBox(QComboBox *box, const QString &section = QString(), Acceptance accepts = {});
     // Reads each box's list from the settings file ("Item1", "Item2", ... up to
     // the first missing or empty key), then adds the clear entry.
     void load(const IniFile &ini);
@@ -39,9 +45,10 @@ private:
     struct Box {
         QComboBox *box;
         QString section;
+        Acceptance accepts;
     };
     static void AddClearHistoryEntry(QComboBox *box);
-    static void rememberText(QComboBox *box);
+    static void rememberText(const Box &entry);
     const Box *find(QComboBox *box) const;
 
     SettingsStore &settings_;

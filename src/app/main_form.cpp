@@ -14,6 +14,7 @@
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
 #include "search/message_form.h"
+#include "search/search_address.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
@@ -319,8 +320,12 @@ void TMainForm::writeSettings(IniFile &ini) const {
 
 void TMainForm::setUpHistories() {
     histories_ = new EntryHistories(*settings_, dialogs_, this);
-    for (const HistorySection &history : HistorySections())
-        histories_->addBox(findChild<QComboBox *>(history.boxName), history.section);
+    for (const HistorySection &history : HistorySections()) {
+        EntryHistories::Acceptance accepts;
+        if (history.boxName == QLatin1String("CatCategoryNumberCB"))
+            accepts = [](const QString &text) { return CategoryNumberError(text).isEmpty(); };
+        histories_->addBox(findChild<QComboBox *>(history.boxName), history.section, accepts);
+    }
     histories_->addBox(keywordPage->KeyNumPagesCB);
     histories_->addBox(categoryPage->CatNumPagesCB);
     histories_->load(settings_->ini());

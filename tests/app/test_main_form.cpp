@@ -221,6 +221,44 @@ private slots:
         QCOMPARE(form->categoryPage->CatCategoryNumberCB->itemText(0), QString("20081"));
     }
 
+    void historiesKeepOnlyRealEntries_data() {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("keyword, to another control") << "KeyKeywordCB"
+                                                     << "lamp" << int(Qt::TabFocusReason) << true;
+        QTest::newRow("blank") << "KeyKeywordCB"
+                               << "   " << int(Qt::TabFocusReason) << false;
+        QTest::newRow("the box's drop-down opened") << "KeyKeywordCB"
+                                                    << "lamp" << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("the window lost the focus")
+            << "KeyKeywordCB"
+            << "lamp" << int(Qt::ActiveWindowFocusReason) << false;
+        QTest::newRow("category number") << "CatCategoryNumberCB"
+                                         << "20081" << int(Qt::MouseFocusReason) << true;
+        QTest::newRow("category number that fails its check")
+            << "CatCategoryNumberCB"
+            << "12x" << int(Qt::TabFocusReason) << false;
+        QTest::newRow("filter keywords") << "TitleLB"
+                                         << "red" << int(Qt::TabFocusReason) << true;
+    }
+
+    void historiesKeepOnlyRealEntries() {
+        QFETCH(QString, boxName);
+        QFETCH(QString, text);
+        QFETCH(int, reason);
+        QFETCH(bool, kept);
+        auto form = start();
+        QComboBox *box = child<QComboBox>(*form, qPrintable(boxName));
+        const int before = box->count();
+        box->setEditText(text);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::FocusReason(reason));
+        QCoreApplication::sendEvent(box, &focusOut);
+        QCOMPARE(box->count(), before + (kept ? 1 : 0));
+        QCOMPARE(box->findText(text) == 0, kept);
+    }
+
     void typedTextJoinsHistoryWhenFocusLeaves() {
         {
             auto form = start();
