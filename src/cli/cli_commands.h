@@ -35,6 +35,8 @@ const QList<CliCommand> &CliCommands();
 int RunParseCommand(const QStringList &arguments);
 // quillory-cli search (--keyword TEXT [--category NUMBER] | --category-number NUMBER) ...
 int RunSearchCommand(const QStringList &arguments);
+// quillory-cli convert IN OUT
+int RunConvertCommand(const QStringList &arguments);
 
 // Helpers the commands share.
 
@@ -56,3 +58,8 @@ QString SoldOnlyError(bool soldOnly, bool completed);
 // standard error unless it was shown already. ExitSuccess, or ExitFailure
 // when standard output could not be written.
 int FinishWithTable(const Grid &table, bool noItemsMessageShown);
+// FinishWithTable into a table file whose extension gives its format
+// (convert_command.cpp). ExitFailure when the file could not be written.
+int WriteTableOutput(const Grid &table, const QString &fileName, bool noItemsMessageShown);
+// Empty when the file name's extension is one of the table file formats.
+QString TableOutputError(const QString &fileName);

@@ -6,6 +6,8 @@ const QList<CliCommand> &CliCommands() {
         {"parse", "Print the hot items of a results page saved from a browser.", RunParseCommand},
         {"search", "Search eBay's result pages as the Hot Items page does and print the hot items.",
          RunSearchCommand},
+        {"convert", "Convert a table file (GRD or CSV) to GRD, CSV, HTML or TXT.",
+         RunConvertCommand},
     };
     return commands;
 }

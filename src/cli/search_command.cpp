@@ -52,9 +52,14 @@ struct SearchOptions {
     QCommandLineOption titlesDesc{QStringLiteral("titles-desc"),
                                   QStringLiteral("Search in titles and descriptions.")};
 
+    QCommandLineOption output{QStringLiteral("output"),
+                              QStringLiteral("Write the table to FILE instead of standard output; "
+                                             "its extension (.grd, .csv, .html, .txt) gives the "
+                                             "format."),
+                              QStringLiteral("FILE")};
     QList<QCommandLineOption> all() const {
-        return {keyword, category,  categoryNumber, site,      minBids,
-                pages,   completed, soldOnly,       titlesDesc};
+        return {keyword, category,  categoryNumber, site,       minBids,
+                pages,   completed, soldOnly,       titlesDesc, output};
     }
 };
 
@@ -93,6 +98,10 @@ QString CommandLineError(const QCommandLineParser &parser, const SearchOptions &
                               "takes --category-number.");
     if (!AllSites().contains(parser.value(options.site)))
         return QStringLiteral("The eBay site must be one of: ") + SitesText() + u'.';
+    if (parser.isSet(options.output)) {
+        if (const QString error = TableOutputError(parser.value(options.output)); !error.isEmpty())
+            return error;
+    }
     return SoldOnlyError(parser.isSet(options.soldOnly), parser.isSet(options.completed));
 }
 
@@ -161,7 +170,8 @@ void ShowProgressOnTerminal(StatusPanels &status) {
 }
 
 // Runs a checked plan as the window does and turns its outcome into an exit code.
-int RunPlan(const SearchPlan &plan) {
+// With an output file the table goes there instead of standard output.
+int RunPlan(const SearchPlan &plan, const QString &outputFile) {
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
     // The window's cookie file: a sign-in made there is used here too.
@@ -186,12 +196,17 @@ int RunPlan(const SearchPlan &plan) {
     switch (outcome) {
     case SearchOutcome::Done:
     case SearchOutcome::NoItems:
+        if (!outputFile.isEmpty())
+            return WriteTableOutput(table, outputFile, outcome == SearchOutcome::NoItems);
         return FinishWithTable(table, outcome == SearchOutcome::NoItems);
     case SearchOutcome::ConnectionFailed:
     case SearchOutcome::Aborted:
     case SearchOutcome::PageUnreadable:
         // The header line always, and the rows of the pages read before the failure.
-        PrintTable(table);
+        if (!outputFile.isEmpty())
+            WriteTableOutput(table, outputFile, true);
+        else
+            PrintTable(table);
         break;
     default:
         break; // eBay refused the search itself; its message says why
@@ -221,5 +236,5 @@ int RunSearchCommand(const QStringList &arguments) {
                                                : PlanCategory(parser, options, error);
     if (!plan)
         return RefuseInput(error);
-    return RunPlan(*plan);
+    return RunPlan(*plan, parser.value(options.output));
 }

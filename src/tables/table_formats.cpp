@@ -504,12 +504,24 @@ QString HtmlDocument(const TableContent &table) {
     return out;
 }
 
+// A field of a TXT line: line breaks inside a cell become blanks, so that
+// every row stays one line.
+QString TxtField(const QString &cell) {
+    QString text = TagText(cell);
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 QString AnalysisTxtText(const TableContent &table) {
     QString out;
     for (const QStringList &row : table.rows) {
         QString line;
         for (int c = 0; c < table.cols; ++c) {
-            const QString text = TagText(row.value(c));
+            const QString text = TxtField(row.value(c));
             if (text.isEmpty())
                 continue;
             if (c > 0)
@@ -530,7 +542,7 @@ QStringList ToolTxtLines(const TableContent &table) {
     if (table.cols <= 0)
         return lines;
     for (qsizetype r = 1; r < table.rows.size(); ++r) {
-        const QString text = TagText(table.rows[r].value(table.cols - 1)).trimmed();
+        const QString text = TxtField(table.rows[r].value(table.cols - 1)).trimmed();
         if (!text.isEmpty())
             lines.append(text);
     }

@@ -76,7 +76,8 @@ QChar DetectCsvDelimiter(const QString &text);
 QString HtmlDocument(const TableContent &table);
 
 // The analysis tables' text layout: one line per row that has text, the
-// readable texts of its cells joined by "|", lines ending CR LF.
+// readable texts of its cells joined by "|", lines ending CR LF. A line break
+// inside a cell becomes a blank.
 QString AnalysisTxtText(const TableContent &table);
 // The tool tables' text layout: the readable text of the last column of each
 // data row, empty ones left out.

@@ -391,9 +391,11 @@ void TestTableFiles::txtLayout() {
                               {"3", "17", "<a href=\"x\">Red Box</a>"},
                               {"", "", ""},
                               {"", "7", ""},
+                              {"two\r\nlines", "", "and\nmore"},
                               {"  ", "<b></b>", " "}},
                              {}};
-    QCOMPARE(AnalysisTxtText(table), QString("Bids|Item #|Item Title\r\n3|17|Red Box\r\n|7\r\n"));
+    QCOMPARE(AnalysisTxtText(table),
+             QString("Bids|Item #|Item Title\r\n3|17|Red Box\r\n|7\r\ntwo lines|and more\r\n"));
 }
 
 void TestTableFiles::toolTxtLayoutAndAppend() {
