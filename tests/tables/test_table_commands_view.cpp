@@ -71,6 +71,7 @@ private slots:
     void saveAndLoadThroughTheMenus();
     void appendAsksNoOverwriteAndRenamedTargetIsAsked();
     void toolTableSaves();
+    void saveAndOpenKeys();
     void contextMenuInOrder();
     void findTogglesBarButtonAndItem();
     void deleteKeyAndRowsButton();
@@ -225,6 +226,31 @@ void TestTableCommandsView::toolTableSaves() {
     QFile file(dir.filePath("terms.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("A\r\nB\r\nC\r\n"));
+}
+
+void TestTableCommandsView::saveAndOpenKeys() {
+    ScriptedDialogs dialogs;
+    QString folder;
+    Page page;
+    TableFileMenus menus(dialogs, folder, &page.widget);
+    menus.addTable("HotGrid", page.view, page.save, page.load, "hot items");
+    page.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.widget));
+    page.widget.activateWindow();
+    page.view->table()->setFocus();
+    QTest::keyClick(page.view->table(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(menus.SavePopup->isVisible());
+    menus.SavePopup->hide();
+    page.view->table()->setFocus();
+    QTest::keyClick(page.view->table(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY(menus.LoadPopup->isVisible());
+    menus.LoadPopup->hide();
+    // A busy page (its buttons disabled) ignores the keys.
+    page.save->setEnabled(false);
+    page.view->table()->setFocus();
+    QTest::keyClick(page.view->table(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!menus.SavePopup->isVisible());
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestTableCommandsView::contextMenuInOrder() {
