@@ -292,7 +292,10 @@ void TMainForm::applySetting(const IniFile &ini, const QString &key) {
         return;
     }
     QWidget *control = findChild<QWidget *>(key);
-    if (auto *box = qobject_cast<QComboBox *>(control)) {
+    if (auto *box = qobject_cast<QComboBox *>(control);
+        box && IsPagesBoxKey(key) && applyPagesText(ini, key, box)) {
+        return;
+    } else if (box) {
         // An index the list does not hold leaves the box on its first item:
         // an empty site or condition box would break every later search.
         const int index = ini.readInteger(SettingsSection, key, 0);
@@ -306,11 +309,29 @@ void TMainForm::applySetting(const IniFile &ini, const QString &key) {
     }
 }
 
+// A pages box comes back with the text the user left in it; false for files
+// written before that key existed, which give the index.
+bool TMainForm::applyPagesText(const IniFile &ini, const QString &key, QComboBox *box) {
+    const QString text = ini.readString(SettingsSection, PagesTextKey(key));
+    if (text.isEmpty())
+        return false;
+    const int index = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else
+        box->setEditText(text);
+    return true;
+}
+
 void TMainForm::writeSettings(IniFile &ini) const {
     for (const SettingKey &key : SettingsKeys()) {
         if (key.kind == SettingKey::Text) {
             ini.writeString(SettingsSection, key.name, values_.WorkingDir);
-        } else if (auto *box = findChild<QComboBox *>(key.name)) {
+        } else if (auto *box = findChild<QComboBox *>(key.name); box && IsPagesBoxKey(key.name)) {
+            ini.writeInteger(SettingsSection, key.name,
+                             qMax(0, NumPagesItems().indexOf(box->currentText())));
+            ini.writeString(SettingsSection, PagesTextKey(key.name), box->currentText());
+        } else if (box) {
             ini.writeInteger(SettingsSection, key.name, box->currentIndex());
         } else if (auto *button = findChild<QAbstractButton *>(key.name)) {
             ini.writeBool(SettingsSection, key.name, button->isChecked());

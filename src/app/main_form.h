@@ -19,6 +19,7 @@ class SettingsStore;
 class KeywordSearchPage;
 class Notices;
 class PageFetcher;
+class QComboBox;
 class QTabWidget;
 class RowCommandsView;
 class TableFileMenus;
@@ -84,6 +85,7 @@ private:
     void setFirstItems();
     void applySettings(const IniFile &ini);
     void applySetting(const IniFile &ini, const QString &key);
+    bool applyPagesText(const IniFile &ini, const QString &key, QComboBox *box);
     void writeSettings(IniFile &ini) const;
     void setUpHistories();
     void showSplash();

@@ -34,6 +34,14 @@ const QList<SettingKey> &SettingsKeys() {
     return keys;
 }
 
+bool IsPagesBoxKey(const QString &key) {
+    return key == QLatin1String("KeyNumPagesCB") || key == QLatin1String("CatNumPagesCB");
+}
+
+QString PagesTextKey(const QString &key) {
+    return key + QStringLiteral("Text");
+}
+
 const QList<HistorySection> &HistorySections() {
     static const QList<HistorySection> sections = {
         {"KeyKeywordCB", "KEYWORD"},      {"CatCategoryNumberCB", "CATNUMBER"},

@@ -18,6 +18,13 @@ inline const QString NoWorkingDir = QStringLiteral("NONE");
 
 const QList<SettingKey> &SettingsKeys();
 
+// The pages boxes take typed values into their lists for the session, which
+// moves the standard choices. Their index key therefore holds the position
+// among the standard choices (0, "All", for a typed value), and a key of
+// their own, the box's name + "Text", holds the text itself.
+bool IsPagesBoxKey(const QString &key);
+QString PagesTextKey(const QString &key);
+
 // The seven input boxes that remember their entries, and their sections.
 struct HistorySection {
     QString boxName;

@@ -156,6 +156,39 @@ private slots:
         QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("All Categories"));
     }
 
+    // A typed value joins the box's list for the session and moves the
+    // standard choices; both boxes still come back as the user left them.
+    void pagesBoxesComeBackAsLeft() {
+        {
+            auto form = start();
+            QComboBox *keyPages = form->keywordPage->KeyNumPagesCB;
+            QComboBox *catPages = form->categoryPage->CatNumPagesCB;
+            for (QComboBox *box : {keyPages, catPages}) {
+                box->setEditText(box == keyPages ? "3" : "7");
+                QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+                QCoreApplication::sendEvent(box, &focusOut);
+                QCOMPARE(box->itemText(0), box == keyPages ? QString("3") : QString("7"));
+            }
+            catPages->setCurrentIndex(catPages->findText("All")); // now the second item
+            QVERIFY(form->close());
+        }
+        IniFile ini;
+        ini.load(settingsFile());
+        // Older readers get "All" for the typed value and the standard index otherwise.
+        QCOMPARE(ini.readString("SETTINGS", "KeyNumPagesCB"), QString("0"));
+        QCOMPARE(ini.readString("SETTINGS", "CatNumPagesCB"), QString("0"));
+        auto form = start();
+        QCOMPARE(form->keywordPage->KeyNumPagesCB->currentText(), QString("3"));
+        QCOMPARE(form->categoryPage->CatNumPagesCB->currentText(), QString("All"));
+    }
+
+    void pagesIndexOfAnOlderFileStillApplies() {
+        WriteAll(settingsFile(), "[SETTINGS]\r\nKeyNumPagesCB=2\r\nCatNumPagesCB=0\r\n");
+        auto form = start();
+        QCOMPARE(form->keywordPage->KeyNumPagesCB->currentText(), QString("5"));
+        QCOMPARE(form->categoryPage->CatNumPagesCB->currentText(), QString("All"));
+    }
+
     void workingDirIsRestoredUnlessNone() {
         WriteAll(settingsFile(), "[SETTINGS]\r\nWorkingDir=NONE\r\n");
         QCOMPARE(start()->values().WorkingDir, values().AppDir);
