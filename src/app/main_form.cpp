@@ -395,6 +395,9 @@ void TMainForm::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
+    // A search or count still running ends at once instead of holding the
+    // closed window's program open.
+    abortFlag_.requestStop();
     IniFile &ini = settings_->read();
     writeSettings(ini);
     histories_->save(ini);

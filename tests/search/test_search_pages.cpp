@@ -12,10 +12,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -234,6 +236,29 @@ private slots:
                               "your connection and try again."}));
         QVERIFY(!hot()->HotGrid->hasData());
         verifyFinished();
+    }
+
+    void closingDuringASearchStopsIt() {
+        FixtureRoute stalled = PageRoute(KeywordLampAddress, "multipage_450_page1.html");
+        stalled.stallAfterBytes = 50;
+        server_.addRoute(stalled);
+        const QString settings = form_->values().SettingsFile;
+        QFile::remove(settings);
+        form_->show();
+        bool closed = false;
+        connect(&server_, &FixtureServer::requestReceived, this,
+                [&] { QTimer::singleShot(200, this, [&] { closed = form_->close(); }); });
+        QElapsedTimer running;
+        running.start();
+        searchKeyword("lamp");
+        disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
+        QVERIFY(closed);
+        QVERIFY(form_->abortFlag().isStopRequested());
+        // Well before the client's read time-out and a second try.
+        QVERIFY2(running.elapsed() < 3500, qPrintable(QString::number(running.elapsed())));
+        QCOMPARE(requested(), QStringList({KeywordLampAddress}));
+        QVERIFY(QFile::exists(settings));
+        QVERIFY(dialogs_.messages.isEmpty());
     }
 
     void categorySearchUsesItsOwnAddress() {
