@@ -1,6 +1,9 @@
 #include "search/bot_check.h"
 
+#include "base/dialogs.h"
+#include "search/page_loop.h"
 #include "search/simd_search.h"
+#include "web/page_fetcher.h"
 
 namespace {
 // The text of the page's "title" element; empty when there is none. The
@@ -51,4 +54,17 @@ bool IsSignInWallPage(const QString &page) {
             return true;
     }
     return false;
+}
+
+std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QString &address,
+                                                 SearchContext &ctx) {
+    SearchOutcome outcome = SearchOutcome::BotCheck;
+    if (!IsBotCheckPage(page)) {
+        if (!IsSignInWallPage(page))
+            return std::nullopt;
+        outcome = SearchOutcome::SignInNeeded;
+    }
+    ctx.dialogs.ShowWarning(BrowserCheckText);
+    ctx.fetcher.OpenInBrowserWindow(address);
+    return outcome;
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "base/search_outcome.h"
+
 #include <QString>
+
+#include <optional>
+
+struct SearchContext;
 
 // The pages eBay answers with instead of results since 2025: a check of the
 // browser ("Pardon Our Interruption...") and, for completed listings, its
@@ -16,3 +22,9 @@ inline const QString BrowserCheckText = QStringLiteral(
 bool IsBotCheckPage(const QString &page);
 // Today's sign-in page: a form whose id is "signin-form".
 bool IsSignInWallPage(const QString &page);
+
+// For a check page instead of results: shows BrowserCheckText, opens the
+// address in the browser window whose cookies the fetcher shares, and gives
+// BotCheck or SignInNeeded. Nothing for any other page.
+std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QString &address,
+                                                 SearchContext &ctx);

@@ -4,6 +4,7 @@
 #include "base/dialogs.h"
 #include "base/pump_events.h"
 #include "base/status_panels.h"
+#include "search/bot_check.h"
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
@@ -55,6 +56,10 @@ SearchOutcome ReadPages(HotRowAdder &rows, QString page, const QString &address,
     double average = 0;
     SearchOutcome fetched = SearchOutcome::Done;
     for (int i = 1; i <= count && !ctx.abortFlag.isStopRequested(); ++i) {
+        if (i > 1) {
+            if (const auto check = RunBrowserCheckStep(page, NextPageAddress(address, i), ctx))
+                return *check;
+        }
         const QDateTime pageStart = QDateTime::currentDateTime();
         ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i) +
                                              QStringLiteral(" of ") + QString::number(count));
@@ -78,6 +83,8 @@ SearchOutcome ReadPages(HotRowAdder &rows, QString page, const QString &address,
 SearchOutcome RunPages(HotRowAdder &rows, const QString &firstPage, const QString &address,
                        const QString &pageLimit, SearchKind kind, SearchContext &ctx,
                        const PageParser &parse) {
+    if (const std::optional<SearchOutcome> check = RunBrowserCheckStep(firstPage, address, ctx))
+        return *check;
     if (kind == SearchKind::Category && !CheckCategoryFound(firstPage, ctx.dialogs))
         return SearchOutcome::CategoryNotFound;
     const ItemTotals totals =

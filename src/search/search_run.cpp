@@ -4,6 +4,7 @@
 #include "base/dialogs.h"
 #include "base/pump_events.h"
 #include "base/status_panels.h"
+#include "search/bot_check.h"
 #include "search/completed_listings_parser.h"
 #include "search/hot_table.h"
 #include "web/date_time_text.h"
@@ -29,6 +30,8 @@ SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ct
         RunSignInStep(page, ctx);
         return SearchOutcome::SignInNeeded;
     }
+    if (const std::optional<SearchOutcome> check = RunBrowserCheckStep(page, plan.address, ctx))
+        return *check;
     if (AsciiLower(page).contains(QLatin1String("categories within"))) {
         ctx.dialogs.ShowWarning(SubMainCategoryWarningText(plan.site));
         return SearchOutcome::TopLevelCategory;

@@ -11,6 +11,17 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+namespace {
+// What tells a cookie apart, as the browser hands it back.
+QByteArray CookieKey(const QNetworkCookie &cookie) {
+    QString domain = cookie.domain();
+    if (domain.startsWith(u'.'))
+        domain.remove(0, 1);
+    return cookie.name() + '\n' + domain.toUtf8() + '\n' + cookie.path().toUtf8() + '\n' +
+           cookie.value();
+}
+} // namespace
+
 BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *parent)
     : QWidget(parent, Qt::Window), sharedJar_(sharedJar) {
     setObjectName(QStringLiteral("BrowserWindowForm"));
@@ -38,8 +49,14 @@ void BrowserWindowForm::navigate(const QString &address) {
 }
 
 void BrowserWindowForm::CookieAdded(const QNetworkCookie &cookie) {
-    if (sharedJar_)
-        sharedJar_->insertCookie(cookie);
+    if (!sharedJar_)
+        return;
+    sharedJar_->insertCookie(cookie);
+    // Cookies of this browser (a passed check, a sign-in) hold only with its
+    // own identity.
+    auto *jar = qobject_cast<PersistentCookieJar *>(sharedJar_);
+    if (jar && !copiedCookies_.contains(CookieKey(cookie)))
+        jar->setBrowserUserAgent(profile_->httpUserAgent());
 }
 
 void BrowserWindowForm::CookieRemoved(const QNetworkCookie &cookie) {
@@ -51,8 +68,10 @@ void BrowserWindowForm::copyJarIntoProfile() {
     auto *jar = qobject_cast<PersistentCookieJar *>(sharedJar_);
     if (!jar)
         return;
-    for (const QNetworkCookie &cookie : jar->cookies())
+    for (const QNetworkCookie &cookie : jar->cookies()) {
+        copiedCookies_.insert(CookieKey(cookie));
         profile_->cookieStore()->setCookie(cookie);
+    }
 }
 
 void InstallBrowserWindowOpener(PageFetcher &fetcher) {

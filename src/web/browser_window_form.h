@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class PageFetcher;
@@ -28,6 +29,8 @@ private:
     void copyJarIntoProfile();
 
     QPointer<QNetworkCookieJar> sharedJar_;
+    // The cookies the window started with, which are not the window's own.
+    QSet<QByteArray> copiedCookies_;
     QWebEngineView *WebBrowser_;
     QWebEngineProfile *profile_;
 };

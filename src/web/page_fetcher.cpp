@@ -25,6 +25,8 @@
 namespace {
 
 constexpr qint64 MaxCookieFileBytes = 1024 * 1024;
+// The cookie file's line that names the browser the cookies came from.
+constexpr char BrowserAgentLine[] = "#browser-user-agent ";
 constexpr int AbortPollMs = 100;
 
 struct ReplyDeleter {
@@ -134,7 +136,8 @@ enum class ClientResult { Read, Failed, Stopped };
 // requested during the wait ends it at once (a stop requested before leaves
 // it to run).
 ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cookies,
-                       ProxyPolicy proxy, const AbortFlag &abortFlag, QString &text) {
+                       ProxyPolicy proxy, const QString &userAgent, const AbortFlag &abortFlag,
+                       QString &text) {
     const QUrl url(address);
     if (!IsWebAddress(url))
         return ClientResult::Failed;
@@ -145,7 +148,7 @@ ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cook
         jar->insertCookie(cookie);
     manager.setCookieJar(jar);
 
-    ReplyPtr reply(manager.get(PlainGetRequest(url, HttpClientUserAgent)));
+    ReplyPtr reply(manager.get(PlainGetRequest(url, userAgent)));
     QByteArray body;
     bool failed = false;
     QEventLoop loop;
@@ -249,14 +252,28 @@ bool PersistentCookieJar::deleteCookie(const QNetworkCookie &cookie) {
     return changed;
 }
 
+void PersistentCookieJar::setBrowserUserAgent(const QString &agent) {
+    // One line of the file: no line breaks in it.
+    const QString line = QString(agent).remove(u'\r').remove(u'\n');
+    if (line == browserUserAgent_)
+        return;
+    browserUserAgent_ = line;
+    scheduleSave();
+}
+
 void PersistentCookieJar::load() {
     QList<QNetworkCookie> loaded;
+    browserUserAgent_.clear();
     QFile file(filePath_);
     if (!filePath_.isEmpty() && file.open(QIODevice::ReadOnly) &&
         file.size() <= MaxCookieFileBytes) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QList<QByteArray> lines = file.readAll().split('\n');
         for (const QByteArray &line : lines) {
+            if (line.startsWith(BrowserAgentLine)) {
+                browserUserAgent_ = QString::fromUtf8(line.mid(qstrlen(BrowserAgentLine)));
+                continue;
+            }
             for (const QNetworkCookie &cookie : QNetworkCookie::parseCookies(line)) {
                 if (!cookie.isSessionCookie() && cookie.expirationDate() > now &&
                     !cookie.domain().isEmpty())
@@ -273,6 +290,8 @@ void PersistentCookieJar::save() {
     if (filePath_.isEmpty())
         return;
     QByteArray data;
+    if (!browserUserAgent_.isEmpty())
+        data += BrowserAgentLine + browserUserAgent_.toUtf8() + '\n';
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QNetworkCookie &cookie : allCookies()) {
         if (!cookie.isSessionCookie() && cookie.expirationDate() > now)
@@ -340,7 +359,9 @@ bool PageFetcher::ReadUrlToText(const QString &address, QString &text) {
     const QUrl url(address);
     if (!IsWebAddress(url))
         return false;
-    QNetworkRequest request = PlainGetRequest(url, FetchAgentName);
+    const QString browserAgent = d->jar->browserUserAgent();
+    QNetworkRequest request =
+        PlainGetRequest(url, browserAgent.isEmpty() ? FetchAgentName : browserAgent);
     request.setTransferTimeout(FetchStallTimeoutMs);
     bool tooLarge = false;
     ReplyPtr reply(d->manager.get(request));
@@ -397,7 +418,10 @@ QByteArray PageFetcher::Private::readChunk(QNetworkReply *reply) {
 
 QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome) {
     QString text;
-    switch (ClientGet(address, d->jar->cookies(), d->proxy, d->abortFlag, text)) {
+    const QString browserAgent = d->jar->browserUserAgent();
+    switch (ClientGet(address, d->jar->cookies(), d->proxy,
+                      browserAgent.isEmpty() ? HttpClientUserAgent : browserAgent, d->abortFlag,
+                      text)) {
     case ClientResult::Read:
         if (outcome)
             *outcome = SearchOutcome::Done;

@@ -44,6 +44,11 @@ public:
 
     QString filePath() const { return filePath_; }
     QList<QNetworkCookie> cookies() const { return allCookies(); }
+    // The user agent of the browser window whose cookies the jar holds (a
+    // check eBay's browser check ties its clearance to); empty until a
+    // browser window has handed cookies over. Kept in the file with them.
+    QString browserUserAgent() const { return browserUserAgent_; }
+    void setBrowserUserAgent(const QString &agent);
     // Writes pending changes now.
     void flush();
 
@@ -58,6 +63,7 @@ private:
     void scheduleSave();
 
     QString filePath_;
+    QString browserUserAgent_;
     QTimer saveTimer_;
 };
 

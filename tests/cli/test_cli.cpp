@@ -229,6 +229,48 @@ private slots:
         QCOMPARE(result.lines().size(), items.size() + 1);
     }
 
+    // The demo routes answer by keyword with today's pages and eBay's check pages.
+    void demoRoutesServeTodaysPages_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("s-card current")
+            << QStringList{"search", "--keyword", "lamp"} << 0
+            << QStringList{"227439674930", "227439674931", "227439674932", "227439674933"}
+            << QString();
+        QTest::newRow("s-card completed, sold only")
+            << QStringList{"search", "--keyword", "lamp", "--completed", "--sold-only"} << 0
+            << QStringList{"306000000001", "306000000003"} << QString();
+        QTest::newRow("s-item current")
+            << QStringList{"search", "--keyword", "vintage"} << 0
+            << QStringList{"227439674930", "115000000002", "115000000004"} << QString();
+        QTest::newRow("s-item completed")
+            << QStringList{"search", "--keyword", "vintage", "--completed"} << 0
+            << QStringList{"115000000007", "115000000008"} << QString();
+        QTest::newRow("0 results") << QStringList{"search", "--keyword", "qwzxlamp"} << 0
+                                   << QStringList{} << NoItemsText + "\n";
+        QTest::newRow("bot check") << QStringList{"search", "--keyword", "botcheck"} << 1
+                                   << QStringList{} << BrowserCheckText + "\n";
+        QTest::newRow("sign-in page") << QStringList{"search", "--keyword", "signin", "--completed"}
+                                      << 1 << QStringList{} << BrowserCheckText + "\n";
+    }
+
+    void demoRoutesServeTodaysPages() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, items);
+        QFETCH(QString, err);
+        QString error;
+        QVERIFY2(server_.loadRouteFile(FixturePath("demo/routes.txt"), &error), qPrintable(error));
+
+        const CliResult result = run(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.err, err);
+        QCOMPARE(result.column(1), items);
+    }
+
     void parseRefusesUnreadableFiles() {
         const CliResult missing = run({"parse", dir_.filePath("missing.html")});
         QCOMPARE(missing.exitCode, 1);

@@ -1,0 +1,270 @@
+#include "base/abort_flag.h"
+#include "base/scripted_dialogs.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "parser_test_support.h"
+#include "search/bot_check.h"
+#include "search/hot_table.h"
+#include "search/search_run.h"
+#include "support/fixture_server.h"
+#include "support/outcome_printing.h"
+#include "tables/grid.h"
+#include "web/browser_window_form.h"
+#include "web/page_fetcher.h"
+#include "web/site_pages.h"
+
+#include <QApplication>
+#include <QNetworkCookie>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+
+// eBay's browser check and sign-in wall met by a search, and the way through
+// them: the browser window's cookies and identity go with the next search.
+namespace {
+constexpr int WebEngineTimeoutMs = 60000;
+
+QByteArray FixtureBytes(const QString &name) {
+    return SearchFixture(name).toUtf8();
+}
+
+KeywordSearchInput Keyword(const QString &keyword, bool completed) {
+    KeywordSearchInput input;
+    input.site = SiteUS;
+    input.keyword = keyword;
+    input.category = "-1";
+    input.minimumBids = "0";
+    input.pages = "All";
+    input.completed = completed;
+    return input;
+}
+
+CategorySearchInput CompletedCategory(const QString &number) {
+    CategorySearchInput input;
+    input.site = SiteUS;
+    input.categoryNumber = number;
+    input.minimumBids = "0";
+    input.pages = "All";
+    input.completed = true;
+    return input;
+}
+
+// A list-layout page claiming `total` results, holding one listing.
+QByteArray OldLayoutPage(int total, const QString &item) {
+    return ("<html><body><span class=\"listingscnt\">" + QString::number(total) +
+            " listings</span><div id=\"Results\"><ul><li id=\"item" + item + "\" listingId=\"" +
+            item + "\"><a href=\"http://www.ebay.com/itm/" + item +
+            "\" title=\"Lamp\">x</a><span class=\"lvformat\">2 bids</span></li></ul></div>"
+            "</body></html>")
+        .toUtf8();
+}
+
+QList<BrowserWindowForm *> OpenBrowserWindows() {
+    QList<BrowserWindowForm *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<BrowserWindowForm *>(widget))
+            windows.append(window);
+    }
+    return windows;
+}
+
+bool JarHolds(QNetworkCookieJar *jar, const QString &address, const QByteArray &name) {
+    const QList<QNetworkCookie> cookies = jar->cookiesForUrl(QUrl(address));
+    return std::any_of(cookies.begin(), cookies.end(),
+                       [&](const QNetworkCookie &cookie) { return cookie.name() == name; });
+}
+} // namespace
+
+class TestBrowserCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checkPageEndsTheSearch_data();
+    void checkPageEndsTheSearch();
+    void checkOnALaterPageKeepsTheRowsRead();
+    void completedCategorySearchStart();
+    void browserWindowClearsTheNextSearch();
+
+private:
+    SearchContext context();
+    QList<FixtureRequest> requestsFor(const QString &address) const;
+
+    FixtureServer server_;
+    QTemporaryDir dataDir_;
+    AbortFlag abort_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<PageFetcher> fetcher_;
+    std::unique_ptr<StatusPanels> status_;
+    Grid table_;
+    QStringList opened_;
+};
+
+void TestBrowserCheck::initTestCase() {
+    QVERIFY(server_.start());
+    QVERIFY(dataDir_.isValid());
+}
+
+void TestBrowserCheck::init() {
+    server_.useAsProxy();
+    server_.clearRoutes();
+    server_.clearRequests();
+    abort_.reset();
+    dialogs_.messages.clear();
+    opened_.clear();
+    QFile::remove(dataDir_.filePath("cookies.txt"));
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
+    fetcher_->setCookieFile(dataDir_.filePath("cookies.txt"));
+    fetcher_->setBrowserWindowOpener([this](const QString &address) { opened_.append(address); });
+    status_ = std::make_unique<StatusPanels>(HotPanelCount);
+}
+
+void TestBrowserCheck::cleanup() {
+    qDeleteAll(OpenBrowserWindows());
+    fetcher_.reset();
+    status_.reset();
+}
+
+SearchContext TestBrowserCheck::context() {
+    return SearchContext{
+        *fetcher_, dialogs_,           abort_,
+        *status_,  "help@example.org", [](const QString &) { QFAIL("the old sign-in step ran"); }};
+}
+
+QList<FixtureRequest> TestBrowserCheck::requestsFor(const QString &address) const {
+    QList<FixtureRequest> found;
+    for (const FixtureRequest &request : server_.requests()) {
+        if (request.address == FixtureServer::normalizedAddress(address))
+            found.append(request);
+    }
+    return found;
+}
+
+void TestBrowserCheck::checkPageEndsTheSearch_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<SearchOutcome>("outcome");
+
+    QTest::newRow("bot check, current")
+        << "bot_check_page.html" << false << SearchOutcome::BotCheck;
+    QTest::newRow("bot check, completed")
+        << "bot_check_page.html" << true << SearchOutcome::BotCheck;
+    QTest::newRow("sign-in page, completed")
+        << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded;
+}
+
+void TestBrowserCheck::checkPageEndsTheSearch() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, completed);
+    QFETCH(SearchOutcome, outcome);
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp", completed));
+    server_.addRoute(FixtureRoute::exact(plan.address, FixtureBytes(fixture)));
+
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), outcome);
+    // One clear message, the page in the browser window, nothing added, "Done".
+    QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+    QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Warning);
+    QCOMPARE(opened_, QStringList{plan.address});
+    QVERIFY(!table_.hasData());
+    QCOMPARE(server_.requests().size(), 1);
+    QCOMPARE(status_->text(HotPanelPage), "Done");
+}
+
+void TestBrowserCheck::checkOnALaterPageKeepsTheRowsRead() {
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp", false));
+    server_.addRoute(FixtureRoute::exact(plan.address, OldLayoutPage(450, "770000000001")));
+    const QString second = plan.address + "&_pgn=2";
+    server_.addRoute(FixtureRoute::exact(second, FixtureBytes("bot_check_page.html")));
+
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::BotCheck);
+    QCOMPARE(table_.rows(), 2);
+    QCOMPARE(table_.cell(ColItem, 1), "770000000001");
+    QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+    QCOMPARE(opened_, QStringList{second});
+    QCOMPARE(server_.requests().size(), 2); // no third page
+}
+
+void TestBrowserCheck::completedCategorySearchStart() {
+    const SearchPlan plan = PlanCategorySearch(CompletedCategory("20081"));
+    server_.addRoute(FixtureRoute::exact(plan.address, FixtureBytes("bot_check_page.html")));
+
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    QCOMPARE(CheckCategorySearchStart(plan, ctx), SearchOutcome::BotCheck);
+    QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+    QCOMPARE(opened_, QStringList{plan.address});
+}
+
+// The check is passed in the browser window (here the fixture page sets the
+// clearance cookie); the next search sends that cookie with the browser's own
+// user agent, and so does a later run of the program.
+void TestBrowserCheck::browserWindowClearsTheNextSearch() {
+    FixtureServer::clearProxyEnvironment();
+    const QString address = server_.proxyAddress() + "/sch/i.html?_nkw=lamp&_ipg=200";
+    FixtureRoute check = FixtureRoute::exact(address, FixtureBytes("bot_check_page.html"));
+    check.times = 1;
+    server_.addRoute(check);
+    FixtureRoute passed = FixtureRoute::exact(address, FixtureBytes("bot_check_page.html"));
+    passed.times = 1;
+    passed.headers.append(
+        qMakePair(QByteArray("Set-Cookie"), QByteArray("clearance=passed; Max-Age=3600; Path=/")));
+    server_.addRoute(passed);
+    server_.addRoute(FixtureRoute::exact(address, FixtureBytes("scard_current.html")));
+    InstallBrowserWindowOpener(*fetcher_);
+
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    QCOMPARE(ParseCurrentListings(table_, address, "all", SearchKind::Keyword, "0", ctx),
+             SearchOutcome::BotCheck);
+    QCOMPARE(requestsFor(address).size(), 1);
+    const QByteArray partAgent = requestsFor(address).first().header("User-Agent");
+    QCOMPARE(partAgent, HttpClientUserAgent.toLatin1());
+
+    QCOMPARE(OpenBrowserWindows().size(), 1);
+    BrowserWindowForm *window = OpenBrowserWindows().first();
+    const QByteArray browserAgent =
+        window->WebBrowser()->page()->profile()->httpUserAgent().toLatin1();
+    QVERIFY(browserAgent != partAgent);
+    QTRY_VERIFY_WITH_TIMEOUT(JarHolds(fetcher_->cookieJar(), address, "clearance"),
+                             WebEngineTimeoutMs);
+    window->close();
+
+    dialogs_.messages.clear();
+    BeginSearch(ctx);
+    QCOMPARE(ParseCurrentListings(table_, address, "all", SearchKind::Keyword, "0", ctx),
+             SearchOutcome::Done);
+    QCOMPARE(table_.rows(), 5);
+    QVERIFY(dialogs_.messages.isEmpty());
+    const FixtureRequest next = requestsFor(address).last();
+    QVERIFY2(next.header("Cookie").contains("clearance=passed"), next.header("Cookie"));
+    QCOMPARE(next.header("User-Agent"), browserAgent);
+
+    // The cookie keeps its expiry and the identity goes with it across a restart.
+    fetcher_.reset();
+    PageFetcher restarted(abort_, dialogs_);
+    restarted.setCookieFile(dataDir_.filePath("cookies.txt"));
+    QVERIFY(!restarted.HttpGetPage(address).isEmpty());
+    const FixtureRequest afterRestart = requestsFor(address).last();
+    QVERIFY(afterRestart.header("Cookie").contains("clearance=passed"));
+    QCOMPARE(afterRestart.header("User-Agent"), browserAgent);
+}
+
+int main(int argc, char *argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    UseUsLocaleAndUtc();
+    TestBrowserCheck test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_browser_check.moc"
