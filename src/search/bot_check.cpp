@@ -1,6 +1,8 @@
 #include "search/bot_check.h"
 
 #include "base/dialogs.h"
+#include "base/status_panels.h"
+#include "search/hot_table.h"
 #include "search/page_loop.h"
 #include "search/simd_search.h"
 #include "web/page_fetcher.h"
@@ -66,5 +68,7 @@ std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QStr
     }
     ctx.dialogs.ShowWarning(BrowserCheckText);
     ctx.fetcher.OpenInBrowserWindow(address);
+    // Also where no page loop follows (the completed category search's start).
+    ctx.status.setText(HotPanelPage, QStringLiteral("Done"));
     return outcome;
 }

@@ -1,13 +1,14 @@
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "parser_test_support.h"
 #include "search/bot_check.h"
 #include "search/hot_table.h"
 #include "search/search_run.h"
+#include "search/sign_in_prompt.h"
 #include "support/fixture_server.h"
 #include "support/outcome_printing.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "web/browser_window_form.h"
 #include "web/page_fetcher.h"
@@ -72,6 +73,13 @@ QList<BrowserWindowForm *> OpenBrowserWindows() {
     return windows;
 }
 
+// The sign-in step of the older pages, which today's pages must not reach.
+class CountingSignIn : public SignInPrompt {
+public:
+    void ShowSignIn(const QString &) override { ++calls; }
+    int calls = 0;
+};
+
 bool JarHolds(QNetworkCookieJar *jar, const QString &address, const QByteArray &name) {
     const QList<QNetworkCookie> cookies = jar->cookiesForUrl(QUrl(address));
     return std::any_of(cookies.begin(), cookies.end(),
@@ -104,6 +112,7 @@ private:
     std::unique_ptr<StatusPanels> status_;
     Grid table_;
     QStringList opened_;
+    CountingSignIn oldSignIn_;
 };
 
 void TestBrowserCheck::initTestCase() {
@@ -119,22 +128,22 @@ void TestBrowserCheck::init() {
     dialogs_.messages.clear();
     opened_.clear();
     QFile::remove(dataDir_.filePath("cookies.txt"));
-    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
-    fetcher_->setCookieFile(dataDir_.filePath("cookies.txt"));
+    oldSignIn_.calls = 0;
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dataDir_.filePath("cookies.txt"),
+                                             ProxyPolicy::System);
     fetcher_->setBrowserWindowOpener([this](const QString &address) { opened_.append(address); });
     status_ = std::make_unique<StatusPanels>(HotPanelCount);
 }
 
 void TestBrowserCheck::cleanup() {
+    QCOMPARE(oldSignIn_.calls, 0);
     qDeleteAll(OpenBrowserWindows());
     fetcher_.reset();
     status_.reset();
 }
 
 SearchContext TestBrowserCheck::context() {
-    return SearchContext{
-        *fetcher_, dialogs_,           abort_,
-        *status_,  "help@example.org", [](const QString &) { QFAIL("the old sign-in step ran"); }};
+    return SearchContext{*fetcher_, dialogs_, abort_, *status_, "help@example.org", oldSignIn_};
 }
 
 QList<FixtureRequest> TestBrowserCheck::requestsFor(const QString &address) const {
@@ -203,6 +212,7 @@ void TestBrowserCheck::completedCategorySearchStart() {
     QCOMPARE(CheckCategorySearchStart(plan, ctx), SearchOutcome::BotCheck);
     QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
     QCOMPARE(opened_, QStringList{plan.address});
+    QCOMPARE(status_->text(HotPanelPage), "Done");
 }
 
 // The check is passed in the browser window (here the fixture page sets the
@@ -251,8 +261,7 @@ void TestBrowserCheck::browserWindowClearsTheNextSearch() {
 
     // The cookie keeps its expiry and the identity goes with it across a restart.
     fetcher_.reset();
-    PageFetcher restarted(abort_, dialogs_);
-    restarted.setCookieFile(dataDir_.filePath("cookies.txt"));
+    PageFetcher restarted(abort_, dialogs_, dataDir_.filePath("cookies.txt"), ProxyPolicy::System);
     QVERIFY(!restarted.HttpGetPage(address).isEmpty());
     const FixtureRequest afterRestart = requestsFor(address).last();
     QVERIFY(afterRestart.header("Cookie").contains("clearance=passed"));
