@@ -43,7 +43,16 @@ struct PatternChar {
     QChar c;
 };
 
-bool WildcardMatch(const std::vector<PatternChar> &pattern, QStringView text) {
+// Upper case of one character, as both texts are compared without case.
+QChar Upper(QChar c) {
+    const ushort u = c.unicode();
+    if (u < 0x80)
+        return u >= 'a' && u <= 'z' ? QChar(u - ('a' - 'A')) : c;
+    return c.toUpper();
+}
+
+// The pattern's literals are in upper case already when `fold` is set.
+bool WildcardMatch(const std::vector<PatternChar> &pattern, QStringView text, bool fold) {
     size_t p = 0;
     qsizetype t = 0;
     size_t starP = size_t(-1);
@@ -52,8 +61,8 @@ bool WildcardMatch(const std::vector<PatternChar> &pattern, QStringView text) {
         if (p < pattern.size() && pattern[p].kind == PatternChar::AnyRun) {
             starP = p++;
             starT = t;
-        } else if (p < pattern.size() &&
-                   (pattern[p].kind == PatternChar::AnyOne || pattern[p].c == text[t])) {
+        } else if (p < pattern.size() && (pattern[p].kind == PatternChar::AnyOne ||
+                                          pattern[p].c == (fold ? Upper(text[t]) : text[t]))) {
             ++p;
             ++t;
         } else if (starP != size_t(-1)) {
@@ -77,14 +86,14 @@ struct FilterCondition::Node {
     double number = 0;
     std::vector<PatternChar> pattern;
 
-    bool eval(const QString &cell, const QString &folded) const {
+    bool eval(const QString &cell, bool fold) const {
         bool result = false;
         switch (kind) {
         case And:
-            result = left->eval(cell, folded) && right->eval(cell, folded);
+            result = left->eval(cell, fold) && right->eval(cell, fold);
             break;
         case Or:
-            result = left->eval(cell, folded) || right->eval(cell, folded);
+            result = left->eval(cell, fold) || right->eval(cell, fold);
             break;
         case Greater:
         case GreaterEqual:
@@ -103,7 +112,7 @@ struct FilterCondition::Node {
             result = cell.isEmpty();
             break;
         case Pattern:
-            result = WildcardMatch(pattern, folded);
+            result = WildcardMatch(pattern, cell, fold);
             break;
         case Never:
             result = false;
@@ -143,7 +152,6 @@ public:
     }
 
     std::unique_ptr<Node> parse() { return sequence(0); }
-    bool hasPattern() const { return hasPattern_; }
 
 private:
     bool at(QChar c) const {
@@ -223,9 +231,10 @@ private:
                 node->kind = Node::Never;
             return node;
         }
-        hasPattern_ = true;
-        if (!caseSensitive_)
-            plain = plain.toUpper();
+        if (!caseSensitive_) {
+            for (QChar &c : plain)
+                c = Upper(c);
+        }
         node->pattern.reserve(plain.size());
         for (const QChar c : plain) {
             if (c == QLatin1Char('*'))
@@ -241,15 +250,13 @@ private:
     std::vector<Char> chars_;
     size_t pos_ = 0;
     bool caseSensitive_;
-    bool hasPattern_ = false;
 };
 } // namespace
 
 FilterCondition::FilterCondition(const QString &text, bool caseSensitive) {
     Parser parser(text, caseSensitive);
     root_ = parser.parse();
-    // Numbers and empty cells need no folded copy of the cell.
-    foldCell_ = !caseSensitive && parser.hasPattern();
+    foldCell_ = !caseSensitive;
 }
 
 FilterCondition::~FilterCondition() = default;
@@ -257,9 +264,7 @@ FilterCondition::FilterCondition(FilterCondition &&) noexcept = default;
 FilterCondition &FilterCondition::operator=(FilterCondition &&) noexcept = default;
 
 bool FilterCondition::matches(const QString &cell) const {
-    if (!foldCell_)
-        return root_->eval(cell, cell);
-    return root_->eval(cell, cell.toUpper());
+    return root_->eval(cell, foldCell_);
 }
 
 bool ConditionMatches(const QString &condition, const QString &cell, bool caseSensitive) {

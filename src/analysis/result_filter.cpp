@@ -151,7 +151,11 @@ QString FilterTimeMinutes(const QString &cell, const QDateTime &now) {
     return TimeMinutes(cell, now, LocalDateTimeFormat());
 }
 
-void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now) {
+namespace {
+// The working copy; only the columns marked in `wanted` (all when empty) are
+// cleaned, the others stay empty.
+void FillFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now,
+                    const QList<bool> &wanted) {
     const int cols = hotGrid.cols();
     const int timeColumn = cols - 2;
     const int titleColumn = cols - 1;
@@ -164,7 +168,9 @@ void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now
         cleaned.reserve(cols);
         for (int c = 0; c < cols; ++c) {
             const QString &cell = cells.at(c);
-            if (c == titleColumn)
+            if (!wanted.isEmpty() && !wanted.value(c))
+                cleaned.append(QString());
+            else if (c == titleColumn)
                 cleaned.append(Trimmed(StripTags(cell)));
             else if (c == timeColumn)
                 cleaned.append(TimeMinutes(cell, now, format));
@@ -176,6 +182,11 @@ void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now
     filterGrid.resetToEmpty(cols);
     filterGrid.setCaptions(hotGrid.row(0));
     filterGrid.setDataRows(rows);
+}
+} // namespace
+
+void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now) {
+    FillFilterGrid(hotGrid, filterGrid, now, {});
 }
 
 FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
@@ -190,9 +201,6 @@ FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
         dialogs.ShowError(problem);
         return FilterOutcome::BadInput;
     }
-    BuildFilterGrid(hotGrid, filterGrid, now);
-    undoGrid.copyFrom(hotGrid);
-
     const int cols = hotGrid.cols();
     std::vector<ColumnCondition> conditions;
     if (options.titleChecked) {
@@ -212,6 +220,14 @@ FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
         if (row.filter.checked)
             conditions.push_back({row.column, FilterCondition(NumberCondition(row.filter), false)});
     }
+
+    // Only the columns that have a condition are cleaned: a time cell that
+    // cannot be converted matters only to a time condition.
+    QList<bool> wanted(cols, false);
+    for (const ColumnCondition &c : conditions)
+        wanted[c.column] = true;
+    FillFilterGrid(hotGrid, filterGrid, now, wanted);
+    undoGrid.copyFrom(hotGrid);
 
     QList<QStringList> kept;
     for (int r = 1; r < filterGrid.rows(); ++r) {

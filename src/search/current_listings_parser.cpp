@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 constexpr int BlocksPerPump = 20;
 
@@ -339,6 +341,55 @@ QString LocalDateTimeFormat::millisText(qint64 milliseconds) const {
     return time.isValid() ? text(time) : QString();
 }
 
+// The general parser is slow for a table of 100,000 rows. The time format
+// names hours, minutes and seconds in some order, perhaps with an AM/PM text:
+// the numbers of the text are taken in that order, and the time counts only
+// when writing it gives the text again. Anything else goes to the parser.
+QTime LocalDateTimeFormat::readTime(const QString &text) const {
+    int hourAt = time_.indexOf(u'h');
+    if (hourAt < 0)
+        hourAt = time_.indexOf(u'H');
+    const int minuteAt = time_.indexOf(u'm');
+    const int secondAt = time_.indexOf(u's');
+    int numbers[3] = {-1, -1, -1};
+    int count = 0;
+    for (int i = 0; i < text.size();) {
+        if (!text[i].isDigit() || text[i].unicode() > 0x7F) {
+            ++i;
+            continue;
+        }
+        int value = 0;
+        int digits = 0;
+        for (; i < text.size() && text[i].unicode() >= '0' && text[i].unicode() <= '9'; ++i) {
+            value = value * 10 + (text[i].unicode() - '0');
+            ++digits;
+        }
+        if (count == 3 || digits > 2)
+            return locale_.toTime(text, time_);
+        numbers[count++] = value;
+    }
+    if (hourAt >= 0 && minuteAt >= 0 && count == (secondAt >= 0 ? 3 : 2)) {
+        QList<QPair<int, int *>> order = {{hourAt, nullptr}, {minuteAt, nullptr}};
+        int hour = 0, minute = 0, second = 0;
+        order[0].second = &hour;
+        order[1].second = &minute;
+        if (secondAt >= 0)
+            order.append({secondAt, &second});
+        std::sort(order.begin(), order.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (int k = 0; k < order.size(); ++k)
+            *order[k].second = numbers[k];
+        if (time_.contains(u'a', Qt::CaseInsensitive) && hour <= 12) {
+            const bool pm = text.contains(locale_.pmText(), Qt::CaseInsensitive);
+            hour = (hour % 12) + (pm ? 12 : 0);
+        }
+        const QTime time(hour, minute, second);
+        if (time.isValid() && locale_.toString(time, time_) == text)
+            return time;
+    }
+    return locale_.toTime(text, time_);
+}
+
 bool LocalDateTimeFormat::parse(const QString &text, QDate *date, QTime *time) const {
     // Short dates begin with a digit; this keeps eBay's own time texts quick.
     if (text.isEmpty() || !text.front().isDigit())
@@ -362,10 +413,10 @@ bool LocalDateTimeFormat::parse(const QString &text, QDate *date, QTime *time) c
         const QDate readDay = readDate(text.left(blank));
         if (!readDay.isValid())
             continue;
-        const QTime readTime = locale_.toTime(text.mid(blank + 1), time_);
-        if (readTime.isValid()) {
+        const QTime readBack = readTime(text.mid(blank + 1));
+        if (readBack.isValid()) {
             *date = readDay;
-            *time = readTime;
+            *time = readBack;
             return true;
         }
     }

@@ -41,6 +41,8 @@ public:
     bool parse(const QString &text, QDate *date, QTime *time) const;
 
 private:
+    QTime readTime(const QString &text) const;
+
     QTimeZone zone_;
     QLocale locale_;
     QString date_;
