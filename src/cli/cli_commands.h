@@ -38,6 +38,13 @@ int RunSearchCommand(const QStringList &arguments);
 // quillory-cli convert IN OUT
 int RunConvertCommand(const QStringList &arguments);
 
+// quillory-cli hits TABLE [--output FILE]
+int RunHitsCommand(const QStringList &arguments);
+// quillory-cli words TABLE [--hits] [--output FILE]
+int RunWordsCommand(const QStringList &arguments);
+// quillory-cli filter TABLE [--bids COND] ... [--title-any|--title-all|--title-exact TEXT]
+int RunFilterCommand(const QStringList &arguments);
+
 // Helpers the commands share.
 
 // Adds --help, reads the arguments and checks the number of positional

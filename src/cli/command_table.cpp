@@ -8,6 +8,10 @@ const QList<CliCommand> &CliCommands() {
          RunSearchCommand},
         {"convert", "Convert a table file (GRD or CSV) to GRD, CSV, HTML or TXT.",
          RunConvertCommand},
+        {"hits", "Count the page views of the items of a saved hot items table.", RunHitsCommand},
+        {"words", "Count the title words of a saved hot items or hit counts table.",
+         RunWordsCommand},
+        {"filter", "Filter a saved hot items table as the filter panel does.", RunFilterCommand},
     };
     return commands;
 }

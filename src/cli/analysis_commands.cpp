@@ -1,0 +1,287 @@
+#include "analysis/hit_counter.h"
+#include "analysis/result_filter.h"
+#include "analysis/word_analysis.h"
+#include "base/abort_flag.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "cli/cli_commands.h"
+#include "cli/console_dialogs.h"
+#include "cli/row_printing.h"
+#include "search/hot_table.h"
+#include "tables/grid.h"
+#include "tables/table_files.h"
+#include "web/number_text.h"
+#include "web/page_fetcher.h"
+
+#include <QCommandLineParser>
+
+#include <optional>
+
+// quillory-cli hits, words and filter: the item analysis of a saved table.
+namespace {
+const QCommandLineOption OutputOption{
+    QStringLiteral("output"),
+    QStringLiteral("Write the result to FILE (.csv, .grd, .html or .txt) instead of printing it."),
+    QStringLiteral("FILE")};
+
+void AddTableArgument(QCommandLineParser &parser, const QString &command, const QString &what) {
+    parser.addPositionalArgument(command, QStringLiteral("The command."), command);
+    parser.addPositionalArgument(QStringLiteral("TABLE"), what);
+}
+
+// The output file's type from its name; refused before any work is done.
+QString OutputError(const QCommandLineParser &parser) {
+    if (parser.isSet(OutputOption) &&
+        TableFileTypeOfName(parser.value(OutputOption)) == TableFileType::None)
+        return QStringLiteral("The output file must end in .csv, .grd, .html or .txt.");
+    return QString();
+}
+
+// Reads TABLE, a CSV or GRD file as the window saves them. The exit code when
+// it cannot be read, nothing when it was.
+std::optional<int> LoadInputTable(const QString &path, Grid &table, ConsoleDialogs &dialogs) {
+    const TableFileType type = TableFileTypeOfName(path);
+    if (type != TableFileType::Csv && type != TableFileType::Grd)
+        return RefuseInput(QStringLiteral("TABLE must be a .csv or .grd file."));
+    if (LoadTable(table, path, type, dialogs) != TableFileOutcome::Done)
+        return ExitFailure;
+    return std::nullopt;
+}
+
+// Prints the table as quillory-cli search does, or writes it to --output.
+int Finish(const QCommandLineParser &parser, const Grid &table) {
+    if (!parser.isSet(OutputOption)) {
+        if (PrintTable(table))
+            return ExitSuccess;
+        WriteToStandardError(QStringLiteral("The rows could not be written to standard output."));
+        return ExitFailure;
+    }
+    const QString file = parser.value(OutputOption);
+    const QString error =
+        WriteTableFile(file, ContentOf(table), TableFileTypeOfName(file), TableFileAction::Save);
+    if (error.isEmpty())
+        return ExitSuccess;
+    WriteToStandardError(error);
+    return ExitFailure;
+}
+
+bool IsHitCountsTable(const Grid &table) {
+    return table.cell(0, 0) == QLatin1String("Hits");
+}
+
+// "<20" gives Less and "20"; an empty value is left to the panel's checks.
+std::optional<NumberFilter> ReadCondition(const QString &text) {
+    NumberFilter filter;
+    filter.checked = true;
+    const QChar op = text.isEmpty() ? QChar() : text.front();
+    if (op == u'>')
+        filter.comparison = FilterComparison::Greater;
+    else if (op == u'<')
+        filter.comparison = FilterComparison::Less;
+    else if (op == u'=')
+        filter.comparison = FilterComparison::Equal;
+    else
+        return std::nullopt;
+    filter.value = text.mid(1);
+    return filter;
+}
+
+struct FilterCommandOptions {
+    QCommandLineOption bids{QStringLiteral("bids"), QStringLiteral("Bids condition: >N, <N or =N."),
+                            QStringLiteral("COND")};
+    QCommandLineOption price{QStringLiteral("price"),
+                             QStringLiteral("Price condition: >N, <N or =N."),
+                             QStringLiteral("COND")};
+    QCommandLineOption bin{QStringLiteral("bin"),
+                           QStringLiteral("Buy It Now price condition: >N, <N or =N."),
+                           QStringLiteral("COND")};
+    QCommandLineOption shipping{QStringLiteral("shipping"),
+                                QStringLiteral("Shipping cost condition: >N, <N or =N."),
+                                QStringLiteral("COND")};
+    QCommandLineOption time{QStringLiteral("time"),
+                            QStringLiteral("Time condition in whole minutes: '<60' keeps the "
+                                           "listings that end within the hour."),
+                            QStringLiteral("COND")};
+    QCommandLineOption titleAny{QStringLiteral("title-any"),
+                                QStringLiteral("Keep titles with any of the words."),
+                                QStringLiteral("TEXT")};
+    QCommandLineOption titleAll{QStringLiteral("title-all"),
+                                QStringLiteral("Keep titles with all of the words."),
+                                QStringLiteral("TEXT")};
+    QCommandLineOption titleExact{QStringLiteral("title-exact"),
+                                  QStringLiteral("Keep titles that hold the text."),
+                                  QStringLiteral("TEXT")};
+    QCommandLineOption matchCase{QStringLiteral("match-case"),
+                                 QStringLiteral("Title words match with their letter case.")};
+};
+
+// The panel's options from the command line; an error text when they are no
+// panel's options at all (the panel's own checks come later).
+QString ReadFilterOptions(const QCommandLineParser &parser, const FilterCommandOptions &o,
+                          FilterOptions &options) {
+    const struct {
+        const QCommandLineOption &option;
+        NumberFilter &filter;
+    } rows[] = {{o.bids, options.bids},
+                {o.price, options.price},
+                {o.bin, options.bin},
+                {o.shipping, options.ship},
+                {o.time, options.time}};
+    for (const auto &row : rows) {
+        if (!parser.isSet(row.option))
+            continue;
+        const std::optional<NumberFilter> filter = ReadCondition(parser.value(row.option));
+        if (!filter)
+            return QStringLiteral("--") + row.option.names().constFirst() +
+                   QStringLiteral(" takes an operator and a value, such as '>5', '<20' or '=5'.");
+        row.filter = *filter;
+    }
+    // The time value goes into the condition as it is: whole minutes only.
+    if (options.time.checked && !options.time.value.isEmpty()) {
+        bool digitsOnly = true;
+        for (const QChar c : options.time.value)
+            digitsOnly = digitsOnly && IsAsciiDigit(c);
+        if (!digitsOnly || options.time.value.size() > 9)
+            return QStringLiteral("--time takes whole minutes, such as '<60'.");
+    }
+    if (options.time.checked && options.time.value.isEmpty())
+        return QStringLiteral("--time takes whole minutes, such as '<60'.");
+
+    const QList<QPair<const QCommandLineOption *, TitleMatch>> titles = {
+        {&o.titleAny, TitleMatch::AnyWords},
+        {&o.titleAll, TitleMatch::AllWords},
+        {&o.titleExact, TitleMatch::ExactMatch}};
+    for (const auto &[option, match] : titles) {
+        if (!parser.isSet(*option))
+            continue;
+        if (options.titleChecked)
+            return QStringLiteral("Give only one of --title-any, --title-all and --title-exact.");
+        options.titleChecked = true;
+        options.titleMatch = match;
+        options.titleText = parser.value(*option);
+    }
+    options.caseSensitive = parser.isSet(o.matchCase);
+    return QString();
+}
+} // namespace
+
+int RunHitsCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Asks eBay's page-view counter of every item of a saved hot items table, as \"Get Hits\" "
+        "does, and prints the hit counts table. Items without a counter get \"-\"."));
+    AddTableArgument(parser, QStringLiteral("hits"),
+                     QStringLiteral("A hot items table saved as CSV or GRD."));
+    parser.addOption(OutputOption);
+    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
+        return code;
+    if (const QString error = OutputError(parser); !error.isEmpty())
+        return RefuseInput(error);
+
+    ConsoleDialogs dialogs;
+    Grid hotGrid;
+    if (const std::optional<int> code =
+            LoadInputTable(parser.positionalArguments().at(1), hotGrid, dialogs))
+        return *code;
+    AbortFlag abortFlag;
+    PageFetcher fetcher(abortFlag, dialogs);
+    StatusPanels status(HitPanelCount);
+    Grid hitGrid;
+    HitCountContext ctx{fetcher, dialogs, abortFlag, status, {}};
+    switch (RunHitCount(hotGrid, hitGrid, ctx)) {
+    case HitCountOutcome::Done:
+    case HitCountOutcome::Declined:
+        return Finish(parser, hitGrid);
+    case HitCountOutcome::NoItems:
+        return ExitBadInput;
+    case HitCountOutcome::ConnectionFailed:
+    case HitCountOutcome::Aborted:
+        // The items counted before the failure are still given.
+        Finish(parser, hitGrid);
+        break;
+    }
+    return ExitFailure;
+}
+
+int RunWordsCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Counts the title words of a saved hot items table (or, with --hits, of a hit counts "
+        "table) against bids and hits, as \"Get Words\" does, and prints the word counts table."));
+    AddTableArgument(parser, QStringLiteral("words"),
+                     QStringLiteral("A hot items or hit counts table saved as CSV or GRD."));
+    const QCommandLineOption hits{QStringLiteral("hits"),
+                                  QStringLiteral("TABLE is a hit counts table: count hits too.")};
+    parser.addOptions({hits, OutputOption});
+    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
+        return code;
+    if (const QString error = OutputError(parser); !error.isEmpty())
+        return RefuseInput(error);
+
+    ConsoleDialogs dialogs;
+    Grid source;
+    if (const std::optional<int> code =
+            LoadInputTable(parser.positionalArguments().at(1), source, dialogs))
+        return *code;
+    const bool hitsMode = parser.isSet(hits);
+    if (source.cols() > 1 && hitsMode != IsHitCountsTable(source)) {
+        return RefuseInput(hitsMode ? QStringLiteral("--hits needs a hit counts table (its first "
+                                                     "column is \"Hits\").")
+                                    : QStringLiteral("TABLE is a hit counts table: add --hits."));
+    }
+    AbortFlag abortFlag;
+    StatusPanels status(WordPanelCount);
+    Grid wordGrid;
+    WordCountContext ctx{dialogs, abortFlag, status, {}};
+    switch (RunWordCount(source, hitsMode ? WordMode::Hits : WordMode::Normal, wordGrid, ctx)) {
+    case WordCountOutcome::Done:
+    case WordCountOutcome::Declined:
+    case WordCountOutcome::NoWords:
+        return Finish(parser, wordGrid);
+    case WordCountOutcome::NoItems:
+        return ExitBadInput;
+    case WordCountOutcome::Aborted:
+        break;
+    }
+    return ExitFailure;
+}
+
+int RunFilterCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Filters a saved hot items table as the filter panel does and prints the rows that "
+        "pass. A condition is the panel's operator and value: '>5', '<20' or '=5' ('=' compares "
+        "the cleaned number as text); --time takes whole minutes."));
+    AddTableArgument(parser, QStringLiteral("filter"),
+                     QStringLiteral("A hot items table saved as CSV or GRD."));
+    const FilterCommandOptions o;
+    parser.addOptions({o.bids, o.price, o.bin, o.shipping, o.time, o.titleAny, o.titleAll,
+                       o.titleExact, o.matchCase, OutputOption});
+    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
+        return code;
+    if (const QString error = OutputError(parser); !error.isEmpty())
+        return RefuseInput(error);
+    FilterOptions options;
+    if (const QString error = ReadFilterOptions(parser, o, options); !error.isEmpty())
+        return RefuseInput(error);
+
+    ConsoleDialogs dialogs;
+    Grid hotGrid;
+    if (const std::optional<int> code =
+            LoadInputTable(parser.positionalArguments().at(1), hotGrid, dialogs))
+        return *code;
+    if (hotGrid.cols() != HotColumnCount || IsHitCountsTable(hotGrid))
+        return RefuseInput(QStringLiteral("TABLE must be a hot items table (seven columns)."));
+    Grid undoGrid;
+    Grid filterGrid;
+    StatusPanels status(HotPanelCount);
+    switch (ExecuteFilter(hotGrid, undoGrid, filterGrid, status, options, dialogs)) {
+    case FilterOutcome::Filtered:
+    case FilterOutcome::NoMatch:
+        return Finish(parser, hotGrid);
+    case FilterOutcome::EmptyTable:
+    case FilterOutcome::BadInput:
+        break;
+    }
+    return ExitBadInput;
+}

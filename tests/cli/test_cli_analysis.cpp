@@ -1,0 +1,237 @@
+#include "search/current_listings_parser.h"
+#include "support/fixture_server.h"
+#include "tables/table_files.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// quillory-cli hits, words and filter on saved tables, hits against the
+// fixture server.
+namespace {
+const QString CurrentHeader = "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tItem Title";
+const QStringList HotCaptions = {"Bids",     "Item #", "Price",     "BIN Price",
+                                 "Shipping", "Time",   "Item Title"};
+const QString CounterPrefix = "http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=";
+
+QString Link(const QString &item, const QString &title) {
+    return "<a href=\"http://www.ebay.com/itm/" + item + "\">" + title + "</a>";
+}
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
+    QStringList column(int col) const {
+        QStringList cells;
+        for (const QString &line : lines().mid(1))
+            cells.append(line.split('\t').value(col));
+        return cells;
+    }
+};
+} // namespace
+
+class TestCliAnalysis : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    FixtureServer server_;
+    QString hotTable_;
+
+    CliResult run(const QStringList &arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
+            env.insert(name, server_.proxyAddress());
+        env.remove("no_proxy");
+        env.remove("NO_PROXY");
+        env.insert("LC_ALL", "en_US.UTF-8");
+        env.insert("XDG_DATA_HOME", dir_.filePath("data"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        QEventLoop loop; // the fixture server answers from this thread meanwhile
+        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        process.start(QUILLORY_CLI_PATH, arguments);
+        loop.exec();
+        CliResult result;
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QString writeTable(const QString &name, const QList<QStringList> &rows) {
+        const QString path = dir_.filePath(name);
+        TableContent content{int(rows.first().size()), rows, {}};
+        const QString error =
+            WriteTableFile(path, content, TableFileTypeOfName(path), TableFileAction::Save);
+        if (!error.isEmpty())
+            qFatal("%s", qPrintable(error));
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(server_.start());
+        // Current listings as the search writes them: end times in en_US.
+        QLocale::setDefault(QLocale("en_US"));
+        const LocalDateTimeFormat format;
+        const QDateTime now = QDateTime::currentDateTime();
+        hotTable_ = writeTable("hot.csv",
+                               {HotCaptions,
+                                {"5", "1001", "$5", "-", "Free shipping",
+                                 format.text(now.addSecs(1800)), Link("1001", "Red Lamp")},
+                                {"6", "1002", "$5.00", "-", "+$4.95 shipping",
+                                 format.text(now.addDays(2)), Link("1002", "red box")},
+                                {"12", "1003", "$20", "$30", "-", "-", Link("1003", "Blue Box")}});
+    }
+
+    void init() {
+        server_.clearRoutes();
+        server_.clearRequests();
+    }
+
+    void hitsCountsEveryItem() {
+        server_.addRoute(FixtureRoute::exact(CounterPrefix + "1001", "vicount: 7, x"));
+        server_.addRoute(FixtureRoute::exact(CounterPrefix + "1002", "no counter here"));
+        server_.addRoute(FixtureRoute::exact(CounterPrefix + "1003", "vicount: 30, x"));
+        const CliResult result = run({"hits", hotTable_});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines().value(0), "Hits\t" + CurrentHeader);
+        QCOMPARE(result.column(0), QStringList({"7", "-", "30"}));
+        QCOMPARE(result.column(2), QStringList({"1001", "1002", "1003"}));
+    }
+
+    void hitsConnectionFailureKeepsCountedRows() {
+        server_.addRoute(FixtureRoute::exact(CounterPrefix + "1001", "vicount: 7, x"));
+        server_.addRoute(FixtureRoute::redirect(CounterPrefix + "1002", "file:///etc/hostname"));
+        const CliResult result = run({"hits", hotTable_});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("There was an error connecting to the internet."),
+                 qPrintable(result.err));
+        QCOMPARE(result.column(0), QStringList({"7", "-"}));
+    }
+
+    void wordsOfHotAndHitTables() {
+        CliResult result = run({"words", hotTable_});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines(),
+                 QStringList({"Word\tOccurrences in Title\tBids Per Word\tBids/Occurrences",
+                              "blue\t1\t12\t12.00", "box\t2\t18\t9.00", "lamp\t1\t5\t5.00",
+                              "red\t2\t11\t5.50"}));
+
+        const QString hits = writeTable(
+            "hits.grd", {QStringList{"Hits"} + HotCaptions,
+                         {"-", "5", "1001", "$5", "-", "-", "1h", Link("1001", "Red Lamp")},
+                         {"12", "x", "1002", "$5", "-", "-", "1h", Link("1002", "red box")}});
+        result = run({"words", hits, "--hits"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines().value(3), QString("red\t2\t5\t2.50\t12\t6.00"));
+
+        result = run({"words", hits});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.contains("--hits"));
+        result = run({"words", hotTable_, "--hits"});
+        QCOMPARE(result.exitCode, 2);
+    }
+
+    void filterRows_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("bids > 5 drops 5")
+            << QStringList{"--bids", ">5"} << QStringList{"1002", "1003"};
+        QTest::newRow("price = as text") << QStringList{"--price", "=5"} << QStringList{"1001"};
+        QTest::newRow("time within the hour")
+            << QStringList{"--time", "<60"} << QStringList{"1001"};
+        QTest::newRow("title any")
+            << QStringList{"--title-any", "lamp blue"} << QStringList{"1001", "1003"};
+        QTest::newRow("title all with case")
+            << QStringList{"--title-all", "red box", "--match-case"} << QStringList{"1002"};
+        QTest::newRow("two rows") << QStringList{"--bids", ">5", "--shipping", "<1"}
+                                  << QStringList{"1003"};
+    }
+
+    void filterRows() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, items);
+        const CliResult result = run(QStringList{"filter", hotTable_} + options);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines().value(0), CurrentHeader);
+        QCOMPARE(result.column(1), items);
+    }
+
+    void filterNoMatchPrintsHeaderOnly() {
+        const CliResult result = run({"filter", hotTable_, "--title-exact", "zzz"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines(), QStringList({CurrentHeader}));
+    }
+
+    void filterRefusals_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << QStringList()
+                                 << "Please select at least one checkbox in the filter options.";
+        QTest::newRow("empty value")
+            << QStringList{"--bids", ">"} << "Please enter a value for Bids.";
+        QTest::newRow("comma") << QStringList{"--price", "<5,5"}
+                               << "Oops, you entered an invalid entry for Price.";
+        QTest::newRow("overflow") << QStringList{"--bin", ">1e400"}
+                                  << "Oops, you entered an invalid entry for the Buy It Now (BIN) "
+                                     "price.";
+        QTest::newRow("blank") << QStringList{"--shipping", "< "}
+                               << "Oops, you entered an invalid entry for Shipping price.";
+        QTest::newRow("empty title") << QStringList{"--title-any", ""}
+                                     << "Please enter enter at least one keyword to filter by "
+                                        "title.";
+        QTest::newRow("no operator") << QStringList{"--bids", "5"} << "--bids takes an operator";
+        QTest::newRow("time not minutes")
+            << QStringList{"--time", "<1 hour"} << "--time takes whole minutes";
+        QTest::newRow("two title options")
+            << QStringList{"--title-any", "a", "--title-all", "b"} << "Give only one of";
+        QTest::newRow("bad output")
+            << QStringList{"--bids", ">1", "--output", "x.doc"} << "The output file must end in";
+    }
+
+    void filterRefusals() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const CliResult result = run(QStringList{"filter", hotTable_} + options);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QCOMPARE(result.out, QString());
+    }
+
+    void filterWritesOutputFile() {
+        const QString out = dir_.filePath("kept.csv");
+        const CliResult result = run({"filter", hotTable_, "--bids", ">5", "--output", out});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QString());
+        const TableFileRead read = ReadTableFile(out, TableFileType::Csv);
+        QCOMPARE(read.status, ReadStatus::Ok);
+        QCOMPARE(read.content.rows.size(), 3);
+        QCOMPARE(read.content.rows[1].value(1), QString("1002"));
+    }
+
+    void unreadableTables() {
+        CliResult result = run({"filter", dir_.filePath("missing.csv"), "--bids", ">1"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!result.err.isEmpty());
+        result = run({"words", dir_.filePath("table.txt")});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.contains("TABLE must be a .csv or .grd file."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliAnalysis)
+#include "test_cli_analysis.moc"
