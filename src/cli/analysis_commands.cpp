@@ -184,7 +184,7 @@ int RunHitsCommand(const QStringList &arguments) {
             LoadInputTable(parser.positionalArguments().at(1), hotGrid, dialogs))
         return *code;
     AbortFlag abortFlag;
-    PageFetcher fetcher(abortFlag, dialogs);
+    PageFetcher fetcher(abortFlag, dialogs, DefaultCookieFile(), ProxyPolicy::System);
     StatusPanels status(HitPanelCount);
     Grid hitGrid;
     HitCountContext ctx{fetcher, dialogs, abortFlag, status, {}};
