@@ -31,10 +31,7 @@ void AddTableArgument(QCommandLineParser &parser, const QString &command, const 
 
 // The output file's type from its name; refused before any work is done.
 QString OutputError(const QCommandLineParser &parser) {
-    if (parser.isSet(OutputOption) &&
-        TableFileTypeOfName(parser.value(OutputOption)) == TableFileType::None)
-        return QStringLiteral("The output file must end in .csv, .grd, .html or .txt.");
-    return QString();
+    return parser.isSet(OutputOption) ? TableOutputError(parser.value(OutputOption)) : QString();
 }
 
 // Reads TABLE, a CSV or GRD file as the window saves them. The exit code when
@@ -49,20 +46,11 @@ std::optional<int> LoadInputTable(const QString &path, Grid &table, ConsoleDialo
 }
 
 // Prints the table as quillory-cli search does, or writes it to --output.
+// A table without rows is a result here, not a search that found nothing.
 int Finish(const QCommandLineParser &parser, const Grid &table) {
-    if (!parser.isSet(OutputOption)) {
-        if (PrintTable(table))
-            return ExitSuccess;
-        WriteToStandardError(QStringLiteral("The rows could not be written to standard output."));
-        return ExitFailure;
-    }
-    const QString file = parser.value(OutputOption);
-    const QString error =
-        WriteTableFile(file, ContentOf(table), TableFileTypeOfName(file), TableFileAction::Save);
-    if (error.isEmpty())
-        return ExitSuccess;
-    WriteToStandardError(error);
-    return ExitFailure;
+    if (parser.isSet(OutputOption))
+        return WriteTableOutput(table, parser.value(OutputOption), true);
+    return FinishWithTable(table, true);
 }
 
 bool IsHitCountsTable(const Grid &table) {
