@@ -31,7 +31,17 @@ WordCountsPage::WordCountsPage(QWidget *parent)
     WordFindBtn = addButton("WordFindBtn", "Find", "Find text in the table");
     WordDelRowBtn = addButton("WordDelRowBtn", "Row(s)", "Delete the selected rows");
     WordClearBtn = addButton("WordClearBtn", "Clear", "Clear the table");
-    setColumnWidthRule([this](int width) { return ColumnWidths(width, WordGrid->cols()); });
+    // The last column 30 %, the others equal shares of the rest, but never
+    // narrower than their (two-line) captions; the last column gives way first.
+    setWrappedHeaders();
+    setColumnWidthRule([this](int width) {
+        QList<int> needed = ColumnWidths(width, WordGrid->cols());
+        for (int column = 0; column < needed.size(); ++column) {
+            const int own = neededWidth(column);
+            needed[column] = column + 1 < needed.size() ? qMax(needed[column], own) : own;
+        }
+        return FitColumnWidths(width, needed, needed.size() - 1);
+    });
 
     // Every column sorts by the number it holds; words without one as text.
     WordGrid->setSortKeyMaker(HotGridSortKeys(*WordGrid));

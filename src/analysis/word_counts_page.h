@@ -17,7 +17,8 @@ public:
     explicit WordCountsPage(QWidget *parent = nullptr);
 
     // The empty state with 6 columns in hits mode, 4 otherwise; the last column
-    // gets 30 % of `width`, the others share the rest.
+    // gets 30 % of `width`, the others share the rest, each at least as wide as
+    // its caption needs.
     void SetWordGrid(bool hitsMode, int width);
 
     // What a run reads: the hot items and hit counts tables; and the message

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,7 +44,14 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     form->addRow(new QLabel("Enter category number:", this));
     form->addRow(CatCategoryNumberCB, CatCategoriesBtn);
     form->addRow(new QLabel("Total pages to search (optional):", this));
-    form->addRow(CatNumPagesCB, new QLabel("(200 listings per page)", this));
+    // One row of its own: the label column is as wide as the category number box.
+    auto *pagesRow = new QHBoxLayout;
+    pagesRow->addWidget(CatNumPagesCB);
+    auto *perPage = new QLabel("(200 listings per page)", this);
+    perPage->setObjectName("CatListingsPerPageLabel");
+    pagesRow->addWidget(perPage);
+    pagesRow->addStretch();
+    form->addRow(pagesRow);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("<b>Search by category:</b>", this));

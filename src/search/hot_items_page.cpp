@@ -41,7 +41,8 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     HotFindBtn = addButton("HotFindBtn", "Find", "Find text in the table");
     HotDelRowBtn = addButton("HotDelRowBtn", "Row(s)", "Delete the selected rows");
     HotClearBtn = addButton("HotClearBtn", "Clear", "Clear the table");
-    setColumnWidthRule([](int width) { return ColumnWidths(width, HotColumnCount); });
+    setColumnWidthRule(
+        [this](int width) { return FitColumnWidths(width, neededWidths(), ColTitle); });
 
     connect(HotAbortBtn, &QPushButton::clicked, this, &HotItemsPage::AbortBtnClick);
     connect(HotFilterBtn, &QPushButton::toggled, this, [this](bool on) {
@@ -52,6 +53,23 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     connect(HotGrid, &Grid::rowsInserted, this, &HotItemsPage::HotGridDrawCell);
     connect(HotGrid, &Grid::rowsRemoved, this, &HotItemsPage::HotGridDrawCell);
     connect(HotGrid, &Grid::modelReset, this, &HotItemsPage::HotGridDrawCell);
+}
+
+// Every column but the title as wide as its caption, typical texts and the
+// cells of the table need; the title takes the rest.
+QList<int> HotItemsPage::neededWidths() const {
+    static const QList<QStringList> samples = {{"9999"},
+                                               {"888888888888"},
+                                               {"$1,234.56"},
+                                               {"Buy It Now", "$1,234.56"},
+                                               {"+$14.95 shipping", "Free shipping"},
+                                               {"12/31/2016 10:22:10 PM", "Dec-31 22-22"},
+                                               {}};
+    QList<int> widths;
+    for (int column = 0; column < HotColumnCount; ++column)
+        widths.append(column == ColTitle ? qMax(MinimumTitleWidth, neededWidth(column, {}, 0))
+                                         : neededWidth(column, samples[column]));
+    return widths;
 }
 
 void HotItemsPage::SetHotGrid(ListingKind kind) {
@@ -99,6 +117,8 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
         search_->dialogs.ShowError(QString::fromLocal8Bit(error.what()));
     }
     setBusy(false);
+    // The columns fit what the search found.
+    applyColumnWidths();
 }
 
 void HotItemsPage::setBusy(bool busy) {

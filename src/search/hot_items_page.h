@@ -39,6 +39,9 @@ public:
     Dialogs &dialogs() { return search_->dialogs; }
     SearchContext &searchContext() { return *search_; }
 
+    // The title column never gets less than this many pixels.
+    static constexpr int MinimumTitleWidth = 120;
+
     Grid *HotGrid;
     Grid *UndoGrid;
     Grid *FilterGrid;
@@ -56,6 +59,7 @@ signals:
     void searchStarting();
 
 private:
+    QList<int> neededWidths() const;
     void HotGridDrawCell();
     void setBusy(bool busy);
 

@@ -7,3 +7,9 @@
 // (whole-number division throughout). One column takes the whole width; no
 // columns give an empty list. The view lets the last column stretch.
 QList<int> ColumnWidths(int width, int count);
+
+// Column widths that give every column the width it needs (`needed`, one
+// entry per column) and the column `stretch` whatever is left of `width`, but
+// never less than it needs itself. When the needs add up to more than `width`
+// the widths add up to more too, and the table scrolls sideways.
+QList<int> FitColumnWidths(int width, const QList<int> &needed, int stretch);

@@ -3,12 +3,16 @@
 #include "base/status_panels.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
+#include "tables/html_cell_delegate.h"
 #include "tables/named_controls_view.h"
 #include "tables/status_bar_view.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,6 +52,9 @@ DataPage::DataPage(const Parts &parts, QWidget *parent) : QWidget(parent) {
 
 QPushButton *DataPage::addButton(const QString &name, const QString &caption, const QString &hint) {
     QPushButton *button = PageButton(buttons_, name, caption, hint, this);
+    // The style's usual minimum width would make a long row wider than the window.
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 2 * margin + 4);
     rowButtons_.append(button);
     return button;
 }
@@ -83,6 +90,47 @@ void DataPage::setColumnWidthRule(WidthRule rule) {
 
 int DataPage::tableWidth() const {
     return gridView_->table()->viewport()->width();
+}
+
+int DataPage::neededWidth(int column, const QStringList &samples, int maxRows) const {
+    const QTableView *table = gridView_->table();
+    const QFontMetrics metrics(table->font());
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table);
+    // The cell's text margins on both sides and the grid line.
+    const int padding = 2 * (margin + 1) + 2;
+    int widest = captionWidth(column);
+    for (const QString &sample : samples)
+        widest = qMax(widest, metrics.horizontalAdvance(sample) + padding);
+    const int rows = qMin(grid_->rows(), maxRows + 1);
+    for (int row = 1; row < rows; ++row) {
+        const QString text = gridView_->cellDelegate()->plainTextOf(grid_->cell(column, row));
+        if (!text.isEmpty())
+            widest = qMax(widest, metrics.horizontalAdvance(text) + padding);
+    }
+    return widest;
+}
+
+void DataPage::setWrappedHeaders() {
+    wrappedHeaders_ = true;
+    QHeaderView *header = gridView_->table()->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 2 * margin + 2);
+}
+
+int DataPage::captionWidth(int column) const {
+    const QHeaderView *header = gridView_->table()->horizontalHeader();
+    if (!wrappedHeaders_)
+        return header->sectionSizeHint(column);
+    static const QRegularExpression breaks(QStringLiteral("(?<=/)|\\s+"));
+    int widest = 0;
+    for (const QString &piece : grid_->cell(column, 0).split(breaks, Qt::SkipEmptyParts))
+        widest = qMax(widest, header->fontMetrics().horizontalAdvance(piece));
+    // Room for the margins and the sort mark, as the header itself reckons.
+    const QStyle *style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    return widest + 4 * margin + mark;
 }
 
 void DataPage::applyColumnWidths() {

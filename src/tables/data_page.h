@@ -45,6 +45,13 @@ class StatusPanels;
 // is first shown the table has no real width yet; the rule then runs again once
 // the page is on screen. Without a rule the page leaves the widths alone.
 //
+// A page whose columns should fit their content uses FitColumnWidths with
+// neededWidth() in its rule; a cell that is still cut short shows its whole
+// text as a tooltip.
+//
+// Buttons of the row are as wide as their captions need when space is short,
+// so that a row of eight controls fits the smallest window.
+//
 // Busy state: setBusy(true) enables the abort button and disables every other
 // button of the row and every widget passed to lockWhileBusy(); setBusy(false)
 // turns it around.
@@ -92,6 +99,12 @@ public:
     void applyColumnWidths(int width);
     // The width of the table's cell area in pixels.
     int tableWidth() const;
+    // The width column `column` needs to show its caption, each of `samples`
+    // and the visible text of its first `maxRows` data rows whole.
+    int neededWidth(int column, const QStringList &samples = {}, int maxRows = 500) const;
+    // Long captions break into two lines (at blanks and after a slash), so a
+    // column needs only the width of the longest piece of its caption.
+    void setWrappedHeaders();
 
     void lockWhileBusy(QWidget *widget);
     void setBusy(bool busy);
@@ -100,6 +113,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    int captionWidth(int column) const;
+
     Grid *grid_;
     StatusPanels *status_;
     GridView *gridView_;
@@ -113,4 +128,5 @@ private:
     QList<QWidget *> busyLocked_;
     WidthRule widthRule_;
     bool widthsPending_ = false;
+    bool wrappedHeaders_ = false;
 };

@@ -3,10 +3,12 @@
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextOption>
+#include <QToolTip>
 #include <QtMath>
 
 namespace {
@@ -155,4 +157,25 @@ QSize HtmlCellDelegate::sizeHint(const QStyleOptionViewItem &option,
         size.setWidth(qCeil(doc->idealWidth()) + margins);
     }
     return size;
+}
+
+QString HtmlCellDelegate::toolTipFor(const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const {
+    const QString cellText = index.data(Qt::DisplayRole).toString();
+    if (cellText.isEmpty() || sizeHint(option, index).width() <= option.rect.width())
+        return QString();
+    return plainTextOf(cellText);
+}
+
+bool HtmlCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option, const QModelIndex &index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = toolTipFor(option, index);
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), text, view, option.rect);
+    return true;
 }

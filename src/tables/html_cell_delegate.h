@@ -45,6 +45,11 @@ public:
     bool isHighlighted(const QString &cellText) const;
     static QColor highlightColor();
 
+    // The whole visible text of a cell too narrow to show it, else an empty text.
+    QString toolTipFor(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

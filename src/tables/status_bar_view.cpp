@@ -5,6 +5,31 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextDocumentFragment>
+
+namespace {
+constexpr int MinimumPanelWidth = 24;
+} // namespace
+
+// A panel asks the layout for its wanted width and gives way down to a small minimum.
+class PanelLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int textWidth() const { return QLabel::sizeHint().width(); }
+    void setWantedWidth(int width) {
+        if (width == wanted_)
+            return;
+        wanted_ = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {wanted_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {MinimumPanelWidth, QLabel::minimumSizeHint().height()};
+    }
+
+private:
+    int wanted_ = 0;
+};
 
 StatusBarView::StatusBarView(StatusPanels *panels, const QList<int> &widths, QWidget *parent)
     : QFrame(parent), panels_(panels) {
@@ -12,11 +37,11 @@ StatusBarView::StatusBarView(StatusPanels *panels, const QList<int> &widths, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     for (int panel = 0; panel < panels_->count(); ++panel) {
-        auto *label = new QLabel(this);
+        auto *label = new PanelLabel(this);
         label->setObjectName(QString("panel%1").arg(panel));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedWidth(widths.value(panel, DefaultPanelWidth));
         label->setTextInteractionFlags(Qt::NoTextInteraction);
+        widths_.append(widths.value(panel, DefaultPanelWidth));
         layout->addWidget(label);
         labels_.append(label);
         showText(panel);
@@ -26,12 +51,24 @@ StatusBarView::StatusBarView(StatusPanels *panels, const QList<int> &widths, QWi
 }
 
 void StatusBarView::showText(int panel) {
-    QLabel *label = labels_.value(panel);
+    PanelLabel *label = labels_.value(panel);
     if (!label)
         return;
     const QString text = panels_->text(panel);
-    label->setTextFormat(HtmlCellDelegate::isMarkup(text) ? Qt::RichText : Qt::PlainText);
+    const bool markup = HtmlCellDelegate::isMarkup(text);
+    label->setTextFormat(markup ? Qt::RichText : Qt::PlainText);
     label->setText(text);
+    label->setToolTip(markup ? QTextDocumentFragment::fromHtml(text).toPlainText() : text);
+    label->setWantedWidth(qMax(widths_.value(panel), text.isEmpty() ? 0 : label->textWidth()));
+}
+
+QLabel *StatusBarView::panelLabel(int panel) const {
+    return labels_.value(panel);
+}
+
+int StatusBarView::wantedWidth(int panel) const {
+    const PanelLabel *label = labels_.value(panel);
+    return label == nullptr ? 0 : label->sizeHint().width();
 }
 
 ProgressView::ProgressView(StatusPanels *panels, QWidget *parent)

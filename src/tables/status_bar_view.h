@@ -5,10 +5,13 @@
 #include <QProgressBar>
 
 class QLabel;
+class PanelLabel;
 class StatusPanels;
 
-// A row of fixed-width panels showing the texts of a StatusPanels, with the
-// tables' HTML subset rendered.
+// A row of panels showing the texts of a StatusPanels, with the tables' HTML
+// subset rendered. A panel is as wide as its text needs, and at least its
+// given width while there is room; when the row is short of room the panels
+// give way down to a small minimum and show their whole text as a tooltip.
 class StatusBarView : public QFrame {
     Q_OBJECT
 public:
@@ -18,13 +21,17 @@ public:
     static constexpr int DefaultPanelWidth = 100;
 
     int panelCount() const { return labels_.size(); }
-    QLabel *panelLabel(int panel) const { return labels_.value(panel); }
+    QLabel *panelLabel(int panel) const;
+
+    // The width panel `panel` asks for: its given width or its text's, the larger.
+    int wantedWidth(int panel) const;
 
 private:
     void showText(int panel);
 
     StatusPanels *panels_;
-    QList<QLabel *> labels_;
+    QList<PanelLabel *> labels_;
+    QList<int> widths_;
 };
 
 // A progress bar that follows the progress state of a StatusPanels: hidden at

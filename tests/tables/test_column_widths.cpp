@@ -7,6 +7,8 @@ class TestColumnWidths : public QObject {
 private slots:
     void columnWidths_data();
     void columnWidths();
+    void fitColumnWidths_data();
+    void fitColumnWidths();
 };
 
 void TestColumnWidths::columnWidths_data() {
@@ -33,6 +35,35 @@ void TestColumnWidths::columnWidths() {
     QFETCH(int, count);
     QFETCH(QList<int>, expected);
     QCOMPARE(ColumnWidths(width, count), expected);
+}
+
+void TestColumnWidths::fitColumnWidths_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("needed");
+    QTest::addColumn<int>("stretch");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("last column takes the rest")
+        << 500 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 360};
+    QTest::newRow("first column takes the rest")
+        << 500 << QList<int>{40, 100, 120} << 0 << QList<int>{280, 100, 120};
+    QTest::newRow("middle column takes the rest")
+        << 300 << QList<int>{40, 10, 120} << 1 << QList<int>{40, 140, 120};
+    QTest::newRow("exactly enough")
+        << 260 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 120};
+    QTest::newRow("too narrow: every column keeps its need")
+        << 200 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 120};
+    QTest::newRow("no stretch column") << 500 << QList<int>{40, 100} << -1 << QList<int>{40, 100};
+    QTest::newRow("stretch beyond the columns")
+        << 500 << QList<int>{40, 100} << 2 << QList<int>{40, 100};
+    QTest::newRow("no columns") << 500 << QList<int>{} << 0 << QList<int>{};
+}
+
+void TestColumnWidths::fitColumnWidths() {
+    QFETCH(int, width);
+    QFETCH(QList<int>, needed);
+    QFETCH(int, stretch);
+    QFETCH(QList<int>, expected);
+    QCOMPARE(FitColumnWidths(width, needed, stretch), expected);
 }
 
 QTEST_GUILESS_MAIN(TestColumnWidths)

@@ -28,6 +28,7 @@ private slots:
     void busyStateSwapsAbortAndTheRest();
     void extraWidgetsTakeTheirPlaces();
     void progressAndPanelsFollowTheStatus();
+    void panelsSizeToTheirText();
 };
 
 void TestDataPage::partsCarryTheirNames() {
@@ -150,6 +151,28 @@ void TestDataPage::progressAndPanelsFollowTheStatus() {
     QVERIFY(!progress->isVisible());
     page.status()->setText(1, "Done");
     QCOMPARE(page.statusBarView()->panelLabel(1)->text(), QString("Done"));
+}
+
+void TestDataPage::panelsSizeToTheirText() {
+    DataPage page(TestParts());
+    page.resize(900, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QLabel *first = page.statusBarView()->panelLabel(0);
+    QLabel *second = page.statusBarView()->panelLabel(1);
+    // At rest, with room to spare, the panels keep their given widths.
+    QTRY_COMPARE(first->width(), 120);
+    QCOMPARE(second->width(), 80);
+    // A text wider than its panel widens the panel; markup counts as what it shows.
+    const QString text = "Estimated Time Left: <font color=\"#FF0000\">00:12:34</font>";
+    page.status()->setText(1, text);
+    const int shown = second->fontMetrics().horizontalAdvance("Estimated Time Left: 00:12:34");
+    QTRY_VERIFY(second->width() >= shown);
+    QCOMPARE(second->toolTip(), QString("Estimated Time Left: 00:12:34"));
+    QCOMPARE(first->width(), 120);
+    // Short of room the panels give way instead of widening the page.
+    page.status()->setText(0, QString(300, QLatin1Char('x')));
+    QVERIFY(page.statusBarView()->minimumSizeHint().width() < 300);
 }
 
 QTEST_MAIN(TestDataPage)

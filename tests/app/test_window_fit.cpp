@@ -1,0 +1,152 @@
+#include "analysis/word_counts_page.h"
+#include "app/main_form.h"
+#include "base/shared_values.h"
+#include "search/category_search_page.h"
+#include "search/hot_items_page.h"
+#include "search/hot_table.h"
+#include "support/scripted_dialogs.h"
+#include "tables/grid.h"
+#include "tables/grid_view.h"
+#include "tables/html_cell_delegate.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The window at its first-start size: what the user must be able to read.
+class TestWindowFit : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TMainForm> form_;
+
+    // The option a view gives its delegate for a cell.
+    static QStyleOptionViewItem CellOption(const QTableView *table, const QModelIndex &index) {
+        QStyleOptionViewItem option;
+        option.initFrom(table);
+        option.widget = table;
+        option.font = table->font();
+        option.rect = table->visualRect(index);
+        return option;
+    }
+    static void VerifyInside(const QWidget *widget, const QWidget *page) {
+        const QRect inPage(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        QVERIFY2(page->rect().contains(inPage),
+                 qPrintable(widget->objectName() + " lies outside its page"));
+    }
+
+private slots:
+    void initTestCase() {
+        TMainForm::Options options;
+        options.showSplash = false;
+        form_ = std::make_unique<TMainForm>(SharedValues::forExecutable(dir_.filePath("quillory")),
+                                            dialogs_, options);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCOMPARE(form_->size(), QSize(800, 600));
+        form_->MainOfficePager->setCurrentIndex(1);
+    }
+
+    void hotItemsCellsReadable_data() {
+        QTest::addColumn<int>("column");
+        QTest::newRow("bids") << ColBids;
+        QTest::newRow("item number") << ColItem;
+        QTest::newRow("price") << ColPrice;
+        QTest::newRow("buy it now") << ColBIN;
+        QTest::newRow("shipping") << ColShip;
+        QTest::newRow("time") << ColTime;
+    }
+    void hotItemsCellsReadable() {
+        QFETCH(int, column);
+        HotItemsPage *page = form_->hotItemsPage;
+        form_->DataPager->setCurrentWidget(page);
+        page->SetHotGrid("CUR");
+        HotListing listing;
+        listing.bids = "125";
+        listing.item = "256123456789";
+        listing.price = "$1,234.56";
+        listing.bin = "Buy It Now";
+        listing.ship = "+$14.95 shipping";
+        listing.time = "12/31/2016 10:22:10 PM";
+        listing.titleLink = "<a href=\"http://www.ebay.com/itm/256123456789\">Vintage brass table "
+                            "lamp with pleated linen shade, rewired, works great</a>";
+        QVERIFY(AddHotRow(*page->HotGrid, listing, 0));
+        QTRY_VERIFY(page->hotGridView->table()->columnWidth(ColTitle) > 0);
+
+        QTableView *table = page->hotGridView->table();
+        const QModelIndex cell = page->HotGrid->index(0, column);
+        const int textWidth = table->fontMetrics().horizontalAdvance(cell.data().toString());
+        QVERIFY2(table->columnWidth(column) >= textWidth,
+                 qPrintable(QString("column %1 is %2 px for a %3 px text")
+                                .arg(column)
+                                .arg(table->columnWidth(column))
+                                .arg(textWidth)));
+        // The delegate agrees: the cell is not cut, so it needs no tooltip.
+        QCOMPARE(page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, cell), cell),
+                 QString());
+        const QString caption = page->HotGrid->cell(column, 0);
+        QVERIFY(table->columnWidth(column) >=
+                table->horizontalHeader()->fontMetrics().horizontalAdvance(caption));
+    }
+
+    void cutTitleShowsItsTextAsTooltip() {
+        HotItemsPage *page = form_->hotItemsPage;
+        QTableView *table = page->hotGridView->table();
+        QVERIFY(table->columnWidth(ColTitle) >= HotItemsPage::MinimumTitleWidth);
+        const QModelIndex title = page->HotGrid->index(0, ColTitle);
+        table->setColumnWidth(ColTitle, 60);
+        QCOMPARE(
+            page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, title), title),
+            QString("Vintage brass table lamp with pleated linen shade, rewired, works great"));
+    }
+
+    void wordCountsHeadersAndButtonsReadable() {
+        WordCountsPage *page = form_->wordCountsPage;
+        form_->DataPager->setCurrentWidget(page);
+        page->SetWordGrid(true, form_->hotItemsPage->tableWidth());
+        QTableView *table = page->wordGridView->table();
+        QHeaderView *header = table->horizontalHeader();
+        QTRY_VERIFY(table->columnWidth(0) > 0);
+        QCOMPARE(page->WordGrid->cols(), 6);
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < page->WordGrid->cols(); ++column) {
+            const QString caption = page->WordGrid->cell(column, 0);
+            const QRect room(0, 0, header->sectionSize(column) - 2 * margin, 1000);
+            const QRect needed =
+                header->fontMetrics().boundingRect(room, Qt::TextWordWrap, caption);
+            QVERIFY2(needed.width() <= room.width() && needed.height() <= header->height(),
+                     qPrintable(caption + " does not fit its header"));
+        }
+        for (QWidget *control : page->findChildren<QAbstractButton *>()) {
+            if (!control->isVisible())
+                continue;
+            auto *button = static_cast<QAbstractButton *>(control);
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                     qPrintable(button->objectName() + " is cut"));
+            VerifyInside(button, page);
+        }
+        QVERIFY(page->UseHitDataCB->width() >= page->UseHitDataCB->sizeHint().width());
+    }
+
+    void listingsPerPageLabelReadable() {
+        form_->HotItemsSearchOfficePager->setCurrentWidget(form_->categoryPage);
+        auto *label = form_->categoryPage->findChild<QLabel *>("CatListingsPerPageLabel");
+        QVERIFY(label != nullptr);
+        QTRY_VERIFY(label->isVisible());
+        QCOMPARE(label->text(), QString("(200 listings per page)"));
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        VerifyInside(label, form_->categoryPage);
+    }
+};
+
+QTEST_MAIN(TestWindowFit)
+#include "test_window_fit.moc"
