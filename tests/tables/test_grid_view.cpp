@@ -398,10 +398,15 @@ private slots:
         StatusPanels panels(4);
         panels.setText(3, "Total Pages Found: 2");
         StatusBarView bar(&panels, {105, 165, 175, 82});
+        bar.resize(800, 30);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
         QCOMPARE(bar.panelCount(), 4);
         QCOMPARE(bar.panelLabel(0)->width(), 105);
-        QCOMPARE(bar.panelLabel(3)->width(), 82);
         QCOMPARE(bar.panelLabel(3)->text(), QString("Total Pages Found: 2"));
+        // Wider than its given 82 pixels: the panel takes what its text needs.
+        QVERIFY(bar.panelLabel(3)->width() >=
+                bar.panelLabel(3)->fontMetrics().horizontalAdvance("Total Pages Found: 2"));
 
         const QString count = "Hot Items: <font color=\"#FF0000\">3</font>";
         panels.setText(0, count);
