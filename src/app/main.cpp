@@ -9,7 +9,8 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillory");
-    QApplication::setApplicationDisplayName("Quillory Version 2");
+    // No display name: the platform would append it to every window and
+    // message-box title, which name the program already.
 
     MessageBoxDialogs dialogs;
     TMainForm::Options options;

@@ -1,17 +1,18 @@
 #include "base/message_box_dialogs.h"
 
-#include <QApplication>
+#include "base/shared_values.h"
+
 #include <QMessageBox>
 
 void MessageBoxDialogs::ShowWarning(const QString &text) {
-    QMessageBox::warning(parent_, QApplication::applicationName(), text);
+    QMessageBox::warning(parent_, AppTitle, text);
 }
 
 void MessageBoxDialogs::ShowError(const QString &text) {
-    QMessageBox::critical(parent_, QApplication::applicationName(), text);
+    QMessageBox::critical(parent_, AppTitle, text);
 }
 
 bool MessageBoxDialogs::AskYesNo(const QString &text) {
-    return QMessageBox::question(parent_, QApplication::applicationName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent_, AppTitle, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }

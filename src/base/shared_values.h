@@ -13,6 +13,8 @@ constexpr int ColTime = 5;
 constexpr int ColTitle = 6;
 constexpr int HotColumnCount = 7;
 
+// The program's title: message boxes carry it; window captions name the program themselves.
+inline const QString AppTitle = QStringLiteral("Quillory Version 2");
 inline const QString BidsUpperLimit = QStringLiteral("100000");
 inline const QString ItemsPerPage = QStringLiteral("200");
 inline const QString ClearHistoryText = QStringLiteral("-- clear history --");
