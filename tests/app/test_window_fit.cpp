@@ -69,7 +69,7 @@ private slots:
         QFETCH(int, column);
         HotItemsPage *page = form_->hotItemsPage;
         form_->DataPager->setCurrentWidget(page);
-        page->SetHotGrid("CUR");
+        page->SetHotGrid(ListingKind::Current);
         HotListing listing;
         listing.bids = "125";
         listing.item = "256123456789";
