@@ -9,6 +9,7 @@
 #include "base/ini_file.h"
 #include "base/pump_events.h"
 #include "base/settings_store.h"
+#include "catbrowser/cat_form.h"
 #include "notices/notices.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
@@ -121,6 +122,9 @@ void TMainForm::FormCreate(const Options &options) {
     MainOfficePager->addTab(buildHotItemsPage(), "Hot Items ");
     MainOfficePager->addTab(buildToolsPage(), "Tools ");
     setCentralWidget(MainOfficePager);
+    catForm = new TCatForm(shell, options.makerAddresses.HelpPageAddress, dialogs_, this);
+    connect(categoryPage->CatCategoriesBtn, &QPushButton::clicked, this,
+            &TMainForm::CatCategoriesBtnClick);
 
     setFirstItems();
     MainOfficePager->setCurrentIndex(0);
@@ -381,6 +385,12 @@ void TMainForm::FormShow() {
     PumpEvents();
     notices->FormShowCheck();
     WelcomeBrowser->setUrl(QUrl(values_.WelcomePageAddress));
+}
+
+void TMainForm::CatCategoriesBtnClick() {
+    const QString chosen = catForm->ChooseCategory(categoryPage->CatEbaySiteCB->currentText());
+    if (!chosen.isEmpty())
+        categoryPage->CatCategoryNumberCB->setEditText(chosen);
 }
 
 void TMainForm::changeEvent(QEvent *event) {

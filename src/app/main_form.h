@@ -23,6 +23,7 @@ class QComboBox;
 class QTabWidget;
 class RowCommandsView;
 class TableFileMenus;
+class TCatForm;
 class QWebEngineView;
 class Shell;
 class SignInPrompt;
@@ -68,6 +69,7 @@ public:
     RowCommandsView *hitRowCommands;
     RowCommandsView *wordRowCommands;
     Notices *notices;
+    TCatForm *catForm;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,6 +79,7 @@ protected:
 private:
     void FormCreate(const Options &options);
     void FormShow();
+    void CatCategoriesBtnClick();
     void buildToolbar();
     QWidget *buildHotItemsPage();
     QWidget *buildToolsPage();

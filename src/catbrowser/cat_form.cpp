@@ -1,0 +1,236 @@
+#include "catbrowser/cat_form.h"
+
+#include "base/dialogs.h"
+#include "base/shared_values.h"
+#include "catbrowser/category_link.h"
+#include "web/browser_view.h"
+#include "web/desktop.h"
+#include "web/site_pages.h"
+#include "web/text_helpers.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+const QString NotACategoryNumberText = QStringLiteral("The copied value is not a category number.");
+
+QPushButton *Button(const char *name, const QString &caption, QWidget *parent) {
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A browser whose links that ask for a new window open in the same view.
+class CategoryBrowser : public QWebEngineView {
+public:
+    using QWebEngineView::QWebEngineView;
+
+protected:
+    QWebEngineView *createWindow(QWebEnginePage::WebWindowType) override { return this; }
+};
+
+} // namespace
+
+TCatForm::TCatForm(Shell &shell, const QString &helpPageAddress, Dialogs &dialogs, QWidget *owner)
+    : QDialog(owner), shell_(shell), helpPageAddress_(helpPageAddress), dialogs_(dialogs) {
+    setObjectName("CatForm");
+    setWindowTitle("eBay Categories");
+    setModal(true);
+
+    BackBtn = Button("BackBtn", "Back", this);
+    LaunchBtn = Button("LaunchBtn", "Launch in Browser", this);
+    ForwardBtn = Button("ForwardBtn", "Forward", this);
+    StopBtn = Button("StopBtn", "Stop", this);
+    RefreshBtn = Button("RefreshBtn", "Refresh", this);
+    HomeBtn = Button("HomeBtn", "Home", this);
+    FindBtn = Button("FindBtn", "Find", this);
+    HintLabel = new QLabel(
+        "Hover your mouse overtop the category links to get the corresponding category number",
+        this);
+    HintLabel->setObjectName("HintLabel");
+    HintLabel->setFrameShape(QFrame::StyledPanel);
+    HintLabel->setWordWrap(true);
+    NumberLabel = new QLabel("Category Number:", this);
+    NumberLabel->setObjectName("NumberLabel");
+    CatNumEdit = new QLineEdit(this);
+    CatNumEdit->setObjectName("CatNumEdit");
+    NumberLabel->setBuddy(CatNumEdit);
+    CatLabel = new QLabel("Category: none", this);
+    CatLabel->setObjectName("CatLabel");
+    CatLabel->setTextFormat(Qt::PlainText);
+    ClearBtn = Button("ClearBtn", "Clear", this);
+    DoneBtn = Button("DoneBtn", "Done", this);
+    DoneBtn->setDefault(true);
+    WebBrowser = new CategoryBrowser(this);
+    WebBrowser->setObjectName("WebBrowser");
+    WebMenu = new QMenu(this);
+    WebMenu->setObjectName("WebMenu");
+    Copy1 = WebMenu->addAction("Copy Category Number");
+    Copy1->setObjectName("Copy1");
+    BackBtn->setEnabled(false);
+    ForwardBtn->setEnabled(false);
+    buildLayout();
+
+    WebBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WebBrowser, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { WebMenu->popup(WebBrowser->mapToGlobal(at)); });
+    connect(Copy1, &QAction::triggered, this, &TCatForm::Copy1Click);
+    connect(WebBrowser->page(), &QWebEnginePage::linkHovered, this,
+            &TCatForm::WebBrowserStatusTextChange);
+    for (QWebEnginePage::WebAction command : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        connect(WebBrowser->pageAction(command), &QAction::changed, this,
+                &TCatForm::WebBrowserCommandStateChange);
+    connect(BackBtn, &QPushButton::clicked, this, &TCatForm::BackBtnClick);
+    connect(ForwardBtn, &QPushButton::clicked, this, &TCatForm::ForwardBtnClick);
+    connect(StopBtn, &QPushButton::clicked, this, &TCatForm::StopBtnClick);
+    connect(RefreshBtn, &QPushButton::clicked, this, &TCatForm::RefreshBtnClick);
+    connect(HomeBtn, &QPushButton::clicked, this, &TCatForm::HomeBtnClick);
+    connect(LaunchBtn, &QPushButton::clicked, this, &TCatForm::LaunchBtnClick);
+    connect(FindBtn, &QPushButton::clicked, this, &TCatForm::FindBtnClick);
+    connect(ClearBtn, &QPushButton::clicked, this, &TCatForm::ClearBtnClick);
+    connect(DoneBtn, &QPushButton::clicked, this, &TCatForm::DoneBtnClick);
+
+    setMinimumSize(800, 500);
+    resize(804, 500);
+}
+
+void TCatForm::buildLayout() {
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button :
+         {BackBtn, LaunchBtn, ForwardBtn, StopBtn, RefreshBtn, HomeBtn, FindBtn})
+        buttons->addWidget(button);
+    buttons->addStretch();
+
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(NumberLabel);
+    choice->addWidget(CatNumEdit);
+    choice->addWidget(CatLabel, 1);
+    choice->addWidget(ClearBtn);
+    choice->addWidget(DoneBtn);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(HintLabel);
+    layout->addLayout(choice);
+    layout->addWidget(WebBrowser, 1);
+}
+
+void TCatForm::OpenCategoryPage(const QString &site) {
+    ShowHtml(WebBrowser, CategoryLoadingHtml);
+    CategoryPageAddress = CategoryOverviewAddress(site);
+    WebBrowser->setUrl(QUrl(CategoryPageAddress));
+}
+
+QString TCatForm::ChooseCategory(const QString &site) {
+    // A hidden browser is slow to take the loading text, so the window shows
+    // first and the loading starts right after.
+    CategoryPageAddress = CategoryOverviewAddress(site);
+    QTimer::singleShot(0, this, [this, site] { OpenCategoryPage(site); });
+    exec();
+    return ChosenCategory;
+}
+
+void TCatForm::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TCatForm::FormShow() {
+    ChosenCategory.clear();
+    CatNumEdit->clear();
+    CentreOnWindow(this, parentWidget());
+}
+
+void TCatForm::WebBrowserStatusTextChange(const QString &text) {
+    QString number;
+    QString name;
+    if (!ParseCategoryLink(text, &number, &name))
+        return;
+    CatNumEdit->setText(number);
+    CatLabel->setText("Category: " + name);
+}
+
+void TCatForm::WebBrowserCommandStateChange() {
+    BackBtn->setEnabled(WebBrowser->pageAction(QWebEnginePage::Back)->isEnabled());
+    ForwardBtn->setEnabled(WebBrowser->pageAction(QWebEnginePage::Forward)->isEnabled());
+}
+
+void TCatForm::BackBtnClick() {
+    WebBrowser->back();
+}
+
+void TCatForm::ForwardBtnClick() {
+    WebBrowser->forward();
+}
+
+void TCatForm::StopBtnClick() {
+    WebBrowser->stop();
+}
+
+void TCatForm::RefreshBtnClick() {
+    WebBrowser->reload();
+}
+
+void TCatForm::HomeBtnClick() {
+    if (!CategoryPageAddress.isEmpty())
+        WebBrowser->setUrl(QUrl(CategoryPageAddress));
+}
+
+void TCatForm::LaunchBtnClick() {
+    // The loading text is no page of its own: the help page stands in.
+    const QUrl current = WebBrowser->url();
+    if (IsWebAddress(current))
+        ShellOpen(shell_, current);
+    else
+        ShellOpen(shell_, helpPageAddress_);
+}
+
+void TCatForm::FindBtnClick() {
+    ShowBrowserFind(WebBrowser);
+}
+
+void TCatForm::Copy1Click() {
+    // The browser's copy of the selection; without one the clipboard keeps
+    // what it held.
+    const QString selection = WebBrowser->selectedText();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!selection.isEmpty())
+        clipboard->setText(selection);
+    const QString copied = clipboard->text().trimmed();
+    if (IsWholeNumber(copied)) {
+        ChosenCategory = copied;
+        CatNumEdit->setText(copied);
+    } else {
+        dialogs_.ShowWarning(NotACategoryNumberText);
+    }
+}
+
+void TCatForm::ClearBtnClick() {
+    ChosenCategory.clear();
+    CatNumEdit->clear();
+    QGuiApplication::clipboard()->clear();
+}
+
+void TCatForm::DoneBtnClick() {
+    if (!CatNumEdit->text().isEmpty()) {
+        ChosenCategory = CatNumEdit->text();
+    } else {
+        const QString selected = CleanTrim(WebBrowser->selectedText());
+        if (IsWholeNumber(selected))
+            ChosenCategory = selected;
+    }
+    close();
+}

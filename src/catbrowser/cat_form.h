@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+
+class Dialogs;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QWebEngineView;
+class Shell;
+
+// The category browser: eBay's category overview of a site in an embedded
+// browser. Hovering a category link shows its number and name; Done hands the
+// number back.
+class TCatForm : public QDialog {
+    Q_OBJECT
+public:
+    TCatForm(Shell &shell, const QString &helpPageAddress, Dialogs &dialogs, QWidget *owner);
+
+    QPushButton *BackBtn;
+    QPushButton *LaunchBtn;
+    QPushButton *ForwardBtn;
+    QPushButton *StopBtn;
+    QPushButton *RefreshBtn;
+    QPushButton *HomeBtn;
+    QPushButton *FindBtn;
+    QLabel *HintLabel;
+    QLabel *NumberLabel;
+    QLineEdit *CatNumEdit;
+    QLabel *CatLabel;
+    QPushButton *ClearBtn;
+    QPushButton *DoneBtn;
+    QWebEngineView *WebBrowser;
+    QMenu *WebMenu;
+    QAction *Copy1;
+
+    // The number handed back; empty means no choice.
+    QString ChosenCategory;
+    // The site's category overview, where Home goes.
+    QString CategoryPageAddress;
+
+    // Shows the loading text and starts loading the site's category overview.
+    void OpenCategoryPage(const QString &site);
+    // OpenCategoryPage, then the window modally; the chosen number (or empty).
+    QString ChooseCategory(const QString &site);
+
+    void WebBrowserStatusTextChange(const QString &text);
+    void BackBtnClick();
+    void ForwardBtnClick();
+    void StopBtnClick();
+    void RefreshBtnClick();
+    void HomeBtnClick();
+    void LaunchBtnClick();
+    void FindBtnClick();
+    void Copy1Click();
+    void ClearBtnClick();
+    void DoneBtnClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void buildLayout();
+    void WebBrowserCommandStateChange();
+
+    Shell &shell_;
+    QString helpPageAddress_;
+    Dialogs &dialogs_;
+};

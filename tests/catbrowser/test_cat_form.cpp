@@ -1,0 +1,284 @@
+#include "app/main_form.h"
+#include "base/scripted_dialogs.h"
+#include "catbrowser/cat_form.h"
+#include "search/category_search_page.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+#include "support/recording_shell.h"
+#include "web/page_fetcher.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkProxyFactory>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int WebTimeoutMs = 30000;
+const QString Overview = QStringLiteral("http://listings.ebay.com/_W0QQloctZShowCatIds");
+const QString HelpPage = QStringLiteral("https://maker.example/help");
+
+QVariant RunScript(QWebEngineView *view, const QString &script) {
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, WebTimeoutMs))
+        return QVariant();
+    return result;
+}
+
+void SelectElement(QWebEngineView *view, const QString &id) {
+    RunScript(view, QStringLiteral("window.getSelection().selectAllChildren("
+                                   "document.getElementById('%1')); true")
+                        .arg(id));
+}
+
+QPoint ElementPoint(QWebEngineView *view, const QString &id) {
+    const QVariantList box =
+        RunScript(view, QStringLiteral("var r = document.getElementById('%1')"
+                                       ".getBoundingClientRect(); [r.x + 10, r.y + r.height / 2]")
+                            .arg(id))
+            .toList();
+    return QPoint(box.value(0).toInt(), box.value(1).toInt());
+}
+
+QWidget *Surface(QWebEngineView *view) {
+    return view->focusProxy() ? view->focusProxy() : view;
+}
+
+// Moves the mouse over the element, the way a user would.
+void HoverElement(QWebEngineView *view, const QString &id) {
+    const QPoint target = ElementPoint(view, id);
+    QWidget *surface = Surface(view);
+    QTest::mouseMove(surface, target + QPoint(0, 40));
+    QTest::mouseMove(surface, target);
+}
+
+// Runs the check once the window shows and ready() holds, then closes the
+// window if the check left it open. It waits by polling, so it never runs
+// inside an event loop the window's own code is waiting in.
+void WhenShown(QWidget *window, std::function<bool()> ready, std::function<void()> check) {
+    QTimer::singleShot(50, window, [window, ready, check] {
+        if (window->isVisible() && ready()) {
+            check();
+            if (window->isVisible())
+                window->close();
+            return;
+        }
+        WhenShown(window, ready, check);
+    });
+}
+
+} // namespace
+
+class TestCatForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void categoriesButtonHandsTheHoveredNumberBack();
+    void doneTakesTypedTextOrASelectedNumber();
+    void copyCategoryNumber();
+    void clearEmptiesTheClipboard();
+    void historyButtonsFollowThePage();
+    void launchOpensThePageOrTheHelpPage();
+
+private:
+    bool waitForTitle(const QString &title);
+
+    QTemporaryDir dir_;
+    FixtureServer server_;
+    ScriptedDialogs dialogs_;
+    RecordingShell shell_;
+    std::unique_ptr<TCatForm> form_;
+};
+
+void TestCatForm::initTestCase() {
+    QVERIFY(server_.start());
+    // The browser reads the proxy once, when it starts, as the program's
+    // page fetcher has it set up by then.
+    server_.useAsProxy();
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    FixtureRoute overview = FixtureRoute::exact(Overview);
+    overview.filePath = FixturePath("catbrowser/category_overview.html");
+    server_.addRoute(overview);
+    FixtureRoute books = FixtureRoute::exact("http://listings.ebay.com/Books-/267");
+    books.filePath = FixturePath("catbrowser/books.html");
+    server_.addRoute(books);
+}
+
+void TestCatForm::init() {
+    dialogs_.messages.clear();
+    shell_.opened.clear();
+    form_ = std::make_unique<TCatForm>(shell_, HelpPage, dialogs_, nullptr);
+}
+
+void TestCatForm::cleanup() {
+    form_.reset();
+}
+
+bool TestCatForm::waitForTitle(const QString &title) {
+    if (QTest::qWaitFor([&] { return form_->WebBrowser->title() == title; }, WebTimeoutMs))
+        return true;
+    qWarning() << "still at" << form_->WebBrowser->url() << form_->WebBrowser->title();
+    return false;
+}
+
+void TestCatForm::categoriesButtonHandsTheHoveredNumberBack() {
+    TMainForm::Options options;
+    options.showSplash = false;
+    options.makerAddresses = MakerAddresses();
+    options.shell = &shell_;
+    TMainForm main(SharedValues::forExecutable(dir_.filePath("quillory")), dialogs_, options);
+    main.fetcher().setCookieFile(dir_.filePath("cookies.txt"));
+    main.show();
+    main.categoryPage->CatEbaySiteCB->setCurrentIndex(0);
+    server_.clearRequests();
+
+    bool checked = false;
+    TCatForm *cat = main.catForm;
+    const auto loading = [cat] { return cat->WebBrowser->url().toString() == Overview; };
+    WhenShown(cat, loading, [&] {
+        QVERIFY(cat->isModal());
+        QCOMPARE(cat->windowTitle(), QString("eBay Categories"));
+        QCOMPARE(cat->CategoryPageAddress, Overview);
+        QVERIFY(QTest::qWaitFor([&] { return cat->WebBrowser->title() == "All Categories"; },
+                                WebTimeoutMs));
+        QCOMPARE(cat->CatLabel->text(), QString("Category: none"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (HoverElement(cat->WebBrowser, "sch"), cat->CatNumEdit->text() == "9355"),
+            WebTimeoutMs);
+        QCOMPARE(cat->CatLabel->text(), QString("Category: Cell Phones Smartphones"));
+        // Hovering alone chooses nothing: closing by the border hands nothing back.
+        QVERIFY(cat->ChosenCategory.isEmpty());
+        cat->DoneBtn->click();
+        checked = true;
+    });
+    main.categoryPage->CatCategoriesBtn->click();
+    QVERIFY(checked);
+    QCOMPARE(main.categoryPage->CatCategoryNumberCB->currentText(), QString("9355"));
+    QCOMPARE(server_.requests().value(0).address, Overview);
+}
+
+void TestCatForm::doneTakesTypedTextOrASelectedNumber() {
+    form_->show();
+    form_->OpenCategoryPage("ebay.com");
+    QVERIFY(waitForTitle("All Categories"));
+
+    // Typed text goes back as typed, number or not.
+    form_->CatNumEdit->setText("not a number");
+    form_->DoneBtnClick();
+    QCOMPARE(form_->ChosenCategory, QString("not a number"));
+    QVERIFY(!form_->isVisible());
+
+    // Showing again starts with no choice and an empty box.
+    form_->show();
+    QVERIFY(form_->ChosenCategory.isEmpty());
+    QVERIFY(form_->CatNumEdit->text().isEmpty());
+    SelectElement(form_->WebBrowser, "num");
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->WebBrowser->selectedText().isEmpty(), WebTimeoutMs);
+    form_->DoneBtnClick();
+    QCOMPARE(form_->ChosenCategory, QString("20081"));
+
+    // A selection that is no number leaves the choice as it was.
+    form_->show();
+    SelectElement(form_->WebBrowser, "word");
+    QTRY_COMPARE_WITH_TIMEOUT(form_->WebBrowser->selectedText(), QString("Antiques"), WebTimeoutMs);
+    form_->DoneBtnClick();
+    QVERIFY(form_->ChosenCategory.isEmpty());
+    QVERIFY(!form_->isVisible());
+}
+
+void TestCatForm::copyCategoryNumber() {
+    form_->show();
+    form_->OpenCategoryPage("ebay.com");
+    QVERIFY(waitForTitle("All Categories"));
+    QCOMPARE(form_->Copy1->text(), QString("Copy Category Number"));
+
+    SelectElement(form_->WebBrowser, "num");
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->WebBrowser->selectedText().isEmpty(), WebTimeoutMs);
+    form_->Copy1->trigger();
+    QCOMPARE(form_->ChosenCategory, QString("20081"));
+    QCOMPARE(form_->CatNumEdit->text(), QString("20081"));
+    QVERIFY(dialogs_.messages.isEmpty());
+
+    SelectElement(form_->WebBrowser, "word");
+    QTRY_COMPARE_WITH_TIMEOUT(form_->WebBrowser->selectedText(), QString("Antiques"), WebTimeoutMs);
+    form_->Copy1->trigger();
+    QCOMPARE(dialogs_.texts(), QStringList("The copied value is not a category number."));
+    QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);
+    QCOMPARE(form_->ChosenCategory, QString("20081"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("Antiques"));
+}
+
+void TestCatForm::clearEmptiesTheClipboard() {
+    form_->show();
+    QGuiApplication::clipboard()->setText("15032");
+    form_->CatNumEdit->setText("15032");
+    form_->ChosenCategory = "15032";
+    form_->ClearBtn->click();
+    QVERIFY(form_->ChosenCategory.isEmpty());
+    QVERIFY(form_->CatNumEdit->text().isEmpty());
+    QTRY_VERIFY(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+void TestCatForm::historyButtonsFollowThePage() {
+    form_->show();
+    form_->OpenCategoryPage("ebay.com");
+    QVERIFY(waitForTitle("All Categories"));
+    QVERIFY(!form_->ForwardBtn->isEnabled());
+    // A click by the user: the browser's back skips pages that moved on by themselves.
+    QTest::mouseClick(Surface(form_->WebBrowser), Qt::LeftButton, {},
+                      ElementPoint(form_->WebBrowser, "next"));
+    QVERIFY(waitForTitle("Books"));
+    QTRY_VERIFY_WITH_TIMEOUT(form_->BackBtn->isEnabled(), WebTimeoutMs);
+    QVERIFY(!form_->ForwardBtn->isEnabled());
+
+    form_->BackBtn->click();
+    QVERIFY(waitForTitle("All Categories"));
+    QTRY_VERIFY_WITH_TIMEOUT(form_->ForwardBtn->isEnabled(), WebTimeoutMs);
+    form_->ForwardBtn->click();
+    QVERIFY(waitForTitle("Books"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->ForwardBtn->isEnabled(), WebTimeoutMs);
+
+    form_->HomeBtn->click();
+    QVERIFY(waitForTitle("All Categories"));
+    QCOMPARE(form_->WebBrowser->url().toString(), Overview);
+}
+
+void TestCatForm::launchOpensThePageOrTheHelpPage() {
+    form_->show();
+    // Nothing loaded yet: the help page.
+    form_->LaunchBtn->click();
+    QCOMPARE(shell_.addresses(), QStringList(HelpPage));
+
+    form_->OpenCategoryPage("ebay.com");
+    QVERIFY(waitForTitle("All Categories"));
+    form_->LaunchBtn->click();
+    QCOMPARE(shell_.addresses(), QStringList({HelpPage, Overview}));
+}
+
+int main(int argc, char *argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestCatForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_cat_form.moc"
