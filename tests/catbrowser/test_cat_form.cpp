@@ -1,10 +1,10 @@
 #include "app/main_form.h"
-#include "base/scripted_dialogs.h"
 #include "catbrowser/cat_form.h"
 #include "search/category_search_page.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
 #include "support/recording_shell.h"
+#include "support/scripted_dialogs.h"
 #include "web/page_fetcher.h"
 
 #include <QApplication>
@@ -145,8 +145,8 @@ void TestCatForm::categoriesButtonHandsTheHoveredNumberBack() {
     options.showSplash = false;
     options.makerAddresses = MakerAddresses();
     options.shell = &shell_;
+    options.cookieFile = dir_.filePath("cookies.txt");
     TMainForm main(SharedValues::forExecutable(dir_.filePath("quillory")), dialogs_, options);
-    main.fetcher().setCookieFile(dir_.filePath("cookies.txt"));
     main.show();
     main.categoryPage->CatEbaySiteCB->setCurrentIndex(0);
     server_.clearRequests();
