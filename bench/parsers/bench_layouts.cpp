@@ -127,7 +127,7 @@ void BM_ParseSCardPage(benchmark::State &state) {
     Grid table;
     for (auto _ : state) {
         SetHotGrid(table, status, ListingKind::Current);
-        ParseCurrentListingsPage(page, table, 0);
+        ParseCurrentListingsPage(FoldedPage(page), table, 0);
         benchmark::DoNotOptimize(table.rows());
     }
     Report(state, page, table.rows() - 1);

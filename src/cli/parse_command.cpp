@@ -85,10 +85,10 @@ int RunParseCommand(const QStringList &arguments) {
     StatusPanels status(HotPanelCount);
     if (completed) {
         SetHotGrid(table, status, ListingKind::Completed);
-        ParseCompletedListingsPage(page, table, minimum, soldOnly);
+        ParseCompletedListingsPage(FoldedPage(page), table, minimum, soldOnly);
     } else {
         SetHotGrid(table, status, ListingKind::Current);
-        ParseCurrentListingsPage(page, table, minimum);
+        ParseCurrentListingsPage(FoldedPage(page), table, minimum);
     }
     return FinishWithTable(table, false);
 }

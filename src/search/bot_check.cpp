@@ -4,8 +4,8 @@
 #include "base/status_panels.h"
 #include "search/hot_table.h"
 #include "search/page_loop.h"
-#include "search/simd_search.h"
 #include "web/page_fetcher.h"
+#include "web/simd_search.h"
 
 namespace {
 // The text of the page's "title" element; empty when there is none. The

@@ -40,7 +40,7 @@ QString ListBids(const FoldedText &block) {
         return QStringLiteral("0");
     Cursor c(block);
     c.through(u"lvformat");
-    const OwnedFolded format(ElementContent(c.rest(), u"span"));
+    const FoldedPage format(ElementContent(c.rest(), u"span"));
     return BidsOrZero(BeforeFirstB(format.view()));
 }
 
@@ -63,12 +63,13 @@ QString ListShipping(const FoldedText &block) {
     return ship.isEmpty() ? QStringLiteral("-") : ship;
 }
 
-// A block without a "tme" element has no end date.
+// A block without an element of class "tme" has no end date.
 QString ListTime(const FoldedText &block) {
-    if (!Has(block, u"tme"))
+    const qsizetype tme = FindElementWithClass(block, u"tme");
+    if (tme < 0)
         return QStringLiteral("not given");
     Cursor c(block);
-    c.through(u"tme");
+    c.moveTo(tme);
     c.through(u">");
     const QString time = Decoded(ElementContent(c.rest(), u"span"));
     return time.isEmpty() ? QStringLiteral("not given") : time;
@@ -140,7 +141,10 @@ QString TableShipping(const FoldedText &row) {
 
 QString TableTime(const FoldedText &row) {
     Cursor c = AfterTitleCell(row);
-    c.through(u"tme");
+    const qsizetype tme = FindElementWithClass(row, u"tme", c.position());
+    if (tme < 0)
+        return QStringLiteral("not given");
+    c.moveTo(tme);
     c.through(u":");
     const QString time = Decoded(TagText(c.beforeExact(u"</td").text.toString()));
     return time.isEmpty() ? QStringLiteral("not given") : time;
@@ -175,8 +179,8 @@ QString ColouredPrice(const QString &price, bool sold) {
            price + QStringLiteral("</font>");
 }
 
-bool FirstPageMentionsSold(const QString &firstPage) {
-    return FindIn(AsciiLower(firstPage), u"sold") >= 0;
+bool FirstPageMentionsSold(const FoldedText &firstPage) {
+    return Has(firstPage, u"sold");
 }
 
 namespace {
@@ -202,21 +206,18 @@ void ForEachListingIn(const FoldedText &page, bool firstPageMentionsSold,
 }
 
 // The page read as the first page of its run.
-void ForEachListingOfFirstPage(const QString &page,
+void ForEachListingOfFirstPage(const FoldedText &page,
                                const std::function<void(const HotListing *listing)> &visit) {
-    const QString lower = AsciiLower(page);
-    const FoldedText folded{page, lower};
-    ForEachListingIn(folded, Has(folded, u"sold"), visit);
+    ForEachListingIn(page, FirstPageMentionsSold(page), visit);
 }
 } // namespace
 
-void ForEachCompletedListing(const QString &page, bool firstPageMentionsSold,
+void ForEachCompletedListing(const FoldedText &page, bool firstPageMentionsSold,
                              const std::function<void(const HotListing *listing)> &visit) {
-    const QString lower = AsciiLower(page);
-    ForEachListingIn({page, lower}, firstPageMentionsSold, visit);
+    ForEachListingIn(page, firstPageMentionsSold, visit);
 }
 
-QList<HotListing> ReadCompletedListings(const QString &page) {
+QList<HotListing> ReadCompletedListings(const FoldedText &page) {
     QList<HotListing> listings;
     ForEachListingOfFirstPage(page, [&](const HotListing *listing) {
         if (listing != nullptr)
@@ -225,7 +226,8 @@ QList<HotListing> ReadCompletedListings(const QString &page) {
     return listings;
 }
 
-void ParseCompletedListingsPage(const QString &page, Grid &table, int minimumBids, bool soldOnly) {
+void ParseCompletedListingsPage(const FoldedText &page, Grid &table, int minimumBids,
+                                bool soldOnly) {
     HotRowAdder rows(table, minimumBids, soldOnly);
     ForEachListingOfFirstPage(page, [&](const HotListing *listing) {
         if (listing != nullptr)
@@ -233,7 +235,7 @@ void ParseCompletedListingsPage(const QString &page, Grid &table, int minimumBid
     });
 }
 
-void ParseCompletedListingsPage(const QString &page, bool firstPageMentionsSold,
+void ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSold,
                                 HotRowAdder &rows) {
     int blocks = 0;
     ForEachCompletedListing(page, firstPageMentionsSold, [&](const HotListing *listing) {
@@ -244,21 +246,20 @@ void ParseCompletedListingsPage(const QString &page, bool firstPageMentionsSold,
     });
 }
 
-bool IsSignInPage(const QString &page) {
-    return FindIn(AsciiLower(page), u"signinform") >= 0;
+bool IsSignInPage(const FoldedText &page) {
+    return Has(page, u"signinform");
 }
 
-QString SignInAddress(const QString &page) {
-    const QString lower = AsciiLower(page);
-    const qsizetype form = FindIn(lower, u"signinform");
+QString SignInAddress(const FoldedText &page) {
+    const qsizetype form = FindIn(page.lower, u"signinform");
     if (form < 0)
         return QString();
-    const qsizetype https = FindIn(lower, u"https", form + 1);
+    const qsizetype https = FindIn(page.lower, u"https", form + 1);
     if (https < 0)
         return QString();
-    const qsizetype question = page.indexOf(u'?', https);
+    const qsizetype question = page.text.indexOf(u'?', https);
     if (question < 0)
         return QString();
-    return page.mid(https, question - https + 1) +
+    return page.text.sliced(https, question - https + 1).toString() +
            QStringLiteral("SignIn&UsingSSL=1&co_partnerId=2");
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "search/hot_table.h"
+#include "web/markup_scanner.h"
 
 #include <QList>
 
 #include <functional>
 
-// Reading result pages of completed (ended) listings.
+// Reading result pages of completed (ended) listings. Pages come folded
+// (web/markup_scanner.h): a page is folded once per download.
 
 // The Buy It Now column's mark: "Buy It" in black and "Now" in red, bold italics.
 QString BuyItNowMark();
@@ -15,24 +17,26 @@ QString ColouredPrice(const QString &price, bool sold);
 
 // Whether the first page of a run mentions "sold" anywhere: listings without
 // an "item-status" of their own then count as sold.
-bool FirstPageMentionsSold(const QString &firstPage);
+bool FirstPageMentionsSold(const FoldedText &firstPage);
 
 // Calls `visit` once for every item block of the page, in page order, with
 // the listing the block holds, or nullptr for a block that holds none.
-void ForEachCompletedListing(const QString &page, bool firstPageMentionsSold,
+void ForEachCompletedListing(const FoldedText &page, bool firstPageMentionsSold,
                              const std::function<void(const HotListing *listing)> &visit);
 // Every listing of a page, the page taken as the first page of its run.
-QList<HotListing> ReadCompletedListings(const QString &page);
+QList<HotListing> ReadCompletedListings(const FoldedText &page);
 // Adds a page's listings to the table through the row-adding rule, the page
 // taken as the first page of its run.
-void ParseCompletedListingsPage(const QString &page, Grid &table, int minimumBids, bool soldOnly);
+void ParseCompletedListingsPage(const FoldedText &page, Grid &table, int minimumBids,
+                                bool soldOnly);
 // The same inside a page loop: window messages are processed after every
 // 10th block.
-void ParseCompletedListingsPage(const QString &page, bool firstPageMentionsSold, HotRowAdder &rows);
+void ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSold,
+                                HotRowAdder &rows);
 
 // True when eBay answered with its sign-in page ("signinform").
-bool IsSignInPage(const QString &page);
+bool IsSignInPage(const FoldedText &page);
 // The address to sign in at, from a sign-in page: its first "https" address
 // after "signinform" up to the "?", then "SignIn&UsingSSL=1&co_partnerId=2".
 // Empty when the page holds no such address.
-QString SignInAddress(const QString &page);
+QString SignInAddress(const FoldedText &page);

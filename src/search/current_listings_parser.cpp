@@ -3,6 +3,7 @@
 #include "base/pump_events.h"
 #include "search/listing_blocks.h"
 #include "search/listing_layout.h"
+#include "web/date_time_text.h"
 #include "web/number_text.h"
 #include "web/text_helpers.h"
 
@@ -92,42 +93,40 @@ QString Shipping(const FoldedText &block) {
     return ship.isEmpty() ? QStringLiteral("-") : ship;
 }
 
-// The end time from the "timems" attribute; empty when there is no usable one.
+// The end time from the "timems" attribute, "-" when its value is not a
+// number. The block must hold the attribute.
 QString TimeFromMillis(const FoldedText &block, const LocalDateTimeFormat &format) {
-    if (!Has(block, u"timems="))
-        return QString();
     Cursor c(block);
     c.through(u"timems=");
     c.through(u"\"");
     const QString value = Trimmed(c.before(u"\"").text);
     qint64 milliseconds = 0;
     if (value.isEmpty() || !ParseWholeNumber64(value, &milliseconds))
-        return QString();
-    return format.millisText(milliseconds);
+        return QStringLiteral("-");
+    const QString time = format.millisText(milliseconds);
+    return time.isEmpty() ? QStringLiteral("-") : time;
 }
 
-// Pages without "timeMs" show the end as text in the "tme" element.
+// Pages without "timeMs" show the end as text in the element of class "tme";
+// "-" when there is none.
 QString TimeFromTmeText(const FoldedText &block) {
-    const qsizetype tme = FindIn(block.lower, u"tme");
-    if (tme < 0)
-        return QString();
-    const FoldedText element = ElementAround(block, tme);
+    const FoldedText element = ElementWithClass(block, u"tme");
+    if (element.size() == 0)
+        return QStringLiteral("-");
     const QString text = Decoded(Trimmed(StripTags(element.text.toString())));
-    if (text.contains(u'<') || text.contains(u'>'))
-        return QString();
+    if (text.isEmpty() || text.contains(u'<') || text.contains(u'>'))
+        return QStringLiteral("-");
     return text;
 }
 
 QString ListTime(const FoldedText &block, const LocalDateTimeFormat &format) {
-    QString time = TimeFromMillis(block, format);
-    if (time.isEmpty())
-        time = TimeFromTmeText(block);
-    return time.isEmpty() ? QStringLiteral("-") : time;
+    if (Has(block, u"timems="))
+        return TimeFromMillis(block, format);
+    return TimeFromTmeText(block);
 }
 
 QString TableTime(const FoldedText &block, const LocalDateTimeFormat &format) {
-    const QString time = TimeFromMillis(block, format);
-    return time.isEmpty() ? QStringLiteral("-") : time;
+    return Has(block, u"timems=") ? TimeFromMillis(block, format) : QStringLiteral("-");
 }
 
 HotListing ReadListBlock(const FoldedText &block, const LocalDateTimeFormat &format) {
@@ -149,7 +148,7 @@ HotListing ReadListBlock(const FoldedText &block, const LocalDateTimeFormat &for
 QString NewTableBids(Cursor c) {
     c.through(u"bids");
     c.through(u">");
-    const OwnedFolded cell(TagText(c.before(u"</td").text.toString()));
+    const FoldedPage cell(TagText(c.before(u"</td").text.toString()));
     return BidsOrZero(Cursor(cell.view()).before(u"bids").text);
 }
 
@@ -210,7 +209,7 @@ QString OldTableBids(Cursor &c) {
 void OldTablePrices(Cursor &c, HotListing &listing) {
     c.throughExact(u"ebcPr");
     c.through(u">");
-    const OwnedFolded cell(c.beforeExact(u"</td").text.toString());
+    const FoldedPage cell(c.beforeExact(u"</td").text.toString());
     Cursor price(cell.view());
     listing.price = Trimmed(ElementContent(price.before(u"<br"), u"span"));
     Cursor bin(cell.view());
@@ -224,7 +223,7 @@ void OldTablePrices(Cursor &c, HotListing &listing) {
     for (const QString &lineBreak :
          {QStringLiteral("<br>"), QStringLiteral("<br/>"), QStringLiteral("<br />")})
         rest = ReplaceAll(rest, lineBreak, QString());
-    listing.bin = Trimmed(ElementContent(OwnedFolded(rest).view(), u"span"));
+    listing.bin = Trimmed(ElementContent(FoldedPage(rest).view(), u"span"));
 }
 
 // The cell after the next exact-case marker: its text up to "</td".
@@ -245,7 +244,7 @@ HotListing ReadOldTableRow(const FoldedText &block) {
     const qsizetype gt = link.indexOf(u'>');
     const QString address = gt < 0 ? QString() : link.left(gt);
     const QString titleText = gt < 0 ? link : link.mid(gt + 1);
-    const QString title = Decoded(ElementContent(OwnedFolded(titleText).view(), u"b"));
+    const QString title = Decoded(ElementContent(FoldedPage(titleText).view(), u"b"));
     listing.titleLink = TitleLink(address, title);
     listing.item = OldTableItem(address);
     listing.bids = OldTableBids(c);
@@ -257,17 +256,15 @@ HotListing ReadOldTableRow(const FoldedText &block) {
 }
 } // namespace
 
-void ForEachCurrentListing(const QString &page,
+void ForEachCurrentListing(const FoldedText &page,
                            const std::function<void(const HotListing *listing)> &visit) {
-    const QString lower = AsciiLower(page);
-    const FoldedText folded{page, lower};
-    if (const LayoutMarkers *layout = DetectListingLayout(folded)) {
-        ForEachLayoutListing(folded, *layout, ListingKind::Current,
+    if (const LayoutMarkers *layout = DetectListingLayout(page)) {
+        ForEachLayoutListing(page, *layout, ListingKind::Current,
                              [&](const HotListing &listing) { visit(&listing); });
         return;
     }
-    const CurrentRegion cut = CutCurrentRegion(folded);
-    const ResultRegion region(folded, cut.span);
+    const CurrentRegion cut = CutCurrentRegion(page);
+    const ResultRegion region(page, cut.span);
     const LocalDateTimeFormat format;
     ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
         if (listItem) {
@@ -283,7 +280,7 @@ void ForEachCurrentListing(const QString &page,
     });
 }
 
-QList<HotListing> ReadCurrentListings(const QString &page) {
+QList<HotListing> ReadCurrentListings(const FoldedText &page) {
     QList<HotListing> listings;
     ForEachCurrentListing(page, [&](const HotListing *listing) {
         if (listing != nullptr)
@@ -292,7 +289,7 @@ QList<HotListing> ReadCurrentListings(const QString &page) {
     return listings;
 }
 
-void ParseCurrentListingsPage(const QString &page, Grid &table, int minimumBids) {
+void ParseCurrentListingsPage(const FoldedText &page, Grid &table, int minimumBids) {
     HotRowAdder rows(table, minimumBids);
     ForEachCurrentListing(page, [&](const HotListing *listing) {
         if (listing != nullptr)
@@ -300,7 +297,7 @@ void ParseCurrentListingsPage(const QString &page, Grid &table, int minimumBids)
     });
 }
 
-void ParseCurrentListingsPage(const QString &page, HotRowAdder &rows) {
+void ParseCurrentListingsPage(const FoldedText &page, HotRowAdder &rows) {
     int blocks = 0;
     ForEachCurrentListing(page, [&](const HotListing *listing) {
         if (listing != nullptr)
@@ -314,12 +311,11 @@ QDateTime UnixMillisToLocal(qint64 milliseconds) {
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC).toLocalTime();
 }
 
-// The system locale answers every question through the system, and local
-// time asks the system for its zone rules at every conversion; a locale of
-// the same name and the zone object read their own tables.
-LocalDateTimeFormat::LocalDateTimeFormat()
-    : zone_(QTimeZone::systemTimeZone()), locale_(QLocale().name()),
-      date_(locale_.dateFormat(QLocale::ShortFormat)) {
+// Local time asks the system for its zone rules at every conversion; the
+// zone object reads its own tables.
+LocalDateTimeFormat::LocalDateTimeFormat(const QLocale &locale)
+    : zone_(QTimeZone::systemTimeZone()), locale_(locale),
+      date_(WithFourDigitYear(locale_.dateFormat(QLocale::ShortFormat))) {
     // The long time format without the time zone name.
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
     time_ = locale_.timeFormat(QLocale::LongFormat).remove(zone).trimmed();

@@ -2,7 +2,6 @@
 
 #include "base/shared_values.h"
 #include "base/status_panels.h"
-#include "search/folded_text.h"
 #include "tables/sort_keys.h"
 #include "web/number_text.h"
 #include "web/text_helpers.h"

@@ -21,10 +21,6 @@ bool NeedsCleanup(QStringView lower) {
     }
     return false;
 }
-
-bool IsNameChar(QChar ch) {
-    return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
-}
 } // namespace
 
 ResultRegion::ResultRegion(const FoldedText &page, Span span)
@@ -34,11 +30,10 @@ ResultRegion::ResultRegion(const FoldedText &page, Span span)
     for (const char16_t *pattern : CleanupPatterns) {
         if (FindIn(view_.lower, QStringView(pattern)) < 0)
             continue;
-        if (text_.isNull())
-            text_ = view_.text.toString();
-        if (RemoveAllFolded(text_, QStringView(pattern))) {
-            lower_ = AsciiLower(text_);
-            view_ = {text_, lower_};
+        const QString cleaned = RemoveAllText(QString::fromUtf16(pattern), view_.text.toString());
+        if (cleaned.size() != view_.size()) {
+            page_ = FoldedPage(cleaned);
+            view_ = page_.view();
         }
     }
 }
@@ -88,19 +83,6 @@ void ForEachItemBlock(const FoldedText &region,
         visit(region.part(start, end - start), listItems);
         pos = end;
     }
-}
-
-FoldedText ElementAround(const FoldedText &t, qsizetype at) {
-    const qsizetype open = t.lower.lastIndexOf(u'<', at);
-    if (open < 0)
-        return {};
-    qsizetype nameEnd = open + 1;
-    while (nameEnd < t.size() && IsNameChar(t.lower[nameEnd]))
-        ++nameEnd;
-    const QStringView tag = t.lower.sliced(open + 1, nameEnd - open - 1);
-    if (tag.isEmpty())
-        return {};
-    return t.part(open, ElementEnd(t, open + 1, tag) - open);
 }
 
 QString TitleLink(const QString &address, const QString &title) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/folded_text.h"
+#include "web/markup_scanner.h"
 
 #include <QString>
 
@@ -14,11 +14,12 @@
 class ResultRegion {
 public:
     ResultRegion(const FoldedText &page, Span span);
+    ResultRegion(const ResultRegion &) = delete;
+    ResultRegion &operator=(const ResultRegion &) = delete;
     FoldedText view() const { return view_; }
 
 private:
-    QString text_;
-    QString lower_;
+    FoldedPage page_;
     FoldedText view_;
 };
 
@@ -37,9 +38,6 @@ bool CutNewResultRegion(const FoldedText &page, Span &region);
 // opened by `<li id="item`, or else table rows. `listItem` tells which.
 void ForEachItemBlock(const FoldedText &region,
                       const std::function<void(const FoldedText &block, bool listItem)> &visit);
-
-// The element whose opening tag holds position `at`; empty when there is none.
-FoldedText ElementAround(const FoldedText &t, qsizetype at);
 
 // "<a href=" + quoted address + ">" + title + "</a>".
 QString TitleLink(const QString &address, const QString &title);

@@ -180,15 +180,8 @@ QStringView AttributeValue(const FoldedText &t, qsizetype tagStart, QStringView 
 
 // The element whose tag starts at `tagStart`, balanced within t. Callers
 // bound t to one listing, so an element left open ends with it.
-FoldedText ElementAt(const FoldedText &t, qsizetype tagStart) {
-    qsizetype nameEnd = tagStart + 1;
-    while (nameEnd < t.size() && IsClassChar(t.lower[nameEnd]) && t.lower[nameEnd] != u'-' &&
-           t.lower[nameEnd] != u'_')
-        ++nameEnd;
-    const QStringView tag = t.lower.sliced(tagStart + 1, nameEnd - tagStart - 1);
-    if (tag.isEmpty())
-        return {};
-    return t.part(tagStart, ElementEnd(t, tagStart + 1, tag, t.size()) - tagStart);
+FoldedText CardElement(const FoldedText &t, qsizetype tagStart) {
+    return ElementAt(t, tagStart, t.size());
 }
 
 // An element's text: tags and comments out, blanks trimmed.
@@ -210,7 +203,7 @@ QString TextWithout(const FoldedText &element, QStringView noise) {
             const qsizetype found = FindClass(element, noise.sliced(from, end - from), at);
             if (found >= 0 && (next < 0 || found < next)) {
                 next = found;
-                nextEnd = found + ElementAt(element, found).size();
+                nextEnd = found + CardElement(element, found).size();
             }
             from = end + 1;
         }
@@ -337,11 +330,12 @@ QString ItemNumber(const FoldedText &page, qsizetype cardTag, const QString &lin
 // struck-through original price stands before a sold one), else the first.
 QString PriceText(const FoldedText &page, const CardElements &card) {
     for (const qsizetype tag : card.prices) {
-        const FoldedText element = ElementAt(page, tag);
+        const FoldedText element = CardElement(page, tag);
         if (!ListHas(ClassValue(page, tag), StruckClass) && FindClass(element, StruckClass) < 0)
             return ElementTextOf(element);
     }
-    return card.prices.isEmpty() ? QString() : ElementTextOf(ElementAt(page, card.prices.front()));
+    return card.prices.isEmpty() ? QString()
+                                 : ElementTextOf(CardElement(page, card.prices.front()));
 }
 
 struct RowFacts {
@@ -362,7 +356,7 @@ void NoteOption(const QString &text, RowFacts &facts) {
 RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
     RowFacts facts;
     for (const qsizetype tag : card.rows) {
-        const QString text = ElementTextOf(ElementAt(page, tag));
+        const QString text = ElementTextOf(CardElement(page, tag));
         const QString lower = AsciiLower(text);
         if (facts.bids.isEmpty())
             facts.bids = BidsOfRow(text);
@@ -373,13 +367,13 @@ RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
         NoteOption(text, facts);
     }
     for (const qsizetype tag : card.purchaseOptions)
-        NoteOption(ElementTextOf(ElementAt(page, tag)), facts);
+        NoteOption(ElementTextOf(CardElement(page, tag)), facts);
     return facts;
 }
 
 // "Sold  Nov 20, 2025" -> the date; sold when the caption is marked positive.
 void ReadCaption(const FoldedText &page, qsizetype tag, HotListing &listing) {
-    const FoldedText caption = ElementAt(page, tag);
+    const FoldedText caption = CardElement(page, tag);
     listing.sold = FindClass(caption, SoldClass) >= 0 || ListHas(ClassValue(page, tag), SoldClass);
     if (!listing.sold && FindClass(caption, UnsoldClass) < 0 &&
         !ListHas(ClassValue(page, tag), UnsoldClass))
@@ -409,7 +403,7 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
         return std::nullopt;
     QString title;
     if (card.title >= 0) {
-        const QString text = TextWithout(ElementAt(page, card.title), layout.titleNoise);
+        const QString text = TextWithout(CardElement(page, card.title), layout.titleNoise);
         title = StripLineBreaks(Trimmed(Decoded(Trimmed(StripTags(text)))));
     }
     listing.titleLink = TitleLink(ItemPageAddress(address, listing.item), title);
@@ -417,12 +411,12 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
     const RowFacts rows = ReadRows(page, card);
     listing.bids = rows.bids;
     if (card.bids >= 0)
-        listing.bids = BidsOfRow(ElementTextOf(ElementAt(page, card.bids)));
+        listing.bids = BidsOfRow(ElementTextOf(CardElement(page, card.bids)));
     if (listing.bids.isEmpty())
         listing.bids = QStringLiteral("0");
     listing.ship = rows.shipping;
     if (card.shipping >= 0)
-        listing.ship = ElementTextOf(ElementAt(page, card.shipping));
+        listing.ship = ElementTextOf(CardElement(page, card.shipping));
     listing.ship = OrDash(listing.ship);
     const QString price = PriceText(page, card);
 
@@ -430,7 +424,7 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
         listing.price = OrDash(price);
         listing.bin = rows.buyItNow ? QStringLiteral("Buy It Now") : QStringLiteral("-");
         listing.time = card.timeLeft >= 0
-                           ? OrDash(TimeLeftText(ElementTextOf(ElementAt(page, card.timeLeft))))
+                           ? OrDash(TimeLeftText(ElementTextOf(CardElement(page, card.timeLeft))))
                            : QStringLiteral("-");
         return listing;
     }
@@ -438,7 +432,7 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
     if (card.caption >= 0)
         ReadCaption(page, card.caption, listing);
     if (card.endedDate >= 0) {
-        const QString ended = ElementTextOf(ElementAt(page, card.endedDate));
+        const QString ended = ElementTextOf(CardElement(page, card.endedDate));
         if (!ended.isEmpty())
             listing.time = Decoded(ended);
     }
@@ -502,7 +496,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
         if (cardTag < 0)
             return;
         const qsizetype cardEnd =
-            last ? std::min(end, cardTag + ElementAt(page.part(0, end), cardTag).size()) : end;
+            last ? std::min(end, cardTag + CardElement(page.part(0, end), cardTag).size()) : end;
         const FoldedText bounded = page.part(0, cardEnd);
         if (const std::optional<HotListing> listing =
                 ReadCard(bounded, cardTag, layout, kind, card))
@@ -534,7 +528,7 @@ std::optional<int> CountHeadingTotal(const FoldedText &page) {
     const qsizetype heading = FindClass(page, CountHeadingClass);
     if (heading < 0)
         return std::nullopt;
-    const QString text = ElementTextOf(ElementAt(page, heading));
+    const QString text = ElementTextOf(CardElement(page, heading));
     QString digits;
     for (const QChar ch : text) {
         if (ch >= u'0' && ch <= u'9')

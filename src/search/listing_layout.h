@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/folded_text.h"
 #include "search/hot_table.h"
+#include "web/markup_scanner.h"
 
 #include <QStringView>
 

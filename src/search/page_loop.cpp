@@ -21,7 +21,7 @@
 #include <functional>
 
 namespace {
-using PageParser = std::function<void(const QString &page, HotRowAdder &rows)>;
+using PageParser = std::function<void(const FoldedText &page, HotRowAdder &rows)>;
 
 // Hides the progress bar when the run ends, also when an error escapes it.
 class ProgressHider {
@@ -51,13 +51,14 @@ bool ApplyPageLimit(const QString &pageLimit, int &count, Dialogs &dialogs) {
     return true;
 }
 
-SearchOutcome ReadPages(HotRowAdder &rows, QString page, const QString &address, int count,
+SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &address, int count,
                         SearchContext &ctx, const PageParser &parse) {
     double average = 0;
     SearchOutcome fetched = SearchOutcome::Done;
     for (int i = 1; i <= count && !ctx.abortFlag.isStopRequested(); ++i) {
         if (i > 1) {
-            if (const auto check = RunBrowserCheckStep(page, NextPageAddress(address, i), ctx))
+            if (const auto check =
+                    RunBrowserCheckStep(page.text(), NextPageAddress(address, i), ctx))
                 return *check;
         }
         const QDateTime pageStart = QDateTime::currentDateTime();
@@ -68,7 +69,7 @@ SearchOutcome ReadPages(HotRowAdder &rows, QString page, const QString &address,
         rows.flush();
         PumpEvents();
         if (i < count)
-            page = ctx.fetcher.HttpGetPage(NextPageAddress(address, i + 1), &fetched);
+            page = FoldedPage(ctx.fetcher.HttpGetPage(NextPageAddress(address, i + 1), &fetched));
         ctx.status.setText(HotPanelTime, QStringLiteral("Estimated Time Left: ") +
                                              EstimateTimeLeft(count, i, average, pageStart));
         PumpEvents();
@@ -80,10 +81,11 @@ SearchOutcome ReadPages(HotRowAdder &rows, QString page, const QString &address,
 
 // Everything after the first page was fetched: category check, totals, page
 // count and limit, progress, and the loop over the pages.
-SearchOutcome RunPages(HotRowAdder &rows, const QString &firstPage, const QString &address,
+SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QString &address,
                        const QString &pageLimit, SearchKind kind, SearchContext &ctx,
                        const PageParser &parse) {
-    if (const std::optional<SearchOutcome> check = RunBrowserCheckStep(firstPage, address, ctx))
+    if (const std::optional<SearchOutcome> check =
+            RunBrowserCheckStep(firstPage.text(), address, ctx))
         return *check;
     if (kind == SearchKind::Category && !CheckCategoryFound(firstPage, ctx.dialogs))
         return SearchOutcome::CategoryNotFound;
@@ -130,14 +132,14 @@ SearchOutcome ParseCurrentListings(Grid &table, const QString &address, const QS
     if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
         return SearchOutcome::BadInput;
     SearchOutcome fetched = SearchOutcome::Done;
-    const QString firstPage = FetchFirstPage(address, ctx, fetched);
+    const FoldedPage firstPage(FetchFirstPage(address, ctx, fetched));
     // A failed download has said so once; the checks would only misread the empty page.
     if (fetched != SearchOutcome::Done)
         return fetched;
     HotRowAdder rows(table, minimum);
     return RunPages(
         rows, firstPage, address, pageLimit, kind, ctx,
-        [](const QString &page, HotRowAdder &adder) { ParseCurrentListingsPage(page, adder); });
+        [](const FoldedText &page, HotRowAdder &adder) { ParseCurrentListingsPage(page, adder); });
 }
 
 SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
@@ -149,7 +151,7 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
     if (!ReadMinimum(minimumBids, minimum, ctx.dialogs))
         return SearchOutcome::BadInput;
     SearchOutcome fetched = SearchOutcome::Done;
-    const QString firstPage = FetchFirstPage(address, ctx, fetched);
+    const FoldedPage firstPage(FetchFirstPage(address, ctx, fetched));
     if (fetched != SearchOutcome::Done)
         return fetched;
     if (IsSignInPage(firstPage)) {
@@ -159,11 +161,11 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
     const bool firstMentionsSold = FirstPageMentionsSold(firstPage);
     HotRowAdder rows(table, minimum, soldOnly);
     return RunPages(rows, firstPage, address, pageLimit, kind, ctx,
-                    [firstMentionsSold](const QString &page, HotRowAdder &adder) {
+                    [firstMentionsSold](const FoldedText &page, HotRowAdder &adder) {
                         ParseCompletedListingsPage(page, firstMentionsSold, adder);
                     });
 }
 
-void RunSignInStep(const QString &page, SearchContext &ctx) {
+void RunSignInStep(const FoldedText &page, SearchContext &ctx) {
     ctx.signIn.ShowSignIn(SignInAddress(page));
 }

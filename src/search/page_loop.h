@@ -2,6 +2,7 @@
 
 #include "base/search_outcome.h"
 #include "search/search_address.h"
+#include "web/markup_scanner.h"
 
 #include <QString>
 
@@ -42,4 +43,4 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
                                      SearchContext &ctx);
 
 // Hands the sign-in address of a sign-in page to the context's sign-in step.
-void RunSignInStep(const QString &page, SearchContext &ctx);
+void RunSignInStep(const FoldedText &page, SearchContext &ctx);

@@ -4,26 +4,25 @@
 #include "base/dialogs.h"
 #include "base/shared_values.h"
 #include "search/listing_layout.h"
-#include "web/text_helpers.h"
 
 #include <QStringList>
 
 namespace {
 // Removes through the first character of a marker (nothing when absent).
 QStringView Through(QStringView text, QStringView marker) {
-    const qsizetype found = text.indexOf(marker);
+    const qsizetype found = FindIn(text, marker);
     return found < 0 ? text : text.sliced(found + 1);
 }
 
 // The text before a marker, empty when absent.
 QStringView Before(QStringView text, QStringView marker) {
-    const qsizetype found = text.indexOf(marker);
+    const qsizetype found = FindIn(text, marker);
     return found < 0 ? QStringView() : text.first(found);
 }
 
 QStringView CountText(QStringView lower) {
     QStringView t = lower;
-    if (t.contains(u"listingscnt")) {
+    if (FindIn(t, u"listingscnt") >= 0) {
         t = Through(t, u"listingscnt");
         t = Through(t, u">");
         return Before(t, u"</span");
@@ -35,28 +34,26 @@ QStringView CountText(QStringView lower) {
 }
 } // namespace
 
-bool PageShowsResults(const QString &page) {
-    const QString lower = AsciiLower(page);
+bool PageShowsResults(const FoldedText &page) {
     for (const char16_t *phrase :
          {u"items found", u"results found", u"active listings", u"results in", u"results for"}) {
-        if (lower.contains(QStringView(phrase)))
+        if (Has(page, phrase))
             return true;
     }
-    return lower.contains(u"listingscnt") && lower.contains(u"listings");
+    return Has(page, u"listingscnt") && Has(page, u"listings");
 }
 
-bool CheckCategoryFound(const QString &page, Dialogs &dialogs) {
+bool CheckCategoryFound(const FoldedText &page, Dialogs &dialogs) {
     if (PageShowsResults(page))
         return true;
     dialogs.ShowError(CategoryNotFoundText);
     return false;
 }
 
-int ReadItemTotal(const QString &page) {
-    const QString lower = AsciiLower(page);
-    if (const std::optional<int> heading = CountHeadingTotal({page, lower}))
+int ReadItemTotal(const FoldedText &page) {
+    if (const std::optional<int> heading = CountHeadingTotal(page))
         return *heading;
-    QStringView count = CountText(lower);
+    QStringView count = CountText(page.lower);
     if (count.contains(u"<b")) {
         count = Through(count, u"<b");
         count = Through(count, u">");
@@ -101,7 +98,7 @@ QString GetNumItemsErrorText(const QString &supportAddress) {
     return JoinLines(lines) + QStringLiteral("\r\n");
 }
 
-ItemTotals GetNumItems(const QString &page, Dialogs &dialogs, AbortFlag &abortFlag,
+ItemTotals GetNumItems(const FoldedText &page, Dialogs &dialogs, AbortFlag &abortFlag,
                        const QString &supportAddress) {
     ItemTotals totals;
     totals.total = ReadItemTotal(page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/search_outcome.h"
+#include "web/markup_scanner.h"
 
 #include <QString>
 
@@ -12,7 +13,8 @@ inline const QString CategoryNotFoundText =
 inline const QString NoItemsFoundText =
     QStringLiteral("There were no items found for your search criteria.");
 
-// The result total of a first result page and the pages to visit.
+// The result total of a first result page and the pages to visit. Pages come
+// folded (web/markup_scanner.h), once per download.
 struct ItemTotals {
     int total = -1; // -1: no total could be read
     int pageCount = 0;
@@ -21,17 +23,17 @@ struct ItemTotals {
 };
 
 // True when the page shows any of the phrases of a result page.
-bool PageShowsResults(const QString &page);
+bool PageShowsResults(const FoldedText &page);
 // PageShowsResults; when false, shows CategoryNotFoundText as an error.
-bool CheckCategoryFound(const QString &page, Dialogs &dialogs);
+bool CheckCategoryFound(const FoldedText &page, Dialogs &dialogs);
 
 // The total the page reports, -1 when none can be read.
-int ReadItemTotal(const QString &page);
+int ReadItemTotal(const FoldedText &page);
 // Pages of ItemsPerPage listings for a total, rounded up; 0 for 0 or less.
 int PageCountFor(int total);
 // The message shown when no total can be read.
 QString GetNumItemsErrorText(const QString &supportAddress);
 // ReadItemTotal and PageCountFor; when no total can be read, shows the
 // error text and sets the abort flag.
-ItemTotals GetNumItems(const QString &page, Dialogs &dialogs, AbortFlag &abortFlag,
+ItemTotals GetNumItems(const FoldedText &page, Dialogs &dialogs, AbortFlag &abortFlag,
                        const QString &supportAddress);

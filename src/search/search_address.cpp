@@ -2,7 +2,6 @@
 
 #include "base/dialogs.h"
 #include "base/shared_values.h"
-#include "search/folded_text.h"
 #include "web/number_text.h"
 #include "web/site_pages.h"
 #include "web/text_helpers.h"

@@ -9,7 +9,6 @@
 #include "search/hot_table.h"
 #include "web/date_time_text.h"
 #include "web/page_fetcher.h"
-#include "web/text_helpers.h"
 
 #include <QDateTime>
 
@@ -22,7 +21,7 @@ SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ct
     if (!plan.completed || plan.kind != SearchKind::Category)
         return SearchOutcome::Done;
     SearchOutcome fetched = SearchOutcome::Done;
-    const QString page = ctx.fetcher.FetchPage(plan.address, &fetched);
+    const FoldedPage page(ctx.fetcher.FetchPage(plan.address, &fetched));
     PumpEvents();
     if (fetched != SearchOutcome::Done)
         return fetched;
@@ -30,9 +29,10 @@ SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ct
         RunSignInStep(page, ctx);
         return SearchOutcome::SignInNeeded;
     }
-    if (const std::optional<SearchOutcome> check = RunBrowserCheckStep(page, plan.address, ctx))
+    if (const std::optional<SearchOutcome> check =
+            RunBrowserCheckStep(page.text(), plan.address, ctx))
         return *check;
-    if (AsciiLower(page).contains(QLatin1String("categories within"))) {
+    if (Has(page, u"categories within")) {
         ctx.dialogs.ShowWarning(SubMainCategoryWarningText(plan.site));
         return SearchOutcome::TopLevelCategory;
     }

@@ -137,3 +137,24 @@ QString EstimateTimeLeft(int total, int done, double &average, const QDateTime &
     }
     return Count(std::round(left), unit);
 }
+
+QString WithFourDigitYear(const QString &format) {
+    QString widened;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u'y') {
+            widened += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < format.size() && format[i + run] == u'y')
+            ++run;
+        widened += QString(run == 2 ? 4 : run, u'y');
+        i += run;
+    }
+    return widened;
+}

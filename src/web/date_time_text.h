@@ -20,6 +20,9 @@ QString MonthNumber(const QString &abbreviation);
 // Throws ConversionError for an end-date text that cannot be converted.
 QString TimeToMinutes(const QString &text, const QDateTime &now = QDateTime::currentDateTime());
 QString FormatElapsed(const QDateTime &start, const QDateTime &now = QDateTime::currentDateTime());
+// A QLocale date format with every two-letter year ("yy") widened to "yyyy";
+// quoted text is left alone.
+QString WithFourDigitYear(const QString &format);
 // `average` is the caller's running average in seconds; it is updated.
 QString EstimateTimeLeft(int total, int done, double &average, const QDateTime &stepStart,
                          const QDateTime &now = QDateTime::currentDateTime());

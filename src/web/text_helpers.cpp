@@ -1,6 +1,8 @@
 #include "web/text_helpers.h"
 
-#if defined(__SSE2__)
+#include "web/markup_scanner.h"
+
+#if defined(__SSE2__) && !defined(QUILLORY_PLAIN_SCAN)
 #include <emmintrin.h>
 #endif
 
@@ -48,7 +50,7 @@ QString AsciiLower(QStringView text) {
     const char16_t *src = text.utf16();
     char16_t *dst = reinterpret_cast<char16_t *>(lower.data());
     qsizetype i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLORY_PLAIN_SCAN)
     // Eight code units at a time: pages of a megabyte are folded often.
     const __m128i belowA = _mm_set1_epi16('A' - 1);
     const __m128i aboveZ = _mm_set1_epi16('Z' + 1);
@@ -82,43 +84,11 @@ int LastPos(const QString &pattern, const QString &text) {
 }
 
 QString ExtractElement(const QString &html, const QString &tag) {
-    const QString lower = AsciiLower(html);
-    const QString open = QLatin1Char('<') + tag;
-    const QString close = QLatin1String("</") + tag;
-
-    // The element starts right after the "<" of the first opening marker.
-    const int start = lower.indexOf(open) + 1;
-    int cursor = start;
-    int nextOpen = lower.indexOf(open, cursor);
-    int nextClose = lower.indexOf(close, cursor);
-    int depth = 1;
-    while (depth > 0) {
-        if (nextOpen >= 0 && nextClose >= 0 && nextOpen < nextClose) {
-            ++depth;
-            cursor = nextOpen + 1;
-            nextOpen = lower.indexOf(open, cursor);
-            continue;
-        }
-        // Without a closing marker the depth still falls but the scan stays.
-        --depth;
-        if (nextClose >= 0) {
-            cursor = nextClose + 1;
-            nextClose = lower.indexOf(close, cursor);
-            if (nextOpen >= 0 && nextOpen < cursor)
-                nextOpen = lower.indexOf(open, cursor);
-        }
-    }
-    const int offset = cursor - start;
-    return QLatin1Char('<') + html.mid(start, offset + tag.size() + 2);
+    return ElementText(FoldedPage(html), tag);
 }
 
 QString ExtractElementContent(const QString &html, const QString &tag) {
-    if (Pos(QLatin1Char('<') + tag, AsciiLower(html)) == 0)
-        return html;
-    const QString element = ExtractElement(html, tag);
-    const QString rest = element.mid(element.indexOf(QLatin1Char('>')) + 1);
-    const int lastClose = LastPos(QStringLiteral("</"), rest);
-    return lastClose == 0 ? QString() : rest.left(lastClose - 1);
+    return ElementContent(FoldedPage(html), tag);
 }
 
 QString CleanTrim(const QString &text) {
@@ -213,8 +183,6 @@ QString RemoveAllText(const QString &pattern, const QString &text) {
             ++k;
         failure[i] = k;
     }
-    if (!AsciiLower(text).contains(folded))
-        return text;
     QString kept(text.size(), Qt::Uninitialized);
     QChar *out = kept.data();
     QVector<int> states(text.size());
@@ -233,6 +201,8 @@ QString RemoveAllText(const QString &pattern, const QString &text) {
         if (k == m)
             top -= m;
     }
+    if (top == text.size())
+        return text;
     kept.truncate(top);
     return kept;
 }

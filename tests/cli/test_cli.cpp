@@ -125,7 +125,7 @@ private slots:
             "$12.50",
             "-",
             "+$4.95 shipping",
-            "6/3/16 2:22:10 PM",
+            "6/3/2016 2:22:10 PM",
             Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp")};
         QTest::newRow("current list layout")
             << QStringList{"parse", current} << CurrentHeader

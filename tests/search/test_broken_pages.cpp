@@ -111,9 +111,9 @@ void CheckBothParsers(const QString &page) {
         StatusPanels status(HotPanelCount);
         SetHotGrid(table, status, completed ? ListingKind::Completed : ListingKind::Current);
         if (completed)
-            ParseCompletedListingsPage(page, table, 0, false);
+            ParseCompletedListingsPage(FoldedPage(page), table, 0, false);
         else
-            ParseCurrentListingsPage(page, table, 0);
+            ParseCurrentListingsPage(FoldedPage(page), table, 0);
         if (!table.hasData())
             continue;
         QSet<QString> seen;
@@ -124,9 +124,9 @@ void CheckBothParsers(const QString &page) {
             seen.insert(item);
         }
     }
-    ReadItemTotal(page);
-    PageShowsResults(page);
-    SignInAddress(page);
+    ReadItemTotal(FoldedPage(page));
+    PageShowsResults(FoldedPage(page));
+    SignInAddress(FoldedPage(page));
 }
 } // namespace
 
@@ -165,10 +165,12 @@ void TestBrokenPages::truncatedPage() {
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, ListingKind::Current);
-    ParseCurrentListingsPage(BrokenFixture("search_truncated_mid_block.html"), table, 0);
+    ParseCurrentListingsPage(FoldedPage(BrokenFixture("search_truncated_mid_block.html")), table,
+                             0);
     QVERIFY(!table.hasData());
     // The same blocks with the region closed are read up to the cut.
-    ParseCurrentListingsPage(BrokenFixture("search_truncated_mid_block.html") + "</div>", table, 0);
+    ParseCurrentListingsPage(
+        FoldedPage(BrokenFixture("search_truncated_mid_block.html") + "</div>"), table, 0);
     QCOMPARE(table.column(ColItem).mid(1), QStringList("110000000001"));
 }
 
@@ -177,7 +179,7 @@ void TestBrokenPages::tenThousandBlocks() {
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, ListingKind::Current);
-    ParseCurrentListingsPage(page, table, 0);
+    ParseCurrentListingsPage(FoldedPage(page), table, 0);
     QCOMPARE(table.rows(), 10001);
     QCOMPARE(table.cell(ColItem, 10000), QString("109999"));
     CheckBothParsers(page);
@@ -188,17 +190,17 @@ void TestBrokenPages::tenThousandUnclosedBlocks() {
     // no listing is readable, and the scan for the missing closing tag must
     // not start over for every block.
     QString page = ManyBlocksPage(10000, Blocks::Unclosed);
-    QCOMPARE(ReadCurrentListings(page).size(), 10000);
+    QCOMPARE(ReadCurrentListings(FoldedPage(page)).size(), 10000);
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, ListingKind::Current);
-    ParseCurrentListingsPage(page, table, 0);
+    ParseCurrentListingsPage(FoldedPage(page), table, 0);
     QVERIFY(!table.hasData());
     CheckBothParsers(page);
 
     // With closed inner lists the first block nests all others: one listing.
     page = ManyBlocksPage(10000, Blocks::UnclosedWithInnerLists);
-    QCOMPARE(ReadCurrentListings(page).size(), 1);
+    QCOMPARE(ReadCurrentListings(FoldedPage(page)).size(), 1);
     CheckBothParsers(page);
 }
 

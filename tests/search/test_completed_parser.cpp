@@ -20,7 +20,6 @@ const QString Mark = "<i><b><font color=\"#000000\">Buy It</font> <font "
 class TestCompletedParser : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void fields_data();
     void fields();
     void soldFlags();
@@ -29,10 +28,6 @@ private slots:
     void signInAddress_data();
     void signInAddress();
 };
-
-void TestCompletedParser::initTestCase() {
-    UseUsLocaleAndUtc();
-}
 
 void TestCompletedParser::fields_data() {
     QTest::addColumn<QString>("fixture");
@@ -107,13 +102,77 @@ void TestCompletedParser::fields_data() {
                        "not given",
                        Link("http://cgi.ebay.com/Old-lamp_W0QQitemZ550000000002QQcmdZViewItem",
                             "Old lamp")};
+
+    // Words holding "tme" in titles, addresses and other cells: only the
+    // element whose class attribute holds the word tme gives the end date.
+    const QString tmeList = "completed_list_tme_markers.html";
+    QTest::newRow("list: treatment in address and title, ahead of the tme element")
+        << tmeList << 0
+        << QStringList{"4",
+                       "450000000001",
+                       Green("$6.00"),
+                       "-",
+                       "-",
+                       "03-Jun 14-22",
+                       Link("http://www.ebay.com/itm/Hair-treatment-oil/450000000001",
+                            "Hair treatment oil")};
+    QTest::newRow("list: tme among other classes")
+        << tmeList << 1
+        << QStringList{
+               "2",
+               "450000000002",
+               Green("$9.00"),
+               "-",
+               "-",
+               "Jun-04 09-05",
+               Link("http://www.ebay.com/itm/Apartment-lamp/450000000002", "Apartment lamp")};
+    QTest::newRow("list: unquoted class tme")
+        << tmeList << 2
+        << QStringList{"7",
+                       "450000000003",
+                       Green("$50.00"),
+                       "-",
+                       "-",
+                       "05-Jun 08-00",
+                       Link("http://www.ebay.com/itm/Coins/450000000003", "Investment coins")};
+    QTest::newRow("list: no tme element, treatment in address and title")
+        << tmeList << 3
+        << QStringList{
+               "1",
+               "450000000004",
+               Green("$3.00"),
+               "-",
+               "-",
+               "not given",
+               Link("http://www.ebay.com/itm/Skin-treatment/450000000004", "Skin treatment")};
+    const QString tmeTable = "completed_table_tme_markers.html";
+    QTest::newRow("table: apartment in a later cell, tme among the end cell's classes")
+        << tmeTable << 0
+        << QStringList{"5",
+                       "660000000001",
+                       Green("$12.00"),
+                       "-",
+                       "+$2.00",
+                       "03-Jun 14-22",
+                       Link("http://www.ebay.com/itm/Hair-treatment/660000000001?pt=Hair",
+                            "Hair treatment<")};
+    QTest::newRow("table: no tme cell, treatment and apartment in a later cell")
+        << tmeTable << 1
+        << QStringList{"2",
+                       "660000000002",
+                       Green("$4.00"),
+                       "-",
+                       "-",
+                       "not given",
+                       Link("http://www.ebay.com/itm/Skin-treatment/660000000002?pt=Skin",
+                            "Skin treatment<")};
 }
 
 void TestCompletedParser::fields() {
     QFETCH(QString, fixture);
     QFETCH(int, index);
     QFETCH(QStringList, cells);
-    const QList<HotListing> listings = ReadCompletedListings(SearchFixture(fixture));
+    const QList<HotListing> listings = ReadCompletedListings(FoldedPage(SearchFixture(fixture)));
     QVERIFY(index < listings.size());
     QCOMPARE(listings[index].cells(), cells);
 }
@@ -121,7 +180,7 @@ void TestCompletedParser::fields() {
 void TestCompletedParser::soldFlags() {
     QList<bool> sold;
     for (const HotListing &listing :
-         ReadCompletedListings(SearchFixture("completed_list_layout.html")))
+         ReadCompletedListings(FoldedPage(SearchFixture("completed_list_layout.html"))))
         sold.append(listing.sold);
     QCOMPARE(sold, QList<bool>({true, false, true, true, true}));
 }
@@ -130,11 +189,13 @@ void TestCompletedParser::soldOnlySkipsUnsold() {
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, ListingKind::Completed);
-    ParseCompletedListingsPage(SearchFixture("completed_list_layout.html"), table, 0, true);
+    ParseCompletedListingsPage(FoldedPage(SearchFixture("completed_list_layout.html")), table, 0,
+                               true);
     QCOMPARE(table.column(ColItem).mid(1),
              QStringList({"440000000001", "440000000003", "440000000004", "440000000005"}));
     SetHotGrid(table, status, ListingKind::Completed);
-    ParseCompletedListingsPage(SearchFixture("completed_list_layout.html"), table, 0, false);
+    ParseCompletedListingsPage(FoldedPage(SearchFixture("completed_list_layout.html")), table, 0,
+                               false);
     QCOMPARE(table.rows(), 6);
 }
 
@@ -146,14 +207,15 @@ void TestCompletedParser::soldTestUsesFirstPage() {
                          "<li class=\"lvprice prc\"><span>$1.00</span></li></li></ul></div>";
     QList<bool> sold;
     for (bool firstMentionsSold : {true, false}) {
-        ForEachCompletedListing(page, firstMentionsSold, [&](const HotListing *listing) {
-            QVERIFY(listing != nullptr);
-            sold.append(listing->sold);
-        });
+        ForEachCompletedListing(FoldedPage(page), firstMentionsSold,
+                                [&](const HotListing *listing) {
+                                    QVERIFY(listing != nullptr);
+                                    sold.append(listing->sold);
+                                });
     }
     QCOMPARE(sold, QList<bool>({true, false}));
-    QVERIFY(!FirstPageMentionsSold(page));
-    QVERIFY(FirstPageMentionsSold(page + "SOLD"));
+    QVERIFY(!FirstPageMentionsSold(FoldedPage(page)));
+    QVERIFY(FirstPageMentionsSold(FoldedPage(page + "SOLD")));
 }
 
 void TestCompletedParser::signInAddress_data() {
@@ -175,9 +237,9 @@ void TestCompletedParser::signInAddress() {
     QFETCH(QString, page);
     QFETCH(bool, signIn);
     QFETCH(QString, address);
-    QCOMPARE(IsSignInPage(page), signIn);
-    QCOMPARE(SignInAddress(page), address);
+    QCOMPARE(IsSignInPage(FoldedPage(page)), signIn);
+    QCOMPARE(SignInAddress(FoldedPage(page)), address);
 }
 
-QTEST_GUILESS_MAIN(TestCompletedParser)
+QUILLORY_PARSER_TEST_MAIN(TestCompletedParser)
 #include "test_completed_parser.moc"

@@ -10,7 +10,6 @@
 class TestCurrentParser : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void fields_data();
     void fields();
     void listingCounts_data();
@@ -24,11 +23,9 @@ private slots:
     void regionCutWithoutMarkers();
     void unixMillisToLocal();
     void midnightShowsDateOnly();
+    void localDateFormat_data();
+    void localDateFormat();
 };
-
-void TestCurrentParser::initTestCase() {
-    UseUsLocaleAndUtc();
-}
 
 void TestCurrentParser::fields_data() {
     QTest::addColumn<QString>("fixture");
@@ -44,7 +41,7 @@ void TestCurrentParser::fields_data() {
                "$12.50",
                "-",
                "+$4.95 shipping",
-               "6/3/16 2:22:10 PM",
+               "03.06.2016 14:22:10",
                Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp")};
     QTest::newRow("list: two prc, escaped apostrophe, 1 bid, timeMs 0")
         << list << 1
@@ -54,7 +51,7 @@ void TestCurrentParser::fields_data() {
                "$3.00",
                "$9.00",
                "Free shipping",
-               "1/1/70",
+               "01.01.1970",
                Link("http://www.ebay.com/itm/Toms-lamp/110000000002", "Toms lamp 1/ 2 size- M")};
     QTest::newRow("list: Buy It Now format, bad timeMs, no tme")
         << list << 2
@@ -92,14 +89,14 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        Link("http://www.ebay.com/itm/Lava-lamp/110000000006", "Lava lamp")};
-    QTest::newRow("list: bad timeMs, tme text")
+    QTest::newRow("list: timeMs not a number, the tme text not taken instead")
         << list << 6
         << QStringList{"2",
                        "110000000007",
                        "$15.00",
                        "-",
                        "-",
-                       "5h 23m",
+                       "-",
                        Link("http://www.ebay.com/itm/Oil-lamp/110000000007", "Oil lamp")};
     QTest::newRow("list: no price, letters in item")
         << list << 7
@@ -111,6 +108,47 @@ void TestCurrentParser::fields_data() {
                        "-",
                        Link("http://www.ebay.com/itm/Odd-lamp/11000000000X", "Odd lamp")};
 
+    const QString tme = "current_list_tme_markers.html";
+    QTest::newRow("list: treatment in address and title, end in the tme element")
+        << tme << 0
+        << QStringList{"4",
+                       "120000000001",
+                       "$6.00",
+                       "-",
+                       "-",
+                       "5h 23m",
+                       Link("http://www.ebay.com/itm/Hair-treatment-oil/120000000001",
+                            "Hair treatment oil")};
+    QTest::newRow("list: tme among other classes")
+        << tme << 1
+        << QStringList{
+               "2",
+               "120000000002",
+               "$9.00",
+               "-",
+               "-",
+               "1d 2h",
+               Link("http://www.ebay.com/itm/Apartment-lamp/120000000002", "Apartment lamp")};
+    QTest::newRow("list: unquoted class tme")
+        << tme << 2
+        << QStringList{"7",
+                       "120000000003",
+                       "$50.00",
+                       "-",
+                       "-",
+                       "12m",
+                       Link("http://www.ebay.com/itm/Coins/120000000003", "Investment coins")};
+    QTest::newRow("list: no tme element, treatment in address and title")
+        << tme << 3
+        << QStringList{
+               "1",
+               "120000000004",
+               "$3.00",
+               "-",
+               "-",
+               "-",
+               Link("http://www.ebay.com/itm/Skin-treatment/120000000004", "Skin treatment")};
+
     const QString newTable = "current_new_table_layout.html";
     QTest::newRow("new table: all fields")
         << newTable << 0
@@ -119,7 +157,7 @@ void TestCurrentParser::fields_data() {
                        "$20.00",
                        "Buy It Now",
                        "+$4.00 shipping",
-                       "6/3/16 2:22:10 PM",
+                       "03.06.2016 14:22:10",
                        Link("http://www.ebay.com/itm/Nice-lamp/220000000001?pt=Lamps",
                             "Nice lamp &amp; shade")};
     QTest::newRow("new table: dash bids, bin element without buy it now, title with >")
@@ -169,7 +207,7 @@ void TestCurrentParser::fields() {
     QFETCH(QString, fixture);
     QFETCH(int, index);
     QFETCH(QStringList, cells);
-    const QList<HotListing> listings = ReadCurrentListings(SearchFixture(fixture));
+    const QList<HotListing> listings = ReadCurrentListings(FoldedPage(SearchFixture(fixture)));
     QVERIFY(index < listings.size());
     QCOMPARE(listings[index].cells(), cells);
 }
@@ -178,6 +216,7 @@ void TestCurrentParser::listingCounts_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("listings");
     QTest::newRow("list") << "current_list_layout.html" << 9;
+    QTest::newRow("list, tme markers") << "current_list_tme_markers.html" << 4;
     QTest::newRow("new table") << "current_new_table_layout.html" << 3;
     QTest::newRow("old table") << "current_old_table_layout.html" << 2;
 }
@@ -185,7 +224,7 @@ void TestCurrentParser::listingCounts_data() {
 void TestCurrentParser::listingCounts() {
     QFETCH(QString, fixture);
     QFETCH(int, listings);
-    QCOMPARE(ReadCurrentListings(SearchFixture(fixture)).size(), listings);
+    QCOMPARE(ReadCurrentListings(FoldedPage(SearchFixture(fixture))).size(), listings);
 }
 
 void TestCurrentParser::blocksWithoutListingStillCount() {
@@ -193,7 +232,7 @@ void TestCurrentParser::blocksWithoutListingStillCount() {
     // message rhythm but give no listing.
     int blocks = 0;
     int empty = 0;
-    ForEachCurrentListing(SearchFixture("current_new_table_layout.html"),
+    ForEachCurrentListing(FoldedPage(SearchFixture("current_new_table_layout.html")),
                           [&](const HotListing *listing) {
                               ++blocks;
                               empty += listing == nullptr ? 1 : 0;
@@ -206,7 +245,7 @@ void TestCurrentParser::pageIntoTable() {
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, ListingKind::Current);
-    ParseCurrentListingsPage(SearchFixture("current_list_layout.html"), table, 0);
+    ParseCurrentListingsPage(FoldedPage(SearchFixture("current_list_layout.html")), table, 0);
     // The letters item is skipped; the repeated first listing is kept once,
     // with the texts of its first appearance.
     QCOMPARE(table.column(ColItem).mid(1),
@@ -219,7 +258,7 @@ void TestCurrentParser::minimumBidsFilters() {
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, ListingKind::Current);
-    ParseCurrentListingsPage(SearchFixture("current_list_layout.html"), table, 3);
+    ParseCurrentListingsPage(FoldedPage(SearchFixture("current_list_layout.html")), table, 3);
     QCOMPARE(table.column(ColBids).mid(1), QStringList({"12", "3", "5"}));
 }
 
@@ -238,7 +277,7 @@ void TestCurrentParser::firstPageTotals() {
     QFETCH(QString, fixture);
     QFETCH(int, total);
     QFETCH(int, pages);
-    const int read = ReadItemTotal(SearchFixture(fixture));
+    const int read = ReadItemTotal(FoldedPage(SearchFixture(fixture)));
     QCOMPARE(read, total);
     QCOMPARE(PageCountFor(read), pages);
 }
@@ -250,7 +289,7 @@ void TestCurrentParser::regionCleanupRemovesByteLeftovers() {
         "<div id=\"results\"><ul><li id=\"item1\" listingid=\"123\">"
         "<a href=\"http://www.ebay.com/itm/123\" title=\"Lamp\u00c2&#1&#160;60;&ACIRC;\">x</a>"
         "<li class=\"lvformat\"><span>&#194;2&#160;bids</span></li></li></ul></div>";
-    const QList<HotListing> listings = ReadCurrentListings(page);
+    const QList<HotListing> listings = ReadCurrentListings(FoldedPage(page));
     QCOMPARE(listings.size(), 1);
     QCOMPARE(listings[0].titleLink, Link("http://www.ebay.com/itm/123", "Lamp"));
     QCOMPARE(listings[0].bids, QString("2"));
@@ -263,7 +302,7 @@ void TestCurrentParser::regionCutWithoutMarkers() {
                          "<p>Time left</p><div class=\"x\"><ul>"
                          "<li id=\"item1\" listingid=\"42\"><a href=\"http://a/42\" title=\"T\">"
                          "</a><li class=\"lvformat\">6 bids</li></li></ul></div>";
-    const QList<HotListing> listings = ReadCurrentListings(page);
+    const QList<HotListing> listings = ReadCurrentListings(FoldedPage(page));
     QCOMPARE(listings.size(), 1);
     QCOMPARE(listings[0].item, QString("42"));
     QCOMPARE(listings[0].bids, QString("6"));
@@ -277,10 +316,37 @@ void TestCurrentParser::unixMillisToLocal() {
 }
 
 void TestCurrentParser::midnightShowsDateOnly() {
-    QCOMPARE(LocalDateTimeText(QDateTime(QDate(2016, 6, 3), QTime(0, 0))), QString("6/3/16"));
+    // The dates and times of the user's LC_TIME (German here), not of LANG.
+    QCOMPARE(LocalDateTimeText(QDateTime(QDate(2016, 6, 3), QTime(0, 0))), QString("03.06.2016"));
     QCOMPARE(LocalDateTimeText(QDateTime(QDate(2016, 6, 3), QTime(0, 0, 1))),
-             QString("6/3/16 12:00:01 AM"));
+             QString("03.06.2016 00:00:01"));
 }
 
-QTEST_GUILESS_MAIN(TestCurrentParser)
+void TestCurrentParser::localDateFormat_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("afternoon");
+    QTest::addColumn<QString>("midnight");
+    // Each locale's short date has a two-digit year, written with four.
+    QTest::newRow("en_US") << "en_US"
+                           << "6/3/2016 2:22:10 PM"
+                           << "1/1/1970";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "03.06.2016 14:22:10"
+                           << "01.01.1970";
+    QTest::newRow("en_GB") << "en_GB"
+                           << "03/06/2016 14:22:10"
+                           << "01/01/1970";
+}
+
+void TestCurrentParser::localDateFormat() {
+    QFETCH(QString, locale);
+    QFETCH(QString, afternoon);
+    QFETCH(QString, midnight);
+    const LocalDateTimeFormat format{QLocale(locale)};
+    QCOMPARE(format.millisText(1464963730000), afternoon);
+    QCOMPARE(format.millisText(0), midnight);
+    QCOMPARE(format.text(QDateTime(QDate(2016, 6, 3), QTime(14, 22, 10))), afternoon);
+}
+
+QUILLORY_PARSER_TEST_MAIN(TestCurrentParser)
 #include "test_current_parser.moc"

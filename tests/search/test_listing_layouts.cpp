@@ -17,7 +17,6 @@
 class TestListingLayouts : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void detection_data();
     void detection();
     void fields_data();
@@ -50,7 +49,8 @@ QString LayoutOf(const QString &page) {
 
 QList<HotListing> Read(const QString &fixture, bool completed) {
     const QString page = SearchFixture(fixture);
-    return completed ? ReadCompletedListings(page) : ReadCurrentListings(page);
+    return completed ? ReadCompletedListings(FoldedPage(page))
+                     : ReadCurrentListings(FoldedPage(page));
 }
 
 QString Green(const QString &price) {
@@ -60,10 +60,6 @@ QString Red(const QString &price) {
     return "<font color=\"#FF0000\">" + price + "</font>";
 }
 } // namespace
-
-void TestListingLayouts::initTestCase() {
-    UseUsLocaleAndUtc();
-}
 
 void TestListingLayouts::detection_data() {
     QTest::addColumn<QString>("page");
@@ -298,7 +294,7 @@ void TestListingLayouts::soldOnlyKeepsSoldListings() {
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, ListingKind::Completed);
-    ParseCompletedListingsPage(SearchFixture("scard_completed.html"), table, 0, true);
+    ParseCompletedListingsPage(FoldedPage(SearchFixture("scard_completed.html")), table, 0, true);
     QCOMPARE(table.rows(), 3);
     QCOMPARE(table.cell(ColItem, 1), "306000000001");
     QCOMPARE(table.cell(ColItem, 2), "306000000003");
@@ -308,7 +304,7 @@ void TestListingLayouts::minimumBidsThroughTable() {
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, ListingKind::Current);
-    ParseCurrentListingsPage(SearchFixture("scard_current.html"), table, 2);
+    ParseCurrentListingsPage(FoldedPage(SearchFixture("scard_current.html")), table, 2);
     QCOMPARE(table.rows(), 3);
     QCOMPARE(table.cell(ColBids, 1), "13");
     QCOMPARE(table.cell(ColBids, 2), "1024");
@@ -348,8 +344,9 @@ void TestListingLayouts::countHeading() {
     QCOMPARE(CountHeadingTotal({page, lower}).value_or(-2), total);
     // The totals of the page loop read the same heading.
     if (total != -2) {
-        QCOMPARE(ReadItemTotal(page), total);
-        QCOMPARE(PageCountFor(ReadItemTotal(page)), total > 0 ? (total + 199) / 200 : 0);
+        QCOMPARE(ReadItemTotal(FoldedPage(page)), total);
+        QCOMPARE(PageCountFor(ReadItemTotal(FoldedPage(page))),
+                 total > 0 ? (total + 199) / 200 : 0);
     }
 }
 
@@ -498,5 +495,5 @@ void TestListingLayouts::checkPages() {
     QCOMPARE(IsSignInWallPage(page), signInWall);
 }
 
-QTEST_GUILESS_MAIN(TestListingLayouts)
+QUILLORY_PARSER_TEST_MAIN(TestListingLayouts)
 #include "test_listing_layouts.moc"

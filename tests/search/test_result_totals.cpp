@@ -42,7 +42,7 @@ void TestResultTotals::totals_data() {
 void TestResultTotals::totals() {
     QFETCH(QString, page);
     QFETCH(int, total);
-    QCOMPARE(ReadItemTotal(page), total);
+    QCOMPARE(ReadItemTotal(FoldedPage(page)), total);
 }
 
 void TestResultTotals::pageCount_data() {
@@ -67,7 +67,8 @@ void TestResultTotals::pageCount() {
 void TestResultTotals::unreadableTotalShowsErrorAndAborts() {
     ScriptedDialogs dialogs;
     AbortFlag abort;
-    const ItemTotals totals = GetNumItems("<html></html>", dialogs, abort, "help@example.org");
+    const ItemTotals totals =
+        GetNumItems(FoldedPage("<html></html>"), dialogs, abort, "help@example.org");
     QCOMPARE(totals.total, -1);
     QCOMPARE(totals.pageCount, 0);
     QCOMPARE(totals.outcome, SearchOutcome::PageUnreadable);
@@ -92,7 +93,7 @@ void TestResultTotals::unreadableTotalShowsErrorAndAborts() {
 void TestResultTotals::withoutSupportAddressTheMessagePointsToTheReadme() {
     ScriptedDialogs dialogs;
     AbortFlag abort;
-    GetNumItems("<html></html>", dialogs, abort, QString());
+    GetNumItems(FoldedPage("<html></html>"), dialogs, abort, QString());
     QCOMPARE(dialogs.messages.size(), 1);
     const QStringList lines = dialogs.messages[0].text.split("\r\n");
     QCOMPARE(lines.value(2),
@@ -105,7 +106,7 @@ void TestResultTotals::zeroTotalIsNoItems() {
     ScriptedDialogs dialogs;
     AbortFlag abort;
     const ItemTotals totals =
-        GetNumItems(SearchFixture("no_results_page.html"), dialogs, abort, "x");
+        GetNumItems(FoldedPage(SearchFixture("no_results_page.html")), dialogs, abort, "x");
     QCOMPARE(totals.total, 0);
     QCOMPARE(totals.outcome, SearchOutcome::NoItems);
     QVERIFY(!abort.isStopRequested());
@@ -116,7 +117,7 @@ void TestResultTotals::readableTotalStaysQuiet() {
     ScriptedDialogs dialogs;
     AbortFlag abort;
     const ItemTotals totals =
-        GetNumItems(SearchFixture("multipage_450_page1.html"), dialogs, abort, "x");
+        GetNumItems(FoldedPage(SearchFixture("multipage_450_page1.html")), dialogs, abort, "x");
     QCOMPARE(totals.total, 450);
     QCOMPARE(totals.pageCount, 3);
     QCOMPARE(totals.outcome, SearchOutcome::Done);
@@ -141,7 +142,7 @@ void TestResultTotals::categoryFound() {
     QFETCH(QString, page);
     QFETCH(bool, found);
     ScriptedDialogs dialogs;
-    QCOMPARE(CheckCategoryFound(page, dialogs), found);
+    QCOMPARE(CheckCategoryFound(FoldedPage(page), dialogs), found);
     if (found) {
         QVERIFY(dialogs.messages.isEmpty());
     } else {

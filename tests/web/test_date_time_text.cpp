@@ -115,6 +115,30 @@ private slots:
             estimate);
         QCOMPARE(average, newAverage);
     }
+
+    void withFourDigitYear_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("widened");
+        QTest::newRow("US short date") << "M/d/yy"
+                                       << "M/d/yyyy";
+        QTest::newRow("German short date") << "dd.MM.yy"
+                                           << "dd.MM.yyyy";
+        QTest::newRow("four digits already") << "yyyy-MM-dd"
+                                             << "yyyy-MM-dd";
+        QTest::newRow("quoted letters kept") << "'yy' d/M/yy"
+                                             << "'yy' d/M/yyyy";
+        QTest::newRow("quote in the quoted text") << "d 'o''yy' yy"
+                                                  << "d 'o''yy' yyyy";
+        QTest::newRow("no year") << "d MMM"
+                                 << "d MMM";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void withFourDigitYear() {
+        QFETCH(QString, format);
+        QFETCH(QString, widened);
+        QCOMPARE(WithFourDigitYear(format), widened);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDateTimeText)

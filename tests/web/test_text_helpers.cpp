@@ -1,72 +1,11 @@
 #include "web/text_helpers.h"
 
+#include "support/reference_scanner.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
-
-// Step-by-step versions of the scanning helpers, cutting copies of the text
-// the slow way. The real helpers walk the text with indexes; the tests below
-// check on random markup that both give the same text, odd cases included.
-QString SlowStripTags(QString text) {
-    for (int round = 0; text.contains('<'); ++round) {
-        const int less = text.indexOf('<') + 1;
-        const int greater = text.indexOf('>') + 1;
-        if (greater - less + 1 > 0)
-            text.remove(less - 1, greater - less + 1);
-        if (text.size() < round)
-            break;
-    }
-    return text;
-}
-
-QString SlowRemoveAllText(const QString &pattern, QString text) {
-    if (pattern.isEmpty())
-        return text;
-    const QString folded = AsciiLower(pattern);
-    for (int at = AsciiLower(text).indexOf(folded); at >= 0; at = AsciiLower(text).indexOf(folded))
-        text.remove(at, pattern.size());
-    return text;
-}
-
-QString SlowExtractElement(const QString &html, const QString &tag) {
-    QString input = html;
-    QString work = AsciiLower(html);
-    const QString open = "<" + tag;
-    const QString close = "</" + tag;
-    const int p = Pos(open, work);
-    input.remove(0, p);
-    work.remove(0, p);
-    int depth = 1;
-    int offset = 0;
-    while (depth > 0) {
-        const int a = Pos(open, work);
-        const int b = Pos(close, work);
-        if (a > 0 && b > a) {
-            ++depth;
-            work.remove(0, a);
-            offset += a;
-        } else {
-            --depth;
-            work.remove(0, b);
-            offset += b;
-        }
-    }
-    return "<" + input.left(offset + tag.size() + 2);
-}
-
-QString SlowTagText(const QString &text) {
-    QString rest = CleanTrim(text);
-    if (!rest.contains('>'))
-        return rest;
-    QString result;
-    while (rest.contains('>')) {
-        rest.remove(0, rest.indexOf('>') + 1);
-        const int less = rest.indexOf('<');
-        result += CleanTrim(less < 0 ? QString() : rest.left(less));
-    }
-    return result;
-}
 
 QString RandomText(QRandomGenerator &random, const QString &alphabet, int maxLength) {
     QString text;
@@ -163,7 +102,7 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(QString, element);
         QCOMPARE(ExtractElement(html, tag), element);
-        QCOMPARE(SlowExtractElement(html, tag), element);
+        QCOMPARE(ReferenceExtractElement(html, tag), element);
     }
 
     void extractElementContent_data() {
@@ -194,6 +133,7 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(QString, content);
         QCOMPARE(ExtractElementContent(html, tag), content);
+        QCOMPARE(ReferenceExtractElementContent(html, tag), content);
     }
 
     void cleanTrim_data() {
@@ -278,7 +218,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stripped);
         QCOMPARE(StripTags(text), stripped);
-        QCOMPARE(SlowStripTags(text), stripped);
+        QCOMPARE(ReferenceStripTags(text), stripped);
     }
 
     void decodeEntities_data() {
@@ -380,7 +320,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, result);
         QCOMPARE(RemoveAllText(pattern, text), result);
-        QCOMPARE(SlowRemoveAllText(pattern, text), result);
+        QCOMPARE(ReferenceRemoveAllText(pattern, text), result);
     }
 
     void scansMatchTheStepByStepRules() {
@@ -388,14 +328,33 @@ private slots:
         const QString markup = "<<>>//dDiv a";
         for (int i = 0; i < 4000; ++i) {
             const QString text = RandomText(random, markup, 24);
-            QCOMPARE(StripTags(text), SlowStripTags(text));
-            QCOMPARE(TagText(text), SlowTagText(text));
-            QCOMPARE(ExtractElement(text, "d"), SlowExtractElement(text, "d"));
-            QCOMPARE(ExtractElement(text, "div"), SlowExtractElement(text, "div"));
+            QCOMPARE(StripTags(text), ReferenceStripTags(text));
+            QCOMPARE(TagText(text), ReferenceTagText(text));
+            QCOMPARE(ExtractElement(text, "d"), ReferenceExtractElement(text, "d"));
+            QCOMPARE(ExtractElement(text, "div"), ReferenceExtractElement(text, "div"));
+            QCOMPARE(ExtractElementContent(text, "div"),
+                     ReferenceExtractElementContent(text, "div"));
             const QString pattern = RandomText(random, "aAbB", 3);
             const QString letters = RandomText(random, "aAbBc", 24);
-            QCOMPARE(RemoveAllText(pattern, letters), SlowRemoveAllText(pattern, letters));
+            QCOMPARE(RemoveAllText(pattern, letters), ReferenceRemoveAllText(pattern, letters));
         }
+    }
+
+    void trim_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks and controls") << " \t\x01 a b\r\n"
+                                             << "a b";
+        QTest::newRow("no-break space stays") << "\u00a0a\u00a0"
+                                              << "\u00a0a\u00a0";
+        QTest::newRow("all blank") << " \t "
+                                   << "";
+    }
+    void trim() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Trimmed(text), expected);
+        QCOMPARE(TrimView(text), QStringView(expected));
     }
 
     void stripLineBreaks() {

@@ -1,10 +1,12 @@
-#include "search/folded_text.h"
+#include "web/markup_scanner.h"
+
+#include "support/reference_scanner.h"
 #include "web/text_helpers.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
-// The view-based element scans must give exactly what the text helpers give;
+// The view-based scans must give exactly what the step-by-step rules give;
 // they are checked against them on many generated texts full of near-misses.
 namespace {
 QString RandomMarkup(QRandomGenerator &random, int pieces) {
@@ -25,68 +27,65 @@ FoldedText Fold(const QString &text, const QString &lower) {
 }
 } // namespace
 
-class TestFoldedText : public QObject {
+class TestMarkupScanner : public QObject {
     Q_OBJECT
 private slots:
-    void elementScansMatchHelpers();
-    void prefixedScansMatchHelpers();
-    void removeAllMatchesHelper();
+    void elementScansMatchReference();
+    void prefixedScansMatchReference();
+    void removeAllMatchesReference();
     void elementEndWithKnownLastCloseIsTheSame();
     void findInMatchesIndexOf();
     void findTagEdgeMatchesPlainScan();
-    void findAnyOfMatchesPlainScan();
     void cleanupCandidatesMatchPlainScan();
     void asciiLowerFoldsOnlyAToZ();
     void cursorSteps();
-    void trim_data();
-    void trim();
+    void foldedPageFoldsOnce();
+    void elementWithClass_data();
+    void elementWithClass();
+    void elementAt();
 };
 
-void TestFoldedText::elementScansMatchHelpers() {
+void TestMarkupScanner::elementScansMatchReference() {
     QRandomGenerator random(4711);
     for (int round = 0; round < 3000; ++round) {
         const QString text = RandomMarkup(random, random.bounded(1, 40));
         const QString lower = AsciiLower(text);
         for (const QString tag : {"div", "li", "span", "b"}) {
-            QCOMPARE(ElementText(Fold(text, lower), tag), ExtractElement(text, tag));
-            QCOMPARE(ElementContent(Fold(text, lower), tag), ExtractElementContent(text, tag));
+            QCOMPARE(ElementText(Fold(text, lower), tag), ReferenceExtractElement(text, tag));
+            QCOMPARE(ElementContent(Fold(text, lower), tag),
+                     ReferenceExtractElementContent(text, tag));
         }
     }
 }
 
-void TestFoldedText::prefixedScansMatchHelpers() {
+void TestMarkupScanner::prefixedScansMatchReference() {
     QRandomGenerator random(815);
     for (int round = 0; round < 3000; ++round) {
         const QString text = RandomMarkup(random, random.bounded(0, 40));
         const QString lower = AsciiLower(text);
         for (const QString tag : {"div", "span"}) {
             QCOMPARE(PrefixedElementText(Fold(text, lower), tag),
-                     ExtractElement("text<" + tag + " " + text, tag));
+                     ReferenceExtractElement("text<" + tag + " " + text, tag));
             QCOMPARE(PrefixedElementContent(Fold(text, lower), tag),
-                     ExtractElementContent("sdf<" + tag + " " + text, tag));
+                     ReferenceExtractElementContent("sdf<" + tag + " " + text, tag));
         }
     }
 }
 
-void TestFoldedText::removeAllMatchesHelper() {
+void TestMarkupScanner::removeAllMatchesReference() {
+    // The clean-up of result regions, on markup full of pattern pieces.
     QRandomGenerator random(99);
     const QStringList patterns = {"\u00c3",  "&atilde;", "&#195;", "\u00c2",
                                   "&acirc;", "&#194;",   "&#160;", "ab"};
     for (int round = 0; round < 3000; ++round) {
-        const QString original = RandomMarkup(random, random.bounded(0, 30)) + "aabb";
-        for (const QString &pattern : patterns) {
-            QString text = original;
-            const QString expected = RemoveAllText(pattern, original);
-            QCOMPARE(RemoveAllFolded(text, pattern), expected != original);
-            QCOMPARE(text, expected);
-        }
+        const QString text = RandomMarkup(random, random.bounded(0, 30)) + "aabb";
+        for (const QString &pattern : patterns)
+            QCOMPARE(RemoveAllText(pattern, text), ReferenceRemoveAllText(pattern, text));
     }
-    QString pieces = "&#1&#160;60;x";
-    QVERIFY(RemoveAllFolded(pieces, u"&#160;"));
-    QCOMPARE(pieces, QString("x"));
+    QCOMPARE(RemoveAllText("&#160;", "&#1&#160;60;x"), QString("x"));
 }
 
-void TestFoldedText::elementEndWithKnownLastCloseIsTheSame() {
+void TestMarkupScanner::elementEndWithKnownLastCloseIsTheSame() {
     QRandomGenerator random(12);
     for (int round = 0; round < 500; ++round) {
         const QString text = RandomMarkup(random, 200);
@@ -99,7 +98,7 @@ void TestFoldedText::elementEndWithKnownLastCloseIsTheSame() {
     }
 }
 
-void TestFoldedText::findInMatchesIndexOf() {
+void TestMarkupScanner::findInMatchesIndexOf() {
     QRandomGenerator random(2024);
     const QStringList needles = {"<",  "<l", "<li", "</li", "<li id=\"item", "&#160;",
                                  "aa", "\"", "x<",  "zzz",  "\u00c3",        "spanx"};
@@ -112,7 +111,7 @@ void TestFoldedText::findInMatchesIndexOf() {
     }
 }
 
-void TestFoldedText::findTagEdgeMatchesPlainScan() {
+void TestMarkupScanner::findTagEdgeMatchesPlainScan() {
     QRandomGenerator random(77);
     for (int round = 0; round < 2000; ++round) {
         const QString lower = AsciiLower(RandomMarkup(random, random.bounded(0, 60)));
@@ -131,21 +130,7 @@ void TestFoldedText::findTagEdgeMatchesPlainScan() {
     }
 }
 
-void TestFoldedText::findAnyOfMatchesPlainScan() {
-    QRandomGenerator random(5);
-    for (int round = 0; round < 2000; ++round) {
-        const QString text = RandomMarkup(random, random.bounded(0, 60));
-        const qsizetype from = random.bounded(qint64(text.size()) + 1);
-        qsizetype expected = -1;
-        for (qsizetype i = from; i < text.size() && expected < 0; ++i) {
-            if (text[i] == u'&' || text[i] == u'\u00c3' || text[i] == u'\u00c2')
-                expected = i;
-        }
-        QCOMPARE(FindAnyOf(text, u'&', u'\u00c3', u'\u00c2', from), expected);
-    }
-}
-
-void TestFoldedText::cleanupCandidatesMatchPlainScan() {
+void TestMarkupScanner::cleanupCandidatesMatchPlainScan() {
     QRandomGenerator random(6);
     for (int round = 0; round < 2000; ++round) {
         const QString lower = AsciiLower(RandomMarkup(random, random.bounded(0, 60)) + "&a");
@@ -161,7 +146,7 @@ void TestFoldedText::cleanupCandidatesMatchPlainScan() {
     }
 }
 
-void TestFoldedText::asciiLowerFoldsOnlyAToZ() {
+void TestMarkupScanner::asciiLowerFoldsOnlyAToZ() {
     QString all;
     for (char16_t c = 0; c < 0xffff; ++c)
         all.append(QChar(c));
@@ -176,7 +161,7 @@ void TestFoldedText::asciiLowerFoldsOnlyAToZ() {
         QCOMPARE(AsciiLower(all.mid(60, length)), expected.mid(60, length));
 }
 
-void TestFoldedText::cursorSteps() {
+void TestMarkupScanner::cursorSteps() {
     const QString text = "<A HREF=\"x\">Go</A> <b>ebcTtl</b>";
     const QString lower = AsciiLower(text);
     Cursor c(Fold(text, lower));
@@ -194,28 +179,81 @@ void TestFoldedText::cursorSteps() {
     QCOMPARE(c.rest().text.toString(), QString("REF=\"x\">Go</A> <b>ebcTtl</b>"));
     c.throughExact(u"ebcTtl");
     QCOMPARE(c.rest().text.toString(), QString("bcTtl</b>"));
+    const qsizetype here = c.position();
+    c.moveTo(here - 5);
+    QCOMPARE(c.position(), here);
+    c.moveTo(here + 3);
+    QCOMPARE(c.rest().text.toString(), QString("tl</b>"));
 
     Cursor whole(Fold(text, lower));
     whole.past(u"href");
     QCOMPARE(whole.rest().text.toString(), QString("=\"x\">Go</A> <b>ebcTtl</b>"));
 }
 
-void TestFoldedText::trim_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("blanks and controls") << " \t\x01 a b\r\n"
-                                         << "a b";
-    QTest::newRow("no-break space stays") << "\u00a0a\u00a0"
-                                          << "\u00a0a\u00a0";
-    QTest::newRow("all blank") << " \t "
-                               << "";
+void TestMarkupScanner::foldedPageFoldsOnce() {
+    const FoldedPage page(QString("<DIV Class=\"A\">\u00c9x</DIV>"));
+    const FoldedText view = page;
+    QCOMPARE(view.text, QStringView(page.text()));
+    QCOMPARE(view.lower.toString(), QString("<div class=\"a\">\u00c9x</div>"));
+    QVERIFY(Has(page, u"class=\"a\""));
+    QVERIFY(!Has(page, u"Class"));
+    QCOMPARE(ElementText(page, u"div"), page.text());
 }
 
-void TestFoldedText::trim() {
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(Trimmed(text), expected);
+void TestMarkupScanner::elementWithClass_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("element"); // empty: none found
+    QTest::newRow("double-quoted, alone") << "<li><span class=\"tme\"><b>1d</b></span></li>"
+                                          << "<span class=\"tme\"><b>1d</b></span>";
+    QTest::newRow("among other classes") << "<p class=\"a tme b\">x</p>"
+                                         << "<p class=\"a tme b\">x</p>";
+    QTest::newRow("single-quoted") << "<p class='tme'>x</p>"
+                                   << "<p class='tme'>x</p>";
+    QTest::newRow("unquoted") << "<p id=1 class=tme>x</p>"
+                              << "<p id=1 class=tme>x</p>";
+    QTest::newRow("blanks around =, tabs between classes") << "<p class = \"s\ttme\nr\" >x</p>"
+                                                           << "<p class = \"s\ttme\nr\" >x</p>";
+    QTest::newRow("case ignored") << "<SPAN CLASS=\"TME\">x</SPAN>"
+                                  << "<SPAN CLASS=\"TME\">x</SPAN>";
+    QTest::newRow("word in the text between tags") << "<a href=\"x\">Treatment tme</a>"
+                                                   << "";
+    QTest::newRow("word in another attribute's value")
+        << "<a title=\"class=tme\" data-x='tme'>x</a>"
+        << "";
+    QTest::newRow("part of a longer class name") << "<p class=\"tmex lvtme tme-x\">x</p>"
+                                                 << "";
+    QTest::newRow("class attribute of another element first")
+        << "<a title=\"apartment\" class=\"vip\">Department</a><span class=\"tme\">2d</span>"
+        << "<span class=\"tme\">2d</span>";
+    QTest::newRow("quoted > before the class") << "<i title=\"a > b\" class=\"tme\">x</i>"
+                                               << "<i title=\"a > b\" class=\"tme\">x</i>";
+    QTest::newRow("closing tag and comment") << "</p class=\"tme\"><!-- class=\"tme\" -->"
+                                             << "";
+    QTest::newRow("tag cut short") << "<p class=\"tme"
+                                   << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
-QTEST_GUILESS_MAIN(TestFoldedText)
-#include "test_folded_text.moc"
+void TestMarkupScanner::elementWithClass() {
+    QFETCH(QString, html);
+    QFETCH(QString, element);
+    const FoldedPage page(html);
+    QCOMPARE(ElementWithClass(page, u"tme").text.toString(), element);
+    const qsizetype at = FindElementWithClass(page, u"tme");
+    QCOMPARE(at, element.isEmpty() ? -1 : html.indexOf(element));
+    if (at >= 0)
+        QCOMPARE(FindElementWithClass(page, u"tme", at + 1), -1);
+}
+
+void TestMarkupScanner::elementAt() {
+    const FoldedPage page(QString("x<UL><li>a<ul><li>b</li></ul></li></ul>y<"));
+    QCOMPARE(ElementAt(page, 1).text.toString(), QString("<UL><li>a<ul><li>b</li></ul></li></ul>"));
+    QCOMPARE(ElementAround(page, 7).text.toString(), QString("<li>a<ul><li>b</li></ul></li>"));
+    QCOMPARE(ElementAt(page, 0).size(), 0);
+    QCOMPARE(ElementAt(page, page.text().size() - 1).size(), 0);
+    QCOMPARE(ElementAt(page, -1).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestMarkupScanner)
+#include "test_markup_scanner.moc"

@@ -3,8 +3,12 @@
 #include <QString>
 #include <QStringView>
 
-// The two scans every result page goes through many times, written for speed:
-// a 1 MB page is searched dozens of times per listing rule.
+// The scans every result page goes through many times, eight characters at a
+// time with SSE2: a 1 MB page is searched dozens of times per listing rule.
+// bench_parsers measures each against the plain scan it replaces
+// (QStringView::indexOf, QStringMatcher, a loop over "<"); they stay only
+// while they pay. Building with QUILLORY_PLAIN_SCAN defined turns the SSE2
+// paths off, for comparing whole parses.
 
 // QStringView::indexOf(needle, from) for a case-sensitive search, 0 <= from.
 // Candidates are filtered eight characters at a time on the needle's first
@@ -15,10 +19,6 @@ qsizetype FindIn(QStringView haystack, QStringView needle, qsizetype from = 0);
 // lower-case text (a plain prefix: "<b" also matches "<br"); -1 when there
 // is none. `closing` tells which one it is.
 qsizetype FindTagEdge(QStringView lower, QStringView tag, qsizetype from, bool *closing);
-
-// The first position at or after `from` of any of three characters, -1 when
-// none occurs.
-qsizetype FindAnyOf(QStringView text, char16_t a, char16_t b, char16_t c, qsizetype from = 0);
 
 // The first place at or after `from` where one of the clean-up patterns of a
 // result region could start ("&#", "&at", "&ac", U+00C3 or U+00C2); -1 when

@@ -1,8 +1,8 @@
-#include "search/simd_search.h"
+#include "web/simd_search.h"
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLORY_PLAIN_SCAN)
 #include <emmintrin.h>
 #endif
 
@@ -32,7 +32,7 @@ qsizetype FindIn(QStringView haystack, QStringView needle, qsizetype from) {
     const char16_t last = p[m - 1];
     const qsizetype lastStart = n - m;
     qsizetype i = from;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLORY_PLAIN_SCAN)
     // First, second and last character: markers such as "&#160;" share their
     // first and last character with every "&quot;" of a page.
     const __m128i firsts = _mm_set1_epi16(short(first));
@@ -79,7 +79,7 @@ qsizetype FindTagEdge(QStringView lower, QStringView tag, qsizetype from, bool *
     const char16_t *t = lower.utf16();
     const char16_t tagStart = tag.isEmpty() ? u'\0' : tag.front().unicode();
     qsizetype i = std::max<qsizetype>(from, 0);
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLORY_PLAIN_SCAN)
     // Candidates: a "<" followed by the tag's first letter or by "/".
     const __m128i lts = _mm_set1_epi16('<');
     const __m128i starts = _mm_set1_epi16(short(tagStart));
@@ -113,31 +113,6 @@ qsizetype FindTagEdge(QStringView lower, QStringView tag, qsizetype from, bool *
     return -1;
 }
 
-qsizetype FindAnyOf(QStringView text, char16_t a, char16_t b, char16_t c, qsizetype from) {
-    const qsizetype n = text.size();
-    const char16_t *t = text.utf16();
-    qsizetype i = std::max<qsizetype>(from, 0);
-#if defined(__SSE2__)
-    const __m128i as = _mm_set1_epi16(short(a));
-    const __m128i bs = _mm_set1_epi16(short(b));
-    const __m128i cs = _mm_set1_epi16(short(c));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chars, as), _mm_cmpeq_epi16(chars, bs)),
-                         _mm_cmpeq_epi16(chars, cs));
-        const unsigned mask = unsigned(_mm_movemask_epi8(any));
-        if (mask != 0)
-            return i + __builtin_ctz(mask) / 2;
-    }
-#endif
-    for (; i < n; ++i) {
-        if (t[i] == a || t[i] == b || t[i] == c)
-            return i;
-    }
-    return -1;
-}
-
 qsizetype FindCleanupCandidate(QStringView lower, qsizetype from) {
     const qsizetype n = lower.size();
     const char16_t *t = lower.utf16();
@@ -151,7 +126,7 @@ qsizetype FindCleanupCandidate(QStringView lower, qsizetype from) {
                (t[i + 1] == u'a' && i + 2 < n && (t[i + 2] == u't' || t[i + 2] == u'c'));
     };
     qsizetype i = std::max<qsizetype>(from, 0);
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QUILLORY_PLAIN_SCAN)
     const __m128i amps = _mm_set1_epi16('&');
     const __m128i hashes = _mm_set1_epi16('#');
     const __m128i as = _mm_set1_epi16('a');
