@@ -271,7 +271,7 @@ void TestBrowserCheck::browserWindowClearsTheNextSearch() {
 int main(int argc, char *argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    UseUsLocaleAndUtc();
+    UseUtcAndGermanTimes();
     TestBrowserCheck test;
     return QTest::qExec(&test, argc, argv);
 }
