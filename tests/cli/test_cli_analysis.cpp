@@ -84,9 +84,9 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QVERIFY(server_.start());
-        // Current listings as the search writes them: end times in en_US.
-        QLocale::setDefault(QLocale("en_US"));
-        const LocalDateTimeFormat format;
+        // Current listings as the search writes them under quillory-cli's
+        // en_US locale (set below for every run).
+        const LocalDateTimeFormat format{QLocale("en_US")};
         const QDateTime now = QDateTime::currentDateTime();
         hotTable_ = writeTable("hot.csv",
                                {HotCaptions,
