@@ -449,3 +449,79 @@ void PageFetcher::setBrowserWindowOpener(std::function<void(const QString &)> op
 QNetworkCookieJar *PageFetcher::cookieJar() const {
     return d->jar;
 }
+
+void PageFetcher::setCookieFile(const QString &filePath) {
+    d->jar->setFilePath(filePath);
+}
+
+struct PageRead::Transfer {
+    ReplyPtr reply;
+    QByteArray body;
+    bool tooLarge = false;
+};
+
+PageRead::~PageRead() {
+    // The transfer stops without reporting back to an object on its way out.
+    if (transfer_ && transfer_->reply)
+        QObject::disconnect(transfer_->reply.get(), nullptr, this, nullptr);
+}
+
+// The page in the chunks ReadUrlToText reads, each up to its first zero byte.
+static QString ChunkedText(const QByteArray &body) {
+    QString text;
+    for (qsizetype at = 0; at < body.size(); at += FetchChunkSize)
+        text += ChunkText(body.mid(at, FetchChunkSize));
+    return text;
+}
+
+void PageRead::finish(bool succeeded) {
+    if (finished_)
+        return;
+    finished_ = true;
+    succeeded_ = succeeded;
+    if (succeeded)
+        text_ = ChunkedText(transfer_->body);
+    transfer_->body.clear();
+    // This runs inside the reply's own signal: it goes once control returns.
+    if (QNetworkReply *reply = transfer_->reply.release())
+        reply->deleteLater();
+    emit finished();
+}
+
+std::unique_ptr<PageRead> PageFetcher::StartRead(const QString &address, const QString &userAgent,
+                                                 int stallTimeoutMs) {
+    std::unique_ptr<PageRead> read(new PageRead);
+    read->transfer_ = std::make_unique<PageRead::Transfer>();
+    const QUrl url(address);
+    if (!IsWebAddress(url)) {
+        read->finished_ = true;
+        return read;
+    }
+    QNetworkRequest request = PlainGetRequest(url, userAgent);
+    request.setTransferTimeout(stallTimeoutMs);
+    QNetworkReply *reply = d->manager.get(request);
+    read->transfer_->reply.reset(reply);
+    PageRead *target = read.get();
+    PageRead::Transfer *transfer = read->transfer_.get();
+    const auto stopTooLarge = [transfer, reply] {
+        transfer->tooLarge = true;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, target, [reply, stopTooLarge] {
+        if (DeclaresTooLargeBody(reply))
+            stopTooLarge();
+    });
+    connect(reply, &QNetworkReply::readyRead, target, [transfer, reply, stopTooLarge] {
+        transfer->body += reply->readAll();
+        if (transfer->body.size() > MaxPageBytes && !transfer->tooLarge)
+            stopTooLarge();
+    });
+    connect(reply, &QNetworkReply::finished, target, [target, transfer, reply] {
+        if (!transfer->tooLarge && reply->isOpen())
+            transfer->body += reply->readAll();
+        const bool answered = HasResponse(reply) && !IsRedirectFailure(reply->error()) &&
+                              !transfer->tooLarge && transfer->body.size() <= MaxPageBytes;
+        target->finish(answered);
+    });
+    return read;
+}

@@ -74,6 +74,35 @@ QString DefaultCookieFile();
 // environment's http_proxy) names, or straight to the host.
 enum class ProxyPolicy { System, Direct };
 
+// A download started by PageFetcher::StartRead. finished() comes once, when
+// the page is whole or the transfer has failed; deleting the object stops a
+// transfer still running.
+class PageRead : public QObject {
+    Q_OBJECT
+public:
+    ~PageRead() override;
+
+    bool isFinished() const { return finished_; }
+    // As ReadUrlToText's result: true when an answer arrived, whatever its status.
+    bool succeeded() const { return succeeded_; }
+    // The page as ReadUrlToText gives it; empty after a failure.
+    const QString &text() const { return text_; }
+
+signals:
+    void finished();
+
+private:
+    friend class PageFetcher;
+    PageRead() = default;
+    void finish(bool succeeded);
+
+    struct Transfer;
+    std::unique_ptr<Transfer> transfer_;
+    bool finished_ = false;
+    bool succeeded_ = false;
+    QString text_;
+};
+
 // The one download gateway: every page the program reads comes through here.
 class PageFetcher : public QObject {
     Q_OBJECT
@@ -91,6 +120,13 @@ public:
     QString FetchPage(const QString &address, SearchOutcome *outcome = nullptr);
     // The same download without any message.
     bool ReadUrlToText(const QString &address, QString &text);
+    // The download of ReadUrlToText without the wait, so that several pages
+    // can be on their way at once: no message, no abort flag, the same cookies,
+    // proxy, size limit and text. A transfer that sends nothing for
+    // `stallTimeoutMs` fails.
+    std::unique_ptr<PageRead> StartRead(const QString &address,
+                                        const QString &userAgent = FetchAgentName,
+                                        int stallTimeoutMs = FetchStallTimeoutMs);
     // Browser-like client with time-outs, falling back to FetchPage; the
     // outcome as for FetchPage.
     QString HttpGetPage(const QString &address, SearchOutcome *outcome = nullptr);

@@ -1,0 +1,266 @@
+#include "tools/category_analysis.h"
+
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/pump_events.h"
+#include "base/status_panels.h"
+#include "tools/category_list_file.h"
+#include "web/text_helpers.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+const QString NotFinished = QStringLiteral("NOT-FINISHED");
+
+// The text after the first `after` up to the next `until`; empty when absent.
+QString Between(const QString &text, const QString &after, const QString &until) {
+    const int start = text.indexOf(after);
+    if (start < 0)
+        return QString();
+    const QString rest = text.mid(start + after.size());
+    const int end = rest.indexOf(until);
+    return end < 0 ? rest : rest.left(end);
+}
+
+// The third column's number: after the second ";", after the next ">", up to the next "<".
+QString CountColumn(const QString &text) {
+    const int first = text.indexOf(u';');
+    const int second = first < 0 ? -1 : text.indexOf(u';', first + 1);
+    if (second < 0)
+        return QString();
+    return Between(text.mid(second + 1), QStringLiteral(">"), QStringLiteral("<"));
+}
+
+bool ReadWhole(const QString &text, qint64 &value) {
+    bool ok = false;
+    value = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+} // namespace
+
+QString CatRootText(qint64 total) {
+    return QStringLiteral("<b>All Categories</b>;;<b><font color=\"clRed\">") +
+           QString::number(total) + QStringLiteral("</font></b>");
+}
+
+QString CatTopText(int n, const QString &name, const QString &number, const QString &subtotal) {
+    return QStringLiteral("<b>") + QString::number(n) + QStringLiteral(": ") + name +
+           QStringLiteral("</b>;<font color=\"clBlue\">") + number +
+           QStringLiteral("</font>;<font color=\"clRed\">") + subtotal + QStringLiteral("</font>");
+}
+
+QString CatSubText(int m, const QString &name, const QString &number, const QString &count) {
+    return QString::number(m) + QStringLiteral(": ") + name +
+           QStringLiteral(";<font color=\"clBlue\">") + number +
+           QStringLiteral("</font>;<font color=\"clRed\">") + count + QStringLiteral("</font>");
+}
+
+bool ReadItemCount(const QString &page, QString &countText, qint64 &count) {
+    QString text = page;
+    const QString lower = AsciiLower(text);
+    int at = Pos(QStringLiteral("\"rcnt\""), lower);
+    if (at == 0)
+        at = Pos(QStringLiteral("\"listingscnt\""), lower);
+    // A page without either marker has no count, whatever its first text says.
+    if (at == 0)
+        return false;
+    text.remove(0, at);
+    const int close = text.indexOf(u'>');
+    text.remove(0, close + 1);
+    const int less = text.indexOf(u'<');
+    QString value = less < 0 ? QString() : text.left(less);
+    value = TrimText(value).remove(u',');
+    const int blank = value.indexOf(u' ');
+    if (blank >= 0)
+        value = value.left(blank);
+    int parsed = 0;
+    if (!ParseWholeNumber(value, &parsed))
+        return false;
+    countText = value;
+    count = parsed;
+    return true;
+}
+
+qint64 NodeTotal(const QString &nodeText) {
+    qint64 total = 0;
+    ReadWhole(Between(nodeText, QStringLiteral("clRed\">"), QStringLiteral("<")), total);
+    return total;
+}
+
+CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
+                                      const QString &listFilePath, const QString &treePath) {
+    ctx.abortFlag.reset();
+    const QDateTime start = QDateTime::currentDateTime();
+    const auto showProcessingTime = [&] {
+        ctx.status.setText(CatAnPanelTime,
+                           QStringLiteral("Processing Time: ") + FormatElapsed(start));
+    };
+    if (!QFile::exists(listFilePath)) {
+        ctx.dialogs.ShowWarning(NoCategoryFileText);
+        showProcessingTime();
+        ctx.status.hideProgress();
+        return CollectionOutcome::NoListFile;
+    }
+    ctx.status.setText(CatAnPanelTime, QString());
+    ctx.status.setText(CatAnPanelPhase, QStringLiteral("Processing..."));
+
+    CategoryList list;
+    QString error;
+    if (!ReadCategoryListFile(listFilePath, site, list, &error)) {
+        ctx.dialogs.ShowError(error);
+        ctx.status.hideProgress();
+        return CollectionOutcome::FileError;
+    }
+    const int steps = list.entryCount();
+    ctx.status.startProgress(steps);
+    QStringList addresses;
+    for (const CategoryListLine &line : list.lines) {
+        for (const SubcategoryEntry &entry : line.entries)
+            addresses.append(IsSiteAddress(entry.address, site) ? entry.address : QString());
+    }
+    OrderedPages pages(ctx.fetcher, ctx.abortFlag, PageRoute::Silent, ctx.downloadsInFlight,
+                       addresses);
+
+    TreeLines output;
+    qint64 grandTotal = 0;
+    qint64 subtotal = 0;
+    int openTop = -1; // the top-level node still waiting for its subtotal
+    int k = 1;
+    double average = 0;
+    bool stopped = false;
+    for (int n = 1; n <= list.lines.size() && !stopped; ++n) {
+        if (ctx.abortFlag.isStopRequested()) {
+            stopped = true;
+            break;
+        }
+        const CategoryListLine &line = list.lines.at(n - 1);
+        output.append({1, CatTopText(n, line.name, line.number, NotFinished)});
+        openTop = output.size() - 1;
+        subtotal = 0;
+        int m = 1;
+        for (const SubcategoryEntry &entry : line.entries) {
+            const QDateTime stepStart = QDateTime::currentDateTime();
+            if (ctx.abortFlag.isStopRequested()) {
+                stopped = true;
+                break;
+            }
+            ctx.status.setText(CatAnPanelProgress, QStringLiteral("Processing ") +
+                                                       QString::number(k) + QStringLiteral(" of ") +
+                                                       QString::number(steps));
+            const QString page = pages.page(k - 1);
+            QString countText;
+            qint64 count = 0;
+            if (!ctx.abortFlag.isStopRequested() && ReadItemCount(page, countText, count)) {
+                subtotal += count;
+                output.append({2, CatSubText(m, entry.name, entry.number, countText)});
+            }
+            ++k;
+            ++m;
+            ctx.status.stepProgress();
+            ctx.status.setText(CatAnPanelTime,
+                               QStringLiteral("Estimated Time Left: ") +
+                                   EstimateTimeLeft(steps - 1, k, average, stepStart));
+            PumpEvents();
+        }
+        output[openTop].text = CatTopText(n, line.name, line.number, QString::number(subtotal));
+        grandTotal += subtotal;
+        openTop = -1;
+    }
+    output.prepend({0, CatRootText(grandTotal)});
+
+    ctx.status.hideProgress();
+    error = SaveTreeFile(treePath, output);
+    if (!error.isEmpty()) {
+        ctx.dialogs.ShowError(error);
+        return CollectionOutcome::FileError;
+    }
+    ctx.status.setText(CatAnPanelPhase, QStringLiteral("Total: ") + QString::number(grandTotal));
+    ctx.status.setText(CatAnPanelProgress, QStringLiteral("Done"));
+    showProcessingTime();
+    return stopped ? CollectionOutcome::Aborted : CollectionOutcome::Done;
+}
+
+StatsResult CategoryStatistics(const TreeLines &nodes, int index, bool percentages,
+                               CategoryStats &stats) {
+    stats = CategoryStats();
+    if (index < 0 || index >= nodes.size())
+        return StatsResult::Failed;
+    const TreeLine &node = nodes.at(index);
+    if (node.depth >= 2)
+        return StatsResult::Unchanged;
+    const bool root = node.depth == 0;
+    stats.title = root ? Between(node.text, QStringLiteral(">"), QStringLiteral("<"))
+                       : Between(node.text, QStringLiteral(" "), QStringLiteral("<"));
+    qint64 nodeTotal = 0;
+    if (!ReadWhole(Between(node.text, QStringLiteral("clRed\">"), QStringLiteral("<")), nodeTotal))
+        return StatsResult::Failed;
+
+    QList<int> children;
+    if (root) {
+        for (int i = 0; i < nodes.size(); ++i) {
+            if (nodes.at(i).depth == 1)
+                children.append(i);
+        }
+    } else {
+        for (int i = index + 1; i < nodes.size() && nodes.at(i).depth > node.depth; ++i) {
+            if (nodes.at(i).depth == node.depth + 1)
+                children.append(i);
+        }
+    }
+
+    double sum = 0;
+    double largest = 0;
+    double smallest = 999999999;
+    QString largestName;
+    QString smallestName;
+    for (int i : children) {
+        const TreeLine &child = nodes.at(i);
+        QString text = child.text;
+        if (child.depth == 1)
+            text = text.mid(text.indexOf(u'>') + 1);
+        ChartBar bar;
+        bar.label = text.left(text.indexOf(u':'));
+        const QString name = Between(child.text, QStringLiteral(" "), child.depth == 1 ? "<" : ";");
+        qint64 count = 0;
+        if (!ReadWhole(CountColumn(child.text), count))
+            return StatsResult::Failed;
+        sum += count;
+        if (percentages)
+            bar.value = nodeTotal == 0 ? 0.0 : double(count) / double(nodeTotal) * 100.0;
+        else
+            bar.value = double(count);
+        if (bar.value < smallest) {
+            smallest = bar.value;
+            smallestName = name;
+        }
+        if (bar.value > largest) {
+            largest = bar.value;
+            largestName = name;
+        }
+        stats.bars.append(bar);
+    }
+
+    const auto format = [percentages](double value) {
+        return percentages ? QString::number(value, 'f', 4) : QString::number(qRound64(value));
+    };
+    // The series' greatest value; counts are never negative.
+    double greatest = 0;
+    for (const ChartBar &bar : stats.bars)
+        greatest = std::max(greatest, bar.value);
+    largestName.replace(u'&', QStringLiteral("and"));
+    smallestName.replace(u'&', QStringLiteral("and"));
+    stats.largestText = LargestCaption + largestName + QStringLiteral(" (") + format(greatest) +
+                        QStringLiteral(")");
+    const QString smallestValue = percentages && !children.isEmpty()
+                                      ? QString::number(smallest, 'f', 4)
+                                      : QString::number(qRound64(smallest));
+    stats.smallestText =
+        SmallestCaption + smallestName + QStringLiteral(" (") + smallestValue + QStringLiteral(")");
+    stats.averageText =
+        AverageCaption +
+        (children.isEmpty() ? QStringLiteral("0") : QString::number(sum / children.size(), 'f', 2));
+    return StatsResult::Shown;
+}

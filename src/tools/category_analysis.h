@@ -1,0 +1,67 @@
+#pragma once
+
+#include "tools/tool_files.h"
+#include "tools/tool_run.h"
+
+#include <QList>
+#include <QString>
+
+// The category analysis: item counts of every subcategory in the category
+// list file, kept as the site's category count tree, and the statistics a
+// click on the tree shows.
+
+// The category analysis page's status panels.
+enum CatAnPanel { CatAnPanelTime = 0, CatAnPanelPhase = 1, CatAnPanelProgress = 2 };
+constexpr int CatAnPanelCount = 3;
+
+inline const QString NoCategoryFileText = QStringLiteral("No category data file found");
+
+// Node texts of the count tree; ";" separates the tree list's three columns.
+QString CatRootText(qint64 total);
+QString CatTopText(int n, const QString &name, const QString &number, const QString &subtotal);
+QString CatSubText(int m, const QString &name, const QString &number, const QString &count);
+
+// The result count of a search page: the text of the element marked "rcnt"
+// (or else "listingscnt"), without ",", up to a blank; it must be a whole
+// 32-bit number. False when the page has none.
+bool ReadItemCount(const QString &page, QString &countText, qint64 &count);
+
+// The total in a root or top-level node's text (its red column); 0 when none.
+qint64 NodeTotal(const QString &nodeText);
+
+// Runs a collection for the site over the category list file and writes the
+// tree to `treePath`, also when stopped (with what was counted so far).
+CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
+                                      const QString &listFilePath, const QString &treePath);
+
+// What a click on a node of the count tree shows.
+struct ChartBar {
+    double value = 0;
+    QString label;
+};
+struct CategoryStats {
+    QString title; // the chart's title
+    QList<ChartBar> bars;
+    QString largestText;
+    QString smallestText;
+    QString averageText;
+};
+enum class StatsResult {
+    Shown,     // chart and labels take `stats`
+    Unchanged, // a subcategory: chart and labels stay
+    Failed,    // a node text that cannot be read
+};
+inline const QString StatsErrorText = QStringLiteral(
+    "An unexpected error occurred viewing the category data. Please send this error to support.");
+inline const QString EmptyCategoryTreeText =
+    QStringLiteral("The category tree list is empty. Please click the \"Get Data\"\r\nbutton to "
+                   "obtain all the current category item counts from eBay.");
+inline const QString LargestCaption = QStringLiteral("Largest Category: ");
+inline const QString SmallestCaption = QStringLiteral("Smallest Category: ");
+inline const QString AverageCaption = QStringLiteral("Category Average Number of Items: ");
+inline const QString AverageClearedCaption = QStringLiteral("Category Average number of items: ");
+
+// The statistics of node `index` (depth-first) of the tree: its children's
+// counts, or their percentages of the node's total (0 when that total is 0).
+StatsResult CategoryStatistics(const TreeLines &nodes, int index, bool percentages,
+                               CategoryStats &stats);

@@ -1,0 +1,486 @@
+#include "base/abort_flag.h"
+#include "base/scripted_dialogs.h"
+#include "base/status_panels.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+#include "tools/best_sellers.h"
+#include "tools/category_analysis.h"
+#include "tools/popular_searches.h"
+#include "tools/tool_files.h"
+#include "web/page_fetcher.h"
+#include "web/site_pages.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The three collection runs through the real fetcher and the fixture server,
+// one page at a time and with several in flight.
+namespace {
+const QString ConnectionText = "There was an error connecting to the internet. Please check "
+                               "your connection and try again.";
+
+QString SubAddress(int number) {
+    return "http://www.ebay.com/sch/" + QString::number(number) + "/i.html";
+}
+
+QByteArray CountPage(int count) {
+    return "<html><span class=\"rcnt\">" + QByteArray::number(count) + "</span></html>";
+}
+
+FixtureRoute FileRoute(const QString &address, const QString &fixture) {
+    FixtureRoute route = FixtureRoute::exact(address);
+    route.filePath = FixturePath("tools/" + fixture);
+    return route;
+}
+
+// A route that keeps its answer back for `ms` in the middle of the page.
+FixtureRoute SlowRoute(const QString &address, const QByteArray &body, int ms) {
+    FixtureRoute route = FixtureRoute::exact(address, body);
+    route.chunkSize = int(body.size() / 2) + 1;
+    route.chunkDelayMs = ms;
+    return route;
+}
+} // namespace
+
+class TestToolRuns : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void categoryAnalysisCountsInListOrder_data();
+    void categoryAnalysisCountsInListOrder();
+    void categoryAnalysisWithoutListFile();
+    void categoryAnalysisAbortMidCategory_data();
+    void categoryAnalysisAbortMidCategory();
+    void categoryAnalysisAbortEndsAStalledWaitQuickly();
+    void categoryAnalysisLeavesOtherHostsAlone();
+
+    void popularSearchesRun_data();
+    void popularSearchesRun();
+    void popularSearchesFailedPageKeepsOldFiles_data();
+    void popularSearchesFailedPageKeepsOldFiles();
+    void popularSearchesTables();
+
+    void bestSellersRun_data();
+    void bestSellersRun();
+    void bestSellersAbortKeepsOldFiles();
+    void bestSellersTablesAndSorting();
+
+private:
+    ToolRunContext context(int inFlight);
+    QString listFile(const QString &text);
+    QStringList requested() const;
+    void addCountPages(int first, int count, int delayMs = 0);
+
+    FixtureServer server_;
+    QTemporaryDir dir_;
+    AbortFlag abort_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<PageFetcher> fetcher_;
+    std::unique_ptr<StatusPanels> status_;
+    QStringList panelTexts_;
+    int panelWatched_ = -1;
+};
+
+void TestToolRuns::initTestCase() {
+    QVERIFY(server_.start());
+    QVERIFY(dir_.isValid());
+}
+
+void TestToolRuns::init() {
+    server_.useAsProxy();
+    server_.clearRoutes();
+    server_.clearRequests();
+    abort_.reset();
+    dialogs_.messages.clear();
+    panelTexts_.clear();
+    panelWatched_ = -1;
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
+    fetcher_->setCookieFile(dir_.filePath("cookies.txt"));
+    status_ = std::make_unique<StatusPanels>(3);
+    connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
+        if (panel == panelWatched_)
+            panelTexts_.append(status_->text(panel));
+    });
+    for (const QString &name : QDir(dir_.path()).entryList({"*.qdf"}))
+        QFile::remove(dir_.filePath(name));
+}
+
+void TestToolRuns::cleanup() {
+    fetcher_.reset();
+    status_.reset();
+}
+
+ToolRunContext TestToolRuns::context(int inFlight) {
+    return ToolRunContext{*fetcher_, dialogs_, abort_, *status_, inFlight};
+}
+
+QString TestToolRuns::listFile(const QString &text) {
+    const QString path = dir_.filePath("catanalysisdata.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(text.toUtf8());
+    return path;
+}
+
+QStringList TestToolRuns::requested() const {
+    QStringList addresses;
+    for (const FixtureRequest &request : server_.requests())
+        addresses.append(request.address);
+    return addresses;
+}
+
+void TestToolRuns::addCountPages(int first, int count, int delayMs) {
+    for (int i = first; i < first + count; ++i)
+        server_.addRoute(SlowRoute(SubAddress(i), CountPage(i), delayMs));
+}
+
+void TestToolRuns::categoryAnalysisCountsInListOrder_data() {
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("four in flight") << 4;
+}
+
+void TestToolRuns::categoryAnalysisCountsInListOrder() {
+    QFETCH(int, inFlight);
+    // Later pages answer sooner, so only the order of the list can order them.
+    server_.addRoute(SlowRoute(SubAddress(1), CountPage(1000), 600));
+    server_.addRoute(FileRoute(SubAddress(2), "count_listingscnt.html"));
+    server_.addRoute(FileRoute(SubAddress(3), "count_none.html"));
+    server_.addRoute(FileRoute(SubAddress(4), "count_rcnt.html"));
+    server_.addRoute(SlowRoute(SubAddress(5), CountPage(5), 300));
+    server_.addRoute(FixtureRoute::redirect(SubAddress(6), "file:///etc/hostname"));
+    const QString list = listFile(
+        "ebay.com|Art & Craft|550{One|1|" + SubAddress(1) + "^Two|2|" + SubAddress(2) +
+        "^Three|3|" + SubAddress(3) + "^}\r\n" + "ebay.co.uk|Elsewhere|9{X|9|" + SubAddress(9) +
+        "^}\r\n" + "ebay.com|Books|267{Four|4|" + SubAddress(4) + "^Five|5|" + SubAddress(5) +
+        "^Six|6|" + SubAddress(6) + "^}\r\n" + "ebay.com|Broken line without brace\r\n");
+    panelWatched_ = CatAnPanelProgress;
+    const QString tree = SiteFileName(SiteUS, dir_.filePath("cats.qdf"));
+    ToolRunContext ctx = context(inFlight);
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree), CollectionOutcome::Done);
+
+    TreeLines nodes;
+    QVERIFY(LoadTreeFile(tree, nodes));
+    const TreeLines expected = {{0, CatRootText(1000 + 678 + 12345 + 5)},
+                                {1, CatTopText(1, "Art & Craft", "550", "1678")},
+                                {2, CatSubText(1, "One", "1", "1000")},
+                                {2, CatSubText(2, "Two", "2", "678")},
+                                {1, CatTopText(2, "Books", "267", "12350")},
+                                {2, CatSubText(1, "Four", "4", "12345")},
+                                {2, CatSubText(2, "Five", "5", "5")}};
+    QCOMPARE(nodes, expected);
+    QCOMPARE(panelTexts_,
+             QStringList({"Processing 1 of 6", "Processing 2 of 6", "Processing 3 of 6",
+                          "Processing 4 of 6", "Processing 5 of 6", "Processing 6 of 6", "Done"}));
+    QCOMPARE(status_->text(CatAnPanelPhase), QString("Total: 14028"));
+    QVERIFY(status_->text(CatAnPanelTime).startsWith("Processing Time: "));
+    QCOMPARE(status_->progressMaximum(), 6);
+    QCOMPARE(status_->progressPosition(), 6);
+    QVERIFY(!status_->progressVisible());
+    QVERIFY(dialogs_.messages.isEmpty()); // a failed page shows nothing
+    QVERIFY(!requested().contains(SubAddress(9)));
+}
+
+void TestToolRuns::categoryAnalysisWithoutListFile() {
+    const QString tree = SiteFileName(SiteUS, dir_.filePath("cats.qdf"));
+    ToolRunContext ctx = context(4);
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, dir_.filePath("none.txt"), tree),
+             CollectionOutcome::NoListFile);
+    QCOMPARE(dialogs_.texts(), QStringList({"No category data file found"}));
+    QVERIFY(!QFile::exists(tree));
+    // A list without the site's lines: only the root, total 0.
+    dialogs_.messages.clear();
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteCA, listFile("ebay.com|A|1{}\r\n"),
+                                 SiteFileName(SiteCA, dir_.filePath("cats.qdf"))),
+             CollectionOutcome::Done);
+    TreeLines nodes;
+    QVERIFY(LoadTreeFile(SiteFileName(SiteCA, dir_.filePath("cats.qdf")), nodes));
+    QCOMPARE(nodes, TreeLines({{0, CatRootText(0)}}));
+    QCOMPARE(status_->text(CatAnPanelPhase), QString("Total: 0"));
+}
+
+void TestToolRuns::categoryAnalysisAbortMidCategory_data() {
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("four in flight") << 4;
+}
+
+void TestToolRuns::categoryAnalysisAbortMidCategory() {
+    QFETCH(int, inFlight);
+    addCountPages(1, 6);
+    const QString list =
+        listFile("ebay.com|A|1{a|1|" + SubAddress(1) + "^b|2|" + SubAddress(2) +
+                 "^}\r\nebay.com|B|2{c|3|" + SubAddress(3) + "^d|4|" + SubAddress(4) + "^e|5|" +
+                 SubAddress(5) + "^f|6|" + SubAddress(6) + "^}\r\n");
+    const QString tree = SiteFileName(SiteUS, dir_.filePath("cats.qdf"));
+    QVERIFY(SaveTreeFile(tree, {{0, "old tree"}}).isEmpty());
+    // Abort while the fourth page is being read.
+    connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
+        if (panel == CatAnPanelProgress && status_->text(panel) == "Processing 4 of 6")
+            abort_.requestStop();
+    });
+    ToolRunContext ctx = context(inFlight);
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree), CollectionOutcome::Aborted);
+    TreeLines nodes;
+    QVERIFY(LoadTreeFile(tree, nodes));
+    QCOMPARE(nodes, TreeLines({{0, CatRootText(6)},
+                               {1, CatTopText(1, "A", "1", "3")},
+                               {2, CatSubText(1, "a", "1", "1")},
+                               {2, CatSubText(2, "b", "2", "2")},
+                               {1, CatTopText(2, "B", "2", "3")},
+                               {2, CatSubText(1, "c", "3", "3")}}));
+    QVERIFY(!TreeFileBytes(nodes).contains("NOT-FINISHED"));
+    QCOMPARE(status_->text(CatAnPanelProgress), QString("Done"));
+}
+
+void TestToolRuns::categoryAnalysisAbortEndsAStalledWaitQuickly() {
+    addCountPages(1, 1);
+    FixtureRoute stalled = FixtureRoute::exact(SubAddress(2), CountPage(2));
+    stalled.stallAfterBytes = 5;
+    server_.addRoute(stalled);
+    addCountPages(3, 4);
+    QString text = "ebay.com|A|1{";
+    for (int i = 1; i <= 6; ++i)
+        text += "s|" + QString::number(i) + "|" + SubAddress(i) + "^";
+    const QString list = listFile(text + "}\r\n");
+    QElapsedTimer clock;
+    connect(status_.get(), &StatusPanels::textChanged, this, [&](int panel) {
+        if (panel == CatAnPanelProgress && status_->text(panel) == "Processing 2 of 6") {
+            clock.start();
+            QTimer::singleShot(300, this, [this] { abort_.requestStop(); });
+        }
+    });
+    ToolRunContext ctx = context(4);
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, dir_.filePath("ebaycom_cats.qdf")),
+             CollectionOutcome::Aborted);
+    // The stalled page would hold the run for a minute; Abort ends it at once.
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    TreeLines nodes;
+    QVERIFY(LoadTreeFile(dir_.filePath("ebaycom_cats.qdf"), nodes));
+    QCOMPARE(nodes.first(), TreeLine({0, CatRootText(1)}));
+}
+
+void TestToolRuns::categoryAnalysisLeavesOtherHostsAlone() {
+    server_.addRoute(FixtureRoute::exact("http://elsewhere.example/count", CountPage(7)));
+    addCountPages(1, 1);
+    const QString list =
+        listFile("ebay.com|A|1{x|9|http://elsewhere.example/count^a|1|" + SubAddress(1) + "^}\r\n");
+    ToolRunContext ctx = context(1);
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, dir_.filePath("ebaycom_cats.qdf")),
+             CollectionOutcome::Done);
+    QCOMPARE(requested(), QStringList({SubAddress(1)}));
+    TreeLines nodes;
+    QVERIFY(LoadTreeFile(dir_.filePath("ebaycom_cats.qdf"), nodes));
+    QCOMPARE(nodes.last(), TreeLine({2, CatSubText(2, "a", "1", "1")}));
+}
+
+void TestToolRuns::popularSearchesRun_data() {
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("four in flight") << 4;
+}
+
+void TestToolRuns::popularSearchesRun() {
+    QFETCH(int, inFlight);
+    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
+    FixtureRoute antiques =
+        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html");
+    antiques.chunkSize = 200;
+    antiques.chunkDelayMs = 100;
+    server_.addRoute(antiques);
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
+    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
+                                         "<html><div>no terms</div></html>"));
+    panelWatched_ = PopSearchesPanelPhase;
+    QStringList records = {"stale"};
+    ToolRunContext ctx = context(inFlight);
+    QCOMPARE(RunPopularSearches(ctx, SiteUS, dir_.path() + "/", records), CollectionOutcome::Done);
+    const QStringList expected = {
+        "antiques^http://www.ebay.com/sch/antiques-/20081/i.html"
+        "^vase^http://www.ebay.com/sch/i.html?_nkw=vase"
+        "^oak^http://www.ebay.com/sch/i.html?_nkw=oak+chair"
+        "^clock &amp; watch^http://www.ebay.com/sch/i.html?_nkw=clock^",
+        "home and garden^http://www.ebay.com/sch/home-garden-/11700/i.html"
+        "^rake^http://www.ebay.com/sch/i.html?_nkw=rake"
+        "^garden hose^http://www.ebay.com/sch/i.html?_nkw=hose^",
+        "stamps^http://hub.shop.ebay.com/sch/stamps-/260/i.html^"};
+    QCOMPARE(records, expected);
+    QStringList stored;
+    QVERIFY(LoadDataList(dir_.filePath("ebaycom_psdata.qdf"), stored));
+    QCOMPARE(stored, expected);
+    QVERIFY(LoadDataList(dir_.filePath("ebaycom_pscats.qdf"), stored));
+    QCOMPARE(stored, QStringList({"All Search Terms", "Top Search Terms", "antiques",
+                                  "home and garden", "stamps"}));
+    QCOMPARE(panelTexts_,
+             QStringList({"Collecting Data...", "Processing page 1 of 3", "Processing page 2 of 3",
+                          "Processing page 3 of 3", "Done"}));
+    QVERIFY(status_->text(PopSearchesPanelCount).startsWith("Processing Time: "));
+    QVERIFY(dialogs_.messages.isEmpty());
+    // Links outside the hub's area, "more" links, non-search and foreign links are no categories.
+    for (const QString &address : requested())
+        QVERIFY2(!address.contains("outside") && !address.contains("art-") &&
+                     !address.contains("evil") && !address.contains("help"),
+                 qPrintable(address));
+}
+
+void TestToolRuns::popularSearchesFailedPageKeepsOldFiles_data() {
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("four in flight") << 4;
+}
+
+void TestToolRuns::popularSearchesFailedPageKeepsOldFiles() {
+    QFETCH(int, inFlight);
+    const QString cats = dir_.filePath("ebaycom_pscats.qdf");
+    const QString data = dir_.filePath("ebaycom_psdata.qdf");
+    QVERIFY(WriteListToolFiles(cats, data, PopSearchesHeaders, {"old^x^"}).isEmpty());
+    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
+    // The second category page cannot be read: it redirects off the web.
+    server_.addRoute(FixtureRoute::redirect("http://www.ebay.com/sch/home-garden-/11700/i.html",
+                                            "file:///etc/hostname"));
+    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html", "y"));
+    QStringList records;
+    ToolRunContext ctx = context(inFlight);
+    const CollectionOutcome outcome = RunPopularSearches(ctx, SiteUS, dir_.path() + "/", records);
+    QStringList stored;
+    QVERIFY(LoadDataList(data, stored));
+    QCOMPARE(stored, QStringList({"old^x^"}));
+    QVERIFY(LoadDataList(cats, stored));
+    QCOMPARE(stored.last(), QString("old"));
+    QCOMPARE(outcome, CollectionOutcome::Aborted);
+    QCOMPARE(dialogs_.texts(), QStringList({ConnectionText}));
+    QCOMPARE(records.size(), 1); // what was collected before the failure
+    QCOMPARE(status_->text(PopSearchesPanelPhase), QString("Done"));
+}
+
+void TestToolRuns::popularSearchesTables() {
+    const QStringList records = {"antiques^a^vase^http://v^chair^http://c^", "\tsub^b^",
+                                 "coins^c^penny^http://p^"};
+    ToolTable table;
+    QString panel;
+    QVERIFY(PopSearchesNodeTable(records, 0, table, panel));
+    QCOMPARE(panel, QString("All Search Terms"));
+    QCOMPARE(table.captions, QStringList({"Index", "Category", "Popular Search Terms"}));
+    QCOMPARE(table.rows, QList<QStringList>({{"1", "antiques", "<a href=\"http://v\">vase</a>"},
+                                             {"2", "antiques", "<a href=\"http://c\">chair</a>"},
+                                             {"3", "coins", "<a href=\"http://p\">penny</a>"}}));
+    QVERIFY(PopSearchesNodeTable(records, 1, table, panel));
+    QCOMPARE(panel, QString("Top Search Terms"));
+    QCOMPARE(table.rows, QList<QStringList>({{"1", "antiques", "<a href=\"http://v\">vase</a>"},
+                                             {"2", "==>\tsub", "<a href=\"\"></a>"},
+                                             {"3", "coins", "<a href=\"http://p\">penny</a>"}}));
+    QVERIFY(PopSearchesNodeTable(records, 2, table, panel));
+    QCOMPARE(panel, QString("antiques"));
+    QCOMPARE(table.captions, QStringList({"Rank", "Popular Search Terms"}));
+    QCOMPARE(table.widths, QList<int>({60}));
+    QCOMPARE(table.rows, QList<QStringList>({{"1", "<a href=\"http://v\">vase</a>"},
+                                             {"2", "<a href=\"http://c\">chair</a>"}}));
+    QVERIFY(PopSearchesNodeTable(records, 3, table, panel));
+    QVERIFY(table.rows.isEmpty());
+    QVERIFY(!PopSearchesNodeTable(records, 5, table, panel)); // beyond the records
+    QVERIFY(!PopSearchesNodeTable({}, 0, table, panel));
+}
+
+void TestToolRuns::bestSellersRun_data() {
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("four in flight") << 4;
+}
+
+void TestToolRuns::bestSellersRun() {
+    QFETCH(int, inFlight);
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg", "bs_index.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/digital-cameras", "bs_category_both.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/lenses", "bs_category_hyphen.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/fiction", "bs_category_none.html"));
+    panelWatched_ = BestsellersPanelPhase;
+    QStringList records;
+    ToolRunContext ctx = context(inFlight);
+    QCOMPARE(RunBestsellers(ctx, SiteUS, dir_.path() + "/", records), CollectionOutcome::Done);
+    const QStringList expected = {
+        "cameras and photo: digital cameras^http://www.ebay.com/ctg/digital-cameras"
+        "^4^1,234^$199.99^$150.00^http://www.ebay.com/p/111^Canon and Co"
+        "^-^-^-^-^http://www.ebay.com/p/222^Nikon D1^",
+        "cameras and photo: lenses^http://www.ebay.com/ctg/lenses"
+        "^-^7^$20^-^http://www.ebay.com/p/333^Lens"
+        "^-^-^-^-^https://www.ebay.com/p/444^Secure lens^"};
+    QCOMPARE(records, expected);
+    QStringList stored;
+    QVERIFY(LoadDataList(dir_.filePath("ebaycom_bsdata.qdf"), stored));
+    QCOMPARE(stored, expected);
+    QVERIFY(LoadDataList(dir_.filePath("ebaycom_bscats.qdf"), stored));
+    QCOMPARE(stored, QStringList({"All Best Sellers", "cameras and photo: digital cameras",
+                                  "cameras and photo: lenses"}));
+    QCOMPARE(panelTexts_,
+             QStringList({"Collecting Data...", "Processing page 1 of 3", "Processing page 2 of 3",
+                          "Processing page 3 of 3", "Done"}));
+    QVERIFY(!requested().contains("http://other.example/ctg/away"));
+    QVERIFY(!requested().contains("http://www.ebay.com/ctg/nope"));
+}
+
+void TestToolRuns::bestSellersAbortKeepsOldFiles() {
+    const QString cats = dir_.filePath("ebaycom_bscats.qdf");
+    const QString data = dir_.filePath("ebaycom_bsdata.qdf");
+    QVERIFY(WriteListToolFiles(cats, data, BestsellersHeaders, {"old^x^"}).isEmpty());
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg", "bs_index.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/digital-cameras", "bs_category_both.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/lenses", "bs_category_hyphen.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/fiction", "bs_category_none.html"));
+    connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
+        if (panel == BestsellersPanelPhase && status_->text(panel) == "Processing page 1 of 3")
+            abort_.requestStop();
+    });
+    QStringList records;
+    ToolRunContext ctx = context(4);
+    QCOMPARE(RunBestsellers(ctx, SiteUS, dir_.path() + "/", records), CollectionOutcome::Aborted);
+    QCOMPARE(records.size(), 1);
+    QStringList stored;
+    QVERIFY(LoadDataList(data, stored));
+    QCOMPARE(stored, QStringList({"old^x^"}));
+    QCOMPARE(status_->text(BestsellersPanelPhase), QString("Done"));
+}
+
+void TestToolRuns::bestSellersTablesAndSorting() {
+    const QStringList records = {"cams^a^4^12^$5^-^/p/1^Cam^-^-^-^-^http://www.ebay.com/p/2^B^",
+                                 "books^b^"};
+    ToolTable table;
+    QString panel;
+    QVERIFY(BestsellersNodeTable(records, 0, SiteUS, table, panel));
+    QCOMPARE(panel, QString("All Best Sellers"));
+    QCOMPARE(table.captions.size(), 6);
+    QCOMPARE(table.widths, QList<int>({100, 60, 70, 70, 70}));
+    QCOMPARE(table.rows.size(), 2);
+    QCOMPARE(table.rows.at(0), QStringList({"cams", "4", "12", "$5", "-",
+                                            "<a href=\"http://www.ebay.com/p/1\">Cam</a>"}));
+    QVERIFY(BestsellersNodeTable(records, 1, SiteUS, table, panel));
+    QCOMPARE(panel, QString("cams"));
+    QCOMPARE(table.captions.size(), 5);
+    QVERIFY(BestsellersNodeTable(records, 2, SiteUS, table, panel));
+    QVERIFY(table.rows.isEmpty());
+    QVERIFY(!BestsellersNodeTable(records, 3, SiteUS, table, panel));
+
+    QCOMPARE(NormalizeProductLink("http://www.ebay.com/p/1", SiteUS),
+             QString("http://www.ebay.com/p/1"));
+    QCOMPARE(NormalizeProductLink("/p/1", SiteUS), QString("http://www.ebay.com/p/1"));
+    QCOMPARE(NormalizeProductLink("ebay.com/p/1", SiteUS), QString("http://www.ebay.com/p/1"));
+    QCOMPARE(NormalizeProductLink("https://www.ebay.com/p/1", SiteUS),
+             QString("https://www.ebay.com/p/1"));
+
+    QVERIFY(CompareToolCells("Results", "-", "5") < 0);
+    QVERIFY(CompareToolCells("Results", "100", "20") > 0);
+    QVERIFY(CompareToolCells("Title", "<a href=\"z\">apple</a>", "<a href=\"a\">banana</a>") < 0);
+}
+
+QTEST_GUILESS_MAIN(TestToolRuns)
+#include "test_tool_runs.moc"
