@@ -107,7 +107,7 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
     ctx.status.setText(CatAnPanelTime, QString());
     ctx.status.setText(CatAnPanelPhase, QStringLiteral("Processing..."));
 
-    CategoryList list;
+    SiteCategoryList list;
     QString error;
     if (!ReadCategoryListFile(listFilePath, site, list, &error)) {
         ctx.dialogs.ShowError(error);

@@ -46,7 +46,7 @@ bool ParseLine(const QString &rest, CategoryListLine &line) {
 }
 } // namespace
 
-int CategoryList::entryCount() const {
+int SiteCategoryList::entryCount() const {
     int count = 0;
     for (const CategoryListLine &line : lines)
         count += line.entries.size();
@@ -64,8 +64,8 @@ QString DecodeCategoryListBytes(const QByteArray &bytes) {
     return DecodeToolText(bytes);
 }
 
-CategoryList ParseCategoryList(const QString &text, const QString &site) {
-    CategoryList list;
+SiteCategoryList ParseCategoryList(const QString &text, const QString &site) {
+    SiteCategoryList list;
     for (const QString &raw : SplitToolLines(text)) {
         const int bar = raw.indexOf(u'|');
         if (bar < 0 || raw.left(bar) != site)
@@ -79,7 +79,7 @@ CategoryList ParseCategoryList(const QString &text, const QString &site) {
     return list;
 }
 
-bool ReadCategoryListFile(const QString &path, const QString &site, CategoryList &list,
+bool ReadCategoryListFile(const QString &path, const QString &site, SiteCategoryList &list,
                           QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxToolFileBytes) {

@@ -20,7 +20,7 @@ struct CategoryListLine {
     QList<SubcategoryEntry> entries;
 };
 
-struct CategoryList {
+struct SiteCategoryList {
     QList<CategoryListLine> lines; // the site's good lines, in file order
     int skippedLines = 0;          // the site's lines that were malformed
     int entryCount() const;
@@ -33,7 +33,7 @@ QString DecodeCategoryListBytes(const QByteArray &bytes);
 // name, without "{", without exactly one closing "}", with a category or
 // subcategory number that is no whole number, or with an entry lacking its two
 // "|" is skipped. Text after the last "^" is no entry.
-CategoryList ParseCategoryList(const QString &text, const QString &site);
+SiteCategoryList ParseCategoryList(const QString &text, const QString &site);
 // Reads the file; false with the reason when it cannot be read.
-bool ReadCategoryListFile(const QString &path, const QString &site, CategoryList &list,
+bool ReadCategoryListFile(const QString &path, const QString &site, SiteCategoryList &list,
                           QString *error = nullptr);

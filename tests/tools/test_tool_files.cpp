@@ -1,3 +1,4 @@
+#include "search/category_lists.h"
 #include "tools/category_analysis.h"
 #include "tools/category_list_file.h"
 #include "tools/tool_files.h"
@@ -29,6 +30,8 @@ private slots:
     void categoryListSkipsBadLines();
     void categoryListHonoursByteOrderMarks_data();
     void categoryListHonoursByteOrderMarks();
+    void shippedCategoryListCoversEveryTopLevelCategory_data();
+    void shippedCategoryListCoversEveryTopLevelCategory();
     void itemCounts_data();
     void itemCounts();
     void statistics_data();
@@ -252,7 +255,7 @@ void TestToolFiles::categoryListSkipsBadLines() {
         "ebay.com.au|Other site|34{B|2|http://www.ebay.com.au/b^}\r\n"
         "\r\n"
         "ebay.com|Empty|99{}\r\n";
-    const CategoryList us = ParseCategoryList(text, SiteUS);
+    const SiteCategoryList us = ParseCategoryList(text, SiteUS);
     QCOMPARE(us.skippedLines, 7);
     QCOMPARE(us.lines.size(), 2);
     QCOMPARE(us.lines.at(0).name, QString("Art"));
@@ -263,7 +266,7 @@ void TestToolFiles::categoryListSkipsBadLines() {
     QCOMPARE(us.lines.at(0).entries.at(1).address, QString("http://www.ebay.com/sch/360/i.html"));
     QCOMPARE(us.lines.at(1).entries.size(), 0);
     QCOMPARE(us.entryCount(), 2);
-    const CategoryList au = ParseCategoryList(text, SiteAU);
+    const SiteCategoryList au = ParseCategoryList(text, SiteAU);
     QCOMPARE(au.lines.size(), 1);
     QCOMPARE(au.skippedLines, 0);
     QCOMPARE(ParseCategoryList(text, SiteCA).lines.size(), 0);
@@ -281,7 +284,7 @@ void TestToolFiles::categoryListHonoursByteOrderMarks_data() {
 
 void TestToolFiles::categoryListHonoursByteOrderMarks() {
     QFETCH(QByteArray, bytes);
-    CategoryList list;
+    SiteCategoryList list;
     QVERIFY(ReadCategoryListFile(write("catanalysisdata.txt", bytes), SiteUK, list));
     QCOMPARE(list.lines.size(), 1);
     QCOMPARE(list.lines.at(0).name, QString("Caf\u00e9s"));
@@ -315,6 +318,33 @@ void TestToolFiles::itemCounts() {
         QCOMPARE(countText, text);
         QCOMPARE(count, text.toLongLong());
     }
+}
+
+void TestToolFiles::shippedCategoryListCoversEveryTopLevelCategory_data() {
+    QTest::addColumn<QString>("site");
+    for (const QString &site : AllSites())
+        QTest::newRow(qPrintable(site)) << site;
+}
+
+void TestToolFiles::shippedCategoryListCoversEveryTopLevelCategory() {
+    QFETCH(QString, site);
+    SiteCategoryList list;
+    QVERIFY(ReadCategoryListFile(QUILLORY_CATEGORY_LIST_FILE, site, list));
+    QCOMPARE(list.skippedLines, 0);
+    QStringList numbers;
+    for (const CategoryListLine &line : list.lines) {
+        numbers.append(line.number);
+        QVERIFY2(!line.entries.isEmpty(), qPrintable(line.name));
+        for (const SubcategoryEntry &entry : line.entries) {
+            QCOMPARE(entry.address, "http://www." + site + "/sch/i.html?_sacat=" + entry.number);
+            QVERIFY(!entry.name.contains(u';'));
+        }
+    }
+    // Every top-level category of the keyword search's list, in its order.
+    QStringList expected;
+    for (const QString &entry : CategoryList(site).mid(1))
+        expected.append(entry.section(u':', 1).trimmed());
+    QCOMPARE(numbers, expected);
 }
 
 namespace {
