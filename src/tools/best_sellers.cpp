@@ -5,6 +5,8 @@
 #include "base/pump_events.h"
 #include "base/status_panels.h"
 #include "tools/tool_files.h"
+#include "web/date_time_text.h"
+#include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 #include "web/text_helpers.h"

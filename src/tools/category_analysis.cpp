@@ -5,6 +5,8 @@
 #include "base/pump_events.h"
 #include "base/status_panels.h"
 #include "tools/category_list_file.h"
+#include "web/date_time_text.h"
+#include "web/number_text.h"
 #include "web/text_helpers.h"
 
 #include <QDateTime>
