@@ -20,6 +20,9 @@
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
 #include "tables/table_file_menus_view.h"
+#include "tools/category_analysis_page.h"
+#include "tools/list_tool_page.h"
+#include "tools/ordered_pages.h"
 #include "web/browser_view.h"
 #include "web/browser_window_form.h"
 #include "web/desktop.h"
@@ -143,6 +146,7 @@ void TMainForm::FormCreate(const Options &options) {
     hitCountsPage->SetHitGrid();
     wordCountsPage->SetWordGrid(wordCountsPage->UseHitDataCB->isChecked(),
                                 hotItemsPage->hotGridView->table()->viewport()->width());
+    loadToolData(ini);
 
     setMinimumSize(800, 600);
     resize(784, 561);
@@ -253,15 +257,28 @@ void TMainForm::connectTableCommands() {
 
 QWidget *TMainForm::buildToolsPage() {
     ToolsOfficePager = Pager("ToolsOfficePager", nullptr);
-    const QList<QPair<QString, QString>> pages = {{"BestsellersPage", "Bestsellers"},
-                                                  {"PopularSearchesPage", "Popular Searches"},
-                                                  {"CategoryAnalysisPage", "Category Analysis "}};
-    for (const auto &[name, caption] : pages) {
-        auto *page = new QWidget(ToolsOfficePager);
-        page->setObjectName(name);
-        ToolsOfficePager->addTab(page, caption);
-    }
+    bestsellersPage = new BestsellersPage(values_, abortFlag_, dialogs_, *fetcher_);
+    popularSearchesPage = new PopularSearchesPage(values_, abortFlag_, dialogs_, *fetcher_);
+    categoryAnalysisPage = new CategoryAnalysisPage(values_, abortFlag_, dialogs_, *fetcher_);
+    ToolsOfficePager->addTab(bestsellersPage, "Bestsellers");
+    ToolsOfficePager->addTab(popularSearchesPage, "Popular Searches");
+    ToolsOfficePager->addTab(categoryAnalysisPage, "Category Analysis ");
     return ToolsOfficePager;
+}
+
+// The research tools' stored data of their first sites: the older category
+// tree first, then best sellers, popular searches and the site's own tree.
+// "ToolDownloads" in the settings sets the downloads a run keeps in flight.
+void TMainForm::loadToolData(const IniFile &ini) {
+    const int inFlight = DownloadsInFlightValue(ini.readString(
+        SettingsSection, "ToolDownloads", QString::number(DefaultDownloadsInFlight)));
+    bestsellersPage->setDownloadsInFlight(inFlight);
+    popularSearchesPage->setDownloadsInFlight(inFlight);
+    categoryAnalysisPage->setDownloadsInFlight(inFlight);
+    categoryAnalysisPage->LoadOlderTree();
+    bestsellersPage->LoadStoredData();
+    popularSearchesPage->LoadStoredData();
+    categoryAnalysisPage->LoadSiteTree();
 }
 
 void TMainForm::setFirstItems() {

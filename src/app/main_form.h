@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class BestsellersPage;
+class CategoryAnalysisPage;
 class CategorySearchPage;
 class Dialogs;
 class EntryHistories;
@@ -19,6 +21,7 @@ class SettingsStore;
 class KeywordSearchPage;
 class Notices;
 class PageFetcher;
+class PopularSearchesPage;
 class QComboBox;
 class QTabWidget;
 class RowCommandsView;
@@ -70,6 +73,9 @@ public:
     RowCommandsView *wordRowCommands;
     Notices *notices;
     TCatForm *catForm;
+    BestsellersPage *bestsellersPage;
+    PopularSearchesPage *popularSearchesPage;
+    CategoryAnalysisPage *categoryAnalysisPage;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -85,6 +91,7 @@ private:
     QWidget *buildToolsPage();
     void connectItemAnalysis();
     void connectTableCommands();
+    void loadToolData(const IniFile &ini);
     void setFirstItems();
     void applySettings(const IniFile &ini);
     void applySetting(const IniFile &ini, const QString &key);

@@ -1,0 +1,346 @@
+#include "tools/category_analysis_page.h"
+
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "tables/named_controls_view.h"
+#include "tables/status_bar_view.h"
+#include "tools/tool_tree_view.h"
+#include "web/site_pages.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+const QString SaveHint = QStringLiteral("Save category data to file");
+const QString NoDataToSave = QStringLiteral(
+    "There is no data to save, please click the \"Get Data\" button in the \"Controls\" menu bar.");
+
+QString DefaultSaveFileChooser(QWidget *parent, const QString &folder) {
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save file..."),
+                                                folder + QStringLiteral("untitled.qcf"),
+                                                QStringLiteral("QLR Category Data files (*.qcf)"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".qcf");
+    return path;
+}
+} // namespace
+
+CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abortFlag,
+                                           Dialogs &dialogs, PageFetcher &fetcher, QWidget *parent)
+    : QWidget(parent), values_(values), abortFlag_(abortFlag), dialogs_(dialogs),
+      fetcher_(fetcher) {
+    setObjectName(QStringLiteral("CategoryAnalysisPage"));
+    chooseSaveFile_ = [this](const QString &folder) {
+        return DefaultSaveFileChooser(this, folder);
+    };
+    CatAnSB = new StatusPanels(CatAnPanelCount, this);
+    CatAnSB->setObjectName(QStringLiteral("CatAnSB"));
+
+    auto *row = new QHBoxLayout;
+    auto *siteLabel = new QLabel(QStringLiteral("eBay site:"), this);
+    CatAnEbaySiteCB = NamedList(QStringLiteral("CatAnEbaySiteCB"), AllSites(), this);
+    CatAnEbaySiteCB->setToolTip(QStringLiteral("Select an ebay site"));
+    siteLabel->setBuddy(CatAnEbaySiteCB);
+    row->addWidget(siteLabel);
+    row->addWidget(CatAnEbaySiteCB);
+    CatAnItemCountsRB = new QRadioButton(QStringLiteral("Number of Items"), this);
+    CatAnItemCountsRB->setObjectName(QStringLiteral("CatAnItemCountsRB"));
+    CatAnItemCountsRB->setChecked(true);
+    CatAnPercTotalRB = new QRadioButton(QStringLiteral("Percentage of Total Items"), this);
+    CatAnPercTotalRB->setObjectName(QStringLiteral("CatAnPercTotalRB"));
+    row->addWidget(CatAnItemCountsRB);
+    row->addWidget(CatAnPercTotalRB);
+    row->addSpacing(12);
+    CatAnGetBtn = PageButton(row, QStringLiteral("CatAnGetBtn"), QStringLiteral("Get Data"),
+                             QStringLiteral("Extract item counts from ebay"), this);
+    CatAnAbortBtn = PageButton(row, QStringLiteral("CatAnAbortBtn"), QStringLiteral("Abort"),
+                               QStringLiteral("Abort process"), this);
+    CatAnCollapseBtn =
+        PageButton(row, QStringLiteral("CatAnCollapseBtn"), QStringLiteral("Expand All"),
+                   QStringLiteral("Expand/Contract all"), this);
+    CatAnSaveBtn =
+        PageButton(row, QStringLiteral("CatAnSaveBtn"), QStringLiteral("Save"), SaveHint, this);
+    CatAnClearBtn = PageButton(row, QStringLiteral("CatAnClearBtn"), QStringLiteral("Clear"),
+                               QStringLiteral("Clear all"), this);
+    row->addStretch(1);
+    CatAnAbortBtn->setEnabled(false);
+
+    catView = new ToolTreeView(
+        {QStringLiteral("Category"), QStringLiteral("Category #"), QStringLiteral("Item Count")},
+        this);
+    catView->setObjectName(QStringLiteral("catView"));
+    catView->setToolTip(
+        QStringLiteral("Click a main category to see a plot of the subcategory item counts."));
+    catView->header()->resizeSection(0, 220);
+    catView->header()->resizeSection(1, 70);
+    catView->header()->resizeSection(2, 80);
+
+    auto *body = new QSplitter(Qt::Horizontal, this);
+    body->addWidget(catView);
+    body->addWidget(buildChartSide());
+    body->setStretchFactor(1, 1);
+    body->setSizes({390, 400});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(body, 1);
+    auto *progress = new ProgressView(CatAnSB, this);
+    progress->setObjectName(QStringLiteral("CatAnProgress"));
+    layout->addWidget(progress);
+    layout->addWidget(new StatusBarView(CatAnSB, {200, 200, 160}, this));
+
+    connect(CatAnGetBtn, &QPushButton::clicked, this, &CategoryAnalysisPage::CatAnGetBtnClick);
+    connect(CatAnAbortBtn, &QPushButton::clicked, this, &CategoryAnalysisPage::ToolsAbort);
+    connect(CatAnCollapseBtn, &QPushButton::clicked, this,
+            &CategoryAnalysisPage::CatAnCollapseBtnClick);
+    connect(CatAnSaveBtn, &QPushButton::clicked, this, &CategoryAnalysisPage::CatAnSaveBtnClick);
+    connect(CatAnClearBtn, &QPushButton::clicked, this, &CategoryAnalysisPage::CatAnClearBtnClick);
+    connect(CatAnEbaySiteCB, &QComboBox::currentIndexChanged, this,
+            &CategoryAnalysisPage::CatAnEbaySiteCBChange);
+    connect(catView, &ToolTreeView::nodeClicked, this, &CategoryAnalysisPage::catViewClick);
+    connect(catView, &ToolTreeView::emptySpaceClicked, this, [this] {
+        // Beside the nodes: only an empty tree, or one without a selection, says so.
+        if (!catView->currentItem())
+            catViewClick(-1);
+        else
+            showDataDate();
+    });
+}
+
+QWidget *CategoryAnalysisPage::buildChartSide() {
+    auto *side = new QWidget(this);
+    auto *layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    CatChart = new QChart;
+    CatChart->setObjectName(QStringLiteral("CatChart"));
+    CatChart->legend()->hide();
+    QFont titleFont = CatChart->titleFont();
+    titleFont.setBold(true);
+    titleFont.setPointSize(12);
+    CatChart->setTitleFont(titleFont);
+    Series1 = new QBarSeries;
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->setLabelsVisible(true);
+    Series1->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    CatChart->addSeries(Series1);
+    auto *xAxis = new QBarCategoryAxis;
+    xAxis->setTitleText(QStringLiteral("Category index"));
+    auto *yAxis = new QValueAxis;
+    yAxis->setTitleText(QStringLiteral("Number of items"));
+    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    CatChart->addAxis(xAxis, Qt::AlignBottom);
+    CatChart->addAxis(yAxis, Qt::AlignLeft);
+    Series1->attachAxis(xAxis);
+    Series1->attachAxis(yAxis);
+    CatChartView = new QChartView(CatChart, side);
+    CatChartView->setObjectName(QStringLiteral("CatChartView"));
+    CatChartView->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(CatChartView, 1);
+
+    auto *stats = new QGroupBox(QStringLiteral("Quick Stats"), side);
+    stats->setObjectName(QStringLiteral("QuickStatsPanel"));
+    auto *statsLayout = new QVBoxLayout(stats);
+    LargestLabel = new QLabel(LargestCaption, stats);
+    LargestLabel->setObjectName(QStringLiteral("LargestLabel"));
+    SmallestLabel = new QLabel(SmallestCaption, stats);
+    SmallestLabel->setObjectName(QStringLiteral("SmallestLabel"));
+    AverageLabel = new QLabel(AverageCaption, stats);
+    AverageLabel->setObjectName(QStringLiteral("AverageLabel"));
+    for (QLabel *label : {LargestLabel, SmallestLabel, AverageLabel}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        statsLayout->addWidget(label);
+    }
+    layout->addWidget(stats);
+    return side;
+}
+
+QString CategoryAnalysisPage::treePath() const {
+    return SiteFileName(CatAnEbaySiteCB->currentText(), values_.DataDir + CatsFileName);
+}
+
+bool CategoryAnalysisPage::loadTree(const QString &path) {
+    TreeLines nodes;
+    const bool loaded = LoadTreeFile(path, nodes);
+    catView->setNodes(nodes);
+    catView->expandTopNode();
+    return loaded && !nodes.isEmpty();
+}
+
+void CategoryAnalysisPage::LoadOlderTree() {
+    const QString older = values_.DataDir + CatsFileName;
+    if (QFile::exists(older))
+        loadTree(older);
+}
+
+void CategoryAnalysisPage::LoadSiteTree() {
+    const QString path = treePath();
+    if (!QFile::exists(path))
+        return;
+    if (!loadTree(path)) {
+        CatAnClearBtnClick();
+        return;
+    }
+    CatAnSB->setText(CatAnPanelTime, QStringLiteral("Total: ") +
+                                         QString::number(NodeTotal(catView->nodes().first().text)));
+    CatAnSB->setText(CatAnPanelPhase, LastUpdatedText(path));
+}
+
+void CategoryAnalysisPage::setBusy(bool busy) {
+    for (QPushButton *button : {CatAnGetBtn, CatAnCollapseBtn, CatAnSaveBtn, CatAnClearBtn})
+        button->setEnabled(!busy);
+    CatAnAbortBtn->setEnabled(busy);
+}
+
+void CategoryAnalysisPage::CatAnGetBtnClick() {
+    CatAnClearBtnClick();
+    setBusy(true);
+    ToolRunContext ctx{fetcher_, dialogs_, abortFlag_, *CatAnSB, downloadsInFlight_};
+    const QString path = treePath();
+    const CollectionOutcome outcome = RunCategoryAnalysis(
+        ctx, CatAnEbaySiteCB->currentText(), values_.AppDir + CategoryListFileName, path);
+    if (outcome == CollectionOutcome::Done || outcome == CollectionOutcome::Aborted) {
+        if (!loadTree(path))
+            CatAnClearBtnClick();
+    }
+    setBusy(false);
+}
+
+void CategoryAnalysisPage::ToolsAbort() {
+    abortFlag_.requestStop();
+}
+
+void CategoryAnalysisPage::CatAnCollapseBtnClick() {
+    if (!CatAnCollapseBtn->text().contains(QStringLiteral("Collapse"))) {
+        catView->expandAll();
+        CatAnCollapseBtn->setText(QStringLiteral("Collapse All"));
+    } else {
+        catView->collapseAll();
+        CatAnCollapseBtn->setText(QStringLiteral("Expand All"));
+    }
+}
+
+void CategoryAnalysisPage::CatAnSaveBtnClick() {
+    if (catView->isEmpty()) {
+        dialogs_.ShowWarning(NoDataToSave);
+        return;
+    }
+    const QString path = chooseSaveFile_(values_.WorkingDir);
+    if (path.isEmpty())
+        return;
+    values_.WorkingDir = QFileInfo(path).absolutePath() + u'/';
+    const QString error = SaveTreeFile(path, catView->nodes());
+    if (!error.isEmpty())
+        dialogs_.ShowError(error);
+}
+
+void CategoryAnalysisPage::CatAnClearBtnClick() {
+    catView->clearNodes();
+    chartTitle_.clear();
+    CatChart->setTitle(QString());
+    Series1->clear();
+    chartLabels_.clear();
+    LargestLabel->setText(LargestCaption);
+    SmallestLabel->setText(SmallestCaption);
+    AverageLabel->setText(AverageClearedCaption);
+    CatAnSB->setText(CatAnPanelTime, QString());
+    CatAnSB->setText(CatAnPanelPhase, QString());
+}
+
+void CategoryAnalysisPage::CatAnEbaySiteCBChange() {
+    CatAnClearBtnClick();
+    LoadSiteTree();
+}
+
+void CategoryAnalysisPage::showDataDate() {
+    const QString date = LastUpdatedText(treePath());
+    if (!date.isEmpty())
+        CatAnSB->setText(CatAnPanelPhase, date);
+}
+
+void CategoryAnalysisPage::catViewClick(int index) {
+    if (index < 0 || catView->isEmpty()) {
+        dialogs_.ShowWarning(EmptyCategoryTreeText);
+        showDataDate();
+        return;
+    }
+    CategoryStats stats;
+    switch (CategoryStatistics(catView->nodes(), index, CatAnPercTotalRB->isChecked(), stats)) {
+    case StatsResult::Shown:
+        showStats(stats);
+        break;
+    case StatsResult::Unchanged:
+        break;
+    case StatsResult::Failed:
+        dialogs_.ShowError(StatsErrorText);
+        return;
+    }
+    showDataDate();
+}
+
+void CategoryAnalysisPage::showStats(const CategoryStats &stats) {
+    chartTitle_ = stats.title;
+    CatChart->setTitle(stats.title.toHtmlEscaped());
+    Series1->clear();
+    chartLabels_.clear();
+    auto *set = new QBarSet(QString());
+    double greatest = 0;
+    for (const ChartBar &bar : stats.bars) {
+        set->append(bar.value);
+        chartLabels_.append(bar.label);
+        greatest = std::max(greatest, bar.value);
+    }
+    Series1->setLabelsFormat(QStringLiteral("@value"));
+    Series1->setLabelsPrecision(CatAnPercTotalRB->isChecked() ? 6 : 12);
+    Series1->append(set);
+    if (auto *xAxis = qobject_cast<QBarCategoryAxis *>(CatChart->axes(Qt::Horizontal).value(0))) {
+        xAxis->clear();
+        xAxis->append(chartLabels_);
+    }
+    if (auto *yAxis = qobject_cast<QValueAxis *>(CatChart->axes(Qt::Vertical).value(0)))
+        yAxis->setRange(0, greatest > 0 ? greatest * 1.1 : 1);
+    LargestLabel->setText(stats.largestText);
+    SmallestLabel->setText(stats.smallestText);
+    AverageLabel->setText(stats.averageText);
+}
+
+QList<double> CategoryAnalysisPage::chartValues() const {
+    QList<double> values;
+    for (QBarSet *set : Series1->barSets()) {
+        for (int i = 0; i < set->count(); ++i)
+            values.append(set->at(i));
+    }
+    return values;
+}
+
+QStringList CategoryAnalysisPage::chartLabels() const {
+    if (auto *xAxis = qobject_cast<QBarCategoryAxis *>(CatChart->axes(Qt::Horizontal).value(0)))
+        return xAxis->categories();
+    return QStringList();
+}
+
+QString CategoryAnalysisPage::chartTitle() const {
+    return chartTitle_;
+}

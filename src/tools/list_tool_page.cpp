@@ -1,0 +1,247 @@
+#include "tools/list_tool_page.h"
+
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "tables/grid.h"
+#include "tables/grid_view.h"
+#include "tables/named_controls_view.h"
+#include "tools/best_sellers.h"
+#include "tools/popular_searches.h"
+#include "tools/tool_files.h"
+#include "tools/tool_tree_view.h"
+#include "web/site_pages.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+
+ListToolPage::ListToolPage(const ListToolKind &kind, const SharedValues &values,
+                           AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
+                           QWidget *parent)
+    : DataPage({kind.prefix + QStringLiteral("Grid"), kind.prefix + QStringLiteral("SB"),
+                kind.prefix + QStringLiteral("PB"), kind.panelWidths},
+               parent),
+      values_(values), kind_(kind), abortFlag_(abortFlag), dialogs_(dialogs), fetcher_(fetcher) {
+    const QString &p = kind.prefix;
+    auto *siteLabel = new QLabel(QStringLiteral("eBay site:"), this);
+    SiteCB = NamedList(p + QStringLiteral("SiteCB"), kind.sites, this);
+    SiteCB->setToolTip(kind.siteHint);
+    siteLabel->setBuddy(SiteCB);
+    addToButtonRow(siteLabel);
+    addToButtonRow(SiteCB);
+    GetDataBtn =
+        addButton(p + QStringLiteral("GetDataBtn"), QStringLiteral("Get Data"), kind.getDataHint);
+    AbortBtn = addAbortButton(p + QStringLiteral("AbortBtn"), QStringLiteral("Abort process"));
+    SaveBtn = addButton(p + QStringLiteral("SaveBtn"), QStringLiteral("Save"), kind.saveHint);
+    ClearBtn = addButton(p + QStringLiteral("ClearBtn"), QStringLiteral("Clear"),
+                         QStringLiteral("Clear all"));
+
+    TreeView = new ToolTreeView({QStringLiteral("Category")}, this);
+    TreeView->setObjectName(p + QStringLiteral("TreeView"));
+    TreeView->setMinimumWidth(160);
+    addSideWidget(TreeView);
+    body()->setSizes({220, 560});
+    lockWhileBusy(TreeView);
+    lockWhileBusy(SiteCB);
+
+    grid()->setComparer([this](int column, const QString &a, const QString &b) {
+        return CompareToolCells(grid()->cell(column, 0), a, b);
+    });
+    setColumnWidthRule([this](int) { return widths_; });
+
+    connect(GetDataBtn, &QPushButton::clicked, this, &ListToolPage::GetDataBtnClick);
+    connect(AbortBtn, &QPushButton::clicked, this, &ListToolPage::ToolsAbort);
+    connect(ClearBtn, &QPushButton::clicked, this, &ListToolPage::ClearBtnClick);
+    connect(SiteCB, &QComboBox::currentIndexChanged, this, &ListToolPage::SiteCBChange);
+    connect(TreeView, &ToolTreeView::nodeClicked, this, &ListToolPage::TreeViewClick);
+    // Sorting keeps the rows; a later paint would show the same count.
+    connect(grid(), &QAbstractItemModel::modelReset, this, &ListToolPage::showRowCount);
+    connect(grid(), &QAbstractItemModel::rowsInserted, this, &ListToolPage::showRowCount);
+    connect(grid(), &QAbstractItemModel::rowsRemoved, this, &ListToolPage::showRowCount);
+}
+
+QString ListToolPage::sitePath(const QString &baseName) const {
+    return SiteFileName(SiteCB->currentText(), values_.DataDir + baseName);
+}
+
+void ListToolPage::setTable(const ToolTable &table) {
+    status()->clearAll();
+    widths_ = table.widths;
+    grid()->resetToEmpty(table.captions.size());
+    grid()->setCaptions(table.captions);
+    if (!table.rows.isEmpty())
+        grid()->setDataRows(table.rows);
+    applyColumnWidths();
+}
+
+void ListToolPage::SetOneCategoryGrid() {
+    setTable(oneCategoryLayout());
+}
+
+void ListToolPage::showRowCount() {
+    if (grid()->rows() > 1 && !grid()->cell(0, 1).isEmpty())
+        status()->setText(kind_.countPanel,
+                          QStringLiteral("Search Terms: ") + QString::number(grid()->rows() - 1));
+}
+
+void ListToolPage::lock(bool busy) {
+    setBusy(busy);
+}
+
+void ListToolPage::loadTree() {
+    TreeLines nodes;
+    QString error;
+    const bool loaded = LoadTreeFile(sitePath(kind_.categoryFile), nodes, &error);
+    TreeView->setNodes(loaded ? nodes : TreeLines());
+    if (!loaded)
+        dialogs_.ShowError(error);
+}
+
+bool ListToolPage::loadFiles() {
+    const QString recordPath = sitePath(kind_.recordFile);
+    if (!QFile::exists(recordPath))
+        return false;
+    QString error;
+    if (!LoadDataList(recordPath, records_, &error)) {
+        dialogs_.ShowError(error);
+        return false;
+    }
+    loadTree();
+    return true;
+}
+
+void ListToolPage::LoadStoredData() {
+    if (loadFiles())
+        status()->setText(kind_.datePanel,
+                          LastUpdatedText(sitePath(kind_.recordFile), kind_.datePrefix));
+}
+
+void ListToolPage::GetDataBtnClick() {
+    SetOneCategoryGrid();
+    TreeView->clearNodes();
+    lock(true);
+    ToolRunContext ctx{fetcher_, dialogs_, abortFlag_, *status(), downloadsInFlight_};
+    if (runCollection(ctx, SiteCB->currentText(), records_) == CollectionOutcome::Done)
+        loadTree();
+    lock(false);
+}
+
+void ListToolPage::TreeViewClick(int node) {
+    // Only a node of the tree shown leads to the records.
+    if (node < 0 || node >= TreeView->nodes().size())
+        return;
+    lock(true);
+    abortFlag_.reset();
+    ToolTable table;
+    QString panelText;
+    if (!records_.isEmpty() && nodeTable(node, table, panelText)) {
+        setTable(table);
+        showRowCount();
+        status()->setText(kind_.nodePanel, panelText);
+        const QString date = LastUpdatedText(sitePath(kind_.recordFile), kind_.datePrefix);
+        if (!date.isEmpty())
+            status()->setText(kind_.datePanel, date);
+    }
+    lock(false);
+}
+
+void ListToolPage::SiteCBChange() {
+    TreeView->clearNodes();
+    SetOneCategoryGrid();
+    loadFiles();
+}
+
+void ListToolPage::ClearBtnClick() {
+    SetOneCategoryGrid();
+    TreeView->clearNodes();
+    abortFlag_.reset();
+}
+
+void ListToolPage::ToolsAbort() {
+    abortFlag_.requestStop();
+}
+
+namespace {
+ListToolKind PopSearchesKind() {
+    ListToolKind kind;
+    kind.prefix = QStringLiteral("PopSearches");
+    kind.panelWidths = {200, 200, 220};
+    kind.sites = AllSites();
+    kind.siteHint = QStringLiteral("Select an ebay site");
+    kind.getDataHint = QStringLiteral("Extract popular search terms from ebay");
+    kind.saveHint = QStringLiteral("Save search terms to file");
+    kind.categoryFile = PopSearchesCatsFileName;
+    kind.recordFile = PopSearchesDataFileName;
+    kind.headers = PopSearchesHeaders;
+    kind.countPanel = PopSearchesPanelCount;
+    kind.nodePanel = PopSearchesPanelPhase;
+    kind.datePanel = PopSearchesPanelDate;
+    kind.datePrefix = QStringLiteral("Data last updated: ");
+    return kind;
+}
+
+ListToolKind BestsellersKind() {
+    ListToolKind kind;
+    kind.prefix = QStringLiteral("Bestsellers");
+    kind.panelWidths = {200, 220, 300};
+    kind.sites = {SiteUS, SiteUK};
+    kind.siteHint = QStringLiteral("Select an ebay site");
+    kind.getDataHint = QStringLiteral("Extract best-selling products from ebay");
+    kind.saveHint = QStringLiteral("Save best sellers to file");
+    kind.categoryFile = BestsellersCatsFileName;
+    kind.recordFile = BestsellersDataFileName;
+    kind.headers = BestsellersHeaders;
+    kind.countPanel = BestsellersPanelCount;
+    kind.nodePanel = BestsellersPanelCategory;
+    kind.datePanel = BestsellersPanelPhase;
+    kind.datePrefix = QStringLiteral("Last updated: ");
+    return kind;
+}
+} // namespace
+
+PopularSearchesPage::PopularSearchesPage(const SharedValues &values, AbortFlag &abortFlag,
+                                         Dialogs &dialogs, PageFetcher &fetcher, QWidget *parent)
+    : ListToolPage(PopSearchesKind(), values, abortFlag, dialogs, fetcher, parent) {
+    setObjectName(QStringLiteral("PopularSearchesPage"));
+    gridView()->table()->verticalHeader()->setDefaultSectionSize(18);
+    SetOneCategoryGrid();
+}
+
+CollectionOutcome PopularSearchesPage::runCollection(ToolRunContext &ctx, const QString &site,
+                                                     QStringList &records) {
+    return RunPopularSearches(ctx, site, values_.DataDir, records);
+}
+
+bool PopularSearchesPage::nodeTable(int node, ToolTable &table, QString &panelText) const {
+    return PopSearchesNodeTable(records_, node, table, panelText);
+}
+
+ToolTable PopularSearchesPage::oneCategoryLayout() const {
+    return PopSearchesLayout(false);
+}
+
+BestsellersPage::BestsellersPage(const SharedValues &values, AbortFlag &abortFlag, Dialogs &dialogs,
+                                 PageFetcher &fetcher, QWidget *parent)
+    : ListToolPage(BestsellersKind(), values, abortFlag, dialogs, fetcher, parent) {
+    setObjectName(QStringLiteral("BestsellersPage"));
+    SetOneCategoryGrid();
+}
+
+CollectionOutcome BestsellersPage::runCollection(ToolRunContext &ctx, const QString &site,
+                                                 QStringList &records) {
+    return RunBestsellers(ctx, site, values_.DataDir, records);
+}
+
+bool BestsellersPage::nodeTable(int node, ToolTable &table, QString &panelText) const {
+    return BestsellersNodeTable(records_, node, SiteCB->currentText(), table, panelText);
+}
+
+ToolTable BestsellersPage::oneCategoryLayout() const {
+    return BestsellersLayout(false);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "tables/data_page.h"
+#include "tools/tool_run.h"
+
+#include <QStringList>
+
+class AbortFlag;
+class Dialogs;
+class PageFetcher;
+class QComboBox;
+class ToolTreeView;
+struct SharedValues;
+
+// What sets the two list tools' pages apart: names, files, panels, the run
+// and the table a tree node shows.
+struct ListToolKind {
+    QString prefix; // "PopSearches" or "Bestsellers": every control's name starts with it
+    QList<int> panelWidths;
+    QStringList sites;
+    QString siteHint;
+    QString getDataHint;
+    QString saveHint;
+    QString categoryFile; // base names in the data folder
+    QString recordFile;
+    QStringList headers; // the header nodes of the category file
+    int countPanel;      // "Search Terms: " + rows
+    int nodePanel;       // the node shown
+    int datePanel;       // the data date
+    QString datePrefix;
+};
+
+// The page of a list tool (popular searches, best sellers): a flat category
+// tree beside the table, the record list of the current site, and the runs,
+// clicks, site changes and Clear they share.
+class ListToolPage : public DataPage {
+    Q_OBJECT
+public:
+    ListToolPage(const ListToolKind &kind, const SharedValues &values, AbortFlag &abortFlag,
+                 Dialogs &dialogs, PageFetcher &fetcher, QWidget *parent = nullptr);
+
+    QComboBox *SiteCB;
+    QPushButton *GetDataBtn;
+    QPushButton *AbortBtn;
+    QPushButton *SaveBtn;
+    QPushButton *ClearBtn;
+    ToolTreeView *TreeView;
+
+    // The records of the site whose files were last loaded or collected
+    // (SearchesData, BestsellersData).
+    const QStringList &records() const { return records_; }
+    void setDownloadsInFlight(int count) { downloadsInFlight_ = count; }
+
+    // Start-up: the first site's files and the date status.
+    void LoadStoredData();
+    void GetDataBtnClick();
+    void TreeViewClick(int node);
+    void SiteCBChange();
+    void ClearBtnClick();
+    void ToolsAbort();
+    // Resets the table to the one-category layout (and empties the status panels).
+    void SetOneCategoryGrid();
+
+protected:
+    virtual CollectionOutcome runCollection(ToolRunContext &ctx, const QString &site,
+                                            QStringList &records) = 0;
+    virtual bool nodeTable(int node, ToolTable &table, QString &panelText) const = 0;
+    virtual ToolTable oneCategoryLayout() const = 0;
+
+    const SharedValues &values_;
+    QStringList records_;
+
+private:
+    QString sitePath(const QString &baseName) const;
+    void setTable(const ToolTable &table);
+    bool loadFiles();
+    void loadTree();
+    void showRowCount();
+    void lock(bool busy);
+
+    ListToolKind kind_;
+    AbortFlag &abortFlag_;
+    Dialogs &dialogs_;
+    PageFetcher &fetcher_;
+    int downloadsInFlight_ = DefaultDownloadsInFlight;
+    QList<int> widths_;
+};
+
+// "Popular Searches": the search terms of the shopping hub's categories.
+class PopularSearchesPage : public ListToolPage {
+    Q_OBJECT
+public:
+    PopularSearchesPage(const SharedValues &values, AbortFlag &abortFlag, Dialogs &dialogs,
+                        PageFetcher &fetcher, QWidget *parent = nullptr);
+
+protected:
+    CollectionOutcome runCollection(ToolRunContext &ctx, const QString &site,
+                                    QStringList &records) override;
+    bool nodeTable(int node, ToolTable &table, QString &panelText) const override;
+    ToolTable oneCategoryLayout() const override;
+};
+
+// "Bestsellers": the best-selling products of the category index's categories.
+class BestsellersPage : public ListToolPage {
+    Q_OBJECT
+public:
+    BestsellersPage(const SharedValues &values, AbortFlag &abortFlag, Dialogs &dialogs,
+                    PageFetcher &fetcher, QWidget *parent = nullptr);
+
+protected:
+    CollectionOutcome runCollection(ToolRunContext &ctx, const QString &site,
+                                    QStringList &records) override;
+    bool nodeTable(int node, ToolTable &table, QString &panelText) const override;
+    ToolTable oneCategoryLayout() const override;
+};

@@ -1,0 +1,132 @@
+#include "tools/tool_tree_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCache>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+
+namespace {
+constexpr int IndexRole = Qt::UserRole + 1;
+
+// Paints a cell's mini-HTML; laid-out texts are kept by their text.
+class MiniHtmlDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString html = opt.text;
+        opt.text.clear();
+        opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        QTextDocument *doc = document(html, opt.font);
+        painter->save();
+        const QRect rect = opt.rect.adjusted(2, 0, -2, 0);
+        painter->translate(rect.left(), rect.top() + (rect.height() - doc->size().height()) / 2);
+        painter->setClipRect(QRect(0, 0, rect.width(), rect.height()));
+        QAbstractTextDocumentLayout::PaintContext context;
+        if (opt.state & QStyle::State_Selected)
+            context.palette.setColor(QPalette::Text, opt.palette.color(QPalette::HighlightedText));
+        doc->documentLayout()->draw(painter, context);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QTextDocument *doc = document(opt.text, opt.font);
+        return QSize(int(doc->idealWidth()) + 4, int(doc->size().height()));
+    }
+
+private:
+    QTextDocument *document(const QString &html, const QFont &font) const {
+        if (QTextDocument *cached = cache_.object(html))
+            return cached;
+        auto *doc = new QTextDocument;
+        doc->setDefaultFont(font);
+        doc->setDocumentMargin(1);
+        doc->setHtml(ToolTreeView::RenderableHtml(html));
+        cache_.insert(html, doc);
+        return doc;
+    }
+
+    mutable QCache<QString, QTextDocument> cache_{2000};
+};
+} // namespace
+
+ToolTreeView::ToolTreeView(const QStringList &captions, QWidget *parent) : QTreeWidget(parent) {
+    setColumnCount(captions.size());
+    setHeaderLabels(captions);
+    setHeaderHidden(captions.size() < 2);
+    setItemDelegate(new MiniHtmlDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QString ToolTreeView::RenderableHtml(const QString &text) {
+    QString html = text;
+    html.replace(QStringLiteral("\"clBlue\""), QStringLiteral("\"blue\""), Qt::CaseInsensitive);
+    html.replace(QStringLiteral("\"clRed\""), QStringLiteral("\"red\""), Qt::CaseInsensitive);
+    html.replace(QStringLiteral("\"clGreen\""), QStringLiteral("\"green\""), Qt::CaseInsensitive);
+    html.replace(QStringLiteral("\"clBlack\""), QStringLiteral("\"black\""), Qt::CaseInsensitive);
+    return QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>");
+}
+
+void ToolTreeView::clearNodes() {
+    clear();
+    nodes_.clear();
+    items_.clear();
+}
+
+void ToolTreeView::setNodes(const TreeLines &nodes) {
+    clearNodes();
+    nodes_ = nodes;
+    QList<QTreeWidgetItem *> path; // the last item at each depth
+    QList<QTreeWidgetItem *> tops;
+    const int columns = columnCount();
+    for (int i = 0; i < nodes.size(); ++i) {
+        const TreeLine &node = nodes.at(i);
+        auto *item = new QTreeWidgetItem;
+        const QStringList parts = columns > 1 ? node.text.split(u';') : QStringList{node.text};
+        for (int c = 0; c < columns && c < parts.size(); ++c)
+            item->setText(c, c == columns - 1 ? parts.mid(c).join(u';') : parts.at(c));
+        item->setData(0, IndexRole, i);
+        const int depth = std::min<int>(node.depth, path.size());
+        path = path.mid(0, depth);
+        if (depth == 0)
+            tops.append(item);
+        else
+            path.last()->addChild(item);
+        path.append(item);
+        items_.append(item);
+    }
+    addTopLevelItems(tops);
+}
+
+int ToolTreeView::nodeIndex(const QTreeWidgetItem *item) const {
+    return item ? item->data(0, IndexRole).toInt() : -1;
+}
+
+QTreeWidgetItem *ToolTreeView::itemAtIndex(int index) const {
+    return items_.value(index, nullptr);
+}
+
+void ToolTreeView::expandTopNode() {
+    if (QTreeWidgetItem *top = topLevelItem(0))
+        top->setExpanded(true);
+}
+
+void ToolTreeView::mouseReleaseEvent(QMouseEvent *event) {
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (QTreeWidgetItem *item = itemAt(event->position().toPoint()))
+        emit nodeClicked(nodeIndex(item));
+    else
+        emit emptySpaceClicked();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tools/tool_files.h"
+
+#include <QTreeWidget>
+
+// The trees of the research tools: one node per line of a tree file, node
+// texts with the mini-HTML the files carry (bold, and font colours by name
+// such as "clBlue" and "clRed"). With several columns a node text is split at
+// ";" into its columns.
+class ToolTreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ToolTreeView(const QStringList &captions, QWidget *parent = nullptr);
+
+    // Replaces the tree by the nodes (depth-first, as a tree file holds them).
+    void setNodes(const TreeLines &nodes);
+    // The nodes in depth-first order, as they are written to a tree file.
+    TreeLines nodes() const { return nodes_; }
+    bool isEmpty() const { return nodes_.isEmpty(); }
+    void clearNodes();
+    // A node's index in depth-first order over the whole tree; -1 for none.
+    int nodeIndex(const QTreeWidgetItem *item) const;
+    QTreeWidgetItem *itemAtIndex(int index) const;
+    void expandTopNode();
+
+    // A node text with its named colours turned into ones a rich text knows.
+    static QString RenderableHtml(const QString &text);
+
+signals:
+    // A click that fell on a node, with the node's depth-first index.
+    void nodeClicked(int index);
+    // A click beside the nodes.
+    void emptySpaceClicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TreeLines nodes_;
+    QList<QTreeWidgetItem *> items_;
+};

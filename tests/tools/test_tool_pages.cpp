@@ -1,0 +1,377 @@
+#include "base/abort_flag.h"
+#include "base/scripted_dialogs.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+#include "tables/grid.h"
+#include "tools/best_sellers.h"
+#include "tools/category_analysis_page.h"
+#include "tools/list_tool_page.h"
+#include "tools/popular_searches.h"
+#include "tools/tool_files.h"
+#include "tools/tool_tree_view.h"
+#include "web/page_fetcher.h"
+#include "web/site_pages.h"
+
+#include <QChart>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The three tool pages against the fixture server: runs, trees, tables,
+// chart, site changes, Clear and the files they leave.
+namespace {
+QString SubAddress(int number) {
+    return "http://www.ebay.com/sch/i.html?_sacat=" + QString::number(number);
+}
+
+FixtureRoute FileRoute(const QString &address, const QString &fixture) {
+    FixtureRoute route = FixtureRoute::exact(address);
+    route.filePath = FixturePath("tools/" + fixture);
+    return route;
+}
+
+QByteArray CountPage(int count) {
+    return "<html><span class=\"rcnt\">" + QByteArray::number(count) + "</span></html>";
+}
+
+QStringList NodeTexts(const ToolTreeView *tree) {
+    QStringList texts;
+    for (const TreeLine &node : tree->nodes())
+        texts.append(node.text);
+    return texts;
+}
+} // namespace
+
+class TestToolPages : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void categoryAnalysisRunTreeChartAndStats();
+    void categoryAnalysisSaveClearAndExpand();
+    void categoryAnalysisStartUpOrderAndSiteChange();
+    void categoryAnalysisMalformedTree();
+    void popularSearchesRunClicksAndSiteChange();
+    void listPagesSurviveMalformedFiles_data();
+    void listPagesSurviveMalformedFiles();
+    void bestSellersRunLayoutsAndSorting();
+
+private:
+    void writeFile(const QString &path, const QByteArray &bytes);
+
+    FixtureServer server_;
+    QTemporaryDir dir_;
+    SharedValues values_;
+    AbortFlag abort_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<PageFetcher> fetcher_;
+};
+
+void TestToolPages::initTestCase() {
+    QVERIFY(server_.start());
+    QVERIFY(dir_.isValid());
+}
+
+void TestToolPages::init() {
+    server_.useAsProxy();
+    server_.clearRoutes();
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    values_ = SharedValues::forExecutable(dir_.filePath("quillory"));
+    QDir().mkpath(values_.DataDir);
+    abort_.reset();
+    dialogs_.messages.clear();
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
+    fetcher_->setCookieFile(dir_.filePath("cookies.txt"));
+}
+
+void TestToolPages::cleanup() {
+    fetcher_.reset();
+}
+
+void TestToolPages::writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void TestToolPages::categoryAnalysisRunTreeChartAndStats() {
+    for (int n : {11, 12, 21})
+        server_.addRoute(FixtureRoute::exact(SubAddress(n), CountPage(n * 100)));
+    writeFile(values_.AppDir + "catanalysisdata.txt",
+              "ebay.com|Art & Craft|1{Paint|11|" + SubAddress(11).toUtf8() + "^Print|12|" +
+                  SubAddress(12).toUtf8() + "^}\r\nebay.com|Books|2{Fiction|21|" +
+                  SubAddress(21).toUtf8() + "^}\r\n");
+    CategoryAnalysisPage page(values_, abort_, dialogs_, *fetcher_);
+    page.resize(900, 600);
+    page.show();
+    QVERIFY(page.CatAnGetBtn->isEnabled());
+    QVERIFY(!page.CatAnAbortBtn->isEnabled());
+    page.CatAnGetBtn->click();
+    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY(page.CatAnGetBtn->isEnabled());
+    QVERIFY(!page.CatAnAbortBtn->isEnabled());
+    QCOMPARE(page.catView->nodes().size(), 6);
+    QCOMPARE(page.CatAnSB->text(CatAnPanelPhase), QString("Total: 4400"));
+    QCOMPARE(page.CatAnSB->text(CatAnPanelProgress), QString("Done"));
+    QVERIFY(QFile::exists(values_.DataDir + "ebaycom_cats.qdf"));
+    // Three columns, the colour names rendered.
+    QTreeWidgetItem *art = page.catView->itemAtIndex(1);
+    QCOMPARE(art->text(2), QString("<font color=\"clRed\">2300</font>"));
+    QVERIFY(ToolTreeView::RenderableHtml(art->text(1)).contains("color=\"blue\""));
+    QVERIFY(page.catView->topLevelItem(0)->isExpanded());
+
+    page.catViewClick(0);
+    QCOMPARE(page.chartTitle(), QString("All Categories"));
+    QCOMPARE(page.chartValues(), QList<double>({2300, 2100}));
+    QCOMPARE(page.chartLabels(), QStringList({"1", "2"}));
+    QCOMPARE(page.LargestLabel->text(), QString("Largest Category: Art and Craft (2300)"));
+    QCOMPARE(page.SmallestLabel->text(), QString("Smallest Category: Books (2100)"));
+    QCOMPARE(page.AverageLabel->text(), QString("Category Average Number of Items: 2200.00"));
+    QVERIFY(page.CatAnSB->text(CatAnPanelPhase).startsWith("Data last updated: "));
+    QVERIFY(page.CatChart->titleFont().bold());
+    QCOMPARE(page.CatChart->titleFont().pointSize(), 12);
+
+    page.CatAnPercTotalRB->setChecked(true);
+    page.catViewClick(1);
+    QCOMPARE(page.chartTitle(), QString("Art & Craft"));
+    QCOMPARE(page.chartLabels(), QStringList({"1", "2"}));
+    const QList<double> percentages = page.chartValues();
+    QCOMPARE(percentages.size(), 2);
+    QVERIFY(qAbs(percentages.at(0) + percentages.at(1) - 100.0) < 1e-9);
+    QCOMPARE(page.LargestLabel->text(), QString("Largest Category: Print (52.1739)"));
+    // A subcategory leaves the chart as it was.
+    page.catViewClick(2);
+    QCOMPARE(page.chartTitle(), QString("Art & Craft"));
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestToolPages::categoryAnalysisSaveClearAndExpand() {
+    CategoryAnalysisPage page(values_, abort_, dialogs_, *fetcher_);
+    page.CatAnSaveBtn->click();
+    QCOMPARE(dialogs_.texts(),
+             QStringList({"There is no data to save, please click the \"Get Data\" button in "
+                          "the \"Controls\" menu bar."}));
+    page.catViewClick(-1);
+    QCOMPARE(dialogs_.messages.last().text,
+             QString("The category tree list is empty. Please click the \"Get Data\"\r\nbutton "
+                     "to obtain all the current category item counts from eBay."));
+    const TreeLines nodes = {
+        {0, CatRootText(5)}, {1, CatTopText(1, "A", "1", "5")}, {2, CatSubText(1, "a", "2", "5")}};
+    QVERIFY(SaveTreeFile(values_.DataDir + "ebaycom_cats.qdf", nodes).isEmpty());
+    page.CatAnEbaySiteCBChange();
+    QCOMPARE(page.catView->nodes(), nodes);
+    QCOMPARE(page.CatAnSB->text(CatAnPanelTime), QString("Total: 5"));
+
+    const QString saved = dir_.filePath("saved/tree.qcf");
+    QDir().mkpath(dir_.filePath("saved"));
+    QString askedIn;
+    page.setSaveFileChooser([&](const QString &folder) {
+        askedIn = folder;
+        return saved;
+    });
+    page.CatAnSaveBtn->click();
+    QCOMPARE(askedIn, values_.AppDir);
+    TreeLines loaded;
+    QVERIFY(LoadTreeFile(saved, loaded));
+    QCOMPARE(loaded, nodes);
+    QCOMPARE(values_.WorkingDir, dir_.filePath("saved") + "/");
+
+    page.CatAnCollapseBtn->click();
+    QCOMPARE(page.CatAnCollapseBtn->text(), QString("Collapse All"));
+    QVERIFY(page.catView->itemAtIndex(1)->isExpanded());
+    page.CatAnCollapseBtn->click();
+    QCOMPARE(page.CatAnCollapseBtn->text(), QString("Expand All"));
+    QVERIFY(!page.catView->itemAtIndex(0)->isExpanded());
+
+    page.catViewClick(0);
+    page.CatAnClearBtn->click();
+    QVERIFY(page.catView->isEmpty());
+    QVERIFY(page.chartValues().isEmpty());
+    QCOMPARE(page.chartTitle(), QString());
+    QCOMPARE(page.AverageLabel->text(), QString("Category Average number of items: "));
+    QCOMPARE(page.CatAnSB->text(CatAnPanelTime), QString());
+}
+
+void TestToolPages::categoryAnalysisStartUpOrderAndSiteChange() {
+    const TreeLines older = {{0, CatRootText(1)}};
+    const TreeLines us = {{0, CatRootText(2)}, {1, CatTopText(1, "US", "1", "2")}};
+    const TreeLines uk = {{0, CatRootText(3)}, {1, CatTopText(1, "UK", "1", "3")}};
+    QVERIFY(SaveTreeFile(values_.DataDir + "cats.qdf", older).isEmpty());
+    {
+        // Only the older file: it is shown, without status.
+        CategoryAnalysisPage page(values_, abort_, dialogs_, *fetcher_);
+        page.LoadOlderTree();
+        page.LoadSiteTree();
+        QCOMPARE(page.catView->nodes(), older);
+        QCOMPARE(page.CatAnSB->text(CatAnPanelTime), QString());
+    }
+    QVERIFY(SaveTreeFile(values_.DataDir + "ebaycom_cats.qdf", us).isEmpty());
+    QVERIFY(SaveTreeFile(values_.DataDir + "ebaycouk_cats.qdf", uk).isEmpty());
+    CategoryAnalysisPage page(values_, abort_, dialogs_, *fetcher_);
+    page.LoadOlderTree();
+    page.LoadSiteTree();
+    QCOMPARE(page.catView->nodes(), us);
+    QCOMPARE(page.CatAnSB->text(CatAnPanelTime), QString("Total: 2"));
+    QVERIFY(page.CatAnSB->text(CatAnPanelPhase).startsWith("Data last updated: "));
+    page.CatAnEbaySiteCB->setCurrentText(SiteUK);
+    QCOMPARE(page.catView->nodes(), uk);
+    page.CatAnEbaySiteCB->setCurrentText(SiteAU);
+    QVERIFY(page.catView->isEmpty());
+    QCOMPARE(page.CatAnSB->text(CatAnPanelTime), QString());
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestToolPages::categoryAnalysisMalformedTree() {
+    writeFile(values_.DataDir + "ebaycom_cats.qdf", "root\r\n\t\tjump\r\n");
+    CategoryAnalysisPage page(values_, abort_, dialogs_, *fetcher_);
+    page.LoadSiteTree();
+    QVERIFY(page.catView->isEmpty());
+    // A tree whose counts are no numbers: the click reports it, nothing breaks.
+    writeFile(values_.DataDir + "ebaycom_cats.qdf", "root;;<b>x</b>\r\n\tchild;;y\r\n");
+    page.CatAnEbaySiteCBChange();
+    QCOMPARE(page.catView->nodes().size(), 2);
+    page.catViewClick(0);
+    QCOMPARE(dialogs_.texts(), QStringList({StatsErrorText}));
+}
+
+void TestToolPages::popularSearchesRunClicksAndSiteChange() {
+    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
+    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
+                                         "<html><div>none</div></html>"));
+    PopularSearchesPage page(values_, abort_, dialogs_, *fetcher_);
+    page.resize(900, 500);
+    page.show();
+    QCOMPARE(page.grid()->row(0), QStringList({"Rank", "Popular Search Terms"}));
+    page.GetDataBtn->click();
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(NodeTexts(page.TreeView), QStringList({"All Search Terms", "Top Search Terms",
+                                                    "antiques", "home and garden", "stamps"}));
+    QCOMPARE(page.status()->text(PopSearchesPanelPhase), QString("Done"));
+    QVERIFY(page.GetDataBtn->isEnabled());
+    QVERIFY(page.TreeView->isEnabled());
+    QVERIFY(!page.AbortBtn->isEnabled());
+
+    page.TreeViewClick(0);
+    QCOMPARE(page.grid()->row(0), QStringList({"Index", "Category", "Popular Search Terms"}));
+    QCOMPARE(page.grid()->rows(), 6);
+    QCOMPARE(page.status()->text(PopSearchesPanelPhase), QString("All Search Terms"));
+    QCOMPARE(page.status()->text(PopSearchesPanelCount), QString("Search Terms: 5"));
+    QVERIFY(page.status()->text(PopSearchesPanelDate).startsWith("Data last updated: "));
+    page.TreeViewClick(3);
+    QCOMPARE(page.grid()->row(0), QStringList({"Rank", "Popular Search Terms"}));
+    QCOMPARE(page.grid()->row(2),
+             QStringList({"2", "<a href=\"http://www.ebay.com/sch/i.html?_nkw=hose\">garden "
+                               "hose</a>"}));
+    QCOMPARE(page.status()->text(PopSearchesPanelPhase), QString("home and garden"));
+    // A click beside the nodes does nothing.
+    const QStringList before = page.grid()->row(1);
+    QTest::mouseClick(page.TreeView->viewport(), Qt::LeftButton, {},
+                      QPoint(5, page.TreeView->viewport()->height() - 3));
+    QCOMPARE(page.grid()->row(1), before);
+
+    // Another site without files: everything empty; back again: the data.
+    page.SiteCB->setCurrentText(SiteUK);
+    QVERIFY(page.TreeView->isEmpty());
+    QCOMPARE(page.grid()->rows(), 2);
+    QVERIFY(!page.grid()->hasData());
+    page.SiteCB->setCurrentText(SiteUS);
+    QCOMPARE(page.TreeView->nodes().size(), 5);
+    page.TreeViewClick(2);
+    QCOMPARE(page.grid()->rows(), 4);
+
+    page.ClearBtn->click();
+    QVERIFY(page.TreeView->isEmpty());
+    QVERIFY(!page.grid()->hasData());
+    QCOMPARE(page.records().size(), 3); // the record list stays
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestToolPages::listPagesSurviveMalformedFiles_data() {
+    QTest::addColumn<QByteArray>("categories"); // empty: no category file
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("fewer records than categories")
+        << QByteArray("All Search Terms\r\nTop Search Terms\r\na\r\nb\r\nc\r\n")
+        << QByteArray("a^x^t^http://t^\r\n") << 5 << false;
+    QTest::newRow("more records than categories")
+        << QByteArray("All Search Terms\r\nTop Search Terms\r\na\r\n")
+        << QByteArray("a^x^\r\nb^y^\r\nc^z^\r\n") << 3 << false;
+    QTest::newRow("lines without ^") << QByteArray("All Search Terms\r\nTop Search Terms\r\na\r\n")
+                                     << QByteArray("just text\r\n") << 3 << false;
+    QTest::newRow("binary garbage") << QByteArray("\x01\x02\xff\r\n\t\t\t\x00", 10)
+                                    << QByteArray("\xff\xfe\x00\x01^\x80", 6) << 0 << true;
+    QTest::newRow("zero bytes") << QByteArray("") << QByteArray("") << 0 << false;
+    QTest::newRow("record file without category file")
+        << QByteArray() << QByteArray("a^x^\r\n") << 0 << true;
+}
+
+void TestToolPages::listPagesSurviveMalformedFiles() {
+    QFETCH(QByteArray, categories);
+    QFETCH(QByteArray, records);
+    QFETCH(int, nodes);
+    QFETCH(bool, message);
+    if (!categories.isNull())
+        writeFile(values_.DataDir + "ebaycom_pscats.qdf", categories);
+    writeFile(values_.DataDir + "ebaycom_psdata.qdf", records);
+    PopularSearchesPage page(values_, abort_, dialogs_, *fetcher_);
+    page.LoadStoredData();
+    QCOMPARE(page.TreeView->nodes().size(), nodes);
+    QCOMPARE(!dialogs_.messages.isEmpty(), message);
+    for (int node = -1; node <= nodes + 2; ++node)
+        page.TreeViewClick(node);
+    QVERIFY(page.GetDataBtn->isEnabled());
+}
+
+void TestToolPages::bestSellersRunLayoutsAndSorting() {
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg", "bs_index.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/digital-cameras", "bs_category_both.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/lenses", "bs_category_hyphen.html"));
+    server_.addRoute(FileRoute("http://www.ebay.com/ctg/fiction", "bs_category_none.html"));
+    BestsellersPage page(values_, abort_, dialogs_, *fetcher_);
+    QCOMPARE(page.SiteCB->count(), 2);
+    page.GetDataBtn->click();
+    QCOMPARE(NodeTexts(page.TreeView),
+             QStringList({"All Best Sellers", "cameras and photo: digital cameras",
+                          "cameras and photo: lenses"}));
+    QCOMPARE(page.status()->text(BestsellersPanelPhase), QString("Done"));
+    page.TreeViewClick(0);
+    QCOMPARE(page.grid()->cols(), 6);
+    QCOMPARE(page.grid()->rows(), 5);
+    QCOMPARE(page.status()->text(BestsellersPanelCategory), QString("All Best Sellers"));
+    QVERIFY(page.status()->text(BestsellersPanelPhase).startsWith("Last updated: "));
+    QCOMPARE(page.status()->text(BestsellersPanelCount), QString("Search Terms: 4"));
+    page.TreeViewClick(1);
+    QCOMPARE(page.grid()->cols(), 5);
+    QCOMPARE(page.grid()->column(1).mid(1), QStringList({"1,234", "-"}));
+    // "Results" sorts by number, "-" first.
+    page.grid()->sort(1, Qt::AscendingOrder);
+    QCOMPARE(page.grid()->column(1).mid(1), QStringList({"-", "1,234"}));
+    page.grid()->sort(4, Qt::AscendingOrder);
+    QVERIFY(page.grid()->cell(4, 1).contains("Canon"));
+    // The other site has no files: empty; a click into the empty tree does nothing.
+    page.SiteCB->setCurrentText(SiteUK);
+    QVERIFY(page.TreeView->isEmpty());
+    page.TreeViewClick(0);
+    QCOMPARE(page.grid()->cols(), 5);
+    QVERIFY(!page.grid()->hasData());
+}
+
+QTEST_MAIN(TestToolPages)
+#include "test_tool_pages.moc"
