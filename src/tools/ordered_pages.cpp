@@ -27,7 +27,7 @@ QString OrderedPages::readByRoute(const QString &address) {
         return text;
     }
     case PageRoute::Reported:
-        return fetcher_.FetchPage(QStringLiteral("NORMAL"), address);
+        return fetcher_.FetchPage(address);
     case PageRoute::Browser:
         return fetcher_.HttpGetPage(address);
     }

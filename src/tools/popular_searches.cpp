@@ -91,8 +91,7 @@ CollectionOutcome RunPopularSearches(ToolRunContext &ctx, const QString &site,
         return outcome;
     };
 
-    const QString hub =
-        AsciiLower(ctx.fetcher.FetchPage(QStringLiteral("NORMAL"), ShoppingHubAddress(site)));
+    const QString hub = AsciiLower(ctx.fetcher.FetchPage(ShoppingHubAddress(site)));
     if (ctx.abortFlag.isStopRequested())
         return finish(CollectionOutcome::Aborted);
     const QStringList links = HubCategoryLinks(hub, site);
