@@ -242,10 +242,3 @@ bool BestsellersNodeTable(const QStringList &records, int node, const QString &s
     AddProductRows(table, records.at(index), site, QString());
     return true;
 }
-
-int CompareToolCells(const QString &caption, const QString &a, const QString &b) {
-    if (caption == QLatin1String("Title") || caption == QLatin1String("Category") ||
-        caption == QLatin1String("Popular Search Terms"))
-        return CompareStripped(a, b);
-    return CompareNumeric(a, b);
-}

@@ -38,6 +38,3 @@ ToolTable BestsellersLayout(bool allCategories);
 // that shows nothing.
 bool BestsellersNodeTable(const QStringList &records, int node, const QString &site,
                           ToolTable &table, QString &panelText);
-
-// The tables' sort: markup-stripped text for "Title" and "Category", numbers otherwise.
-int CompareToolCells(const QString &caption, const QString &a, const QString &b);

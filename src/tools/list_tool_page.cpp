@@ -7,6 +7,7 @@
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/named_controls_view.h"
+#include "tables/sort_keys.h"
 #include "tools/best_sellers.h"
 #include "tools/popular_searches.h"
 #include "tools/tool_files.h"
@@ -50,9 +51,10 @@ ListToolPage::ListToolPage(const ListToolKind &kind, const SharedValues &values,
     lockWhileBusy(TreeView);
     lockWhileBusy(SiteCB);
 
-    grid()->setComparer([this](int column, const QString &a, const QString &b) {
-        return CompareToolCells(grid()->cell(column, 0), a, b);
-    });
+    // Markup-stripped text for the text columns, numbers for the others.
+    grid()->setSortKeyMaker(
+        CaptionSortKeys(*grid(), {QStringLiteral("Title"), QStringLiteral("Category"),
+                                  QStringLiteral("Popular Search Terms")}));
     setColumnWidthRule([this](int) { return widths_; });
 
     connect(GetDataBtn, &QPushButton::clicked, this, &ListToolPage::GetDataBtnClick);

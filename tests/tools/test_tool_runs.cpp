@@ -476,10 +476,6 @@ void TestToolRuns::bestSellersTablesAndSorting() {
     QCOMPARE(NormalizeProductLink("ebay.com/p/1", SiteUS), QString("http://www.ebay.com/p/1"));
     QCOMPARE(NormalizeProductLink("https://www.ebay.com/p/1", SiteUS),
              QString("https://www.ebay.com/p/1"));
-
-    QVERIFY(CompareToolCells("Results", "-", "5") < 0);
-    QVERIFY(CompareToolCells("Results", "100", "20") > 0);
-    QVERIFY(CompareToolCells("Title", "<a href=\"z\">apple</a>", "<a href=\"a\">banana</a>") < 0);
 }
 
 QTEST_GUILESS_MAIN(TestToolRuns)
