@@ -3,9 +3,9 @@
 //
 //   build/bin/bench_collection
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "base/status_panels.h"
 #include "support/fixture_server.h"
+#include "support/scripted_dialogs.h"
 #include "tools/category_analysis.h"
 #include "tools/tool_files.h"
 #include "web/page_fetcher.h"
@@ -67,8 +67,8 @@ void BM_CategoryAnalysis(benchmark::State &state) {
     Setup &setup = TheSetup();
     AbortFlag abort;
     ScriptedDialogs dialogs;
-    PageFetcher fetcher(abort, dialogs);
-    fetcher.setCookieFile(setup.dir.filePath(QStringLiteral("cookies.txt")));
+    PageFetcher fetcher(abort, dialogs, setup.dir.filePath(QStringLiteral("cookies.txt")),
+                        ProxyPolicy::System);
     StatusPanels status(CatAnPanelCount);
     ToolRunContext ctx{fetcher, dialogs, abort, status, int(state.range(0))};
     const QString tree = SiteFileName(SiteUS, setup.dir.filePath(CatsFileName));

@@ -146,7 +146,7 @@ void TMainForm::FormCreate(const Options &options) {
     hitCountsPage->SetHitGrid();
     wordCountsPage->SetWordGrid(wordCountsPage->UseHitDataCB->isChecked(),
                                 hotItemsPage->hotGridView->table()->viewport()->width());
-    loadToolData(ini);
+    loadToolData(settings_->ini());
 
     setMinimumSize(800, 600);
     resize(784, 561);
@@ -263,6 +263,10 @@ QWidget *TMainForm::buildToolsPage() {
     ToolsOfficePager->addTab(bestsellersPage, "Bestsellers");
     ToolsOfficePager->addTab(popularSearchesPage, "Popular Searches");
     ToolsOfficePager->addTab(categoryAnalysisPage, "Category Analysis ");
+    tableMenus->addToolTable("PopSearchesGrid", popularSearchesPage->gridView(),
+                             popularSearchesPage->SaveBtn);
+    tableMenus->addToolTable("BestsellersGrid", bestsellersPage->gridView(),
+                             bestsellersPage->SaveBtn);
     return ToolsOfficePager;
 }
 

@@ -450,10 +450,6 @@ QNetworkCookieJar *PageFetcher::cookieJar() const {
     return d->jar;
 }
 
-void PageFetcher::setCookieFile(const QString &filePath) {
-    d->jar->setFilePath(filePath);
-}
-
 struct PageRead::Transfer {
     ReplyPtr reply;
     QByteArray body;

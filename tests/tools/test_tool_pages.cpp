@@ -1,9 +1,9 @@
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "tools/best_sellers.h"
 #include "tools/category_analysis_page.h"
@@ -92,8 +92,8 @@ void TestToolPages::init() {
     QDir().mkpath(values_.DataDir);
     abort_.reset();
     dialogs_.messages.clear();
-    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
-    fetcher_->setCookieFile(dir_.filePath("cookies.txt"));
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
+                                             ProxyPolicy::System);
 }
 
 void TestToolPages::cleanup() {

@@ -1,8 +1,8 @@
 #include "base/abort_flag.h"
-#include "base/scripted_dialogs.h"
 #include "base/status_panels.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
+#include "support/scripted_dialogs.h"
 #include "tools/best_sellers.h"
 #include "tools/category_analysis.h"
 #include "tools/popular_searches.h"
@@ -101,8 +101,8 @@ void TestToolRuns::init() {
     dialogs_.messages.clear();
     panelTexts_.clear();
     panelWatched_ = -1;
-    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_);
-    fetcher_->setCookieFile(dir_.filePath("cookies.txt"));
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
+                                             ProxyPolicy::System);
     status_ = std::make_unique<StatusPanels>(3);
     connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
         if (panel == panelWatched_)
