@@ -179,6 +179,22 @@ QString ColouredPrice(const QString &price, bool sold) {
            price + QStringLiteral("</font>");
 }
 
+bool IsCompletedListingsPage(const FoldedText &page) {
+    if (const LayoutMarkers *layout = DetectListingLayout(page))
+        return LayoutPageShowsEndedListings(page, *layout);
+    // A countdown belongs to a listing still running.
+    if (HasElementWithAttribute(page, u"timems"))
+        return false;
+    return HasElementOfClass(page, u"item-status") || HasElementOfClass(page, u"bidsold") ||
+           HasElementOfClass(page, u"binsold") ||
+           HasElementWithAttribute(page, u"itemprop", u"price");
+}
+
+bool IsCompletedListingsPage(const QString &page) {
+    const QString lower = AsciiLower(page);
+    return IsCompletedListingsPage(FoldedText{page, lower});
+}
+
 bool FirstPageMentionsSold(const FoldedText &firstPage) {
     return Has(firstPage, u"sold");
 }

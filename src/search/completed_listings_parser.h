@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/folded_text.h"
 #include "search/hot_table.h"
 #include "web/markup_scanner.h"
 
@@ -18,6 +19,18 @@ QString ColouredPrice(const QString &price, bool sold);
 // Whether the first page of a run mentions "sold" anywhere: listings without
 // an "item-status" of their own then count as sold.
 bool FirstPageMentionsSold(const FoldedText &firstPage);
+
+// Whether a results page lists completed listings, told by its markup alone
+// (never by the words of titles or other seller text):
+// - today's layouts ("s-item", "s-card"): a sold/unsold caption (its own or
+//   an inner element's class "positive" or "negative") or an ended-date
+//   element;
+// - the older list and table layouts, when no element carries a "timeMs"
+//   countdown: an element of class "item-status", "bidsold" or "binsold", or
+//   a price cell marked itemprop="price".
+// The page is given with its ASCII-lower-cased copy.
+bool IsCompletedListingsPage(const FoldedText &page);
+bool IsCompletedListingsPage(const QString &page);
 
 // Calls `visit` once for every item block of the page, in page order, with
 // the listing the block holds, or nullptr for a block that holds none.

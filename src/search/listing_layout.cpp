@@ -473,6 +473,59 @@ const LayoutMarkers *DetectListingLayout(const FoldedText &page) {
     return Layouts[0];
 }
 
+bool LayoutPageShowsEndedListings(const FoldedText &page, const LayoutMarkers &layout) {
+    const auto eachClass = [](QStringView list, const auto &test) {
+        for (qsizetype start = 0; start < list.size();) {
+            qsizetype end = list.indexOf(u' ', start);
+            if (end < 0)
+                end = list.size();
+            if (end > start && test(list.sliced(start, end - start)))
+                return true;
+            start = end + 1;
+        }
+        return false;
+    };
+    const auto markedCaption = [&page](QStringView className) {
+        for (qsizetype from = 0, tag; (tag = FindClass(page, className, from)) >= 0;) {
+            const QStringView classes = ClassValue(page, tag);
+            if (ListHas(classes, SoldClass) || ListHas(classes, UnsoldClass))
+                return true;
+            const FoldedText caption = ElementAt(page, tag);
+            if (FindClass(caption, SoldClass) >= 0 || FindClass(caption, UnsoldClass) >= 0)
+                return true;
+            // On past this tag's class attribute.
+            from = page.lower.indexOf(u'>', tag);
+            if (from < 0)
+                break;
+        }
+        return false;
+    };
+    const auto present = [&page](QStringView className) { return FindClass(page, className) >= 0; };
+    return eachClass(layout.caption, markedCaption) || eachClass(layout.endedDate, present);
+}
+
+bool HasElementOfClass(const FoldedText &page, QStringView className) {
+    return FindClass(page, className) >= 0;
+}
+
+bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringView value) {
+    for (qsizetype at = 0; (at = FindIn(page.lower, name, at)) >= 0; ++at) {
+        const qsizetype eq = at + name.size();
+        if (at == 0 || !IsBlank(page.lower[at - 1]) || eq >= page.size() || page.lower[eq] != u'=')
+            continue;
+        const qsizetype open = page.lower.lastIndexOf(u'<', at);
+        // Inside a tag: no ">" between its "<" and the attribute.
+        if (open < 0 || page.lower.sliced(open, at - open).contains(u'>'))
+            continue;
+        if (value.isEmpty())
+            return true;
+        const QStringView found = AttributeValue(page, open, name);
+        if (found.size() == value.size() && AsciiLower(found) == value)
+            return true;
+    }
+    return false;
+}
+
 void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, ListingKind kind,
                           const std::function<void(const HotListing &listing)> &visit) {
     if (CountHeadingTotal(whole) == 0)

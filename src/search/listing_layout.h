@@ -43,6 +43,19 @@ const LayoutMarkers &SItemLayout();
 // a page without the list (an earlier year's page) gives nullptr.
 const LayoutMarkers *DetectListingLayout(const FoldedText &page);
 
+// Whether a page of that layout lists ended listings: an element of one of
+// the layout's caption classes marked sold or unsold ("positive" or
+// "negative" on the caption or an element inside it), or an element of its
+// ended-date class.
+bool LayoutPageShowsEndedListings(const FoldedText &page, const LayoutMarkers &layout);
+
+// Whether an element of the page has the class (among others or alone,
+// quoted or not).
+bool HasElementOfClass(const FoldedText &page, QStringView className);
+// Whether an element of the page has the attribute, with the value when one
+// is given (compared in lower case).
+bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringView value = {});
+
 // Calls `visit` for every listing of a page of that layout, in page order.
 // Placeholder and empty template items are passed over, and so is every
 // listing of a page whose count heading says 0 results (eBay then lists

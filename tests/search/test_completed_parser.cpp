@@ -27,6 +27,8 @@ private slots:
     void soldTestUsesFirstPage();
     void signInAddress_data();
     void signInAddress();
+    void pageKind_data();
+    void pageKind();
 };
 
 void TestCompletedParser::fields_data() {
@@ -239,6 +241,81 @@ void TestCompletedParser::signInAddress() {
     QFETCH(QString, address);
     QCOMPARE(IsSignInPage(FoldedPage(page)), signIn);
     QCOMPARE(SignInAddress(FoldedPage(page)), address);
+}
+
+void TestCompletedParser::pageKind_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("completed");
+    const auto fixture = [](const char *name, bool completed) {
+        QTest::newRow(name) << SearchFixture(QString::fromLatin1(name)) << completed;
+    };
+    fixture("completed_list_layout.html", true);
+    fixture("completed_table_layout.html", true);
+    fixture("sitem_completed.html", true);
+    fixture("scard_completed.html", true);
+    fixture("current_list_layout.html", false);
+    fixture("current_new_table_layout.html", false);
+    fixture("current_old_table_layout.html", false);
+    fixture("multipage_450_page1.html", false);
+    fixture("sitem_current.html", false);
+    fixture("sitem_unquoted.html", false);
+    fixture("scard_current.html", false);
+    fixture("scard_zero_results.html", false);
+
+    // Seller text that speaks of sold and ended items, in titles and
+    // addresses, leaves a page current.
+    const QString listItem =
+        "<ul><li class=\"sresult lvresult\"><h3 class=\"lvtitle\"><a "
+        "href=\"http://www.ebay.com/itm/item-status-sold-bidsold/1\" title=\"%1\">%1</a></h3>"
+        "<li class=\"lvprice prc\"><span>$1.00</span></li></li></ul>";
+    QTest::newRow("current list, sold and ended in titles")
+        << listItem.arg("Lamp SOLD OUT elsewhere, auction ended early item-status sold") << false;
+    QTest::newRow("list, item-status element")
+        << listItem.arg("Lamp") + "<div class=item-status>Ended</div>" << true;
+    QTest::newRow("list, binsold among classes")
+        << listItem.arg("Lamp") + "<span class='bold binsold'>$3</span>" << true;
+    QTest::newRow("list, a countdown wins")
+        << listItem.arg("Lamp") + "<span class=\"bidsold\" timeMs=\"1\">1d</span>" << false;
+    QTest::newRow("table, itemprop price")
+        << "<table class=li><tr><td class=ttl>Lamp</td><td><div itemprop=\"price\">$2</div>"
+           "</td></tr></table>"
+        << true;
+    QTest::newRow("itemprop price as text only")
+        << "<p>itemprop=\"price\" positive negative s-item__ended-date</p>" << false;
+
+    const QString card = "<ul class=\"srp-results\"><li class=\"s-card\" data-listingid=\"1\">"
+                         "<span class=\"s-card__title\">%1</span>%2</li></ul>";
+    QTest::newRow("s-card, sold and ended in titles")
+        << card.arg("Sold out lamp, ended positive negative s-card__caption", "") << false;
+    QTest::newRow("s-card, caption without sold mark")
+        << card.arg("Lamp", "<div class=\"s-card__caption\"><span>Sponsored</span></div>") << false;
+    QTest::newRow("s-card, sold caption")
+        << card.arg("Lamp", "<div class=\"s-card__caption\"><span class=\"su-styled-text "
+                            "positive\">Sold Nov 20</span></div>")
+        << true;
+    QTest::newRow("s-card, unsold caption")
+        << card.arg("Lamp", "<div class=s-card__caption><span class=negative>Ended</span></div>")
+        << true;
+    const QString item = "<ul class=\"srp-results\"><li class=\"s-item\"><a class=\"s-item__link\" "
+                         "href=\"https://www.ebay.com/itm/2\"><h3 class=\"s-item__title\">%1</h3>"
+                         "</a>%2</li></ul>";
+    QTest::newRow("s-item, sold and ended in titles")
+        << item.arg("Sold lamp POSITIVE s-item__ended-date", "") << false;
+    QTest::newRow("s-item, marked caption")
+        << item.arg("Lamp", "<span class=\"s-item__caption--signal POSITIVE\">Sold</span>") << true;
+    QTest::newRow("s-item, tag block with an unsold mark")
+        << item.arg("Lamp", "<div class=\"s-item__title--tagblock\"><span "
+                            "class=\"NEGATIVE\">Ended</span></div>")
+        << true;
+    QTest::newRow("s-item, ended date")
+        << item.arg("Lamp", "<span class=\"s-item__endedDate\">Jun-04</span>") << true;
+}
+
+void TestCompletedParser::pageKind() {
+    QFETCH(QString, page);
+    QFETCH(bool, completed);
+    QVERIFY(!page.isEmpty());
+    QCOMPARE(IsCompletedListingsPage(page), completed);
 }
 
 QUILLORY_PARSER_TEST_MAIN(TestCompletedParser)
