@@ -35,14 +35,18 @@ QString ReadSavedPage(const QString &path, QString &page) {
 }
 
 struct ParseOptions {
+    QCommandLineOption current{QStringLiteral("current"),
+                               QStringLiteral("Read the page as current listings, whatever it "
+                                              "looks like.")};
     QCommandLineOption completed{QStringLiteral("completed"),
-                                 QStringLiteral("The page lists completed listings.")};
+                                 QStringLiteral("Read the page as completed listings, whatever it "
+                                                "looks like.")};
     QCommandLineOption minBids{QStringLiteral("min-bids"),
                                QStringLiteral("Only listings with at least N bids (default 0)."),
                                QStringLiteral("N"), QStringLiteral("0")};
     QCommandLineOption soldOnly{QStringLiteral("sold-only"),
-                                QStringLiteral("Only completed listings that sold (needs "
-                                               "--completed).")};
+                                QStringLiteral("Only completed listings that sold (needs a "
+                                               "completed page or --completed).")};
 };
 } // namespace
 
@@ -56,17 +60,22 @@ int RunParseCommand(const QStringList &arguments) {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The saved results page (at most 64 MB)."));
     const ParseOptions options;
-    parser.addOptions({options.completed, options.minBids, options.soldOnly});
+    parser.addOptions({options.current, options.completed, options.minBids, options.soldOnly});
     if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
         return code;
 
     const QString minimumBids = parser.value(options.minBids);
-    const bool completed = parser.isSet(options.completed);
+    const bool forcedCurrent = parser.isSet(options.current);
+    const bool forcedCompleted = parser.isSet(options.completed);
     const bool soldOnly = parser.isSet(options.soldOnly);
+    if (forcedCurrent && forcedCompleted)
+        return RefuseInput(QStringLiteral("--current and --completed exclude each other."));
     if (const QString error = MinimumBidsError(minimumBids); !error.isEmpty())
         return RefuseInput(error);
-    if (const QString error = SoldOnlyError(soldOnly, completed); !error.isEmpty())
-        return RefuseInput(error);
+    if (forcedCurrent) {
+        if (const QString error = SoldOnlyError(soldOnly, false); !error.isEmpty())
+            return RefuseInput(error);
+    }
 
     QString page;
     if (const QString error = ReadSavedPage(parser.positionalArguments().at(1), page);
@@ -79,6 +88,12 @@ int RunParseCommand(const QStringList &arguments) {
         WriteToStandardError(BrowserCheckText);
         return ExitFailure;
     }
+    // Without an option the page tells which rules read it.
+    const bool completed = forcedCompleted || (!forcedCurrent && IsCompletedListingsPage(page));
+    if (soldOnly && !completed)
+        return RefuseInput(QStringLiteral("--sold-only applies to completed listings, and the "
+                                          "page lists current ones (--completed reads it as "
+                                          "completed listings)."));
     int minimum = 0;
     ParseWholeNumber(MinimumBidsValue(minimumBids), &minimum);
     Grid table;

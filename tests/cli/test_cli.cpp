@@ -149,6 +149,16 @@ private slots:
             << QStringList{"440000000001", "440000000002", "440000000003", "440000000004",
                            "440000000005"}
             << soldNice;
+        QTest::newRow("completed list layout recognised")
+            << QStringList{"parse", completed} << CompletedHeader
+            << QStringList{"440000000001", "440000000002", "440000000003", "440000000004",
+                           "440000000005"}
+            << soldNice;
+        QTest::newRow("current forced")
+            << QStringList{"parse", "--current", current} << CurrentHeader
+            << QStringList{"110000000001", "110000000002", "110000000003", "110000000004",
+                           "110000000005", "110000000006", "110000000007"}
+            << nice;
         QTest::newRow("completed, sold only")
             << QStringList{"parse", "--completed", "--sold-only", completed} << CompletedHeader
             << QStringList{"440000000001", "440000000003", "440000000004", "440000000005"}
@@ -179,9 +189,8 @@ private slots:
                            QString::fromUtf8("+ £8.99 postage"),
                            "1d 4h",
                            Link("https://www.ebay.co.uk/itm/227439674930", "Vintage brass lamp")};
-        QTest::newRow("s-card completed, sold only")
-            << QStringList{"parse", "--completed", "--sold-only",
-                           SearchFixture("scard_completed.html")}
+        QTest::newRow("s-card completed recognised, sold only")
+            << QStringList{"parse", "--sold-only", SearchFixture("scard_completed.html")}
             << CompletedHeader << QStringList{"306000000001", "306000000003"}
             << QStringList{"13",
                            "306000000001",
@@ -412,6 +421,18 @@ private slots:
         QTest::newRow("sold only without completed")
             << QStringList{"search", "--keyword", "lamp", "--sold-only"}
             << "--sold-only applies to completed listings: add --completed.\n";
+        QTest::newRow("parse with current and completed")
+            << QStringList{"parse", SearchFixture("completed_list_layout.html"), "--current",
+                           "--completed"}
+            << "--current and --completed exclude each other.\n";
+        QTest::newRow("parse current forced, sold only")
+            << QStringList{"parse", "--current", "--sold-only",
+                           SearchFixture("completed_list_layout.html")}
+            << "--sold-only applies to completed listings: add --completed.\n";
+        QTest::newRow("parse current page, sold only")
+            << QStringList{"parse", "--sold-only", SearchFixture("current_list_layout.html")}
+            << "--sold-only applies to completed listings, and the page lists current ones "
+               "(--completed reads it as completed listings).\n";
         QTest::newRow("parse with bad min bids")
             << QStringList{"parse", SearchFixture("current_list_layout.html"), "--min-bids", "x"}
             << bids;
