@@ -191,8 +191,7 @@ bool IsCompletedListingsPage(const FoldedText &page) {
 }
 
 bool IsCompletedListingsPage(const QString &page) {
-    const QString lower = AsciiLower(page);
-    return IsCompletedListingsPage(FoldedText{page, lower});
+    return IsCompletedListingsPage(FoldedPage(page).view());
 }
 
 bool FirstPageMentionsSold(const FoldedText &firstPage) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "search/folded_text.h"
 #include "search/hot_table.h"
 #include "web/markup_scanner.h"
 
