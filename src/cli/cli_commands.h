@@ -45,6 +45,11 @@ int RunWordsCommand(const QStringList &arguments);
 // quillory-cli filter TABLE [--bids COND] ... [--title-any|--title-all|--title-exact TEXT]
 int RunFilterCommand(const QStringList &arguments);
 
+// quillory-cli collect (categories|searches|bestsellers) --site SITE
+int RunCollectCommand(const QStringList &arguments);
+// quillory-cli show (categories|searches|bestsellers) --site SITE [--node N]
+int RunShowCommand(const QStringList &arguments);
+
 // Helpers the commands share.
 
 // Adds --help, reads the arguments and checks the number of positional

@@ -119,6 +119,10 @@ QStringList BestsellerCategoryLinks(const QString &lowerIndexPage, const QString
     return links;
 }
 
+QStringList BestsellersSites() {
+    return {SiteUS, SiteUK};
+}
+
 bool BestsellerProductFields(const QString &page, const QString &site, QString &fields) {
     fields.clear();
     const QString lower = AsciiLower(page);

@@ -16,6 +16,11 @@ enum BestsellersPanel {
 };
 constexpr int BestsellersPanelTotal = 3;
 
+// The sites whose category index the best sellers are collected from.
+QStringList BestsellersSites();
+// The data date's prefix on the page's status bar.
+inline const QString BestsellersDatePrefix = QStringLiteral("Last updated: ");
+
 // The category links of the lower-cased index page: heading ": " link text ^
 // address. Only addresses on the site's own hosts are kept.
 QStringList BestsellerCategoryLinks(const QString &lowerIndexPage, const QString &site);

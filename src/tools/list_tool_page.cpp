@@ -192,7 +192,7 @@ ListToolKind BestsellersKind() {
     ListToolKind kind;
     kind.prefix = QStringLiteral("Bestsellers");
     kind.panelWidths = {200, 220, 300};
-    kind.sites = {SiteUS, SiteUK};
+    kind.sites = BestsellersSites();
     kind.siteHint = QStringLiteral("Select an ebay site");
     kind.getDataHint = QStringLiteral("Extract best-selling products from ebay");
     kind.saveHint = QStringLiteral("Save best sellers to file");
@@ -202,7 +202,7 @@ ListToolKind BestsellersKind() {
     kind.countPanel = BestsellersPanelCount;
     kind.nodePanel = BestsellersPanelCategory;
     kind.datePanel = BestsellersPanelPhase;
-    kind.datePrefix = QStringLiteral("Last updated: ");
+    kind.datePrefix = BestsellersDatePrefix;
     return kind;
 }
 } // namespace

@@ -1,0 +1,338 @@
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// quillory-cli collect and show against the fixture server. The program runs
+// from a copy in a folder of its own, so its data folder, category list file
+// and settings file beside it are the test's.
+namespace {
+const QString ConnectionText = "There was an error connecting to the internet. Please check "
+                               "your connection and try again.";
+
+QString SubAddress(int number) {
+    return "http://www.ebay.com/sch/" + QString::number(number) + "/i.html";
+}
+
+QByteArray CountPage(int count) {
+    return "<html><span class=\"rcnt\">" + QByteArray::number(count) + "</span></html>";
+}
+
+FixtureRoute FileRoute(const QString &address, const QString &fixture) {
+    FixtureRoute route = FixtureRoute::exact(address);
+    route.filePath = FixturePath("tools/" + fixture);
+    return route;
+}
+
+QString Link(const QString &address, const QString &text) {
+    return "<a href=\"" + address + "\">" + text + "</a>";
+}
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
+};
+
+QByteArray ReadAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+} // namespace
+
+class TestCliTools : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    FixtureServer server_;
+    QString program_;
+
+    QString binPath(const QString &name) const { return dir_.filePath("bin/" + name); }
+    QString dataPath(const QString &name) const { return dir_.filePath("bin/qdata/" + name); }
+
+    CliResult run(const QStringList &arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
+            env.insert(name, server_.proxyAddress());
+        env.remove("no_proxy");
+        env.remove("NO_PROXY");
+        env.insert("LC_ALL", "en_US.UTF-8");
+        env.insert("XDG_DATA_HOME", dir_.filePath("xdg"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        QEventLoop loop; // the fixture server answers from this thread meanwhile
+        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        process.start(program_, arguments);
+        loop.exec();
+        CliResult result;
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    // The pages of all three collections of ebay.com, after any routes a test adds first.
+    void addToolRoutes() {
+        server_.addRoute(FixtureRoute::exact(SubAddress(1), CountPage(1000)));
+        server_.addRoute(FixtureRoute::exact(SubAddress(2), CountPage(678)));
+        server_.addRoute(FixtureRoute::exact(SubAddress(4), CountPage(5)));
+        server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
+        server_.addRoute(FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html",
+                                   "ps_category_keywords.html"));
+        server_.addRoute(FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html",
+                                   "ps_category_related.html"));
+        server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
+                                             "<html><div>no terms</div></html>"));
+        server_.addRoute(FileRoute("http://www.ebay.com/ctg", "bs_index.html"));
+        server_.addRoute(
+            FileRoute("http://www.ebay.com/ctg/digital-cameras", "bs_category_both.html"));
+        server_.addRoute(FileRoute("http://www.ebay.com/ctg/lenses", "bs_category_hyphen.html"));
+        server_.addRoute(FileRoute("http://www.ebay.com/ctg/fiction", "bs_category_none.html"));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(server_.start());
+        QVERIFY(QDir().mkpath(binPath(".")));
+        program_ = binPath("quillory-cli");
+        QVERIFY(QFile::copy(QUILLORY_CLI_PATH, program_));
+        QVERIFY(
+            WriteAll(binPath("catanalysisdata.txt"),
+                     ("ebay.com|Art & Craft|550{One|1|" + SubAddress(1) + "^Two|2|" +
+                      SubAddress(2) + "^}\r\nebay.com|Books|267{Four|4|" + SubAddress(4) + "^}\r\n")
+                         .toUtf8()));
+        // The window's setting: one page at a time.
+        QVERIFY(WriteAll(binPath("quillory.ini"), "[SETTINGS]\r\nToolDownloads=1\r\n"));
+    }
+
+    void init() {
+        server_.clearRoutes();
+        server_.clearRequests();
+    }
+
+    void collectThenShow_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QStringList>("table");
+        QTest::newRow("categories")
+            << "categories" << QStringList{"ebaycom_cats.qdf"}
+            << QStringList{"Node\tDepth\tCategory\tCategory #\tItem Count",
+                           "0\t0\tAll Categories\t\t1683",
+                           "1\t1\t1: Art & Craft\t550\t1678",
+                           "2\t2\t1: One\t1\t1000",
+                           "3\t2\t2: Two\t2\t678",
+                           "4\t1\t2: Books\t267\t5",
+                           "5\t2\t1: Four\t4\t5"}
+            << 1 << QStringList{"Category index\tNumber of items", "1\t1000", "2\t678"};
+        QTest::newRow("searches")
+            << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
+            << QStringList{"Node\tDepth\tCategory",  "0\t0\tAll Search Terms",
+                           "1\t0\tTop Search Terms", "2\t0\tantiques",
+                           "3\t0\thome and garden",  "4\t0\tstamps"}
+            << 3
+            << QStringList{"Rank\tPopular Search Terms",
+                           "1\t" + Link("http://www.ebay.com/sch/i.html?_nkw=rake", "rake"),
+                           "2\t" + Link("http://www.ebay.com/sch/i.html?_nkw=hose", "garden hose")};
+        QTest::newRow("bestsellers")
+            << "bestsellers" << QStringList{"ebaycom_bscats.qdf", "ebaycom_bsdata.qdf"}
+            << QStringList{"Node\tDepth\tCategory", "0\t0\tAll Best Sellers",
+                           "1\t0\tcameras and photo: digital cameras",
+                           "2\t0\tcameras and photo: lenses"}
+            << 0
+            << QStringList{"Category\tRating\tResults\tNew Price\tFrom Price\tTitle",
+                           "cameras and photo: digital cameras\t4\t1,234\t$199.99\t$150.00\t" +
+                               Link("http://www.ebay.com/p/111", "Canon and Co"),
+                           "cameras and photo: digital cameras\t-\t-\t-\t-\t" +
+                               Link("http://www.ebay.com/p/222", "Nikon D1"),
+                           "cameras and photo: lenses\t-\t7\t$20\t-\t" +
+                               Link("http://www.ebay.com/p/333", "Lens"),
+                           "cameras and photo: lenses\t-\t-\t-\t-\t" +
+                               Link("https://www.ebay.com/p/444", "Secure lens")};
+    }
+
+    void collectThenShow() {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, tree);
+        QFETCH(int, node);
+        QFETCH(QStringList, table);
+        for (const QString &file : files)
+            QFile::remove(dataPath(file));
+        addToolRoutes();
+
+        CliResult result = run({"collect", tool, "--site", "ebay.com"});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+        // The run's final status: its time and "Done".
+        QVERIFY2(result.err.contains("Processing Time: ") && result.err.contains("Done"),
+                 qPrintable(result.err));
+        for (const QString &file : files)
+            QVERIFY2(QFile::exists(dataPath(file)), qPrintable(file));
+
+        result = run({"show", tool, "--site", "ebay.com"});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(result.lines(), tree);
+        QVERIFY2(result.err.contains("ast updated: "), qPrintable(result.err));
+
+        result = run({"show", tool, "--site", "ebay.com", "--node", QString::number(node)});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(result.lines(), table);
+
+        // A node beyond the tree is refused with the tree's size.
+        const QString beyond = QString::number(tree.size() - 1);
+        result = run({"show", tool, "--site", "ebay.com", "--node", beyond});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("There is no node " + beyond), qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+    }
+
+    void failedCollectKeepsFiles_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("failedAddress"); // empty: the category list file is missing
+        QTest::addColumn<QString>("message");
+        QTest::newRow("categories without list file")
+            << "categories" << QStringList{"ebaycom_cats.qdf"} << QString()
+            << "No category data file found";
+        QTest::newRow("searches, category page fails")
+            << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
+            << "http://www.ebay.com/sch/home-garden-/11700/i.html" << ConnectionText;
+        QTest::newRow("searches, hub fails")
+            << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
+            << "http://hub.shop.ebay.com" << ConnectionText;
+        QTest::newRow("bestsellers, category page fails")
+            << "bestsellers" << QStringList{"ebaycom_bscats.qdf", "ebaycom_bsdata.qdf"}
+            << "http://www.ebay.com/ctg/lenses" << ConnectionText;
+    }
+
+    void failedCollectKeepsFiles() {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, files);
+        QFETCH(QString, failedAddress);
+        QFETCH(QString, message);
+        QVERIFY(QDir().mkpath(dataPath(".")));
+        for (const QString &file : files)
+            QVERIFY(WriteAll(dataPath(file), "old " + file.toUtf8() + "\r\n"));
+        const QString list = binPath("catanalysisdata.txt");
+        const QString listAside = binPath("catanalysisdata.aside");
+        if (failedAddress.isEmpty())
+            QVERIFY(QFile::rename(list, listAside));
+        else // the page redirects off the web and cannot be read
+            server_.addRoute(FixtureRoute::redirect(failedAddress, "file:///etc/hostname"));
+        addToolRoutes();
+
+        const CliResult result = run({"collect", tool, "--site", "ebay.com"});
+        if (failedAddress.isEmpty())
+            QVERIFY(QFile::rename(listAside, list));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QCOMPARE(result.err.count(message), 1);
+        for (const QString &file : files)
+            QCOMPARE(ReadAll(dataPath(file)), "old " + file.toUtf8() + "\r\n");
+    }
+
+    void refusedCommandLines_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no site") << QStringList{"collect", "categories"}
+                                 << "Give the eBay site with --site";
+        QTest::newRow("unknown site")
+            << QStringList{"show", "searches", "--site", "ebay.de"}
+            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca.";
+        QTest::newRow("best sellers of another site")
+            << QStringList{"collect", "bestsellers", "--site", "ebay.ca"}
+            << "The eBay site must be one of: ebay.com, ebay.co.uk.";
+        QTest::newRow("unknown tool")
+            << QStringList{"collect", "cats", "--site", "ebay.com"} << "Unknown tool: cats";
+        QTest::newRow("no tool") << QStringList{"show", "--site", "ebay.com"}
+                                 << "Missing argument: TOOL";
+        QTest::newRow("node not a number")
+            << QStringList{"show", "searches", "--site", "ebay.com", "--node", "two"}
+            << "--node takes a node number";
+        QTest::newRow("negative node")
+            << QStringList{"show", "categories", "--site", "ebay.com", "--node", "-1"}
+            << "--node takes a node number";
+        QTest::newRow("node on collect")
+            << QStringList{"collect", "searches", "--site", "ebay.com", "--node", "1"}
+            << "Unknown option 'node'";
+    }
+
+    void refusedCommandLines() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const CliResult result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(server_.requests().isEmpty());
+    }
+
+    void showWithoutData_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("categories") << "categories"
+                                    << "ebay.ca"
+                                    << "No category data file found: ";
+        QTest::newRow("searches") << "searches"
+                                  << "ebay.com.au"
+                                  << "No popular searches data file found: ";
+        QTest::newRow("bestsellers") << "bestsellers"
+                                     << "ebay.co.uk"
+                                     << "No best sellers data file found: ";
+    }
+
+    void showWithoutData() {
+        QFETCH(QString, tool);
+        QFETCH(QString, site);
+        QFETCH(QString, message);
+        const CliResult result = run({"show", tool, "--site", site});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QVERIFY2(result.err.contains("quillory-cli collect " + tool + " --site " + site),
+                 qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+    }
+
+    void showCategorySubcategoryHasNoChart() {
+        QVERIFY(QDir().mkpath(dataPath(".")));
+        QVERIFY(WriteAll(dataPath("ebaycouk_cats.qdf"),
+                         "<b>All Categories</b>;;<b><font color=\"clRed\">7</font></b>\r\n"
+                         "\t<b>1: Art</b>;<font color=\"clBlue\">550</font>;"
+                         "<font color=\"clRed\">7</font>\r\n"
+                         "\t\t1: One;<font color=\"clBlue\">1</font>;"
+                         "<font color=\"clRed\">7</font>\r\n"));
+        CliResult result = run({"show", "categories", "--site", "ebay.co.uk", "--node", "2"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("Node 2 is a subcategory"), qPrintable(result.err));
+        result = run({"show", "categories", "--site", "ebay.co.uk", "--node", "0"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines(), QStringList({"Category index\tNumber of items", "1\t7"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliTools)
+#include "test_cli_tools.moc"
