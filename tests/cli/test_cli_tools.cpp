@@ -209,6 +209,47 @@ private slots:
         QVERIFY(result.out.isEmpty());
     }
 
+    void collectFollowsToolDownloadsSetting_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("secondBeforeFirstEnds");
+        QTest::newRow("ToolDownloads=1")
+            << QByteArray("[SETTINGS]\r\nToolDownloads=1\r\n") << false;
+        QTest::newRow("no setting: 4 in flight") << QByteArray() << true;
+    }
+
+    void collectFollowsToolDownloadsSetting() {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, secondBeforeFirstEnds);
+        const QString ini = binPath("quillory.ini");
+        const QByteArray kept = ReadAll(ini);
+        QVERIFY(WriteAll(ini, settings));
+        // The first page takes two seconds; is the second asked for before it ends?
+        const QByteArray first = CountPage(1000);
+        FixtureRoute slow = FixtureRoute::exact(SubAddress(1), first);
+        slow.chunkSize = int(first.size() / 2) + 1;
+        slow.chunkDelayMs = 2000;
+        server_.addRoute(slow);
+        addToolRoutes();
+        QStringList events;
+        connect(&server_, &FixtureServer::requestReceived, this,
+                [&events](const FixtureRequest &request) { events.append(request.address); });
+        connect(&server_, &FixtureServer::bodyBytesSent, this,
+                [&events, &first](const QString &address, qint64 bytes) {
+                    if (address == SubAddress(1) && bytes == first.size())
+                        events.append("first page sent");
+                });
+        const CliResult result = run({"collect", "categories", "--site", "ebay.com"});
+        disconnect(&server_, nullptr, this, nullptr);
+        QVERIFY(WriteAll(ini, kept));
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const qsizetype second = events.indexOf(SubAddress(2));
+        const qsizetype firstSent = events.indexOf("first page sent");
+        QVERIFY2(second >= 0 && firstSent >= 0, qPrintable(events.join(", ")));
+        QCOMPARE(second < firstSent, secondBeforeFirstEnds);
+        QCOMPARE(run({"show", "categories", "--site", "ebay.com"}).lines().value(1),
+                 QString("0\t0\tAll Categories\t\t1683"));
+    }
+
     void failedCollectKeepsFiles_data() {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("files");
