@@ -3,8 +3,10 @@
 #include "analysis/filter_panel_view.h"
 #include "analysis/hit_counts_page.h"
 #include "analysis/word_counts_page.h"
+#include "app/deferred_splitter_sizes.h"
 #include "app/entry_histories.h"
 #include "app/settings_table.h"
+#include "app/window_placement.h"
 #include "base/dialogs.h"
 #include "base/ini_file.h"
 #include "base/pump_events.h"
@@ -149,8 +151,10 @@ void TMainForm::FormCreate(const Options &options) {
     loadToolData(settings_->ini());
 
     setMinimumSize(800, 600);
-    resize(784, 561);
-    centreOnScreen();
+    if (!restorePlacement(settings_->ini())) {
+        resize(784, 561);
+        centreOnScreen();
+    }
 }
 
 void TMainForm::buildToolbar() {
@@ -177,6 +181,7 @@ void TMainForm::buildToolbar() {
 QWidget *TMainForm::buildHotItemsPage() {
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName("HotItemsPage");
+    hotItemsSplitter = splitter;
     HotItemsSearchOfficePager = Pager("HotItemsSearchOfficePager", splitter);
     keywordPage = new KeywordSearchPage(HotItemsSearchOfficePager);
     categoryPage = new CategorySearchPage(HotItemsSearchOfficePager);
@@ -205,7 +210,6 @@ QWidget *TMainForm::buildHotItemsPage() {
     splitter->addWidget(HotItemsSearchOfficePager);
     splitter->addWidget(DataPager);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({250, 550});
     return splitter;
 }
 
@@ -388,6 +392,34 @@ void TMainForm::showSplash() {
     QTimer::singleShot(SplashMilliseconds, splash, &QObject::deleteLater);
 }
 
+// The size, position and splitter widths the window was left with, fitted to
+// the screens there are now. False when the settings hold no placement.
+bool TMainForm::restorePlacement(const IniFile &ini) {
+    QList<int> sizes = ReadSplitterSizes(ini, hotItemsSplitter->count());
+    if (sizes.isEmpty())
+        sizes = {250, 550};
+    hotItemsSplitterSizes = new DeferredSplitterSizes(hotItemsSplitter, sizes);
+    const std::optional<QRect> saved = ReadWindowGeometry(ini);
+    if (!saved)
+        return false;
+    QList<QRect> areas;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr)
+        areas.append(primary->availableGeometry());
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    setGeometry(FitToScreens(*saved, areas, minimumSize()));
+    if (ReadWindowMaximized(ini))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+WindowPlacement TMainForm::placement() const {
+    return {isMaximized() ? normalGeometry() : geometry(), isMaximized(),
+            hotItemsSplitterSizes->sizes()};
+}
+
 void TMainForm::centreOnScreen() {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -431,6 +463,7 @@ void TMainForm::closeEvent(QCloseEvent *event) {
     abortFlag_.requestStop();
     IniFile &ini = settings_->read();
     writeSettings(ini);
+    WriteWindowPlacement(ini, placement());
     histories_->save(ini);
     if (const QString error = settings_->write(); !error.isEmpty())
         dialogs_.ShowWarning(SettingsNotSavedText(error));

@@ -11,6 +11,7 @@
 class BestsellersPage;
 class CategoryAnalysisPage;
 class CategorySearchPage;
+class DeferredSplitterSizes;
 class Dialogs;
 class EntryHistories;
 class FilterPanelView;
@@ -23,6 +24,7 @@ class Notices;
 class PageFetcher;
 class PopularSearchesPage;
 class QComboBox;
+class QSplitter;
 class QTabWidget;
 class RowCommandsView;
 class TableFileMenus;
@@ -31,6 +33,7 @@ class QWebEngineView;
 class Shell;
 class SignInPrompt;
 class WordCountsPage;
+struct WindowPlacement;
 
 // The main window: toolbar, the page structure, start-up and close, the
 // settings file and the input histories. Each page is its own class.
@@ -76,6 +79,8 @@ public:
     BestsellersPage *bestsellersPage;
     PopularSearchesPage *popularSearchesPage;
     CategoryAnalysisPage *categoryAnalysisPage;
+    QSplitter *hotItemsSplitter;
+    DeferredSplitterSizes *hotItemsSplitterSizes;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -99,6 +104,8 @@ private:
     void writeSettings(IniFile &ini) const;
     void setUpHistories();
     void showSplash();
+    bool restorePlacement(const IniFile &ini);
+    WindowPlacement placement() const;
     void centreOnScreen();
 
     SharedValues values_;
