@@ -6,6 +6,11 @@
 #include "search/keyword_search_page.h"
 #include "support/scripted_dialogs.h"
 #include "tables/grid.h"
+#include "tools/category_analysis.h"
+#include "tools/category_analysis_page.h"
+#include "tools/list_tool_page.h"
+#include "tools/tool_files.h"
+#include "tools/tool_tree_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -355,6 +360,34 @@ private slots:
                  qPrintable(dialogs_.messages[0].text));
         QCOMPARE(box->count(), 2);
         QVERIFY(QDir(settingsFile()).removeRecursively());
+    }
+
+    // The research tools show what earlier runs stored for the first site
+    // as soon as the window opens; the older shared category file gives way
+    // to the site's own.
+    void toolsShowStoredDataAtStart() {
+        const QString data = values().DataDir;
+        QVERIFY(QDir().mkpath(data));
+        const TreeLines older = {{0, CatRootText(1)}};
+        const TreeLines us = {{0, CatRootText(2)}, {1, CatTopText(1, "Antiques", "20081", "2")}};
+        QVERIFY(SaveTreeFile(data + CatsFileName, older).isEmpty());
+        QVERIFY(SaveTreeFile(SiteFileName("ebay.com", data + CatsFileName), us).isEmpty());
+        QVERIFY(WriteListToolFiles(SiteFileName("ebay.com", data + PopSearchesCatsFileName),
+                                   SiteFileName("ebay.com", data + PopSearchesDataFileName),
+                                   PopSearchesHeaders, {"antiques^old clock^"})
+                    .isEmpty());
+        QVERIFY(WriteListToolFiles(SiteFileName("ebay.com", data + BestsellersCatsFileName),
+                                   SiteFileName("ebay.com", data + BestsellersDataFileName),
+                                   BestsellersHeaders, {"cameras^Camera X^"})
+                    .isEmpty());
+
+        auto form = start();
+        QCOMPARE(form->categoryAnalysisPage->catView->nodes(), us);
+        QCOMPARE(form->popularSearchesPage->TreeView->nodes().size(), 3);
+        QCOMPARE(form->popularSearchesPage->TreeView->nodes().last().text, QString("antiques"));
+        QCOMPARE(form->bestsellersPage->TreeView->nodes().size(), 2);
+        QCOMPARE(form->bestsellersPage->TreeView->nodes().last().text, QString("cameras"));
+        QVERIFY(dialogs_.messages.isEmpty());
     }
 
     void unwritableSettingsDoNotBlockClose() {
