@@ -7,6 +7,7 @@
 #include "tools/category_list_file.h"
 #include "web/date_time_text.h"
 #include "web/number_text.h"
+#include "web/page_fetcher.h"
 #include "web/text_helpers.h"
 
 #include <QDateTime>
@@ -133,6 +134,7 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
     int k = 1;
     double average = 0;
     bool stopped = false;
+    bool anyPageArrived = false;
     for (int n = 1; n <= list.lines.size() && !stopped; ++n) {
         if (ctx.abortFlag.isStopRequested()) {
             stopped = true;
@@ -153,6 +155,7 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
                                                        QString::number(k) + QStringLiteral(" of ") +
                                                        QString::number(steps));
             const QString page = pages.page(k - 1);
+            anyPageArrived = anyPageArrived || !page.isEmpty();
             QString countText;
             qint64 count = 0;
             if (!ctx.abortFlag.isStopRequested() && ReadItemCount(page, countText, count)) {
@@ -174,6 +177,16 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
     output.prepend({0, CatRootText(grandTotal)});
 
     ctx.status.hideProgress();
+    // Not one page came: no connection. A tree of zeros would replace the
+    // counts of the last good run and read as a result.
+    const bool anyPageAsked =
+        std::any_of(addresses.begin(), addresses.end(),
+                    [](const QString &address) { return !address.isEmpty(); });
+    if (!stopped && anyPageAsked && !anyPageArrived) {
+        ctx.dialogs.ShowWarning(ConnectionErrorText);
+        showProcessingTime();
+        return CollectionOutcome::Aborted;
+    }
     error = SaveTreeFile(treePath, output);
     if (!error.isEmpty()) {
         ctx.dialogs.ShowError(error);

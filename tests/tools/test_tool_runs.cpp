@@ -60,6 +60,8 @@ private slots:
     void categoryAnalysisAbortMidCategory();
     void categoryAnalysisAbortEndsAStalledWaitQuickly();
     void categoryAnalysisLeavesOtherHostsAlone();
+    void categoryAnalysisWithoutConnectionKeepsOldTree_data();
+    void categoryAnalysisWithoutConnectionKeepsOldTree();
 
     void popularSearchesRun_data();
     void popularSearchesRun();
@@ -280,6 +282,31 @@ void TestToolRuns::categoryAnalysisLeavesOtherHostsAlone() {
     TreeLines nodes;
     QVERIFY(LoadTreeFile(dir_.filePath("ebaycom_cats.qdf"), nodes));
     QCOMPARE(nodes.last(), TreeLine({2, CatSubText(2, "a", "1", "1")}));
+}
+
+void TestToolRuns::categoryAnalysisWithoutConnectionKeepsOldTree_data() {
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("four in flight") << 4;
+}
+
+// Not one page can be read: the last good counts stay, and the user hears why.
+void TestToolRuns::categoryAnalysisWithoutConnectionKeepsOldTree() {
+    QFETCH(int, inFlight);
+    for (int i = 1; i <= 3; ++i)
+        server_.addRoute(FixtureRoute::redirect(SubAddress(i), "file:///etc/hostname"));
+    const QString list = listFile("ebay.com|A|1{a|1|" + SubAddress(1) + "^b|2|" + SubAddress(2) +
+                                  "^}\r\nebay.com|B|2{c|3|" + SubAddress(3) + "^}\r\n");
+    const QString tree = SiteFileName(SiteUS, dir_.filePath("cats.qdf"));
+    const TreeLines old = {{0, CatRootText(5)}, {1, CatTopText(1, "A", "1", "5")}};
+    QVERIFY(SaveTreeFile(tree, old).isEmpty());
+    ToolRunContext ctx = context(inFlight);
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree), CollectionOutcome::Aborted);
+    TreeLines nodes;
+    QVERIFY(LoadTreeFile(tree, nodes));
+    QCOMPARE(nodes, old);
+    QCOMPARE(dialogs_.texts(), QStringList({ConnectionText}));
+    QVERIFY(status_->text(CatAnPanelProgress) != "Done");
 }
 
 void TestToolRuns::popularSearchesRun_data() {
