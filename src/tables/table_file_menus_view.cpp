@@ -25,11 +25,13 @@ FileDialogRequest Request(const QString &title, const QString &folder, TableFile
                              true};
 }
 
-// Ctrl+S or Ctrl+O on the page that holds the button.
+// Ctrl+S or Ctrl+O anywhere in the window while the page that holds the
+// button shows: a shortcut of a hidden page does not fire, so the keys reach
+// the one table in view whichever control has the focus.
 void PageShortcut(QPushButton *button, const QKeySequence &keys, QObject *context,
                   std::function<void()> action) {
     auto *shortcut = new QShortcut(keys, button->parentWidget());
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, context, std::move(action));
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "analysis/filter_panel_view.h"
+#include "analysis/word_counts_page.h"
 #include "app/main_form.h"
 #include "base/ini_file.h"
 #include "search/category_search_page.h"
@@ -6,6 +7,7 @@
 #include "search/keyword_search_page.h"
 #include "support/scripted_dialogs.h"
 #include "tables/grid.h"
+#include "tables/table_file_menus_view.h"
 #include "tools/category_analysis.h"
 #include "tools/category_analysis_page.h"
 #include "tools/list_tool_page.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -388,6 +391,27 @@ private slots:
         QCOMPARE(form->bestsellersPage->TreeView->nodes().size(), 2);
         QCOMPARE(form->bestsellersPage->TreeView->nodes().last().text, QString("cameras"));
         QVERIFY(dialogs_.messages.isEmpty());
+    }
+
+    // Ctrl+S and Ctrl+O act on the table in view, wherever the focus is.
+    void saveAndOpenKeysReachTheTableInView() {
+        auto form = start();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        form->MainOfficePager->setCurrentIndex(1);
+        QLineEdit *keyword = form->keywordPage->KeyKeywordCB->lineEdit();
+        keyword->setFocus();
+        QTest::keyClick(keyword, Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(form->tableMenus->LoadPopup->isVisible());
+        QCOMPARE(form->tableMenus->target(), QString("HotGrid"));
+        form->tableMenus->LoadPopup->hide();
+
+        form->DataPager->setCurrentWidget(form->wordCountsPage);
+        keyword->setFocus();
+        QTest::keyClick(keyword, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(form->tableMenus->target(), QString("WordGrid"));
+        QCOMPARE(dialogs_.texts(), QStringList({"Table is empty."}));
     }
 
     void unwritableSettingsDoNotBlockClose() {
