@@ -1,13 +1,13 @@
 #include "tools/tool_run.h"
 
 #include "web/text_helpers.h"
+#include "web/web_address.h"
 
 #include <QUrl>
 
 bool IsSiteAddress(const QString &address, const QString &site) {
     const QUrl url(address.trimmed());
-    if (!url.isValid() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    if (!IsWebAddress(url))
         return false;
     const QString host = url.host().toLower();
     return !site.isEmpty() && (host == site || host.endsWith(u'.' + site));

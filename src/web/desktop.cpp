@@ -9,12 +9,6 @@ void DesktopShell::openUrl(const QUrl &url) {
     QDesktopServices::openUrl(url);
 }
 
-bool IsWebAddress(const QUrl &url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 void ShellOpen(Shell &shell, const QString &address) {
     ShellOpen(shell, QUrl(address.trimmed(), QUrl::StrictMode));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/web_address.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -18,10 +20,6 @@ class DesktopShell : public Shell {
 public:
     void openUrl(const QUrl &url) override;
 };
-
-// True for an http or https address with a host: the only addresses the
-// program hands to the desktop.
-bool IsWebAddress(const QUrl &url);
 
 // Opens the address in the user's web browser. Anything but an http or https
 // address ("file:", "javascript:", an empty text) is ignored, so a page

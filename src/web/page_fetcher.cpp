@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "web/web_address.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,12 +37,6 @@ struct ReplyDeleter {
     }
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
-
-bool IsWebAddress(const QUrl &url) {
-    const QString scheme = url.scheme();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 
 QNetworkRequest PlainGetRequest(const QUrl &url, const QString &userAgent) {
     QNetworkRequest request(url);
