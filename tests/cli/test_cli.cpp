@@ -1,13 +1,11 @@
 #include "cli/row_printing.h"
+#include "cli_runner.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
 #include "tables/grid.h"
 
-#include <QEventLoop>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -38,19 +36,6 @@ FixtureRoute PageRoute(FixtureRoute route, const QString &fixture) {
     route.filePath = SearchFixture(fixture);
     return route;
 }
-
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
-    QStringList column(int col) const {
-        QStringList cells;
-        for (const QString &line : lines().mid(1))
-            cells.append(line.split('\t').value(col));
-        return cells;
-    }
-};
 } // namespace
 
 class TestCli : public QObject {
@@ -58,40 +43,9 @@ class TestCli : public QObject {
 private:
     QTemporaryDir dir_;
     FixtureServer server_;
-
-    // Runs quillory-cli with its proxy at `proxy` (the fixture server by
-    // default), times in UTC and en_US, and a data folder of its own.
-    CliResult run(const QStringList &arguments, QString proxy = QString()) {
-        if (proxy.isEmpty())
-            proxy = server_.proxyAddress();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
-            env.insert(name, proxy);
-        env.remove("no_proxy");
-        env.remove("NO_PROXY");
-        env.insert("TZ", "UTC");
-        env.insert("LC_ALL", "en_US.UTF-8");
-        env.insert("XDG_DATA_HOME", dir_.filePath("data"));
-
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QEventLoop loop; // the fixture server answers from this thread meanwhile
-        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        process.start(QUILLORY_CLI_PATH, arguments);
-        loop.exec();
-        CliResult result;
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    // quillory-cli through the fixture server, times in UTC and en_US, and a
+    // data folder of its own.
+    CliRunner cli_;
 
     QStringList requested() const {
         QStringList addresses;
@@ -104,6 +58,9 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QVERIFY(server_.start());
+        cli_.proxy = server_.proxyAddress();
+        cli_.dataHome = dir_.filePath("data");
+        cli_.timeZone = "UTC";
     }
 
     void init() {
@@ -216,7 +173,7 @@ private slots:
         QStringList arguments{"parse", SearchFixture(fixture)};
         if (completed)
             arguments.append("--completed");
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.err, BrowserCheckText + "\n");
         QCOMPARE(result.out, QString());
@@ -228,7 +185,7 @@ private slots:
         QFETCH(QStringList, items);
         QFETCH(QStringList, firstRow);
 
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QString());
         QVERIFY(result.out.endsWith('\n'));
@@ -274,14 +231,14 @@ private slots:
         QString error;
         QVERIFY2(server_.loadRouteFile(FixturePath("demo/routes.txt"), &error), qPrintable(error));
 
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.err, err);
         QCOMPARE(result.column(1), items);
     }
 
     void parseRefusesUnreadableFiles() {
-        const CliResult missing = run({"parse", dir_.filePath("missing.html")});
+        const CliResult missing = cli_.run({"parse", dir_.filePath("missing.html")});
         QCOMPARE(missing.exitCode, 1);
         QVERIFY2(missing.err.startsWith("Cannot read " + dir_.filePath("missing.html") + ": "),
                  qPrintable(missing.err));
@@ -291,7 +248,7 @@ private slots:
         QVERIFY(huge.open(QIODevice::WriteOnly));
         QVERIFY(huge.resize(64 * 1024 * 1024 + 1)); // sparse: costs no disk
         huge.close();
-        const CliResult tooLarge = run({"parse", huge.fileName()});
+        const CliResult tooLarge = cli_.run({"parse", huge.fileName()});
         QCOMPARE(tooLarge.exitCode, 1);
         QCOMPARE(tooLarge.err,
                  huge.fileName() + " is larger than 64 MB, the largest page quillory-cli reads.\n");
@@ -351,7 +308,7 @@ private slots:
         QFETCH(QString, address);
         server_.addRoute(PageRoute(FixtureRoute::exact(address), "no_results_page.html"));
 
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(requested(), QStringList{address});
         QCOMPARE(result.exitCode, 0);
     }
@@ -374,7 +331,7 @@ private slots:
                                        QString("multipage_450_page%1.html").arg(i + 1)));
         }
 
-        const CliResult result = run({"search", "--keyword", "lamp", "--pages", pages});
+        const CliResult result = cli_.run({"search", "--keyword", "lamp", "--pages", pages});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(requested(), addresses.mid(0, pagesRead));
         // Progress goes to a terminal only.
@@ -441,7 +398,7 @@ private slots:
     void badInputIsRefused() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.err, message);
         QCOMPARE(result.out, QString());
@@ -449,8 +406,8 @@ private slots:
     }
 
     void keywordCategoryMustBeOneOfTheSitesBox() {
-        const CliResult result =
-            run({"search", "--keyword", "lamp", "--category", "20081&x=1", "--site", "ebay.ca"});
+        const CliResult result = cli_.run(
+            {"search", "--keyword", "lamp", "--category", "20081&x=1", "--site", "ebay.ca"});
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.startsWith("The category 20081&x=1 is not one of the categories the "
                                        "keyword search offers for ebay.ca:\nAll Categories\n"),
@@ -485,12 +442,12 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, expected);
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         const QString shown = exitCode == 0 ? result.out : result.err;
         QVERIFY2(shown.contains(expected), qPrintable(shown));
         QVERIFY(!shown.contains("--help-all"));
-        QVERIFY(!shown.contains(QUILLORY_CLI_PATH));
+        QVERIFY(!shown.contains(BuiltCliPath()));
         QCOMPARE(requested(), QStringList());
     }
 
@@ -509,7 +466,7 @@ private slots:
         const QString address = QString(LampAddress).replace("_sabdlo=0", "_sabdlo=" + minBids);
         server_.addRoute(PageRoute(FixtureRoute::exact(address), fixture));
 
-        const CliResult result = run({"search", "--keyword", "lamp", "--min-bids", minBids});
+        const CliResult result = cli_.run({"search", "--keyword", "lamp", "--min-bids", minBids});
         QCOMPARE(requested(), QStringList{address});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, CurrentHeader + "\n");
@@ -522,7 +479,9 @@ private slots:
         const QString deadProxy = QString("http://127.0.0.1:%1").arg(closed.serverPort());
         closed.close();
 
-        const CliResult result = run({"search", "--keyword", "lamp"}, deadProxy);
+        CliRunner cli = cli_;
+        cli.proxy = deadProxy;
+        const CliResult result = cli.run({"search", "--keyword", "lamp"});
         QCOMPARE(result.exitCode, 1);
         // The one message, and the header line a script reading the rows expects.
         QCOMPARE(result.err, ConnectionText + "\n");
@@ -534,7 +493,7 @@ private slots:
         const QString second = LampAddress + "&_pgn=2";
         server_.addRoute(FixtureRoute::redirect(second, second)); // never ends: a failed page
 
-        const CliResult result = run({"search", "--keyword", "lamp"});
+        const CliResult result = cli_.run({"search", "--keyword", "lamp"});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.startsWith(ConnectionText + "\n"), qPrintable(result.err));
         QCOMPARE(result.lines().value(0), CurrentHeader);
@@ -580,7 +539,7 @@ private slots:
         QFETCH(QString, message);
         server_.addRoute(PageRoute(FixtureRoute::exact(address), fixture));
 
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.startsWith(message), qPrintable(result.err));
         QCOMPARE(result.err.count(message), 1);

@@ -1,12 +1,10 @@
+#include "cli_runner.h"
 #include "search/current_listings_parser.h"
 #include "support/fixture_server.h"
 #include "tables/table_files.h"
 
 #include <QDateTime>
-#include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 // quillory-cli hits, words and filter on saved tables, hits against the
@@ -20,19 +18,6 @@ const QString CounterPrefix = "http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&it
 QString Link(const QString &item, const QString &title) {
     return "<a href=\"http://www.ebay.com/itm/" + item + "\">" + title + "</a>";
 }
-
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
-    QStringList column(int col) const {
-        QStringList cells;
-        for (const QString &line : lines().mid(1))
-            cells.append(line.split('\t').value(col));
-        return cells;
-    }
-};
 } // namespace
 
 class TestCliAnalysis : public QObject {
@@ -40,35 +25,8 @@ class TestCliAnalysis : public QObject {
 private:
     QTemporaryDir dir_;
     FixtureServer server_;
+    CliRunner cli_;
     QString hotTable_;
-
-    CliResult run(const QStringList &arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
-            env.insert(name, server_.proxyAddress());
-        env.remove("no_proxy");
-        env.remove("NO_PROXY");
-        env.insert("LC_ALL", "en_US.UTF-8");
-        env.insert("XDG_DATA_HOME", dir_.filePath("data"));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QEventLoop loop; // the fixture server answers from this thread meanwhile
-        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        process.start(QUILLORY_CLI_PATH, arguments);
-        loop.exec();
-        CliResult result;
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
 
     QString writeTable(const QString &name, const QList<QStringList> &rows) {
         const QString path = dir_.filePath(name);
@@ -84,6 +42,8 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QVERIFY(server_.start());
+        cli_.proxy = server_.proxyAddress();
+        cli_.dataHome = dir_.filePath("data");
         // Current listings as the search writes them under quillory-cli's
         // en_US locale (set below for every run).
         const LocalDateTimeFormat format{QLocale("en_US")};
@@ -106,7 +66,7 @@ private slots:
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1001", "vicount: 7, x"));
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1002", "no counter here"));
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1003", "vicount: 30, x"));
-        const CliResult result = run({"hits", hotTable_});
+        const CliResult result = cli_.run({"hits", hotTable_});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.lines().value(0), "Hits\t" + CurrentHeader);
         QCOMPARE(result.column(0), QStringList({"7", "-", "30"}));
@@ -116,7 +76,7 @@ private slots:
     void hitsConnectionFailureKeepsCountedRows() {
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1001", "vicount: 7, x"));
         server_.addRoute(FixtureRoute::redirect(CounterPrefix + "1002", "file:///etc/hostname"));
-        const CliResult result = run({"hits", hotTable_});
+        const CliResult result = cli_.run({"hits", hotTable_});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("There was an error connecting to the internet."),
                  qPrintable(result.err));
@@ -124,7 +84,7 @@ private slots:
     }
 
     void wordsOfHotAndHitTables() {
-        CliResult result = run({"words", hotTable_});
+        CliResult result = cli_.run({"words", hotTable_});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.lines(),
                  QStringList({"Word\tOccurrences in Title\tBids Per Word\tBids/Occurrences",
@@ -135,14 +95,14 @@ private slots:
             "hits.grd", {QStringList{"Hits"} + HotCaptions,
                          {"-", "5", "1001", "$5", "-", "-", "1h", Link("1001", "Red Lamp")},
                          {"12", "x", "1002", "$5", "-", "-", "1h", Link("1002", "red box")}});
-        result = run({"words", hits, "--hits"});
+        result = cli_.run({"words", hits, "--hits"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.lines().value(3), QString("red\t2\t5\t2.50\t12\t6.00"));
 
-        result = run({"words", hits});
+        result = cli_.run({"words", hits});
         QCOMPARE(result.exitCode, 2);
         QVERIFY(result.err.contains("--hits"));
-        result = run({"words", hotTable_, "--hits"});
+        result = cli_.run({"words", hotTable_, "--hits"});
         QCOMPARE(result.exitCode, 2);
     }
 
@@ -165,14 +125,14 @@ private slots:
     void filterRows() {
         QFETCH(QStringList, options);
         QFETCH(QStringList, items);
-        const CliResult result = run(QStringList{"filter", hotTable_} + options);
+        const CliResult result = cli_.run(QStringList{"filter", hotTable_} + options);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.lines().value(0), CurrentHeader);
         QCOMPARE(result.column(1), items);
     }
 
     void filterNoMatchPrintsHeaderOnly() {
-        const CliResult result = run({"filter", hotTable_, "--title-exact", "zzz"});
+        const CliResult result = cli_.run({"filter", hotTable_, "--title-exact", "zzz"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.lines(), QStringList({CurrentHeader}));
     }
@@ -206,7 +166,7 @@ private slots:
     void filterRefusals() {
         QFETCH(QStringList, options);
         QFETCH(QString, message);
-        const CliResult result = run(QStringList{"filter", hotTable_} + options);
+        const CliResult result = cli_.run(QStringList{"filter", hotTable_} + options);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QCOMPARE(result.out, QString());
@@ -214,7 +174,7 @@ private slots:
 
     void filterWritesOutputFile() {
         const QString out = dir_.filePath("kept.csv");
-        const CliResult result = run({"filter", hotTable_, "--bids", ">5", "--output", out});
+        const CliResult result = cli_.run({"filter", hotTable_, "--bids", ">5", "--output", out});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QString());
         const TableFileRead read = ReadTableFile(out, TableFileType::Csv);
@@ -224,10 +184,10 @@ private slots:
     }
 
     void unreadableTables() {
-        CliResult result = run({"filter", dir_.filePath("missing.csv"), "--bids", ">1"});
+        CliResult result = cli_.run({"filter", dir_.filePath("missing.csv"), "--bids", ">1"});
         QCOMPARE(result.exitCode, 1);
         QVERIFY(!result.err.isEmpty());
-        result = run({"words", dir_.filePath("table.txt")});
+        result = cli_.run({"words", dir_.filePath("table.txt")});
         QCOMPARE(result.exitCode, 2);
         QVERIFY(result.err.contains("TABLE must be a .csv or .grd file."));
     }

@@ -1,14 +1,12 @@
+#include "cli_runner.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -25,12 +23,6 @@ QByteArray ReadAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 } // namespace
 
 class TestCliTables : public QObject {
@@ -38,39 +30,14 @@ class TestCliTables : public QObject {
 private:
     QTemporaryDir dir_;
     FixtureServer server_;
-
-    CliResult run(const QStringList &arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
-            env.insert(name, server_.proxyAddress());
-        env.remove("no_proxy");
-        env.remove("NO_PROXY");
-        env.insert("TZ", "UTC");
-        env.insert("LC_ALL", "en_US.UTF-8");
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QEventLoop loop; // the fixture server answers from this thread meanwhile
-        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        process.start(QUILLORY_CLI_PATH, arguments);
-        loop.exec();
-        CliResult result;
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    CliRunner cli_;
 
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QVERIFY(server_.start());
+        cli_.proxy = server_.proxyAddress();
+        cli_.timeZone = "UTC";
     }
 
     void convert_data() {
@@ -93,7 +60,7 @@ private slots:
         QVERIFY(WriteTableFile(input, TableContent{3, Rows(), {10, 20, 30}},
                                TableFileTypeOfName(input), TableFileAction::Save)
                     .isEmpty());
-        const CliResult result = run({"convert", input, output});
+        const CliResult result = cli_.run({"convert", input, output});
         QCOMPARE(result.err, QString());
         QCOMPARE(result.exitCode, 0);
         const TableFileRead read = ReadTableFile(output, TableFileTypeOfName(output));
@@ -108,10 +75,10 @@ private slots:
         QVERIFY(WriteTableFile(input, TableContent{3, Rows(), {}}, TableFileType::Csv,
                                TableFileAction::Save)
                     .isEmpty());
-        QCOMPARE(run({"convert", input, dir_.filePath("words.html")}).exitCode, 0);
+        QCOMPARE(cli_.run({"convert", input, dir_.filePath("words.html")}).exitCode, 0);
         const QString html = DecodeText(ReadAll(dir_.filePath("words.html"))).text;
         QVERIFY(html.contains("<a href=\"http://x/1\">Red, \"big\" lamp</a>"));
-        QCOMPARE(run({"convert", input, dir_.filePath("words.txt")}).exitCode, 0);
+        QCOMPARE(cli_.run({"convert", input, dir_.filePath("words.txt")}).exitCode, 0);
         QCOMPARE(QString::fromUtf8(ReadAll(dir_.filePath("words.txt"))),
                  QString("Word|Count|Title\r\nlamp|3|Red, \"big\" lamp\r\nЛампа 🎉|two lines\r\n"));
     }
@@ -149,7 +116,7 @@ private slots:
                     .isEmpty());
         for (QString &argument : arguments)
             argument.replace("%1", dir.path());
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.contains(QString(message).replace("%1", dir.path())),
                  qPrintable(result.err));
@@ -164,7 +131,7 @@ private slots:
         server_.addRoute(route);
         const QString output = dir_.filePath("lamps.csv");
         const CliResult result =
-            run({"search", "--keyword", "lamp", "--pages", "1", "--output", output});
+            cli_.run({"search", "--keyword", "lamp", "--pages", "1", "--output", output});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QString());
         const TableFileRead read = ReadTableFile(output, TableFileType::Csv);
@@ -177,7 +144,7 @@ private slots:
         // A format the writers do not know is refused before anything is fetched.
         server_.clearRequests();
         const CliResult refused =
-            run({"search", "--keyword", "lamp", "--output", dir_.filePath("lamps.xls")});
+            cli_.run({"search", "--keyword", "lamp", "--output", dir_.filePath("lamps.xls")});
         QCOMPARE(refused.exitCode, 2);
         QVERIFY(refused.err.contains(".grd, .csv, .html or .txt"));
         QVERIFY(server_.requests().isEmpty());

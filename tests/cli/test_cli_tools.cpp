@@ -1,12 +1,9 @@
-#include "support/fixture_server.h"
-#include "support/fixtures_dir.h"
+#include "cli_runner.h"
+#include "support/tool_routes.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 // quillory-cli collect and show against the fixture server. The program runs
@@ -16,30 +13,9 @@ namespace {
 const QString ConnectionText = "There was an error connecting to the internet. Please check "
                                "your connection and try again.";
 
-QString SubAddress(int number) {
-    return "http://www.ebay.com/sch/" + QString::number(number) + "/i.html";
-}
-
-QByteArray CountPage(int count) {
-    return "<html><span class=\"rcnt\">" + QByteArray::number(count) + "</span></html>";
-}
-
-FixtureRoute FileRoute(const QString &address, const QString &fixture) {
-    FixtureRoute route = FixtureRoute::exact(address);
-    route.filePath = FixturePath("tools/" + fixture);
-    return route;
-}
-
 QString Link(const QString &address, const QString &text) {
     return "<a href=\"" + address + "\">" + text + "</a>";
 }
-
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
-};
 
 QByteArray ReadAll(const QString &path) {
     QFile file(path);
@@ -58,38 +34,11 @@ class TestCliTools : public QObject {
 private:
     QTemporaryDir dir_;
     FixtureServer server_;
-    QString program_;
+    // The copy of quillory-cli in the test's folder.
+    CliRunner cli_;
 
     QString binPath(const QString &name) const { return dir_.filePath("bin/" + name); }
     QString dataPath(const QString &name) const { return dir_.filePath("bin/qdata/" + name); }
-
-    CliResult run(const QStringList &arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
-            env.insert(name, server_.proxyAddress());
-        env.remove("no_proxy");
-        env.remove("NO_PROXY");
-        env.insert("LC_ALL", "en_US.UTF-8");
-        env.insert("XDG_DATA_HOME", dir_.filePath("xdg"));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QEventLoop loop; // the fixture server answers from this thread meanwhile
-        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        process.start(program_, arguments);
-        loop.exec();
-        CliResult result;
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
 
     // The pages of all three collections of ebay.com, after any routes a test adds first.
     void addToolRoutes() {
@@ -103,11 +52,7 @@ private:
                                    "ps_category_related.html"));
         server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
                                              "<html><div>no terms</div></html>"));
-        server_.addRoute(FileRoute("http://www.ebay.com/ctg", "bs_index.html"));
-        server_.addRoute(
-            FileRoute("http://www.ebay.com/ctg/digital-cameras", "bs_category_both.html"));
-        server_.addRoute(FileRoute("http://www.ebay.com/ctg/lenses", "bs_category_hyphen.html"));
-        server_.addRoute(FileRoute("http://www.ebay.com/ctg/fiction", "bs_category_none.html"));
+        AddBestsellersRoutes(server_);
     }
 
 private slots:
@@ -115,8 +60,10 @@ private slots:
         QVERIFY(dir_.isValid());
         QVERIFY(server_.start());
         QVERIFY(QDir().mkpath(binPath(".")));
-        program_ = binPath("quillory-cli");
-        QVERIFY(QFile::copy(QUILLORY_CLI_PATH, program_));
+        cli_.program = binPath("quillory-cli");
+        cli_.proxy = server_.proxyAddress();
+        cli_.dataHome = dir_.filePath("xdg");
+        QVERIFY(QFile::copy(BuiltCliPath(), cli_.program));
         QVERIFY(
             WriteAll(binPath("catanalysisdata.txt"),
                      ("ebay.com|Art & Craft|550{One|1|" + SubAddress(1) + "^Two|2|" +
@@ -183,7 +130,7 @@ private slots:
             QFile::remove(dataPath(file));
         addToolRoutes();
 
-        CliResult result = run({"collect", tool, "--site", "ebay.com"});
+        CliResult result = cli_.run({"collect", tool, "--site", "ebay.com"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QVERIFY(result.out.isEmpty());
         // The run's final status: its time and "Done".
@@ -192,18 +139,18 @@ private slots:
         for (const QString &file : files)
             QVERIFY2(QFile::exists(dataPath(file)), qPrintable(file));
 
-        result = run({"show", tool, "--site", "ebay.com"});
+        result = cli_.run({"show", tool, "--site", "ebay.com"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(result.lines(), tree);
         QVERIFY2(result.err.contains("ast updated: "), qPrintable(result.err));
 
-        result = run({"show", tool, "--site", "ebay.com", "--node", QString::number(node)});
+        result = cli_.run({"show", tool, "--site", "ebay.com", "--node", QString::number(node)});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(result.lines(), table);
 
         // A node beyond the tree is refused with the tree's size.
         const QString beyond = QString::number(tree.size() - 1);
-        result = run({"show", tool, "--site", "ebay.com", "--node", beyond});
+        result = cli_.run({"show", tool, "--site", "ebay.com", "--node", beyond});
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("There is no node " + beyond), qPrintable(result.err));
         QVERIFY(result.out.isEmpty());
@@ -238,7 +185,7 @@ private slots:
                     if (address == SubAddress(1) && bytes == first.size())
                         events.append("first page sent");
                 });
-        const CliResult result = run({"collect", "categories", "--site", "ebay.com"});
+        const CliResult result = cli_.run({"collect", "categories", "--site", "ebay.com"});
         disconnect(&server_, nullptr, this, nullptr);
         QVERIFY(WriteAll(ini, kept));
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
@@ -246,7 +193,7 @@ private slots:
         const qsizetype firstSent = events.indexOf("first page sent");
         QVERIFY2(second >= 0 && firstSent >= 0, qPrintable(events.join(", ")));
         QCOMPARE(second < firstSent, secondBeforeFirstEnds);
-        QCOMPARE(run({"show", "categories", "--site", "ebay.com"}).lines().value(1),
+        QCOMPARE(cli_.run({"show", "categories", "--site", "ebay.com"}).lines().value(1),
                  QString("0\t0\tAll Categories\t\t1683"));
     }
 
@@ -285,7 +232,7 @@ private slots:
             server_.addRoute(FixtureRoute::redirect(failedAddress, "file:///etc/hostname"));
         addToolRoutes();
 
-        const CliResult result = run({"collect", tool, "--site", "ebay.com"});
+        const CliResult result = cli_.run({"collect", tool, "--site", "ebay.com"});
         if (failedAddress.isEmpty())
             QVERIFY(QFile::rename(listAside, list));
         QCOMPARE(result.exitCode, 1);
@@ -324,7 +271,7 @@ private slots:
     void refusedCommandLines() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const CliResult result = run(arguments);
+        const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QVERIFY(result.out.isEmpty());
@@ -350,7 +297,7 @@ private slots:
         QFETCH(QString, tool);
         QFETCH(QString, site);
         QFETCH(QString, message);
-        const CliResult result = run({"show", tool, "--site", site});
+        const CliResult result = cli_.run({"show", tool, "--site", site});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QVERIFY2(result.err.contains("quillory-cli collect " + tool + " --site " + site),
@@ -366,10 +313,10 @@ private slots:
                          "<font color=\"clRed\">7</font>\r\n"
                          "\t\t1: One;<font color=\"clBlue\">1</font>;"
                          "<font color=\"clRed\">7</font>\r\n"));
-        CliResult result = run({"show", "categories", "--site", "ebay.co.uk", "--node", "2"});
+        CliResult result = cli_.run({"show", "categories", "--site", "ebay.co.uk", "--node", "2"});
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("Node 2 is a subcategory"), qPrintable(result.err));
-        result = run({"show", "categories", "--site", "ebay.co.uk", "--node", "0"});
+        result = cli_.run({"show", "categories", "--site", "ebay.co.uk", "--node", "0"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.lines(), QStringList({"Category index\tNumber of items", "1\t7"}));
     }

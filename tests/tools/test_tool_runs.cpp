@@ -1,8 +1,7 @@
 #include "base/abort_flag.h"
 #include "base/status_panels.h"
-#include "support/fixture_server.h"
-#include "support/fixtures_dir.h"
 #include "support/scripted_dialogs.h"
+#include "support/tool_routes.h"
 #include "tools/best_sellers.h"
 #include "tools/category_analysis.h"
 #include "tools/popular_searches.h"
@@ -22,20 +21,6 @@
 namespace {
 const QString ConnectionText = "There was an error connecting to the internet. Please check "
                                "your connection and try again.";
-
-QString SubAddress(int number) {
-    return "http://www.ebay.com/sch/" + QString::number(number) + "/i.html";
-}
-
-QByteArray CountPage(int count) {
-    return "<html><span class=\"rcnt\">" + QByteArray::number(count) + "</span></html>";
-}
-
-FixtureRoute FileRoute(const QString &address, const QString &fixture) {
-    FixtureRoute route = FixtureRoute::exact(address);
-    route.filePath = FixturePath("tools/" + fixture);
-    return route;
-}
 
 // A route that keeps its answer back for `ms` in the middle of the page.
 FixtureRoute SlowRoute(const QString &address, const QByteArray &body, int ms) {
@@ -427,10 +412,7 @@ void TestToolRuns::bestSellersRun_data() {
 
 void TestToolRuns::bestSellersRun() {
     QFETCH(int, inFlight);
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg", "bs_index.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/digital-cameras", "bs_category_both.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/lenses", "bs_category_hyphen.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/fiction", "bs_category_none.html"));
+    AddBestsellersRoutes(server_);
     panelWatched_ = BestsellersPanelPhase;
     QStringList records;
     ToolRunContext ctx = context(inFlight);
@@ -460,10 +442,7 @@ void TestToolRuns::bestSellersAbortKeepsOldFiles() {
     const QString cats = dir_.filePath("ebaycom_bscats.qdf");
     const QString data = dir_.filePath("ebaycom_bsdata.qdf");
     QVERIFY(WriteListToolFiles(cats, data, BestsellersHeaders, {"old^x^"}).isEmpty());
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg", "bs_index.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/digital-cameras", "bs_category_both.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/lenses", "bs_category_hyphen.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/fiction", "bs_category_none.html"));
+    AddBestsellersRoutes(server_);
     connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
         if (panel == BestsellersPanelPhase && status_->text(panel) == "Processing page 1 of 3")
             abort_.requestStop();
