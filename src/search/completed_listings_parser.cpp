@@ -16,10 +16,17 @@ Span CutCompletedRegion(const FoldedText &page) {
     return CutElementFrom(page, ended < 0 ? 0 : ended + 1, u"div");
 }
 
+// An element of class "item-status" tells: the listing sold when one of
+// them also has the class "sold".
 bool Sold(const FoldedText &block, bool firstPageMentionsSold) {
-    if (Has(block, u"item-status"))
-        return Has(block, u"item-status sold");
-    return firstPageMentionsSold;
+    qsizetype status = FindElementWithClass(block, u"item-status");
+    if (status < 0)
+        return firstPageMentionsSold;
+    for (; status >= 0; status = FindElementWithClass(block, u"item-status", status + 1)) {
+        if (FindElementWithClass(block, u"sold", status) == status)
+            return true;
+    }
+    return false;
 }
 
 QString PriceCell(const QString &price, bool sold) {
@@ -28,7 +35,7 @@ QString PriceCell(const QString &price, bool sold) {
 
 QString ListTitle(const FoldedText &block) {
     Cursor c(block);
-    c.through(u"lvtitle");
+    ThroughClass(c, u"lvtitle");
     c.through(u"<a");
     c.through(u">");
     const QString title = c.before(u"</a").text.toString();
@@ -36,28 +43,25 @@ QString ListTitle(const FoldedText &block) {
 }
 
 QString ListBids(const FoldedText &block) {
-    if (!Has(block, u"lvformat"))
-        return QStringLiteral("0");
     Cursor c(block);
-    c.through(u"lvformat");
+    if (!ThroughClass(c, u"lvformat"))
+        return QStringLiteral("0");
     const FoldedPage format(ElementContent(c.rest(), u"span"));
     return BidsOrZero(BeforeFirstB(format.view()));
 }
 
 QString ListPrice(const FoldedText &block) {
-    if (!Has(block, u"prc"))
-        return QString();
     Cursor c(block);
-    c.through(u"prc");
+    if (!ThroughClass(c, u"prc"))
+        return QString();
     c.through(u">");
     return Trimmed(ElementContent(c.rest(), u"span"));
 }
 
 QString ListShipping(const FoldedText &block) {
-    if (!Has(block, u"lvshipping"))
-        return QStringLiteral("-");
     Cursor c(block);
-    c.through(u"lvshipping");
+    if (!ThroughClass(c, u"lvshipping"))
+        return QStringLiteral("-");
     c.through(u">");
     const QString ship = Trimmed(TagText(ElementContent(c.rest(), u"span")));
     return ship.isEmpty() ? QStringLiteral("-") : ship;
@@ -80,7 +84,7 @@ HotListing ReadListBlock(const FoldedText &block, bool firstPageMentionsSold) {
     listing.titleLink = TitleLink(HrefAddress(Cursor(block)), ListTitle(block));
     listing.item = ListingIdNumber(block);
     listing.bids = ListBids(block);
-    listing.bin = Has(block, u"binsold") ? BuyItNowMark() : QStringLiteral("-");
+    listing.bin = HasClass(block, u"binsold") ? BuyItNowMark() : QStringLiteral("-");
     listing.sold = Sold(block, firstPageMentionsSold);
     listing.price = PriceCell(ListPrice(block), listing.sold);
     listing.ship = ListShipping(block);
@@ -91,14 +95,14 @@ HotListing ReadListBlock(const FoldedText &block, bool firstPageMentionsSold) {
 // The row after its title cell.
 Cursor AfterTitleCell(const FoldedText &row) {
     Cursor c(row);
-    c.through(u"ttl");
+    ThroughClass(c, u"ttl");
     c.through(u"</td");
     return c;
 }
 
 QString TableTitle(const FoldedText &row) {
     Cursor c(row);
-    c.through(u"ttl");
+    ThroughClass(c, u"ttl");
     c.through(u"href");
     c.through(u">");
     // The link text keeps the "<" of its closing tag; TagText drops it only
@@ -108,11 +112,9 @@ QString TableTitle(const FoldedText &row) {
 }
 
 QString TableBids(const FoldedText &row) {
-    const QStringView marker = u"class=\"bids\"";
-    if (!Has(row, marker))
-        return QStringLiteral("0");
     Cursor c(row);
-    c.through(marker);
+    if (!ThroughClass(c, u"bids"))
+        return QStringLiteral("0");
     c.through(u"<div");
     c.through(u">");
     return BidsOrZero(BeforeFirstB(c.rest()));
@@ -130,10 +132,9 @@ QString TablePrice(const FoldedText &row) {
 
 QString TableShipping(const FoldedText &row) {
     Cursor c = AfterTitleCell(row);
-    c.through(u"prc");
-    if (!c.has(u"ship"))
+    ThroughClass(c, u"prc");
+    if (!ThroughClass(c, u"ship"))
         return QStringLiteral("-");
-    c.through(u"ship");
     c.through(u">");
     const QString ship = Trimmed(TagText(c.throughFirstOf(u"</").text.toString()));
     return ship.isEmpty() ? QStringLiteral("-") : ship;
@@ -153,7 +154,7 @@ QString TableTime(const FoldedText &row) {
 HotListing ReadTableRow(const FoldedText &row, bool firstPageMentionsSold) {
     HotListing listing;
     Cursor address(row);
-    address.through(u"ttl");
+    ThroughClass(address, u"ttl");
     const QString link = HrefAddress(address);
     listing.titleLink = TitleLink(link, TableTitle(row));
     listing.item = ItemFromAddress(link);
@@ -211,7 +212,7 @@ void ForEachListingIn(const FoldedText &page, bool firstPageMentionsSold,
         if (listItem) {
             const HotListing listing = ReadListBlock(block, firstPageMentionsSold);
             visit(&listing);
-        } else if (Has(block, u"ttl")) {
+        } else if (HasClass(block, u"ttl")) {
             const HotListing listing = ReadTableRow(block, firstPageMentionsSold);
             visit(&listing);
         } else {

@@ -50,43 +50,58 @@ QString FormatElementBids(const FoldedText &element) {
     return BidsOrZero(before.sliced(start));
 }
 
-QString ListBids(const FoldedText &block) {
-    const qsizetype format = FindIn(block.lower, u"lvformat");
-    if (format >= 0) {
-        const FoldedText element = ElementAround(block, format);
-        if (element.size() > 0)
-            return FormatElementBids(element);
+// Whether a text is a count: digits, perhaps with separators, or a "-".
+bool IsCountText(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar ch) {
+        return (ch >= u'0' && ch <= u'9') || ch == u',' || ch == u'.' || ch == u'-';
+    });
+}
+
+// Without a format element the count stands as text ("5 bids"): the first
+// "bids" between tags with only a count between it and the tag before it.
+// Titles and subtitles that speak of bids have words there, and an address
+// or attribute that holds the word stands inside a tag.
+QString TextBids(const FoldedText &block) {
+    for (qsizetype at = FindIn(block.lower, u"bids"); at >= 0;
+         at = FindIn(block.lower, u"bids", at + 1)) {
+        const qsizetype gt = block.lower.lastIndexOf(u'>', at);
+        if (block.lower.lastIndexOf(u'<', at) > gt)
+            continue;
+        const QStringView count = TrimView(block.text.sliced(gt + 1, at - gt - 1));
+        if (IsCountText(count))
+            return BidsOrZero(count);
     }
-    QStringView before = Cursor(block).before(u"bids").text;
-    const qsizetype gt = before.lastIndexOf(u'>');
-    if (gt >= 0)
-        before = before.sliced(gt + 1);
-    return BidsOrZero(before);
+    return QStringLiteral("0");
+}
+
+QString ListBids(const FoldedText &block) {
+    const FoldedText element = ElementWithClass(block, u"lvformat");
+    if (element.size() > 0)
+        return FormatElementBids(element);
+    return TextBids(block);
 }
 
 QString ListPrice(const FoldedText &block) {
-    if (!Has(block, u"prc"))
-        return QStringLiteral("-");
     Cursor c(block);
-    c.through(u"prc");
+    if (!ThroughClass(c, u"prc"))
+        return QStringLiteral("-");
     return Trimmed(ElementContent(c.rest(), u"span"));
 }
 
 QString ListBuyItNow(const FoldedText &block) {
     Cursor c(block);
-    c.through(u"prc");
-    if (!c.has(u"prc"))
+    ThroughClass(c, u"prc");
+    if (!ThroughClass(c, u"prc"))
         return QStringLiteral("-");
-    c.through(u"prc");
     return Trimmed(ElementContent(c.rest(), u"span"));
 }
 
 QString Shipping(const FoldedText &block) {
-    const QStringView marker = u"class=\"ship\"";
-    if (!Has(block, marker))
-        return QStringLiteral("-");
     Cursor c(block);
-    c.through(marker);
+    if (!ThroughClass(c, u"ship"))
+        return QStringLiteral("-");
     QString ship = StripLineBreaks(Trimmed(PrefixedElementContent(c.rest(), u"span")));
     if (!ship.isEmpty())
         ship = StripLineBreaks(Trimmed(StripTags(ship)));
@@ -145,19 +160,19 @@ HotListing ReadListBlock(const FoldedText &block, const LocalDateTimeFormat &for
     return listing;
 }
 
+// The count cell, the element of class "bids" after the title.
 QString NewTableBids(Cursor c) {
-    c.through(u"bids");
+    if (!ThroughClass(c, u"bids"))
+        return QStringLiteral("0");
     c.through(u">");
     const FoldedPage cell(TagText(c.before(u"</td").text.toString()));
     return BidsOrZero(Cursor(cell.view()).before(u"bids").text);
 }
 
 QString NewTableBuyItNow(const FoldedText &block) {
-    const QStringView marker = u"class=\"bin\"";
-    if (!Has(block, marker))
-        return QStringLiteral("-");
     Cursor c(block);
-    c.through(marker);
+    if (!ThroughClass(c, u"bin"))
+        return QStringLiteral("-");
     const QString bin = StripLineBreaks(Trimmed(PrefixedElementContent(c.rest(), u"div")));
     return AsciiLower(bin).contains(QLatin1String("buy it now")) ? QStringLiteral("Buy It Now")
                                                                  : QStringLiteral("-");
@@ -166,20 +181,16 @@ QString NewTableBuyItNow(const FoldedText &block) {
 HotListing ReadNewTableRow(const FoldedText &block, const LocalDateTimeFormat &format) {
     HotListing listing;
     Cursor c(block);
-    c.through(u"ttl");
+    ThroughClass(c, u"ttl");
     const QString address = HrefAddress(c);
     c.through(u"<a");
     c.through(u"title=");
     listing.titleLink = TitleLink(address, AttributeTitle(c.before(u">").text));
     listing.item = ItemFromAddress(address);
     listing.bids = NewTableBids(c);
-    if (Has(block, u"prc")) {
-        Cursor price(block);
-        price.through(u"prc");
-        listing.price = Trimmed(ElementContent(price.rest(), u"div"));
-    } else {
-        listing.price = QStringLiteral("-");
-    }
+    Cursor price(block);
+    listing.price = ThroughClass(price, u"prc") ? Trimmed(ElementContent(price.rest(), u"div"))
+                                                : QStringLiteral("-");
     listing.bin = NewTableBuyItNow(block);
     listing.ship = Shipping(block);
     listing.time = TableTime(block, format);
@@ -195,7 +206,7 @@ QString OldTableItem(const QString &address) {
 }
 
 QString OldTableBids(Cursor &c) {
-    c.throughExact(u"ebcBid");
+    ThroughClass(c, u"ebcbid");
     QStringView cell = c.before(u"</td").text;
     const qsizetype gt = cell.indexOf(u'>');
     if (gt >= 0)
@@ -207,7 +218,7 @@ QString OldTableBids(Cursor &c) {
 
 // The price cell holds the price, then after a "<br" the Buy It Now price.
 void OldTablePrices(Cursor &c, HotListing &listing) {
-    c.throughExact(u"ebcPr");
+    ThroughClass(c, u"ebcpr");
     c.through(u">");
     const FoldedPage cell(c.beforeExact(u"</td").text.toString());
     Cursor price(cell.view());
@@ -226,9 +237,9 @@ void OldTablePrices(Cursor &c, HotListing &listing) {
     listing.bin = Trimmed(ElementContent(FoldedPage(rest).view(), u"span"));
 }
 
-// The cell after the next exact-case marker: its text up to "</td".
-FoldedText OldTableCell(Cursor &c, QStringView marker) {
-    c.throughExact(marker);
+// The next cell of the class: its text up to "</td".
+FoldedText OldTableCell(Cursor &c, QStringView className) {
+    ThroughClass(c, className);
     c.through(u">");
     return c.beforeExact(u"</td");
 }
@@ -236,7 +247,7 @@ FoldedText OldTableCell(Cursor &c, QStringView marker) {
 HotListing ReadOldTableRow(const FoldedText &block) {
     HotListing listing;
     Cursor c(block);
-    c.throughExact(u"ebcTtl");
+    ThroughClass(c, u"ebcttl");
     c.past(u"href");
     QString link = c.before(u"</a").text.toString();
     link = RemoveAllText(QStringLiteral("="), link);
@@ -249,8 +260,8 @@ HotListing ReadOldTableRow(const FoldedText &block) {
     listing.item = OldTableItem(address);
     listing.bids = OldTableBids(c);
     OldTablePrices(c, listing);
-    listing.ship = Trimmed(ElementContent(OldTableCell(c, u"ebcShpNew"), u"span"));
-    const QString time = Trimmed(ElementContent(OldTableCell(c, u"ebcTim"), u"span"));
+    listing.ship = Trimmed(ElementContent(OldTableCell(c, u"ebcshpnew"), u"span"));
+    const QString time = Trimmed(ElementContent(OldTableCell(c, u"ebctim"), u"span"));
     listing.time = RemoveAllText(QStringLiteral("<"), Decoded(time));
     return listing;
 }
@@ -270,7 +281,7 @@ void ForEachCurrentListing(const FoldedText &page,
         if (listItem) {
             const HotListing listing = ReadListBlock(block, format);
             visit(&listing);
-        } else if (Has(block, u"ttl")) {
+        } else if (HasClass(block, cut.newLayout ? u"ttl" : u"ebcttl")) {
             const HotListing listing =
                 cut.newLayout ? ReadNewTableRow(block, format) : ReadOldTableRow(block);
             visit(&listing);

@@ -85,6 +85,14 @@ void ForEachItemBlock(const FoldedText &region,
     }
 }
 
+bool ThroughClass(Cursor &cursor, QStringView className) {
+    const qsizetype tag = FindElementWithClass(cursor.rest(), className);
+    if (tag < 0)
+        return false;
+    cursor.moveTo(cursor.position() + tag + 1);
+    return true;
+}
+
 QString TitleLink(const QString &address, const QString &title) {
     return QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + title +
            QStringLiteral("</a>");

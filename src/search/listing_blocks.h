@@ -39,6 +39,16 @@ bool CutNewResultRegion(const FoldedText &page, Span &region);
 void ForEachItemBlock(const FoldedText &region,
                       const std::function<void(const FoldedText &block, bool listItem)> &visit);
 
+// The field rules' "remove through the class": moves the cursor to just
+// inside the opening tag of the next element whose class attribute holds the
+// name (FindElementWithClass), as removing through the name in that tag
+// would. False, and the cursor stays, when there is none.
+bool ThroughClass(Cursor &cursor, QStringView className);
+// Whether the text has an element of the class.
+inline bool HasClass(const FoldedText &t, QStringView className) {
+    return FindElementWithClass(t, className) >= 0;
+}
+
 // "<a href=" + quoted address + ">" + title + "</a>".
 QString TitleLink(const QString &address, const QString &title);
 // The item number of a table row's address: the text between "QQitemZ" and

@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <ctime>
@@ -42,4 +45,36 @@ inline void UseUtcAndGermanTimes() {
 
 inline QString Link(const QString &address, const QString &title) {
     return "<a href=\"" + address + "\">" + title + "</a>";
+}
+
+// The address of an item page as the marker-word fixtures write it: the
+// title's words joined by "-", then the item number.
+inline QString SlugAddress(const QString &title, const QString &item) {
+    static const QRegularExpression gaps(QStringLiteral("[^A-Za-z0-9]+"));
+    QString slug = QString(title).replace(gaps, QStringLiteral("-"));
+    while (slug.endsWith(u'-'))
+        slug.chop(1);
+    return "http://www.ebay.com/itm/" + slug + "/" + item;
+}
+
+// The titles of the marker-word fixtures, in page order: the first is the
+// clean listing, the others hold marker words in their addresses and titles.
+inline QStringList MarkerWordTitles(const QString &fixture) {
+    static const QHash<QString, QStringList> titles{
+        {"current_list_marker_words.html",
+         {"Brass lamp", "Relationship advice, Free shipping", "TTL logic chip 74LS00",
+          "PRC army badge", "lvformat lvprice lvshipping lvtitle", "item-status sold",
+          "Bids welcome, 3 bids lot", "Ship in a bottle"}},
+        {"current_table_marker_words.html",
+         {"Brass lamp", "PRC army badge", "Lot of bids welcome", "TTL logic chip 74LS00",
+          "Relationship advice, Free shipping"}},
+        {"completed_list_marker_words.html",
+         {"Brass lamp", "Relationship advice, Free shipping", "TTL logic chip 74LS00",
+          "PRC army badge", "lvformat lvprice lvshipping lvtitle binsold", "item-status sold",
+          "Bids welcome, 3 bids lot"}},
+        {"completed_table_marker_words.html",
+         {"Brass lamp", "TTL logic chip, buy it now", "Relationship advice, Free shipping",
+          "Item-status sold sign", "Lot of bids welcome"}},
+    };
+    return titles.value(fixture);
 }

@@ -168,6 +168,31 @@ void TestCompletedParser::fields_data() {
                        "not given",
                        Link("http://www.ebay.com/itm/Skin-treatment/660000000002?pt=Skin",
                             "Skin treatment<")};
+
+    // Marker words in seller text (addresses, titles, subtitles, picture
+    // texts, item locations) ahead of the markup: every listing reads the
+    // clean first one's fields, but for the one marked unsold.
+    for (const QString fixture :
+         {"completed_list_marker_words.html", "completed_table_marker_words.html"}) {
+        const bool table = fixture.contains("table");
+        const QStringList titles = MarkerWordTitles(fixture);
+        for (int i = 0; i < titles.size(); ++i) {
+            const QString item = QString(table ? "67000000000%1" : "46000000000%1").arg(i + 1);
+            const bool sold = !titles[i].contains("item-status", Qt::CaseInsensitive);
+            const QString price = table ? "$20.00" : "$15.00";
+            QTest::addRow("%s marker words: %s", table ? "table" : "list", qPrintable(titles[i]))
+                << fixture << i
+                << QStringList{
+                       table ? "7" : "12",
+                       item,
+                       sold ? Green(price) : Red(price),
+                       "-",
+                       table ? "+$4.00" : "+$5.00 shipping",
+                       "03-Jun 14-22",
+                       table ? Link(SlugAddress(titles[i], item) + "?pt=Lamps", titles[i] + "<")
+                             : Link(SlugAddress(titles[i], item), titles[i])};
+        }
+    }
 }
 
 void TestCompletedParser::fields() {

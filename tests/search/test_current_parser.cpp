@@ -149,6 +149,27 @@ void TestCurrentParser::fields_data() {
                "-",
                Link("http://www.ebay.com/itm/Skin-treatment/120000000004", "Skin treatment")};
 
+    // Marker words in seller text (addresses, titles, subtitles, picture
+    // texts) ahead of the markup: every listing reads the clean first one's
+    // fields.
+    for (const QString fixture :
+         {"current_list_marker_words.html", "current_table_marker_words.html"}) {
+        const bool table = fixture.contains("table");
+        const QStringList titles = MarkerWordTitles(fixture);
+        for (int i = 0; i < titles.size(); ++i) {
+            const QString item = QString(table ? "23000000000%1" : "13000000000%1").arg(i + 1);
+            const QString link =
+                Link(SlugAddress(titles[i], item) + (table ? "?pt=Lamps" : ""), titles[i]);
+            QTest::addRow("%s marker words: %s", table ? "new table" : "list",
+                          qPrintable(titles[i]))
+                << fixture << i
+                << (table ? QStringList{"7", item, "$20.00", "Buy It Now", "+$4.00 shipping",
+                                        "03.06.2016 14:22:10", link}
+                          : QStringList{"12", item, "$12.50", "-", "+$4.95 shipping",
+                                        "03.06.2016 14:22:10", link});
+        }
+    }
+
     const QString newTable = "current_new_table_layout.html";
     QTest::newRow("new table: all fields")
         << newTable << 0
@@ -218,6 +239,8 @@ void TestCurrentParser::listingCounts_data() {
     QTest::newRow("list") << "current_list_layout.html" << 9;
     QTest::newRow("list, tme markers") << "current_list_tme_markers.html" << 4;
     QTest::newRow("new table") << "current_new_table_layout.html" << 3;
+    QTest::newRow("list, marker words") << "current_list_marker_words.html" << 8;
+    QTest::newRow("new table, marker words") << "current_table_marker_words.html" << 5;
     QTest::newRow("old table") << "current_old_table_layout.html" << 2;
 }
 
