@@ -1,17 +1,11 @@
 #include "tools/best_sellers.h"
 
 #include "base/abort_flag.h"
-#include "base/dialogs.h"
-#include "base/pump_events.h"
-#include "base/status_panels.h"
 #include "tools/tool_files.h"
-#include "web/date_time_text.h"
-#include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 #include "web/text_helpers.h"
 
-#include <QDateTime>
 #include <QUrl>
 
 #include <algorithm>
@@ -143,60 +137,25 @@ bool BestsellerProductFields(const QString &page, const QString &site, QString &
 
 CollectionOutcome RunBestsellers(ToolRunContext &ctx, const QString &site, const QString &dataDir,
                                  QStringList &records) {
-    ctx.abortFlag.reset();
-    const QDateTime start = QDateTime::currentDateTime();
-    ctx.status.setText(BestsellersPanelCount, QString());
-    ctx.status.setText(BestsellersPanelPhase, QStringLiteral("Collecting Data..."));
-    ctx.status.startProgress(0);
+    ListToolRun run(ctx, BestsellersPanelCount, BestsellersPanelPhase, FileErrorTime::Shown);
     records.clear();
-    const QString categoryPath = SiteFileName(site, dataDir + BestsellersCatsFileName);
-    const QString recordPath = SiteFileName(site, dataDir + BestsellersDataFileName);
-
-    const auto finish = [&](CollectionOutcome outcome) {
-        ctx.status.setText(BestsellersPanelCount,
-                           QStringLiteral("Processing Time: ") + FormatElapsed(start));
-        ctx.status.hideProgress();
-        ctx.status.setText(BestsellersPanelPhase, QStringLiteral("Done"));
-        return outcome;
-    };
-
     const QString index = AsciiLower(ctx.fetcher.HttpGetPage(BestSellersAddress(site)));
     if (ctx.abortFlag.isStopRequested())
-        return finish(CollectionOutcome::Aborted);
+        return run.finish(CollectionOutcome::Aborted);
     const QStringList links = BestsellerCategoryLinks(index, site);
-    QStringList addresses;
-    for (const QString &link : links)
-        addresses.append(link.section(u'^', 1));
-    ctx.status.startProgress(links.size());
-    OrderedPages pages(ctx.fetcher, ctx.abortFlag, PageRoute::Browser, ctx.downloadsInFlight,
-                       addresses);
-    double average = 0;
-    for (int i = 0; i < links.size(); ++i) {
-        if (ctx.abortFlag.isStopRequested())
-            return finish(CollectionOutcome::Aborted);
-        const QDateTime pageStart = QDateTime::currentDateTime();
-        PumpEvents();
-        const QString page = pages.page(i);
+    // The pages keep their letter case; a category without products gets no record.
+    const bool read = run.readPages(PageRoute::Browser, links, [&](int i, const QString &page) {
         QString fields;
         if (BestsellerProductFields(page, site, fields))
             records.append(links.at(i) + fields + u'^');
-        ctx.status.setText(BestsellersPanelPhase,
-                           QStringLiteral("Processing page ") + QString::number(i + 1) +
-                               QStringLiteral(" of ") + QString::number(links.size()));
-        ctx.status.stepProgress();
-        ctx.status.setText(BestsellersPanelCount,
-                           QStringLiteral("Estimated Time Left: ") +
-                               EstimateTimeLeft(links.size() - 1, i, average, pageStart));
-        PumpEvents();
-    }
-    if (ctx.abortFlag.isStopRequested())
-        return finish(CollectionOutcome::Aborted);
-    const QString error = WriteListToolFiles(categoryPath, recordPath, BestsellersHeaders, records);
-    if (!error.isEmpty()) {
-        ctx.dialogs.ShowError(error);
-        return finish(CollectionOutcome::FileError);
-    }
-    return finish(CollectionOutcome::Done);
+        return true;
+    });
+    // A stopped run writes no file, also when the stop came with the last page.
+    if (!read || ctx.abortFlag.isStopRequested())
+        return run.finish(CollectionOutcome::Aborted);
+    return run.finish(run.writeFiles(SiteFileName(site, dataDir + BestsellersCatsFileName),
+                                     SiteFileName(site, dataDir + BestsellersDataFileName),
+                                     BestsellersHeaders, records));
 }
 
 ToolTable BestsellersLayout(bool allCategories) {

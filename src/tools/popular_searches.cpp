@@ -1,17 +1,12 @@
 #include "tools/popular_searches.h"
 
 #include "base/abort_flag.h"
-#include "base/dialogs.h"
 #include "base/pump_events.h"
-#include "base/status_panels.h"
 #include "tools/tool_files.h"
-#include "web/date_time_text.h"
-#include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 #include "web/text_helpers.h"
 
-#include <QDateTime>
 #include <QUrl>
 
 namespace {
@@ -72,60 +67,25 @@ QString PopularTermFields(const QString &lowerCategoryPage) {
 
 CollectionOutcome RunPopularSearches(ToolRunContext &ctx, const QString &site,
                                      const QString &dataDir, QStringList &records) {
-    ctx.abortFlag.reset();
-    const QDateTime start = QDateTime::currentDateTime();
-    ctx.status.setText(PopSearchesPanelCount, QString());
-    ctx.status.setText(PopSearchesPanelPhase, QStringLiteral("Collecting Data..."));
-    ctx.status.startProgress(0);
+    ListToolRun run(ctx, PopSearchesPanelCount, PopSearchesPanelPhase, FileErrorTime::NotShown);
     records.clear();
-    const QString categoryPath = SiteFileName(site, dataDir + PopSearchesCatsFileName);
-    const QString recordPath = SiteFileName(site, dataDir + PopSearchesDataFileName);
     PumpEvents();
-
-    const auto finish = [&](CollectionOutcome outcome) {
-        if (outcome != CollectionOutcome::FileError)
-            ctx.status.setText(PopSearchesPanelCount,
-                               QStringLiteral("Processing Time: ") + FormatElapsed(start));
-        ctx.status.hideProgress();
-        ctx.status.setText(PopSearchesPanelPhase, QStringLiteral("Done"));
-        return outcome;
-    };
-
     const QString hub = AsciiLower(ctx.fetcher.FetchPage(ShoppingHubAddress(site)));
     if (ctx.abortFlag.isStopRequested())
-        return finish(CollectionOutcome::Aborted);
+        return run.finish(CollectionOutcome::Aborted);
     const QStringList links = HubCategoryLinks(hub, site);
-    QStringList addresses;
-    for (const QString &link : links)
-        addresses.append(link.section(u'^', 1));
-    ctx.status.startProgress(links.size());
-    OrderedPages pages(ctx.fetcher, ctx.abortFlag, PageRoute::Reported, ctx.downloadsInFlight,
-                       addresses);
-    double average = 0;
-    for (int i = 0; i < links.size(); ++i) {
+    const bool read = run.readPages(PageRoute::Reported, links, [&](int i, const QString &page) {
+        // A failed download has shown its message and asked for a stop.
         if (ctx.abortFlag.isStopRequested())
-            return finish(CollectionOutcome::Aborted);
-        const QDateTime pageStart = QDateTime::currentDateTime();
-        PumpEvents();
-        const QString page = AsciiLower(pages.page(i));
-        if (ctx.abortFlag.isStopRequested())
-            return finish(CollectionOutcome::Aborted);
-        records.append(links.at(i) + PopularTermFields(page) + u'^');
-        ctx.status.setText(PopSearchesPanelPhase,
-                           QStringLiteral("Processing page ") + QString::number(i + 1) +
-                               QStringLiteral(" of ") + QString::number(links.size()));
-        ctx.status.stepProgress();
-        ctx.status.setText(PopSearchesPanelCount,
-                           QStringLiteral("Estimated Time Left: ") +
-                               EstimateTimeLeft(links.size() - 1, i, average, pageStart));
-        PumpEvents();
-    }
-    const QString error = WriteListToolFiles(categoryPath, recordPath, PopSearchesHeaders, records);
-    if (!error.isEmpty()) {
-        ctx.dialogs.ShowError(error);
-        return finish(CollectionOutcome::FileError);
-    }
-    return finish(CollectionOutcome::Done);
+            return false;
+        records.append(links.at(i) + PopularTermFields(AsciiLower(page)) + u'^');
+        return true;
+    });
+    if (!read)
+        return run.finish(CollectionOutcome::Aborted);
+    return run.finish(run.writeFiles(SiteFileName(site, dataDir + PopSearchesCatsFileName),
+                                     SiteFileName(site, dataDir + PopSearchesDataFileName),
+                                     PopSearchesHeaders, records));
 }
 
 ToolTable PopSearchesLayout(bool allCategories) {

@@ -2,9 +2,12 @@
 
 #include "tools/ordered_pages.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class AbortFlag;
 class Dialogs;
@@ -27,6 +30,40 @@ enum class CollectionOutcome {
     Aborted,    // stopped by Abort or a failed download
     NoListFile, // the category list file is missing
     FileError,  // a data file could not be written; the message was shown
+};
+
+// Whether a list tool's run that ends in a file error still shows its
+// processing time.
+enum class FileErrorTime { Shown, NotShown };
+
+// The frame of a list tool's collection run (popular searches, best sellers)
+// on its page's count and phase panels. Constructing it starts the run: the
+// abort flag is reset, the count panel emptied, the phase panel shows
+// "Collecting Data..." and the progress bar starts at 0.
+class ListToolRun {
+public:
+    // Takes page `index` of the category links; false ends the reading as stopped.
+    using PageTaker = std::function<bool(int index, const QString &page)>;
+
+    ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel, FileErrorTime fileErrorTime);
+
+    // Reads the page of every category link ("name^address") in list order by
+    // `route` and hands it to `take`; after each page the phase panel shows
+    // "Processing page i of n" and the count panel the time left. False when
+    // a stop was requested before a page or `take` refused one.
+    bool readPages(PageRoute route, const QStringList &links, const PageTaker &take);
+    // Writes the category and record files; a failure is shown. Done or FileError.
+    CollectionOutcome writeFiles(const QString &categoryPath, const QString &recordPath,
+                                 const QStringList &headers, const QStringList &records);
+    // Ends the run: the processing time, the progress bar hidden, "Done".
+    CollectionOutcome finish(CollectionOutcome outcome);
+
+private:
+    ToolRunContext &ctx_;
+    int countPanel_;
+    int phasePanel_;
+    FileErrorTime fileErrorTime_;
+    QDateTime start_;
 };
 
 // True for an http or https address on the site's own hosts (the site text
