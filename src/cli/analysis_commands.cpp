@@ -29,14 +29,24 @@ void AddTableArgument(QCommandLineParser &parser, const QString &command, const 
     parser.addPositionalArgument(QStringLiteral("TABLE"), what);
 }
 
-// The output file's type from its name; refused before any work is done.
-QString OutputError(const QCommandLineParser &parser) {
-    return parser.isSet(OutputOption) ? TableOutputError(parser.value(OutputOption)) : QString();
+// Reads the command line of a command on TABLE; the output file's type comes
+// from its name and is refused before any work is done. The exit code when
+// the command ends here, nothing when it goes on.
+std::optional<int> ReadTableCommandLine(QCommandLineParser &parser, const QStringList &arguments) {
+    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
+        return code;
+    if (parser.isSet(OutputOption)) {
+        if (const QString error = TableOutputError(parser.value(OutputOption)); !error.isEmpty())
+            return RefuseInput(error);
+    }
+    return std::nullopt;
 }
 
 // Reads TABLE, a CSV or GRD file as the window saves them. The exit code when
 // it cannot be read, nothing when it was.
-std::optional<int> LoadInputTable(const QString &path, Grid &table, ConsoleDialogs &dialogs) {
+std::optional<int> LoadInputTable(const QCommandLineParser &parser, Grid &table,
+                                  ConsoleDialogs &dialogs) {
+    const QString path = parser.positionalArguments().at(1);
     const TableFileType type = TableFileTypeOfName(path);
     if (type != TableFileType::Csv && type != TableFileType::Grd)
         return RefuseInput(QStringLiteral("TABLE must be a .csv or .grd file."));
@@ -161,15 +171,12 @@ int RunHitsCommand(const QStringList &arguments) {
     AddTableArgument(parser, QStringLiteral("hits"),
                      QStringLiteral("A hot items table saved as CSV or GRD."));
     parser.addOption(OutputOption);
-    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
-        return code;
-    if (const QString error = OutputError(parser); !error.isEmpty())
-        return RefuseInput(error);
+    if (const std::optional<int> code = ReadTableCommandLine(parser, arguments))
+        return *code;
 
     ConsoleDialogs dialogs;
     Grid hotGrid;
-    if (const std::optional<int> code =
-            LoadInputTable(parser.positionalArguments().at(1), hotGrid, dialogs))
+    if (const std::optional<int> code = LoadInputTable(parser, hotGrid, dialogs))
         return *code;
     AbortFlag abortFlag;
     PageFetcher fetcher(abortFlag, dialogs, DefaultCookieFile(), ProxyPolicy::System);
@@ -201,15 +208,12 @@ int RunWordsCommand(const QStringList &arguments) {
     const QCommandLineOption hits{QStringLiteral("hits"),
                                   QStringLiteral("TABLE is a hit counts table: count hits too.")};
     parser.addOptions({hits, OutputOption});
-    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
-        return code;
-    if (const QString error = OutputError(parser); !error.isEmpty())
-        return RefuseInput(error);
+    if (const std::optional<int> code = ReadTableCommandLine(parser, arguments))
+        return *code;
 
     ConsoleDialogs dialogs;
     Grid source;
-    if (const std::optional<int> code =
-            LoadInputTable(parser.positionalArguments().at(1), source, dialogs))
+    if (const std::optional<int> code = LoadInputTable(parser, source, dialogs))
         return *code;
     const bool hitsMode = parser.isSet(hits);
     if (source.cols() > 1 && hitsMode != IsHitCountsTable(source)) {
@@ -245,18 +249,15 @@ int RunFilterCommand(const QStringList &arguments) {
     const FilterCommandOptions o;
     parser.addOptions({o.bids, o.price, o.bin, o.shipping, o.time, o.titleAny, o.titleAll,
                        o.titleExact, o.matchCase, OutputOption});
-    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
-        return code;
-    if (const QString error = OutputError(parser); !error.isEmpty())
-        return RefuseInput(error);
+    if (const std::optional<int> code = ReadTableCommandLine(parser, arguments))
+        return *code;
     FilterOptions options;
     if (const QString error = ReadFilterOptions(parser, o, options); !error.isEmpty())
         return RefuseInput(error);
 
     ConsoleDialogs dialogs;
     Grid hotGrid;
-    if (const std::optional<int> code =
-            LoadInputTable(parser.positionalArguments().at(1), hotGrid, dialogs))
+    if (const std::optional<int> code = LoadInputTable(parser, hotGrid, dialogs))
         return *code;
     if (hotGrid.cols() != HotColumnCount || IsHitCountsTable(hotGrid))
         return RefuseInput(QStringLiteral("TABLE must be a hot items table (seven columns)."));

@@ -86,8 +86,7 @@ int RunCli(const QStringList &arguments) {
         return RunCommand(arguments);
     } catch (const std::exception &error) {
         // The window shows such errors in a box and goes on; a script gets them here.
-        WriteToStandardError(QString::fromLocal8Bit(error.what()));
-        return ExitFailure;
+        return ReportFailure(QString::fromLocal8Bit(error.what()));
     }
 }
 
@@ -147,6 +146,11 @@ int RefuseInput(const QString &message) {
     return ExitBadInput;
 }
 
+int ReportFailure(const QString &message) {
+    WriteToStandardError(message);
+    return ExitFailure;
+}
+
 QString SoldOnlyError(bool soldOnly, bool completed) {
     if (soldOnly && !completed)
         return QStringLiteral("--sold-only applies to completed listings: add --completed.");
@@ -154,10 +158,8 @@ QString SoldOnlyError(bool soldOnly, bool completed) {
 }
 
 int FinishWithTable(const Grid &table, bool noItemsMessageShown) {
-    if (!PrintTable(table)) {
-        WriteToStandardError(QStringLiteral("The rows could not be written to standard output."));
-        return ExitFailure;
-    }
+    if (!PrintTable(table))
+        return ReportFailure(QStringLiteral("The rows could not be written to standard output."));
     if (!table.hasData() && !noItemsMessageShown)
         WriteToStandardError(NoItemsFoundText);
     return ExitSuccess;

@@ -63,6 +63,8 @@ int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, in
 int ExitCodeFor(SearchOutcome outcome);
 // Writes a message to standard error and gives ExitBadInput.
 int RefuseInput(const QString &message);
+// Writes a message to standard error and gives ExitFailure.
+int ReportFailure(const QString &message);
 // The sold-only choice needs completed listings, as in the window, where the
 // box is disabled otherwise. Empty when the combination is fine.
 QString SoldOnlyError(bool soldOnly, bool completed);

@@ -20,10 +20,8 @@ QString TableOutputError(const QString &fileName) {
 int WriteTableOutput(const Grid &table, const QString &fileName, bool noItemsMessageShown) {
     const QString error = WriteTableFile(fileName, ContentOf(table), TableFileTypeOfName(fileName),
                                          TableFileAction::Save);
-    if (!error.isEmpty()) {
-        WriteToStandardError(error);
-        return ExitFailure;
-    }
+    if (!error.isEmpty())
+        return ReportFailure(error);
     if (!table.hasData() && !noItemsMessageShown)
         WriteToStandardError(NoItemsFoundText);
     return ExitSuccess;
@@ -50,19 +48,13 @@ int RunConvertCommand(const QStringList &arguments) {
         return RefuseInput(error);
 
     TableFileRead read = ReadTableFile(in, inType);
-    if (read.status == ReadStatus::NoContent) {
-        WriteToStandardError(FileIsEmptyMessage());
-        return ExitFailure;
-    }
-    if (read.status != ReadStatus::Ok) {
-        WriteToStandardError(read.error);
-        return ExitFailure;
-    }
+    if (read.status == ReadStatus::NoContent)
+        return ReportFailure(FileIsEmptyMessage());
+    if (read.status != ReadStatus::Ok)
+        return ReportFailure(read.error);
     const QString error =
         WriteTableFile(out, read.content, TableFileTypeOfName(out), TableFileAction::Save);
-    if (!error.isEmpty()) {
-        WriteToStandardError(error);
-        return ExitFailure;
-    }
+    if (!error.isEmpty())
+        return ReportFailure(error);
     return ExitSuccess;
 }

@@ -79,15 +79,11 @@ int RunParseCommand(const QStringList &arguments) {
 
     QString page;
     if (const QString error = ReadSavedPage(parser.positionalArguments().at(1), page);
-        !error.isEmpty()) {
-        WriteToStandardError(error);
-        return ExitFailure;
-    }
+        !error.isEmpty())
+        return ReportFailure(error);
     // A page eBay sent instead of results.
-    if (IsBotCheckPage(page) || IsSignInWallPage(page)) {
-        WriteToStandardError(BrowserCheckText);
-        return ExitFailure;
-    }
+    if (IsBotCheckPage(page) || IsSignInWallPage(page))
+        return ReportFailure(BrowserCheckText);
     // Without an option the page tells which rules read it.
     const bool completed = forcedCompleted || (!forcedCurrent && IsCompletedListingsPage(page));
     if (soldOnly && !completed)

@@ -105,17 +105,25 @@ QString CommandLineError(const QCommandLineParser &parser, const SearchOptions &
     return SoldOnlyError(parser.isSet(options.soldOnly), parser.isSet(options.completed));
 }
 
-// The keyword page's input checks, in the window's order; the plan when they pass.
-std::optional<SearchPlan> PlanKeyword(const QCommandLineParser &parser,
-                                      const SearchOptions &options, QString &error) {
-    KeywordSearchInput input;
+// What both search pages hold: the site, the minimum bids, the pages and the
+// three boxes.
+template <typename Input>
+Input PageInput(const QCommandLineParser &parser, const SearchOptions &options) {
+    Input input;
     input.site = parser.value(options.site);
-    input.keyword = parser.value(options.keyword);
     input.minimumBids = parser.value(options.minBids);
     input.pages = parser.value(options.pages);
     input.titlesDesc = parser.isSet(options.titlesDesc);
     input.completed = parser.isSet(options.completed);
     input.soldOnly = parser.isSet(options.soldOnly);
+    return input;
+}
+
+// The keyword page's input checks, in the window's order; the plan when they pass.
+std::optional<SearchPlan> PlanKeyword(const QCommandLineParser &parser,
+                                      const SearchOptions &options, QString &error) {
+    KeywordSearchInput input = PageInput<KeywordSearchInput>(parser, options);
+    input.keyword = parser.value(options.keyword);
     error = KeywordError(input.keyword);
     if (error.isEmpty())
         error = KeywordSearchError(input);
@@ -134,14 +142,8 @@ std::optional<SearchPlan> PlanKeyword(const QCommandLineParser &parser,
 // The category page's input checks; the plan when they pass.
 std::optional<SearchPlan> PlanCategory(const QCommandLineParser &parser,
                                        const SearchOptions &options, QString &error) {
-    CategorySearchInput input;
-    input.site = parser.value(options.site);
+    CategorySearchInput input = PageInput<CategorySearchInput>(parser, options);
     input.categoryNumber = parser.value(options.categoryNumber);
-    input.minimumBids = parser.value(options.minBids);
-    input.pages = parser.value(options.pages);
-    input.titlesDesc = parser.isSet(options.titlesDesc);
-    input.completed = parser.isSet(options.completed);
-    input.soldOnly = parser.isSet(options.soldOnly);
     error = CategorySearchError(input);
     if (!error.isEmpty())
         return std::nullopt;

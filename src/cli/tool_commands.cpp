@@ -158,10 +158,7 @@ int PrintRows(const QStringList &captions, const QList<QStringList> &rows) {
     table.setCaptions(captions);
     if (!rows.isEmpty())
         table.setDataRows(rows);
-    if (PrintTable(table))
-        return ExitSuccess;
-    WriteToStandardError(QStringLiteral("The rows could not be written to standard output."));
-    return ExitFailure;
+    return FinishWithTable(table, true);
 }
 
 // The tree as lines: node number, depth, then the columns of the node text
@@ -195,8 +192,7 @@ int PrintChart(const TreeLines &nodes, int node) {
                            QStringLiteral(" is a subcategory: only the root and the top-level "
                                           "categories have a chart."));
     case StatsResult::Failed:
-        WriteToStandardError(StatsErrorText);
-        return ExitFailure;
+        return ReportFailure(StatsErrorText);
     }
     QList<QStringList> rows;
     for (const ChartBar &bar : stats.bars)
@@ -208,10 +204,9 @@ int NoDataFile(const ToolEntry &tool, const QString &site, const QString &path) 
     const QString missing = tool.tool == Tool::Categories ? NoCategoryFileText
                                                           : QStringLiteral("No ") + tool.what +
                                                                 QStringLiteral(" data file found");
-    WriteToStandardError(missing + QStringLiteral(": ") + QDir::toNativeSeparators(path) +
+    return ReportFailure(missing + QStringLiteral(": ") + QDir::toNativeSeparators(path) +
                          QStringLiteral("\nRun quillory-cli collect ") + tool.name +
                          QStringLiteral(" --site ") + site + QStringLiteral(" first."));
-    return ExitFailure;
 }
 
 int RefuseNode(int node, int nodeCount) {
@@ -226,15 +221,11 @@ int ShowCategories(const ToolEntry &tool, const QString &site, const ToolFiles &
         return NoDataFile(tool, site, files.tree);
     TreeLines nodes;
     QString error;
-    if (!LoadTreeFile(files.tree, nodes, &error)) {
-        WriteToStandardError(error);
-        return ExitFailure;
-    }
-    if (nodes.isEmpty()) {
-        WriteToStandardError(QStringLiteral("The category tree of ") + site +
+    if (!LoadTreeFile(files.tree, nodes, &error))
+        return ReportFailure(error);
+    if (nodes.isEmpty())
+        return ReportFailure(QStringLiteral("The category tree of ") + site +
                              QStringLiteral(" is empty."));
-        return ExitFailure;
-    }
     WriteToStandardError(LastUpdatedText(files.tree));
     if (!node)
         return PrintTree(nodes, {QStringLiteral("Category"), QStringLiteral("Category #"),
@@ -252,10 +243,8 @@ int ShowListTool(const ToolEntry &tool, const QString &site, const ToolFiles &fi
     QStringList records;
     TreeLines nodes;
     QString error;
-    if (!LoadDataList(files.records, records, &error) || !LoadTreeFile(files.tree, nodes, &error)) {
-        WriteToStandardError(error);
-        return ExitFailure;
-    }
+    if (!LoadDataList(files.records, records, &error) || !LoadTreeFile(files.tree, nodes, &error))
+        return ReportFailure(error);
     WriteToStandardError(tool.tool == Tool::Bestsellers
                              ? LastUpdatedText(files.records, BestsellersDatePrefix)
                              : LastUpdatedText(files.records));
@@ -269,12 +258,10 @@ int ShowListTool(const ToolEntry &tool, const QString &site, const ToolFiles &fi
         !records.isEmpty() && (tool.tool == Tool::Bestsellers
                                    ? BestsellersNodeTable(records, *node, site, table, panelText)
                                    : PopSearchesNodeTable(records, *node, table, panelText));
-    if (!shown) {
-        WriteToStandardError(QStringLiteral("Node ") + QString::number(*node) +
+    if (!shown)
+        return ReportFailure(QStringLiteral("Node ") + QString::number(*node) +
                              QStringLiteral(" has no record in ") +
                              QDir::toNativeSeparators(files.records) + u'.');
-        return ExitFailure;
-    }
     return PrintRows(table.captions, table.rows);
 }
 } // namespace
@@ -301,11 +288,9 @@ int RunCollectCommand(const QStringList &arguments) {
         return *code;
 
     const SharedValues values = WindowValues();
-    if (!QDir().mkpath(values.DataDir)) {
-        WriteToStandardError(QStringLiteral("The data folder could not be created: ") +
+    if (!QDir().mkpath(values.DataDir))
+        return ReportFailure(QStringLiteral("The data folder could not be created: ") +
                              QDir::toNativeSeparators(values.DataDir));
-        return ExitFailure;
-    }
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
     // The window's cookie file: a sign-in made there is used here too.
