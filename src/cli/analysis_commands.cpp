@@ -25,7 +25,7 @@ const QCommandLineOption OutputOption{
     QStringLiteral("FILE")};
 
 void AddTableArgument(QCommandLineParser &parser, const QString &command, const QString &what) {
-    parser.addPositionalArgument(command, QStringLiteral("The command."), command);
+    AddCommandArgument(parser, command);
     parser.addPositionalArgument(QStringLiteral("TABLE"), what);
 }
 

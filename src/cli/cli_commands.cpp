@@ -90,6 +90,10 @@ int RunCli(const QStringList &arguments) {
     }
 }
 
+void AddCommandArgument(QCommandLineParser &parser, const QString &command) {
+    parser.addPositionalArgument(command, QStringLiteral("The command."), command);
+}
+
 int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, int positionalCount) {
     // Our own help option: Qt's adds --help-all with Qt's options, which mean
     // nothing to a script.

@@ -52,6 +52,8 @@ int RunShowCommand(const QStringList &arguments);
 
 // Helpers the commands share.
 
+// The command's name as its first positional argument, as the usage line shows it.
+void AddCommandArgument(QCommandLineParser &parser, const QString &command);
 // Adds --help, reads the arguments and checks the number of positional
 // arguments (the command's name included). Returns the exit code when the
 // command ends here (help shown, or a bad command line), -1 when it goes on.

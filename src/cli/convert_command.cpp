@@ -32,8 +32,7 @@ int RunConvertCommand(const QStringList &arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Converts a table file: reads a GRD or CSV file, writes a GRD, CSV, HTML "
                        "or TXT file, each by its extension, as the Save and Open menus do."));
-    parser.addPositionalArgument(QStringLiteral("convert"), QStringLiteral("The command."),
-                                 QStringLiteral("convert"));
+    AddCommandArgument(parser, QStringLiteral("convert"));
     parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("A .grd or .csv file."));
     parser.addPositionalArgument(QStringLiteral("OUT"),
                                  QStringLiteral("A .grd, .csv, .html or .txt file."));

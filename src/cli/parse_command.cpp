@@ -55,8 +55,7 @@ int RunParseCommand(const QStringList &arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Prints the hot items that a search would add from a results page saved "
                        "from a browser: tab-separated columns, a header line first."));
-    parser.addPositionalArgument(QStringLiteral("parse"), QStringLiteral("The command."),
-                                 QStringLiteral("parse"));
+    AddCommandArgument(parser, QStringLiteral("parse"));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The saved results page (at most 64 MB)."));
     const ParseOptions options;

@@ -223,8 +223,7 @@ int RunSearchCommand(const QStringList &arguments) {
         "Runs the Hot Items page's keyword or category search and prints the hot items: "
         "tab-separated columns, a header line first. Progress goes to standard error when it "
         "is a terminal."));
-    parser.addPositionalArgument(QStringLiteral("search"), QStringLiteral("The command."),
-                                 QStringLiteral("search"));
+    AddCommandArgument(parser, QStringLiteral("search"));
     const SearchOptions options;
     parser.addOptions(options.all());
     if (const int code = ReadCommandLine(parser, arguments, 1); code >= 0)

@@ -81,7 +81,7 @@ const QCommandLineOption SiteOption{
     QStringLiteral("SITE")};
 
 void AddToolArgument(QCommandLineParser &parser, const QString &command) {
-    parser.addPositionalArgument(command, QStringLiteral("The command."), command);
+    AddCommandArgument(parser, command);
     parser.addPositionalArgument(QStringLiteral("TOOL"),
                                  QStringLiteral("categories, searches or bestsellers."));
 }
