@@ -69,8 +69,6 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     CatAnItemCountsRB->setChecked(true);
     CatAnPercTotalRB = new QRadioButton(QStringLiteral("Percentage of Total Items"), this);
     CatAnPercTotalRB->setObjectName(QStringLiteral("CatAnPercTotalRB"));
-    row->addWidget(CatAnItemCountsRB);
-    row->addWidget(CatAnPercTotalRB);
     row->addSpacing(12);
     CatAnGetBtn = PageButton(row, QStringLiteral("CatAnGetBtn"), QStringLiteral("Get Data"),
                              QStringLiteral("Extract item counts from ebay"), this);
@@ -85,6 +83,12 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
                                QStringLiteral("Clear all"), this);
     row->addStretch(1);
     CatAnAbortBtn->setEnabled(false);
+    // The chart's choice on a row of its own: beside the buttons it would be
+    // cut at the window's first size.
+    auto *chartRow = new QHBoxLayout;
+    chartRow->addWidget(CatAnItemCountsRB);
+    chartRow->addWidget(CatAnPercTotalRB);
+    chartRow->addStretch(1);
 
     catView = new ToolTreeView(
         {QStringLiteral("Category"), QStringLiteral("Category #"), QStringLiteral("Item Count")},
@@ -92,9 +96,11 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     catView->setObjectName(QStringLiteral("catView"));
     catView->setToolTip(
         QStringLiteral("Click a main category to see a plot of the subcategory item counts."));
-    catView->header()->resizeSection(0, 220);
-    catView->header()->resizeSection(1, 70);
-    catView->header()->resizeSection(2, 80);
+    // Each column at least as wide as its caption.
+    QHeaderView *header = catView->header();
+    header->resizeSection(0, 220);
+    header->resizeSection(1, std::max(70, header->sectionSizeHint(1)));
+    header->resizeSection(2, std::max(80, header->sectionSizeHint(2)));
 
     auto *body = new QSplitter(Qt::Horizontal, this);
     body->addWidget(catView);
@@ -104,6 +110,7 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addLayout(chartRow);
     layout->addWidget(body, 1);
     auto *progress = new ProgressView(CatAnSB, this);
     progress->setObjectName(QStringLiteral("CatAnProgress"));

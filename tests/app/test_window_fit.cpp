@@ -44,6 +44,42 @@ private:
                  qPrintable(widget->objectName() + " lies outside its page"));
     }
 
+    // Every caption of the page in full: buttons, labels and (unless told
+    // otherwise) column headers.
+    static void VerifyReadable(QWidget *page, bool headers = true) {
+        QTRY_VERIFY(page->isVisible());
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            // A radio button or check box also needs room for its mark.
+            const int needed = qobject_cast<QPushButton *>(button) != nullptr
+                                   ? button->fontMetrics().horizontalAdvance(button->text())
+                                   : button->sizeHint().width();
+            QVERIFY2(button->width() >= needed, qPrintable(button->text() + " is cut"));
+            VerifyInside(button, page);
+        }
+        for (QLabel *label : page->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
+                continue;
+            // Also right for rich text, whose markup takes no room.
+            QVERIFY2(label->width() >= label->minimumSizeHint().width(),
+                     qPrintable(label->text() + " is cut"));
+        }
+        for (QHeaderView *header : page->findChildren<QHeaderView *>()) {
+            if (!headers || !header->isVisible())
+                continue;
+            const int margin =
+                header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int section = 0; section < header->count(); ++section) {
+                const QString caption =
+                    header->model()->headerData(section, header->orientation()).toString();
+                QVERIFY2(header->sectionSize(section) - 2 * margin >=
+                             header->fontMetrics().horizontalAdvance(caption),
+                         qPrintable(caption + " does not fit its header"));
+            }
+        }
+    }
+
 private slots:
     void initTestCase() {
         TMainForm::Options options;
@@ -137,7 +173,49 @@ private slots:
         QVERIFY(page->UseHitDataCB->width() >= page->UseHitDataCB->sizeHint().width());
     }
 
+    void toolPagesReadable_data() {
+        QTest::addColumn<int>("page");
+        for (int page = 0; page < form_->ToolsOfficePager->count(); ++page)
+            QTest::newRow(qPrintable(form_->ToolsOfficePager->tabText(page))) << page;
+    }
+    void toolPagesReadable() {
+        QFETCH(int, page);
+        form_->MainOfficePager->setCurrentIndex(2);
+        form_->ToolsOfficePager->setCurrentIndex(page);
+        VerifyReadable(form_->ToolsOfficePager->currentWidget());
+    }
+
+    void searchPagesReadable_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("keyword") << 0;
+        QTest::newRow("category") << 1;
+    }
+    void searchPagesReadable() {
+        QFETCH(int, page);
+        form_->MainOfficePager->setCurrentIndex(1);
+        form_->HotItemsSearchOfficePager->setCurrentIndex(page);
+        VerifyReadable(form_->HotItemsSearchOfficePager->currentWidget());
+    }
+
+    // The hot items columns scroll sideways and the word counts headers
+    // wrap; their own tests above read them.
+    void dataPagesReadable_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("headers");
+        QTest::newRow("hot items") << 0 << false;
+        QTest::newRow("hit counts") << 1 << true;
+        QTest::newRow("word counts") << 2 << false;
+    }
+    void dataPagesReadable() {
+        QFETCH(int, page);
+        QFETCH(bool, headers);
+        form_->MainOfficePager->setCurrentIndex(1);
+        form_->DataPager->setCurrentIndex(page);
+        VerifyReadable(form_->DataPager->currentWidget(), headers);
+    }
+
     void listingsPerPageLabelReadable() {
+        form_->MainOfficePager->setCurrentIndex(1);
         form_->HotItemsSearchOfficePager->setCurrentWidget(form_->categoryPage);
         auto *label = form_->categoryPage->findChild<QLabel *>("CatListingsPerPageLabel");
         QVERIFY(label != nullptr);
