@@ -1,5 +1,6 @@
 #include "search/listing_blocks.h"
 
+#include "search/listing_layout.h"
 #include "web/text_helpers.h"
 
 namespace {
@@ -48,22 +49,26 @@ Span CutPrefixedElementFrom(const FoldedText &page, qsizetype from, QStringView 
     return {from + span.start, from + span.end};
 }
 
+// The markers are the ids of eBay's elements, read as attributes of tags, so
+// that a title holding one does not cut the region there. The cuts start
+// just inside the element's opening tag.
 bool CutNewResultRegion(const FoldedText &page, Span &region) {
-    qsizetype at = FindIn(page.lower, u"id=\"results\"");
-    if (at >= 0) {
-        region = CutPrefixedElementFrom(page, at + 1, u"div");
+    const qsizetype results = FindElementWithAttribute(page, u"id", u"results");
+    if (results >= 0) {
+        region = CutPrefixedElementFrom(page, results + 1, u"div");
         return true;
     }
-    at = FindIn(page.lower, u"sort by");
+    // "Sort by" is the caption of the sort control, above the listings.
+    const qsizetype at = FindIn(page.lower, u"sort by");
     if (at < 0)
         return false;
-    const qsizetype items = FindIn(page.lower, u"resultsetitems", at);
+    const qsizetype items = FindElementWithAttribute(page, u"id", u"resultsetitems", at);
     if (items >= 0) {
         region = CutPrefixedElementFrom(page, items + 1, u"div");
         return true;
     }
-    const qsizetype main = FindIn(page.lower, u"maincontent", at);
-    region = CutElementFrom(page, main < 0 ? at : main, u"div");
+    const qsizetype main = FindElementWithAttribute(page, u"id", u"maincontent", at);
+    region = CutElementFrom(page, main < 0 ? at : main + 1, u"div");
     return true;
 }
 

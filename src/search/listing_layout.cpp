@@ -509,7 +509,12 @@ bool HasElementOfClass(const FoldedText &page, QStringView className) {
 }
 
 bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringView value) {
-    for (qsizetype at = 0; (at = FindIn(page.lower, name, at)) >= 0; ++at) {
+    return FindElementWithAttribute(page, name, value) >= 0;
+}
+
+qsizetype FindElementWithAttribute(const FoldedText &page, QStringView name, QStringView value,
+                                   qsizetype from) {
+    for (qsizetype at = from; (at = FindIn(page.lower, name, at)) >= 0; ++at) {
         const qsizetype eq = at + name.size();
         if (at == 0 || !IsBlank(page.lower[at - 1]) || eq >= page.size() || page.lower[eq] != u'=')
             continue;
@@ -518,12 +523,12 @@ bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringVi
         if (open < 0 || page.lower.sliced(open, at - open).contains(u'>'))
             continue;
         if (value.isEmpty())
-            return true;
+            return open;
         const QStringView found = AttributeValue(page, open, name);
         if (found.size() == value.size() && AsciiLower(found) == value)
-            return true;
+            return open;
     }
-    return false;
+    return -1;
 }
 
 void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, ListingKind kind,

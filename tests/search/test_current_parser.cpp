@@ -21,6 +21,8 @@ private slots:
     void firstPageTotals();
     void regionCleanupRemovesByteLeftovers();
     void regionCutWithoutMarkers();
+    void regionCutIdsInTitles_data();
+    void regionCutIdsInTitles();
     void unixMillisToLocal();
     void midnightShowsDateOnly();
     void localDateFormat_data();
@@ -329,6 +331,36 @@ void TestCurrentParser::regionCutWithoutMarkers() {
     QCOMPARE(listings.size(), 1);
     QCOMPARE(listings[0].item, QString("42"));
     QCOMPARE(listings[0].bids, QString("6"));
+}
+
+void TestCurrentParser::regionCutIdsInTitles_data() {
+    // The region cuts look for the ids of eBay's elements; a title that
+    // spells one out does not cut the region there.
+    QTest::addColumn<QString>("page");
+    const QString rows =
+        "<table><tr><td><div class=\"ttl\"><a href=\"http://www.ebay.com/itm/Lamp/1?pt=L\" "
+        "title=\"Lamp\">%1</a></div></td><td class=\"bids\"><div>3 bids</div></td></tr>"
+        "<tr><td><div class=\"ttl\"><a href=\"http://www.ebay.com/itm/Lamp/2?pt=L\" "
+        "title=\"Lamp\">%2</a></div></td><td class=\"bids\"><div>4 bids</div></td></tr>"
+        "</table>";
+    const QString sortBy = "<div id=\"mainContent\"><div class=\"sort\">Sort by: "
+                           "<a href=\"#\">Best Match</a></div>";
+    QTest::newRow("results id in a title") << sortBy + "<div id=\"ResultSetItems\">" +
+                                                  rows.arg("Lamp id=\"results\" edition", "Lamp") +
+                                                  "</div></div>";
+    QTest::newRow("result set id in a title")
+        << sortBy + "<div class=\"promo\"><a href=\"#\">ResultSetItems</a></div>" +
+               "<div id=\"ResultSetItems\">" + rows.arg("Lamp", "Lamp") + "</div></div>";
+    QTest::newRow("main content id in a title")
+        << sortBy + "<div class=\"rows\">" + rows.arg("Lamp", "MainContent lamp") + "</div></div>";
+}
+
+void TestCurrentParser::regionCutIdsInTitles() {
+    QFETCH(QString, page);
+    QStringList items;
+    for (const HotListing &listing : ReadCurrentListings(FoldedPage(page)))
+        items.append(listing.item + ":" + listing.bids);
+    QCOMPARE(items, QStringList({"1:3", "2:4"}));
 }
 
 void TestCurrentParser::unixMillisToLocal() {
