@@ -3,6 +3,7 @@
 #include "tables/find_bar_view.h"
 #include "tables/grid.h"
 #include "tables/html_cell_delegate.h"
+#include "web/web_address.h"
 
 #include <QDesktopServices>
 #include <QHeaderView>
@@ -86,11 +87,6 @@ void GridView::setLinkOpener(LinkOpener opener) {
     linkOpener_ = std::move(opener);
 }
 
-bool GridView::isWebLink(const QUrl &url) {
-    const QString scheme = url.scheme();
-    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
-}
-
 bool GridView::eventFilter(QObject *watched, QEvent *event) {
     if (watched == table_)
         return tableKeyEvent(event);
@@ -155,6 +151,6 @@ QString GridView::anchorAt(const QPoint &pos) const {
 
 void GridView::openLink(const QString &href) {
     const QUrl url(href.trimmed());
-    if (isWebLink(url) && linkOpener_)
+    if (IsWebAddress(url) && linkOpener_)
         linkOpener_(url);
 }

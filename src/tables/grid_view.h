@@ -34,9 +34,8 @@ public:
     void setColumnWidths(const QList<int> &widths);
 
     // Replaces what a click on a link does (the system browser by default).
-    void setLinkOpener(LinkOpener opener);
     // Only http and https addresses with a host are opened.
-    static bool isWebLink(const QUrl &url);
+    void setLinkOpener(LinkOpener opener);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
