@@ -121,11 +121,11 @@ QString TableBids(const FoldedText &row) {
 }
 
 QString TablePrice(const FoldedText &row) {
-    const QStringView marker = u"itemprop=\"price\"";
-    if (!Has(row, marker))
+    const qsizetype tag = FindElementWithAttribute(row, u"itemprop", u"price");
+    if (tag < 0)
         return QString();
     Cursor c(row);
-    c.through(marker);
+    c.moveTo(tag);
     c.through(u">");
     return Trimmed(c.before(u"</div").text);
 }

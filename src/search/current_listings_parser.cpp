@@ -108,10 +108,11 @@ QString Shipping(const FoldedText &block) {
     return ship.isEmpty() ? QStringLiteral("-") : ship;
 }
 
-// The end time from the "timems" attribute, "-" when its value is not a
-// number. The block must hold the attribute.
-QString TimeFromMillis(const FoldedText &block, const LocalDateTimeFormat &format) {
+// The end time from the "timems" attribute of the tag at `tag`, "-" when its
+// value is not a number.
+QString TimeFromMillis(const FoldedText &block, qsizetype tag, const LocalDateTimeFormat &format) {
     Cursor c(block);
+    c.moveTo(tag);
     c.through(u"timems=");
     c.through(u"\"");
     const QString value = Trimmed(c.before(u"\"").text);
@@ -134,14 +135,19 @@ QString TimeFromTmeText(const FoldedText &block) {
     return text;
 }
 
+// The first tag with a "timems" attribute, -1 when none has one.
+qsizetype TimeMillisTag(const FoldedText &block) {
+    return FindElementWithAttribute(block, u"timems", {});
+}
+
 QString ListTime(const FoldedText &block, const LocalDateTimeFormat &format) {
-    if (Has(block, u"timems="))
-        return TimeFromMillis(block, format);
-    return TimeFromTmeText(block);
+    const qsizetype tag = TimeMillisTag(block);
+    return tag >= 0 ? TimeFromMillis(block, tag, format) : TimeFromTmeText(block);
 }
 
 QString TableTime(const FoldedText &block, const LocalDateTimeFormat &format) {
-    return Has(block, u"timems=") ? TimeFromMillis(block, format) : QStringLiteral("-");
+    const qsizetype tag = TimeMillisTag(block);
+    return tag >= 0 ? TimeFromMillis(block, tag, format) : QStringLiteral("-");
 }
 
 HotListing ReadListBlock(const FoldedText &block, const LocalDateTimeFormat &format) {

@@ -512,25 +512,6 @@ bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringVi
     return FindElementWithAttribute(page, name, value) >= 0;
 }
 
-qsizetype FindElementWithAttribute(const FoldedText &page, QStringView name, QStringView value,
-                                   qsizetype from) {
-    for (qsizetype at = from; (at = FindIn(page.lower, name, at)) >= 0; ++at) {
-        const qsizetype eq = at + name.size();
-        if (at == 0 || !IsBlank(page.lower[at - 1]) || eq >= page.size() || page.lower[eq] != u'=')
-            continue;
-        const qsizetype open = page.lower.lastIndexOf(u'<', at);
-        // Inside a tag: no ">" between its "<" and the attribute.
-        if (open < 0 || page.lower.sliced(open, at - open).contains(u'>'))
-            continue;
-        if (value.isEmpty())
-            return open;
-        const QStringView found = AttributeValue(page, open, name);
-        if (found.size() == value.size() && AsciiLower(found) == value)
-            return open;
-    }
-    return -1;
-}
-
 void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, ListingKind kind,
                           const std::function<void(const HotListing &listing)> &visit) {
     if (CountHeadingTotal(whole) == 0)

@@ -55,10 +55,6 @@ bool HasElementOfClass(const FoldedText &page, QStringView className);
 // Whether an element of the page has the attribute, with the value when one
 // is given (compared in lower case).
 bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringView value = {});
-// The "<" of the first such element whose attribute stands at or after
-// `from`; -1 when there is none.
-qsizetype FindElementWithAttribute(const FoldedText &page, QStringView name, QStringView value,
-                                   qsizetype from = 0);
 
 // Calls `visit` for every listing of a page of that layout, in page order.
 // Placeholder and empty template items are passed over, and so is every

@@ -146,10 +146,12 @@ bool HoldsWord(QStringView value, QStringView word) {
     return false;
 }
 
-// Reads the opening tag whose "<" stands at `open`: true when it has a class
-// attribute holding the word and ends with a ">". `end` is set to where the
-// tag ends (after its ">", or the end of the text).
-bool TagHasClass(QStringView lower, qsizetype open, QStringView word, qsizetype &end) {
+// Reads the opening tag whose "<" stands at `open`, attribute by attribute
+// (quoted values whole): true when `test` (name, value) holds for one of its
+// attributes with a value and the tag ends with a ">". `end` is set to where
+// the tag ends (after its ">", or the end of the text).
+template <typename Test>
+bool TagHasAttribute(QStringView lower, qsizetype open, const Test &test, qsizetype &end) {
     const qsizetype n = lower.size();
     qsizetype i = open + 1;
     while (i < n && !IsBlank(lower[i].unicode()) && lower[i] != u'/' && lower[i] != u'>')
@@ -190,25 +192,26 @@ bool TagHasClass(QStringView lower, qsizetype open, QStringView word, qsizetype 
                 ++i;
             valueEnd = i;
         }
-        if (!found && name == u"class")
-            found = HoldsWord(lower.sliced(valueStart, valueEnd - valueStart), word);
+        if (!found)
+            found = test(name, lower.sliced(valueStart, valueEnd - valueStart));
     }
     end = i + 1;
     return found;
 }
 } // namespace
 
-qsizetype FindElementWithClass(const FoldedText &t, QStringView className, qsizetype from) {
+// The "<" of the first opening tag at or after `from` for which `test`
+// holds. Only the tags that hold `needle` somewhere are read.
+template <typename Test>
+qsizetype FindTag(const FoldedText &t, QStringView needle, qsizetype from, const Test &test) {
     const QStringView lower = t.lower;
-    // Only the tags that hold the name somewhere are read.
-    for (qsizetype at = FindIn(lower, className, from); at >= 0;
-         at = FindIn(lower, className, at + 1)) {
+    for (qsizetype at = FindIn(lower, needle, from); at >= 0; at = FindIn(lower, needle, at + 1)) {
         const qsizetype open = lower.lastIndexOf(u'<', at);
         if (open < from || open + 1 >= lower.size() || lower[open + 1] < u'a' ||
             lower[open + 1] > u'z')
             continue; // text, a closing tag or a comment
         qsizetype end = open;
-        const bool holds = TagHasClass(lower, open, className, end);
+        const bool holds = TagHasAttribute(lower, open, test, end);
         if (at >= end)
             continue; // the name stands in the text after the tag
         if (holds)
@@ -216,6 +219,19 @@ qsizetype FindElementWithClass(const FoldedText &t, QStringView className, qsize
         at = end - 1; // the rest of this tag was read
     }
     return -1;
+}
+
+qsizetype FindElementWithClass(const FoldedText &t, QStringView className, qsizetype from) {
+    return FindTag(t, className, from, [className](QStringView name, QStringView value) {
+        return name == u"class" && HoldsWord(value, className);
+    });
+}
+
+qsizetype FindElementWithAttribute(const FoldedText &t, QStringView name, QStringView value,
+                                   qsizetype from) {
+    return FindTag(t, name, from, [name, value](QStringView found, QStringView foundValue) {
+        return found == name && (value.isEmpty() || foundValue == value);
+    });
 }
 
 FoldedText ElementWithClass(const FoldedText &t, QStringView className, qsizetype from) {

@@ -108,6 +108,13 @@ FoldedText ElementAround(const FoldedText &t, qsizetype at);
 // attribute's value or as part of a longer class name never matches. -1 when
 // there is none.
 qsizetype FindElementWithClass(const FoldedText &t, QStringView className, qsizetype from = 0);
+// The "<" of the first opening tag at or after `from` that has the attribute
+// `name` (lower case) with a value, and that value (compared in lower case)
+// when one is given: id="results", id=Results, timeMs="0". Read as
+// FindElementWithClass reads tags, so the name inside a quoted value or in
+// the text between tags never matches. -1 when there is none.
+qsizetype FindElementWithAttribute(const FoldedText &t, QStringView name, QStringView value = {},
+                                   qsizetype from = 0);
 // That element (ElementAt); empty when there is none.
 FoldedText ElementWithClass(const FoldedText &t, QStringView className, qsizetype from = 0);
 

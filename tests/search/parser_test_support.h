@@ -64,7 +64,7 @@ inline QStringList MarkerWordTitles(const QString &fixture) {
         {"current_list_marker_words.html",
          {"Brass lamp", "Relationship advice, Free shipping", "TTL logic chip 74LS00",
           "PRC army badge", "lvformat lvprice lvshipping lvtitle", "item-status sold",
-          "Bids welcome, 3 bids lot", "Ship in a bottle"}},
+          "Bids welcome, 3 bids lot", "Ship in a bottle", "Lamp timeMs=5 edition"}},
         {"current_table_marker_words.html",
          {"Brass lamp", "PRC army badge", "Lot of bids welcome", "TTL logic chip 74LS00",
           "Relationship advice, Free shipping"}},
@@ -74,7 +74,7 @@ inline QStringList MarkerWordTitles(const QString &fixture) {
           "Bids welcome, 3 bids lot"}},
         {"completed_table_marker_words.html",
          {"Brass lamp", "TTL logic chip, buy it now", "Relationship advice, Free shipping",
-          "Item-status sold sign", "Lot of bids welcome"}},
+          "Item-status sold sign", "Lot of bids welcome", "Lamp itemprop=\"price\" sign"}},
     };
     return titles.value(fixture);
 }

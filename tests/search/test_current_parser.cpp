@@ -241,7 +241,7 @@ void TestCurrentParser::listingCounts_data() {
     QTest::newRow("list") << "current_list_layout.html" << 9;
     QTest::newRow("list, tme markers") << "current_list_tme_markers.html" << 4;
     QTest::newRow("new table") << "current_new_table_layout.html" << 3;
-    QTest::newRow("list, marker words") << "current_list_marker_words.html" << 8;
+    QTest::newRow("list, marker words") << "current_list_marker_words.html" << 9;
     QTest::newRow("new table, marker words") << "current_table_marker_words.html" << 5;
     QTest::newRow("old table") << "current_old_table_layout.html" << 2;
 }

@@ -43,6 +43,8 @@ private slots:
     void elementWithClass_data();
     void elementWithClass();
     void elementAt();
+    void elementWithAttribute_data();
+    void elementWithAttribute();
 };
 
 void TestMarkupScanner::elementScansMatchReference() {
@@ -244,6 +246,41 @@ void TestMarkupScanner::elementWithClass() {
     QCOMPARE(at, element.isEmpty() ? -1 : html.indexOf(element));
     if (at >= 0)
         QCOMPARE(FindElementWithClass(page, u"tme", at + 1), -1);
+}
+
+void TestMarkupScanner::elementWithAttribute_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("value"); // empty: any value
+    QTest::addColumn<int>("tag");       // the "<" found, -1: none
+    QTest::newRow("quoted value") << "<p><div id=\"Results\" class=\"results\">"
+                                  << "results" << 3;
+    QTest::newRow("unquoted value, blanks around =") << "<div class=a ID = results>"
+                                                     << "results" << 0;
+    QTest::newRow("any value") << "<b><span class=\"timeMs\" timeMs=\"0\">"
+                               << "" << 3;
+    QTest::newRow("other value") << "<div id=\"results2\"><div id=\"results\">"
+                                 << "results" << 19;
+    QTest::newRow("inside another attribute's value")
+        << "<a title=\"Lamp id=results timeMs=5\" href='?id=results'>id=results</a>"
+        << "results" << -1;
+    QTest::newRow("in the text between tags") << "<p>id=\"results\" timems=\"1\"</p>"
+                                              << "" << -1;
+    QTest::newRow("part of a longer name") << "<div data-id=\"results\" idx=results>"
+                                           << "results" << -1;
+    QTest::newRow("closing tag") << "</div id=\"results\">"
+                                 << "results" << -1;
+}
+
+void TestMarkupScanner::elementWithAttribute() {
+    QFETCH(QString, html);
+    QFETCH(QString, value);
+    QFETCH(int, tag);
+    const FoldedPage page(html);
+    // "id" for the rows with a value, "timems" for the others.
+    const QStringView name = value.isEmpty() ? QStringView(u"timems") : QStringView(u"id");
+    QCOMPARE(FindElementWithAttribute(page, name, value), qsizetype(tag));
+    if (tag >= 0)
+        QCOMPARE(FindElementWithAttribute(page, name, value, tag + 1), qsizetype(-1));
 }
 
 void TestMarkupScanner::elementAt() {
