@@ -137,7 +137,7 @@ bool BestsellerProductFields(const QString &page, const QString &site, QString &
 
 CollectionOutcome RunBestsellers(ToolRunContext &ctx, const QString &site, const QString &dataDir,
                                  QStringList &records) {
-    ListToolRun run(ctx, BestsellersPanelCount, BestsellersPanelPhase, FileErrorTime::Shown);
+    ListToolRun run(ctx, BestsellersPanelCount, BestsellersPanelPhase);
     records.clear();
     const QString index = AsciiLower(ctx.fetcher.HttpGetPage(BestSellersAddress(site)));
     if (ctx.abortFlag.isStopRequested())

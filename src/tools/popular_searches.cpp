@@ -67,7 +67,7 @@ QString PopularTermFields(const QString &lowerCategoryPage) {
 
 CollectionOutcome RunPopularSearches(ToolRunContext &ctx, const QString &site,
                                      const QString &dataDir, QStringList &records) {
-    ListToolRun run(ctx, PopSearchesPanelCount, PopSearchesPanelPhase, FileErrorTime::NotShown);
+    ListToolRun run(ctx, PopSearchesPanelCount, PopSearchesPanelPhase);
     records.clear();
     PumpEvents();
     const QString hub = AsciiLower(ctx.fetcher.FetchPage(ShoppingHubAddress(site)));

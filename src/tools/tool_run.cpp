@@ -11,9 +11,8 @@
 
 #include <QUrl>
 
-ListToolRun::ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel,
-                         FileErrorTime fileErrorTime)
-    : ctx_(ctx), countPanel_(countPanel), phasePanel_(phasePanel), fileErrorTime_(fileErrorTime) {
+ListToolRun::ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel)
+    : ctx_(ctx), countPanel_(countPanel), phasePanel_(phasePanel) {
     ctx_.abortFlag.reset();
     start_ = QDateTime::currentDateTime();
     ctx_.status.setText(countPanel_, QString());
@@ -57,7 +56,7 @@ CollectionOutcome ListToolRun::writeFiles(const QString &categoryPath, const QSt
 }
 
 CollectionOutcome ListToolRun::finish(CollectionOutcome outcome) {
-    if (outcome != CollectionOutcome::FileError || fileErrorTime_ == FileErrorTime::Shown)
+    if (outcome != CollectionOutcome::FileError)
         ctx_.status.setText(countPanel_,
                             QStringLiteral("Processing Time: ") + FormatElapsed(start_));
     ctx_.status.hideProgress();

@@ -32,10 +32,6 @@ enum class CollectionOutcome {
     FileError,  // a data file could not be written; the message was shown
 };
 
-// Whether a list tool's run that ends in a file error still shows its
-// processing time.
-enum class FileErrorTime { Shown, NotShown };
-
 // The frame of a list tool's collection run (popular searches, best sellers)
 // on its page's count and phase panels. Constructing it starts the run: the
 // abort flag is reset, the count panel emptied, the phase panel shows
@@ -45,7 +41,7 @@ public:
     // Takes page `index` of the category links; false ends the reading as stopped.
     using PageTaker = std::function<bool(int index, const QString &page)>;
 
-    ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel, FileErrorTime fileErrorTime);
+    ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel);
 
     // Reads the page of every category link ("name^address") in list order by
     // `route` and hands it to `take`; after each page the phase panel shows
@@ -55,14 +51,14 @@ public:
     // Writes the category and record files; a failure is shown. Done or FileError.
     CollectionOutcome writeFiles(const QString &categoryPath, const QString &recordPath,
                                  const QStringList &headers, const QStringList &records);
-    // Ends the run: the processing time, the progress bar hidden, "Done".
+    // Ends the run: the processing time (not after a file error, whose
+    // message says what happened), the progress bar hidden, "Done".
     CollectionOutcome finish(CollectionOutcome outcome);
 
 private:
     ToolRunContext &ctx_;
     int countPanel_;
     int phasePanel_;
-    FileErrorTime fileErrorTime_;
     QDateTime start_;
 };
 

@@ -57,6 +57,8 @@ private slots:
     void bestSellersRun_data();
     void bestSellersRun();
     void bestSellersAbortKeepsOldFiles();
+    void listToolFileErrorEndsWithoutProcessingTime_data();
+    void listToolFileErrorEndsWithoutProcessingTime();
     void bestSellersTablesAndSorting();
 
 private:
@@ -436,6 +438,35 @@ void TestToolRuns::bestSellersRun() {
                           "Processing page 3 of 3", "Done"}));
     QVERIFY(!requested().contains("http://other.example/ctg/away"));
     QVERIFY(!requested().contains("http://www.ebay.com/ctg/nope"));
+}
+
+void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime_data() {
+    QTest::addColumn<bool>("bestSellers");
+    QTest::newRow("popular searches") << false;
+    QTest::newRow("best sellers") << true;
+}
+
+// The files cannot be written (the data folder is gone): the error is shown
+// once, the page is restored with "Done" and no processing time.
+void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime() {
+    QFETCH(bool, bestSellers);
+    AddBestsellersRoutes(server_);
+    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
+    const QString missingFolder = dir_.filePath("gone") + "/";
+    QStringList records;
+    ToolRunContext ctx = context(4);
+    const CollectionOutcome outcome = bestSellers
+                                          ? RunBestsellers(ctx, SiteUS, missingFolder, records)
+                                          : RunPopularSearches(ctx, SiteUS, missingFolder, records);
+    QCOMPARE(outcome, CollectionOutcome::FileError);
+    QCOMPARE(dialogs_.messages.size(), 1);
+    const int count = bestSellers ? BestsellersPanelCount : PopSearchesPanelCount;
+    const int phase = bestSellers ? BestsellersPanelPhase : PopSearchesPanelPhase;
+    QVERIFY2(!status_->text(count).startsWith("Processing Time"), qPrintable(status_->text(count)));
+    QCOMPARE(status_->text(phase), QString("Done"));
+    QVERIFY(!status_->progressVisible());
 }
 
 void TestToolRuns::bestSellersAbortKeepsOldFiles() {
