@@ -278,6 +278,31 @@ private slots:
         QVERIFY(server_.requests().isEmpty());
     }
 
+    // The demo's routes answer every tool's Get Data on ebay.com.
+    void demoRoutesServeTheTools_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("line");
+        // The test's list file has three subcategories, each counting the
+        // demo search page's 9 listings.
+        QTest::newRow("categories") << "categories"
+                                    << "0\t0\tAll Categories\t\t27";
+        QTest::newRow("searches") << "searches"
+                                  << "3\t0\thome and garden";
+        QTest::newRow("bestsellers") << "bestsellers"
+                                     << "2\t0\tcameras and photo: lenses";
+    }
+    void demoRoutesServeTheTools() {
+        QFETCH(QString, tool);
+        QFETCH(QString, line);
+        QString error;
+        QVERIFY2(server_.loadRouteFile(FixturePath("demo/routes.txt"), &error), qPrintable(error));
+        const CliResult collect = cli_.run({"collect", tool, "--site", "ebay.com"});
+        QVERIFY2(collect.exitCode == 0, qPrintable(collect.err));
+        const CliResult show = cli_.run({"show", tool, "--site", "ebay.com"});
+        QCOMPARE(show.exitCode, 0);
+        QVERIFY2(show.lines().contains(line), qPrintable(show.out));
+    }
+
     void showWithoutData_data() {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("site");
