@@ -207,16 +207,25 @@ qsizetype FindTag(const FoldedText &t, QStringView needle, qsizetype from, const
     const QStringView lower = t.lower;
     for (qsizetype at = FindIn(lower, needle, from); at >= 0; at = FindIn(lower, needle, at + 1)) {
         const qsizetype open = lower.lastIndexOf(u'<', at);
-        if (open < from || open + 1 >= lower.size() || lower[open + 1] < u'a' ||
-            lower[open + 1] > u'z')
-            continue; // text, a closing tag or a comment
-        qsizetype end = open;
-        const bool holds = TagHasAttribute(lower, open, test, end);
-        if (at >= end)
-            continue; // the name stands in the text after the tag
-        if (holds)
-            return open;
-        at = end - 1; // the rest of this tag was read
+        if (open >= from && open + 1 < lower.size() && lower[open + 1] >= u'a' &&
+            lower[open + 1] <= u'z') {
+            qsizetype end = open;
+            const bool holds = TagHasAttribute(lower, open, test, end);
+            if (at < end) {
+                if (holds)
+                    return open;
+                at = end - 1; // the rest of this tag was read
+                continue;
+            }
+        }
+        // The name stands in text, in a closing tag or a comment, or in a tag
+        // that starts before `from`; so does every later one up to the next
+        // "<". The search goes on from there, so that a long script full of
+        // the name is not walked back over once for each of them.
+        const qsizetype next = lower.indexOf(u'<', at + 1);
+        if (next < 0)
+            break;
+        at = next - 1;
     }
     return -1;
 }

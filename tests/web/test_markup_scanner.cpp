@@ -233,6 +233,17 @@ void TestMarkupScanner::elementWithClass_data() {
                                              << "";
     QTest::newRow("tag cut short") << "<p class=\"tme"
                                    << "";
+    // Names in text are passed over up to the next "<": a tag right there
+    // is still read.
+    QTest::newRow("names in text, the tag right after")
+        << "<script>x tme tme class=\"tme\" tme</script><i class=tme>y</i>"
+        << "<i class=tme>y</i>";
+    QTest::newRow("names in a closing tag and a comment, the tag right after")
+        << "</p class=\"tme\" tme><!-- tme tme --><b class=\"tme\">z</b>"
+        << "<b class=\"tme\">z</b>";
+    QTest::newRow("names after a tag without it, the tag right after")
+        << "<p class=a>tme tme<i class=tme>y</i></p>"
+        << "<i class=tme>y</i>";
     QTest::newRow("empty") << ""
                            << "";
 }
@@ -269,6 +280,9 @@ void TestMarkupScanner::elementWithAttribute_data() {
                                            << "results" << -1;
     QTest::newRow("closing tag") << "</div id=\"results\">"
                                  << "results" << -1;
+    QTest::newRow("script full of the name, the tag right after")
+        << "<script>[{\"id\":1},{\"id\":\"results\"}, id=results]</script><div id=results>"
+        << "results" << 56;
 }
 
 void TestMarkupScanner::elementWithAttribute() {
