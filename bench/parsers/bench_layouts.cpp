@@ -148,22 +148,76 @@ void BM_ReadSCardListings(benchmark::State &state) {
     }
     Report(state, page, rows);
 }
+
+// Folding alone: the copy ParseSCardPage makes before reading. Its time per
+// MB rises once the page and its copy no longer fit the caches.
+void BM_FoldSCardPage(benchmark::State &state) {
+    const QString &page = Page(int(state.range(0)));
+    for (auto _ : state) {
+        const FoldedPage folded(page);
+        benchmark::DoNotOptimize(folded.view().lower.data());
+    }
+    Report(state, page, 0);
+}
+
+// An attribute looked up past an inline script of JSON data, as pages carry
+// them: every "id" of the script is text between tags and must be passed
+// over at little cost. 2,000 to 32,000 records: about 60 KB to 1 MB.
+void BM_FindAttributeAfterScript(benchmark::State &state) {
+    QString page = QStringLiteral("<html><body><script type=\"application/json\">[");
+    for (int i = 0; i < state.range(0); ++i)
+        page += QStringLiteral("{\"id\":%1,\"name\":\"item %1\"},").arg(i);
+    page += QStringLiteral("{}]</script><div id=\"results\">x</div></body></html>");
+    const FoldedPage folded(page);
+    qsizetype found = -1;
+    for (auto _ : state) {
+        found = FindElementWithAttribute(folded, u"id", u"results");
+        benchmark::DoNotOptimize(found);
+    }
+    if (found < 0)
+        state.SkipWithError("the results element was not found");
+    state.SetComplexityN(page.size());
+    state.counters["page_KB"] = double(page.size()) / 1024;
+}
 } // namespace
 
-// 20 to 120 listings: about 1 to 6 MB.
+// 20 to 160 listings: about 1 to 8 MB (20, 40, 80, 160 double the page;
+// 60 is the usual 3 MB page).
 BENCHMARK(BM_ParseSCardPage)
     ->Arg(20)
     ->Arg(40)
     ->Arg(60)
+    ->Arg(80)
     ->Arg(120)
+    ->Arg(160)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadSCardListings)
     ->Arg(20)
     ->Arg(40)
     ->Arg(60)
+    ->Arg(80)
     ->Arg(120)
+    ->Arg(160)
     ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+BENCHMARK(BM_FoldSCardPage)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(60)
+    ->Arg(80)
+    ->Arg(120)
+    ->Arg(160)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_FindAttributeAfterScript)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();
