@@ -313,6 +313,9 @@ void CategoryAnalysisPage::showStats(const CategoryStats &stats) {
     Series1->clear();
     chartLabels_.clear();
     auto *set = new QBarSet(QString());
+    // The theme draws bar labels in white, made to sit inside the bars; above
+    // them, on the white plot, they would not show.
+    set->setLabelColor(CatChart->axes(Qt::Vertical).value(0)->labelsColor());
     double greatest = 0;
     for (const ChartBar &bar : stats.bars) {
         set->append(bar.value);
@@ -326,8 +329,13 @@ void CategoryAnalysisPage::showStats(const CategoryStats &stats) {
         xAxis->clear();
         xAxis->append(chartLabels_);
     }
-    if (auto *yAxis = qobject_cast<QValueAxis *>(CatChart->axes(Qt::Vertical).value(0)))
+    if (auto *yAxis = qobject_cast<QValueAxis *>(CatChart->axes(Qt::Vertical).value(0))) {
+        // Room above the tallest bar for its label, and ticks at round values.
         yAxis->setRange(0, greatest > 0 ? greatest * 1.1 : 1);
+        yAxis->applyNiceNumbers();
+        yAxis->setLabelFormat(CatAnPercTotalRB->isChecked() ? QStringLiteral("%.1f")
+                                                            : QStringLiteral("%.0f"));
+    }
     LargestLabel->setText(stats.largestText);
     SmallestLabel->setText(stats.smallestText);
     AverageLabel->setText(stats.averageText);

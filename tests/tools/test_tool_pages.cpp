@@ -14,6 +14,8 @@
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 
 #include <memory>
@@ -142,6 +145,14 @@ void TestToolPages::categoryAnalysisRunTreeChartAndStats() {
     QVERIFY(page.CatAnSB->text(CatAnPanelPhase).startsWith("Data last updated: "));
     QVERIFY(page.CatChart->titleFont().bold());
     QCOMPARE(page.CatChart->titleFont().pointSize(), 12);
+    // Each bar's value is written above it, readable on the plot.
+    QVERIFY(page.Series1->isLabelsVisible());
+    QCOMPARE(page.CatChart->theme(), QChart::ChartThemeLight); // a white plot
+    const QColor label = page.Series1->barSets().value(0)->labelColor();
+    QVERIFY2(qGray(label.rgb()) < 128, qPrintable(label.name()));
+    auto *yAxis = qobject_cast<QValueAxis *>(page.CatChart->axes(Qt::Vertical).value(0));
+    QVERIFY(yAxis != nullptr);
+    QVERIFY(yAxis->max() > 2300);
 
     page.CatAnPercTotalRB->setChecked(true);
     page.catViewClick(1);
