@@ -3,10 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QToolTip>
 
 namespace {
 constexpr int IndexRole = Qt::UserRole + 1;
@@ -75,6 +77,32 @@ QString ToolTreeView::RenderableHtml(const QString &text) {
     html.replace(QStringLiteral("\"clGreen\""), QStringLiteral("\"green\""), Qt::CaseInsensitive);
     html.replace(QStringLiteral("\"clBlack\""), QStringLiteral("\"black\""), Qt::CaseInsensitive);
     return QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>");
+}
+
+QString ToolTreeView::cutCellText(const QModelIndex &index) const {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return QString();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    if (itemDelegateForIndex(index)->sizeHint(option, index).width() <= option.rect.width())
+        return QString();
+    QTextDocument doc;
+    doc.setHtml(RenderableHtml(text));
+    return doc.toPlainText();
+}
+
+bool ToolTreeView::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (const QString text = cutCellText(index); !text.isEmpty()) {
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 void ToolTreeView::clearNodes() {

@@ -26,6 +26,9 @@ public:
 
     // A node text with its named colours turned into ones a rich text knows.
     static QString RenderableHtml(const QString &text);
+    // The whole text, without markup, of a cell its column cuts short (shown
+    // as its tooltip); empty when the cell shows all of it.
+    QString cutCellText(const QModelIndex &index) const;
 
 signals:
     // A click that fell on a node, with the node's depth-first index.
@@ -35,6 +38,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     TreeLines nodes_;

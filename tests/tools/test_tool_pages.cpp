@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +66,7 @@ private slots:
     void categoryAnalysisSaveClearAndExpand();
     void categoryAnalysisStartUpOrderAndSiteChange();
     void categoryAnalysisMalformedTree();
+    void cutTreeCellsShowTheirTextAsTooltip();
     void popularSearchesRunClicksAndSiteChange();
     void listPagesSurviveMalformedFiles_data();
     void listPagesSurviveMalformedFiles();
@@ -255,6 +257,24 @@ void TestToolPages::categoryAnalysisMalformedTree() {
     QCOMPARE(page.catView->nodes().size(), 2);
     page.catViewClick(0);
     QCOMPARE(dialogs_.texts(), QStringList({StatsErrorText}));
+}
+
+// A node its column cuts short shows its whole text, without the markup, as
+// a tooltip; one that fits shows none.
+void TestToolPages::cutTreeCellsShowTheirTextAsTooltip() {
+    ToolTreeView tree({"Category", "Category #", "Item Count"});
+    tree.setNodes(
+        {{0, CatRootText(12)}, {1, CatTopText(1, "Clothing, Shoes & Accessories", "11450", "12")}});
+    tree.expandTopNode();
+    tree.resize(400, 200);
+    tree.header()->resizeSection(0, 120);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    const QModelIndex clothing = tree.indexFromItem(tree.itemAtIndex(1), 0);
+    QCOMPARE(tree.cutCellText(clothing), QString("1: Clothing, Shoes & Accessories"));
+    QCOMPARE(tree.cutCellText(tree.indexFromItem(tree.itemAtIndex(1), 1)), QString());
+    tree.header()->resizeSection(0, 380);
+    QCOMPARE(tree.cutCellText(clothing), QString());
 }
 
 void TestToolPages::popularSearchesRunClicksAndSiteChange() {
