@@ -121,18 +121,6 @@ bool ListHas(QStringView list, QStringView token) {
     return false;
 }
 
-// The first element at or after `from` that has a class of the list; its
-// tag's "<", -1 when there is none.
-qsizetype FindClass(const FoldedText &t, QStringView className, qsizetype from = 0) {
-    for (qsizetype at = from; (at = FindIn(t.lower, className, at)) >= 0; ++at) {
-        qsizetype tag = -1;
-        if (ClassTokenEnd(t.lower, at) == at + className.size() &&
-            StartsClassToken(t.lower, at, &tag))
-            return tag;
-    }
-    return -1;
-}
-
 // The class attribute's value of a tag that starts at `tagStart` (lower
 // case), for tests of further classes of the same element.
 QStringView ClassValue(const FoldedText &t, qsizetype tagStart) {
@@ -200,7 +188,8 @@ QString TextWithout(const FoldedText &element, QStringView noise) {
             qsizetype end = noise.indexOf(u' ', from);
             if (end < 0)
                 end = noise.size();
-            const qsizetype found = FindClass(element, noise.sliced(from, end - from), at);
+            const qsizetype found =
+                FindElementWithClass(element, noise.sliced(from, end - from), at);
             if (found >= 0 && (next < 0 || found < next)) {
                 next = found;
                 nextEnd = found + CardElement(element, found).size();
@@ -331,7 +320,8 @@ QString ItemNumber(const FoldedText &page, qsizetype cardTag, const QString &lin
 QString PriceText(const FoldedText &page, const CardElements &card) {
     for (const qsizetype tag : card.prices) {
         const FoldedText element = CardElement(page, tag);
-        if (!ListHas(ClassValue(page, tag), StruckClass) && FindClass(element, StruckClass) < 0)
+        if (!ListHas(ClassValue(page, tag), StruckClass) &&
+            FindElementWithClass(element, StruckClass) < 0)
             return ElementTextOf(element);
     }
     return card.prices.isEmpty() ? QString()
@@ -374,8 +364,9 @@ RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
 // "Sold  Nov 20, 2025" -> the date; sold when the caption is marked positive.
 void ReadCaption(const FoldedText &page, qsizetype tag, HotListing &listing) {
     const FoldedText caption = CardElement(page, tag);
-    listing.sold = FindClass(caption, SoldClass) >= 0 || ListHas(ClassValue(page, tag), SoldClass);
-    if (!listing.sold && FindClass(caption, UnsoldClass) < 0 &&
+    listing.sold =
+        FindElementWithClass(caption, SoldClass) >= 0 || ListHas(ClassValue(page, tag), SoldClass);
+    if (!listing.sold && FindElementWithClass(caption, UnsoldClass) < 0 &&
         !ListHas(ClassValue(page, tag), UnsoldClass))
         return;
     const QString text = ElementTextOf(caption);
@@ -461,7 +452,7 @@ const LayoutMarkers *LayoutOfItem(const FoldedText &page, qsizetype tag) {
 } // namespace
 
 const LayoutMarkers *DetectListingLayout(const FoldedText &page) {
-    const qsizetype results = FindClass(page, ResultsListClass);
+    const qsizetype results = FindElementWithClass(page, ResultsListClass);
     if (results < 0)
         return nullptr;
     for (qsizetype at = results; (at = FindIn(page.lower, u"<li", at)) >= 0; ++at) {
@@ -486,12 +477,13 @@ bool LayoutPageShowsEndedListings(const FoldedText &page, const LayoutMarkers &l
         return false;
     };
     const auto markedCaption = [&page](QStringView className) {
-        for (qsizetype from = 0, tag; (tag = FindClass(page, className, from)) >= 0;) {
+        for (qsizetype from = 0, tag; (tag = FindElementWithClass(page, className, from)) >= 0;) {
             const QStringView classes = ClassValue(page, tag);
             if (ListHas(classes, SoldClass) || ListHas(classes, UnsoldClass))
                 return true;
             const FoldedText caption = ElementAt(page, tag);
-            if (FindClass(caption, SoldClass) >= 0 || FindClass(caption, UnsoldClass) >= 0)
+            if (FindElementWithClass(caption, SoldClass) >= 0 ||
+                FindElementWithClass(caption, UnsoldClass) >= 0)
                 return true;
             // On past this tag's class attribute.
             from = page.lower.indexOf(u'>', tag);
@@ -500,12 +492,14 @@ bool LayoutPageShowsEndedListings(const FoldedText &page, const LayoutMarkers &l
         }
         return false;
     };
-    const auto present = [&page](QStringView className) { return FindClass(page, className) >= 0; };
+    const auto present = [&page](QStringView className) {
+        return FindElementWithClass(page, className) >= 0;
+    };
     return eachClass(layout.caption, markedCaption) || eachClass(layout.endedDate, present);
 }
 
 bool HasElementOfClass(const FoldedText &page, QStringView className) {
-    return FindClass(page, className) >= 0;
+    return FindElementWithClass(page, className) >= 0;
 }
 
 bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringView value) {
@@ -516,14 +510,14 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
                           const std::function<void(const HotListing &listing)> &visit) {
     if (CountHeadingTotal(whole) == 0)
         return;
-    const qsizetype results = FindClass(whole, ResultsListClass);
+    const qsizetype results = FindElementWithClass(whole, ResultsListClass);
     if (results < 0)
         return;
     // The result list on: the clean-up of pages read one byte per character
     // applies as on every result page.
     const ResultRegion region(whole, Span{results, whole.size()});
     const FoldedText page = region.view();
-    qsizetype stop = FindClass(page, FewerWordsClass);
+    qsizetype stop = FindElementWithClass(page, FewerWordsClass);
     if (stop < 0)
         stop = page.size();
 
@@ -564,7 +558,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
 }
 
 std::optional<int> CountHeadingTotal(const FoldedText &page) {
-    const qsizetype heading = FindClass(page, CountHeadingClass);
+    const qsizetype heading = FindElementWithClass(page, CountHeadingClass);
     if (heading < 0)
         return std::nullopt;
     const QString text = ElementTextOf(CardElement(page, heading));
