@@ -171,7 +171,7 @@ void FillFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now,
             if (!wanted.isEmpty() && !wanted.value(c))
                 cleaned.append(QString());
             else if (c == titleColumn)
-                cleaned.append(Trimmed(StripTags(cell)));
+                cleaned.append(Trimmed(ShownText(cell)));
             else if (c == timeColumn)
                 cleaned.append(TimeMinutes(cell, now, format));
             else

@@ -5,6 +5,7 @@
 #include "base/pump_events.h"
 #include "base/status_panels.h"
 #include "tables/grid.h"
+#include "web/text_helpers.h"
 
 #include <QCollator>
 #include <QHash>
@@ -103,9 +104,11 @@ QStringList TitleWords(const QString &titleCell) {
     QStringList words;
     if (close < 0)
         return words;
+    // The title as it shows: "&lt;" is a "<", not the word "lt".
+    const QString title = DecodeHtmlEntities(text.left(close).toString());
     QString word;
-    for (qsizetype i = 0; i <= close; ++i) {
-        const ushort u = i < close ? text[i].unicode() : ' ';
+    for (qsizetype i = 0; i <= title.size(); ++i) {
+        const ushort u = i < title.size() ? title[i].unicode() : ' ';
         if (u >= 'A' && u <= 'Z') {
             word.append(QChar(u + ('a' - 'A')));
         } else if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u > 0xFF) {

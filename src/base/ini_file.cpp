@@ -11,6 +11,7 @@ constexpr qint64 MaxIniSize = 4 * 1024 * 1024;
 
 bool IniFile::load(const QString &path) {
     sections_.clear();
+    sectionIndex_.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxIniSize)
         return false;
@@ -20,6 +21,7 @@ bool IniFile::load(const QString &path) {
 
 void IniFile::parse(const QByteArray &bytes) {
     sections_.clear();
+    sectionIndex_.clear();
     Section *current = nullptr;
     const QList<QByteArray> lines = bytes.split('\n');
     for (const QByteArray &raw : lines) {
@@ -34,8 +36,9 @@ void IniFile::parse(const QByteArray &bytes) {
         if (current == nullptr || eq <= 0)
             continue;
         const QString key = line.left(eq).trimmed();
-        if (!hasKey(current->name, key))
-            current->entries.append({key, line.mid(eq + 1)});
+        // The first of repeated keys counts.
+        if (!current->find(key))
+            setEntry(*current, key, line.mid(eq + 1));
     }
 }
 
@@ -54,44 +57,45 @@ QString IniFile::save(const QString &path) const {
     return WriteFileWhole(path, serialize());
 }
 
+const IniFile::Entry *IniFile::Section::find(const QString &key) const {
+    const auto at = keyIndex.constFind(Folded(key));
+    return at == keyIndex.constEnd() ? nullptr : &entries.at(*at);
+}
+
 const IniFile::Section *IniFile::findSection(const QString &name) const {
-    for (const Section &section : sections_) {
-        if (section.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &section;
-    }
-    return nullptr;
+    const auto at = sectionIndex_.constFind(Folded(name));
+    return at == sectionIndex_.constEnd() ? nullptr : &sections_.at(*at);
 }
 
 IniFile::Section &IniFile::sectionForWrite(const QString &name) {
-    for (Section &section : sections_) {
-        if (section.name.compare(name, Qt::CaseInsensitive) == 0)
-            return section;
-    }
-    sections_.append({name, {}});
+    const QString folded = Folded(name);
+    if (const auto at = sectionIndex_.constFind(folded); at != sectionIndex_.constEnd())
+        return sections_[*at];
+    sectionIndex_.insert(folded, int(sections_.size()));
+    sections_.append({name, {}, {}});
     return sections_.last();
+}
+
+void IniFile::setEntry(Section &section, const QString &key, const QString &value) {
+    const QString folded = Folded(key);
+    if (const auto at = section.keyIndex.constFind(folded); at != section.keyIndex.constEnd()) {
+        section.entries[*at].second = value;
+        return;
+    }
+    section.keyIndex.insert(folded, int(section.entries.size()));
+    section.entries.append({key, value});
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const {
     const Section *s = findSection(section);
-    if (s == nullptr)
-        return false;
-    for (const Entry &entry : s->entries) {
-        if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return s != nullptr && s->find(key) != nullptr;
 }
 
 QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const {
     const Section *s = findSection(section);
-    if (s == nullptr)
-        return defaultValue;
-    for (const Entry &entry : s->entries) {
-        if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
-            return entry.second;
-    }
-    return defaultValue;
+    const Entry *entry = s == nullptr ? nullptr : s->find(key);
+    return entry == nullptr ? defaultValue : entry->second;
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const {
@@ -107,17 +111,10 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value) {
-    Section &s = sectionForWrite(section);
     // A value is one line: line breaks would split it into a second key.
     QString flat = value;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    for (Entry &entry : s.entries) {
-        if (entry.first.compare(key, Qt::CaseInsensitive) == 0) {
-            entry.second = flat;
-            return;
-        }
-    }
-    s.entries.append({key, flat});
+    setEntry(sectionForWrite(section), key, flat);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value) {
@@ -129,10 +126,11 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value) 
 }
 
 void IniFile::eraseSection(const QString &section) {
-    for (int i = 0; i < sections_.size(); ++i) {
-        if (sections_[i].name.compare(section, Qt::CaseInsensitive) == 0) {
-            sections_.removeAt(i);
-            return;
-        }
-    }
+    const auto at = sectionIndex_.constFind(Folded(section));
+    if (at == sectionIndex_.constEnd())
+        return;
+    sections_.removeAt(*at);
+    sectionIndex_.clear();
+    for (int i = 0; i < sections_.size(); ++i)
+        sectionIndex_.insert(Folded(sections_.at(i).name), i);
 }

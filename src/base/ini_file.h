@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -35,9 +36,16 @@ private:
     struct Section {
         QString name;
         QList<Entry> entries;
+        QHash<QString, int> keyIndex; // folded key -> position in entries
+        const Entry *find(const QString &key) const;
     };
+    // Names are looked up folded, so that each lookup costs the same however
+    // many sections and keys the file holds.
+    static QString Folded(const QString &name) { return name.toCaseFolded(); }
     const Section *findSection(const QString &name) const;
     Section &sectionForWrite(const QString &name);
+    static void setEntry(Section &section, const QString &key, const QString &value);
 
     QList<Section> sections_;
+    QHash<QString, int> sectionIndex_; // folded name -> position in sections_
 };

@@ -53,7 +53,7 @@ QStringList UsageWords(const QString &helpText) {
 }
 
 void WriteToStandardOutput(const QString &text) {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fputs(TerminalText(text).toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
 }
 

@@ -1,10 +1,13 @@
 #include "cli/console_dialogs.h"
 
+#include "cli/row_printing.h"
+
 #include <cstdio>
 
 void WriteToStandardError(const QString &text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines = TerminalText(lines);
     if (!lines.endsWith(u'\n'))
         lines += u'\n';
     std::fputs(lines.toLocal8Bit().constData(), stderr);

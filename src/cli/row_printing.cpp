@@ -23,6 +23,12 @@ bool BreaksLine(QChar c) {
     }
 }
 
+// C0, DEL and C1 codes: a terminal acts on them instead of showing them.
+bool IsControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 QString OutputLine(const QStringList &cells) {
     QStringList fields;
     fields.reserve(cells.size());
@@ -33,12 +39,25 @@ QString OutputLine(const QStringList &cells) {
 } // namespace
 
 QString OutputCell(const QString &cell) {
-    QString field = cell;
-    for (QChar &c : field) {
+    QString field;
+    field.reserve(cell.size());
+    for (const QChar c : cell) {
         if (BreaksLine(c))
-            c = u' ';
+            field += u' ';
+        else if (!IsControl(c))
+            field += c;
     }
     return field;
+}
+
+QString TerminalText(const QString &text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!IsControl(c) || c == u'\n' || c == u'\t')
+            kept += c;
+    }
+    return kept;
 }
 
 QString TableText(const Grid &table) {

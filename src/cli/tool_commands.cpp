@@ -172,7 +172,7 @@ int PrintTree(const TreeLines &nodes, const QStringList &captions) {
         if (captions.size() > 1) {
             const QStringList columns = node.text.split(u';');
             for (int c = 0; c < captions.size(); ++c)
-                row.append(StripTags(columns.value(c)));
+                row.append(ShownText(columns.value(c)));
         } else {
             row.append(node.text);
         }

@@ -3,7 +3,7 @@
 #include "tables/find_bar_view.h"
 #include "tables/grid.h"
 #include "tables/html_cell_delegate.h"
-#include "web/web_address.h"
+#include "web/desktop.h"
 
 #include <QDesktopServices>
 #include <QHeaderView>
@@ -150,7 +150,7 @@ QString GridView::anchorAt(const QPoint &pos) const {
 }
 
 void GridView::openLink(const QString &href) {
-    const QUrl url(href.trimmed());
-    if (IsWebAddress(url) && linkOpener_)
+    const QUrl url = EbayLinkUrl(href);
+    if (url.isValid() && linkOpener_)
         linkOpener_(url);
 }

@@ -34,7 +34,7 @@ public:
     void setColumnWidths(const QList<int> &widths);
 
     // Replaces what a click on a link does (the system browser by default).
-    // Only http and https addresses with a host are opened.
+    // Only links to eBay's sites are opened, over https (EbayLinkUrl).
     void setLinkOpener(LinkOpener opener);
 
 protected:

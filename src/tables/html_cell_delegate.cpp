@@ -1,12 +1,14 @@
 #include "tables/html_cell_delegate.h"
 
+#include "web/sealed_text_view.h"
+#include "web/text_helpers.h"
+
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextOption>
 #include <QToolTip>
 #include <QtMath>
@@ -33,8 +35,7 @@ QString HtmlCellDelegate::plainTextOf(const QString &cellText) const {
         return cellText;
     if (const QString *known = plainTexts_.object(cellText))
         return *known;
-    QString text = QTextDocumentFragment::fromHtml(cellText).toPlainText();
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    const QString text = ShownText(cellText);
     plainTexts_.insert(cellText, new QString(text));
     return text;
 }
@@ -57,7 +58,7 @@ QTextDocument *HtmlCellDelegate::document(const QString &cellText, const QFont &
     }
     if (QTextDocument *cached = documents_.object(cellText))
         return cached;
-    auto *doc = new QTextDocument;
+    auto *doc = new SealedTextDocument;
     doc->setDocumentMargin(0);
     doc->setDefaultFont(font);
     QTextOption option = doc->defaultTextOption();
@@ -176,6 +177,6 @@ bool HtmlCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
         QToolTip::hideText();
         return false;
     }
-    QToolTip::showText(event->globalPos(), text, view, option.rect);
+    QToolTip::showText(event->globalPos(), PlainToolTip(text), view, option.rect);
     return true;
 }

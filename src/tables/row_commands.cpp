@@ -62,7 +62,7 @@ QString CopySelectedCells(const Grid &table, const CellSelected &selected) {
                 continue;
             any = true;
             const QString cell = table.cell(col, row);
-            line += cell.contains(QLatin1Char('>')) ? TagText(cell) : cell;
+            line += cell.contains(QLatin1Char('>')) ? DecodeHtmlEntities(TagText(cell)) : cell;
             line += QLatin1Char('\t');
         }
         if (any)

@@ -9,7 +9,7 @@ SortKey NumericSortKey(const QString &cell) {
 }
 
 SortKey StrippedSortKey(const QString &cell) {
-    return SortKey{false, 0, StripTags(cell)};
+    return SortKey{false, 0, ShownText(cell)};
 }
 
 Grid::SortKeyMaker CaptionSortKeys(const Grid &table, const QStringList &textCaptions) {

@@ -2,10 +2,12 @@
 
 #include "base/status_panels.h"
 #include "tables/html_cell_delegate.h"
+#include "web/cell_markup.h"
+#include "web/sealed_text_view.h"
+#include "web/text_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextDocumentFragment>
 
 namespace {
 constexpr int MinimumPanelWidth = 24;
@@ -57,8 +59,9 @@ void StatusBarView::showText(int panel) {
     const QString text = panels_->text(panel);
     const bool markup = HtmlCellDelegate::isMarkup(text);
     label->setTextFormat(markup ? Qt::RichText : Qt::PlainText);
-    label->setText(text);
-    label->setToolTip(markup ? QTextDocumentFragment::fromHtml(text).toPlainText() : text);
+    // A label would open a file its markup names: only the program's own tags pass.
+    label->setText(markup ? ProgramMarkup(text) : text);
+    label->setToolTip(PlainToolTip(markup ? ShownText(text) : text));
     label->setWantedWidth(qMax(widths_.value(panel), text.isEmpty() ? 0 : label->textWidth()));
 }
 

@@ -1,5 +1,6 @@
 #include "tables/table_formats.h"
 
+#include "web/cell_markup.h"
 #include "web/text_helpers.h"
 
 #include <QStringDecoder>
@@ -141,33 +142,36 @@ class CsvReader {
 public:
     CsvReader(const QString &text, QChar delimiter) : text_(text), delimiter_(delimiter) {}
 
-    QList<QStringList> records() {
-        QList<QStringList> records;
-        QStringList record;
+    // Reads the text field by field. `sink` gets each field through
+    // field(QString) and each record's end through endRecord(); either
+    // returning false stops the reading at once (false then).
+    template <class Sink> bool read(Sink &sink) {
+        bool inRecord = false;
         pos_ = 0;
+        unbalanced_ = false;
         const qsizetype n = text_.size();
         while (pos_ < n) {
-            record.append(RestoreCsvLineBreaks(field()));
-            if (pos_ >= n) {
+            inRecord = true;
+            if (!sink.field(field()))
+                return false;
+            if (pos_ >= n)
                 break;
-            }
             const QChar c = text_[pos_];
             if (c == delimiter_) {
                 ++pos_;
-                if (pos_ >= n)
-                    record.append(QString());
+                if (pos_ >= n && !sink.field(QString()))
+                    return false;
                 continue;
             }
             // A line end closes the record.
             ++pos_;
             if (c == QLatin1Char('\r') && pos_ < n && text_[pos_] == QLatin1Char('\n'))
                 ++pos_;
-            records.append(record);
-            record.clear();
+            inRecord = false;
+            if (!sink.endRecord())
+                return false;
         }
-        if (!record.isEmpty())
-            records.append(record);
-        return records;
+        return !inRecord || sink.endRecord();
     }
 
 private:
@@ -227,6 +231,46 @@ private:
     QChar delimiter_;
     qsizetype pos_ = 0;
     bool unbalanced_ = false;
+};
+
+// Counts what a CSV text holds against the readers' bounds, keeping nothing,
+// and stops at the first field or record that passes one.
+class CsvBoundsCheck {
+public:
+    bool field(const QString &) {
+        ++fields_;
+        widest_ = std::max(widest_, fields_);
+        return fields_ <= MaxFileColumns && (records_ + 1) * widest_ <= MaxFileCells;
+    }
+    bool endRecord() {
+        ++records_;
+        fields_ = 0;
+        return records_ <= MaxFileRows && records_ * widest_ <= MaxFileCells;
+    }
+
+private:
+    // The table is as wide as its widest record, so every record counts that wide.
+    qint64 records_ = 0;
+    qint64 fields_ = 0;
+    qint64 widest_ = 0;
+};
+
+// Keeps every record with its fields.
+class CsvCollector {
+public:
+    bool field(const QString &text) {
+        record_.append(RestoreCsvLineBreaks(text));
+        return true;
+    }
+    bool endRecord() {
+        records.append(std::move(record_));
+        record_ = QStringList();
+        return true;
+    }
+    QList<QStringList> records;
+
+private:
+    QStringList record_;
 };
 
 TableContent Rectangular(QList<QStringList> rows) {
@@ -431,49 +475,22 @@ ParsedTable ParseCsv(const QByteArray &bytes) {
         return parsed;
     }
     CsvReader reader(text, DetectCsvDelimiter(text));
-    QList<QStringList> records = reader.records();
-    int widest = 0;
-    for (const QStringList &record : records)
-        widest = std::max(widest, int(record.size()));
-    if (records.size() > MaxFileRows || widest > MaxFileColumns ||
-        qint64(records.size()) * widest > MaxFileCells) {
+    // A first pass that keeps nothing: a file past the bounds is refused
+    // before its cells take any memory.
+    CsvBoundsCheck bounds;
+    if (!reader.read(bounds)) {
         parsed.status = ReadStatus::Corrupt;
         return parsed;
     }
-    parsed.table = Rectangular(std::move(records));
+    CsvCollector collector;
+    reader.read(collector);
+    parsed.table = Rectangular(std::move(collector.records));
     return parsed;
 }
 
 namespace {
-// Cell markup is kept; a "&" that starts no entity and a "<" that starts no
-// tag are escaped so that the document stays well-formed.
 QString HtmlCell(const QString &text) {
-    if (text.isEmpty())
-        return QStringLiteral("&nbsp;");
-    QString out;
-    out.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (c == QLatin1Char('&')) {
-            qsizetype end = i + 1;
-            if (end < text.size() && text[end] == QLatin1Char('#'))
-                ++end;
-            while (end < text.size() && end - i < 12 && text[end].isLetterOrNumber())
-                ++end;
-            const bool entity = end > i + 1 && end < text.size() && text[end] == QLatin1Char(';');
-            out += entity ? QStringLiteral("&") : QStringLiteral("&amp;");
-        } else if (c == QLatin1Char('<') &&
-                   !(next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!'))) {
-            out += QLatin1String("&lt;");
-        } else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
-                   c != QLatin1Char('\n')) {
-            out += QLatin1Char(' '); // not allowed in XML
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return text.isEmpty() ? QStringLiteral("&nbsp;") : ProgramMarkup(text);
 }
 } // namespace
 
@@ -504,10 +521,12 @@ QString HtmlDocument(const TableContent &table) {
     return out;
 }
 
-// A field of a TXT line: line breaks inside a cell become blanks, so that
-// every row stays one line.
+// A field of a TXT line: the cell's readable text with its character
+// references decoded; line breaks inside a cell become blanks, so that every
+// row stays one line.
 QString TxtField(const QString &cell) {
-    QString text = TagText(cell);
+    QString text = DecodeHtmlEntities(TagText(cell));
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
         return text;
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));

@@ -71,8 +71,10 @@ ParsedTable ParseCsv(const QByteArray &bytes);
 // The delimiter of the first two records among , ; # tab | @ * - + &.
 QChar DetectCsvDelimiter(const QString &text);
 
-// One XHTML document with one table row per row (header included); cells
-// keep their markup, empty cells are "&nbsp;".
+// One XHTML document with one table row per row (header included); empty
+// cells are "&nbsp;". Cells keep the program's own markup (links to web
+// addresses, bold, italic, underline, font colours, line breaks); any other
+// tag in a cell is written as text.
 QString HtmlDocument(const TableContent &table);
 
 // The analysis tables' text layout: one line per row that has text, the

@@ -36,7 +36,7 @@ QString ProductFields(QString cell, const QString &site) {
     CutThrough(cell, QStringLiteral(">"));
     const QString rawTitle = TakeUpTo(cell, QStringLiteral("<"));
     QString title = WithoutAmp(CleanField(rawTitle));
-    title.remove(u'>').remove(u'<');
+    title = EscapedPageText(title.remove(u'>').remove(u'<'));
     // The markers below are looked for after the title, so that a title's
     // own words ("from", "results") cannot stand in for them.
     cell.remove(0, rawTitle.size());
@@ -66,7 +66,7 @@ QString ProductFields(QString cell, const QString &site) {
     }
     QString fields;
     for (const QString &field : {rating, results, newPrice, fromPrice})
-        fields += u'^' + RecordFieldText(field);
+        fields += u'^' + RecordFieldText(EscapedPageText(field));
     fields += u'^' + QString(link).replace(u'^', QStringLiteral("%5E"));
     fields += u'^' + RecordFieldText(title);
     return fields;
@@ -95,7 +95,8 @@ QStringList BestsellerCategoryLinks(const QString &lowerIndexPage, const QString
         QString copy = cell;
         CutThrough(copy, QStringLiteral("<h2"));
         CutThrough(copy, QStringLiteral(">"));
-        const QString heading = WithoutAmp(CleanField(TakeUpTo(copy, QStringLiteral("<"))));
+        const QString heading =
+            EscapedPageText(WithoutAmp(CleanField(TakeUpTo(copy, QStringLiteral("<")))));
         while (cell.contains(QStringLiteral("href"))) {
             CutThrough(cell, QStringLiteral("href"));
             CutThrough(cell, Quote);
@@ -103,7 +104,8 @@ QStringList BestsellerCategoryLinks(const QString &lowerIndexPage, const QString
             CutThrough(cell, QStringLiteral(">"));
             if (!address.isEmpty() && QUrl(address).isRelative())
                 address = QUrl(BestSellersAddress(site)).resolved(QUrl(address)).toString();
-            const QString text = WithoutAmp(CleanField(TakeUpTo(cell, QStringLiteral("<"))));
+            const QString text =
+                EscapedPageText(WithoutAmp(CleanField(TakeUpTo(cell, QStringLiteral("<")))));
             if (!IsSiteAddress(address, site))
                 continue;
             links.append(RecordFieldText(heading + QStringLiteral(": ") + text) + u'^' +

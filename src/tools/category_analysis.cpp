@@ -44,20 +44,31 @@ bool ReadWhole(const QString &text, qint64 &value) {
 }
 } // namespace
 
+namespace {
+// A name or number from the category list as one column of a node: the
+// column separator and the characters that would start or end a tag are left out.
+QString NodeColumnText(const QString &text) {
+    QString column = text;
+    column.remove(u';').remove(u'<').remove(u'>');
+    return column;
+}
+} // namespace
+
 QString CatRootText(qint64 total) {
     return QStringLiteral("<b>All Categories</b>;;<b><font color=\"clRed\">") +
            QString::number(total) + QStringLiteral("</font></b>");
 }
 
 QString CatTopText(int n, const QString &name, const QString &number, const QString &subtotal) {
-    return QStringLiteral("<b>") + QString::number(n) + QStringLiteral(": ") + name +
-           QStringLiteral("</b>;<font color=\"clBlue\">") + number +
-           QStringLiteral("</font>;<font color=\"clRed\">") + subtotal + QStringLiteral("</font>");
+    return QStringLiteral("<b>") + QString::number(n) + QStringLiteral(": ") +
+           NodeColumnText(name) + QStringLiteral("</b>;<font color=\"clBlue\">") +
+           NodeColumnText(number) + QStringLiteral("</font>;<font color=\"clRed\">") + subtotal +
+           QStringLiteral("</font>");
 }
 
 QString CatSubText(int m, const QString &name, const QString &number, const QString &count) {
-    return QString::number(m) + QStringLiteral(": ") + name +
-           QStringLiteral(";<font color=\"clBlue\">") + number +
+    return QString::number(m) + QStringLiteral(": ") + NodeColumnText(name) +
+           QStringLiteral(";<font color=\"clBlue\">") + NodeColumnText(number) +
            QStringLiteral("</font>;<font color=\"clRed\">") + count + QStringLiteral("</font>");
 }
 

@@ -31,8 +31,9 @@ QStringList HubCategoryLinks(const QString &lowerHubPage, const QString &site) {
         DeleteThrough(link, QStringLiteral("\""));
         QString address = CleanField(TakeUpTo(link, QStringLiteral("\"")));
         DeleteThrough(link, QStringLiteral(">"));
-        const QString name = ReplaceAll(CleanField(TakeUpTo(link, QStringLiteral("<"))),
-                                        QStringLiteral("&amp;"), QStringLiteral("and"));
+        const QString name =
+            EscapedPageText(ReplaceAll(CleanField(TakeUpTo(link, QStringLiteral("<"))),
+                                       QStringLiteral("&amp;"), QStringLiteral("and")));
         if (!address.isEmpty() && QUrl(address).isRelative())
             address = hub.resolved(QUrl(address)).toString();
         if (!IsSiteAddress(address, site))
@@ -58,7 +59,8 @@ QString PopularTermFields(const QString &lowerCategoryPage) {
         DeleteThrough(area, QStringLiteral("\""));
         const QString address = CleanField(TakeUpTo(area, QStringLiteral("\"")));
         DeleteThrough(area, QStringLiteral(">"));
-        const QString term = CleanField(TagText(TakeUpTo(area, QStringLiteral("</a"))));
+        const QString term =
+            EscapedPageText(CleanField(TagText(TakeUpTo(area, QStringLiteral("</a")))));
         if (!address.isEmpty() && !term.isEmpty())
             fields += u'^' + RecordFieldText(term) + u'^' + AddressField(address);
     }

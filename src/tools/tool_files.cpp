@@ -186,6 +186,10 @@ QString LastUpdatedText(const QString &path, const QString &prefix) {
 }
 
 QString LinkCell(const QString &address, const QString &text) {
-    return QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + text +
+    QString href = address;
+    href.replace(u'"', QStringLiteral("%22"))
+        .replace(u'<', QStringLiteral("%3C"))
+        .replace(u'>', QStringLiteral("%3E"));
+    return QStringLiteral("<a href=\"") + href + QStringLiteral("\">") + text +
            QStringLiteral("</a>");
 }

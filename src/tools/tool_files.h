@@ -84,5 +84,7 @@ QString FileDateText(const QDateTime &modified);
 // the file does not exist.
 QString LastUpdatedText(const QString &path,
                         const QString &prefix = QStringLiteral("Data last updated: "));
-// A link cell: <a href="address">text</a>.
+// A link cell: <a href="address">text</a>. The text is markup already (page
+// text escaped by the readers); quotes and angle brackets in the address are
+// percent-encoded, so it cannot leave its attribute.
 QString LinkCell(const QString &address, const QString &text);

@@ -1,5 +1,8 @@
 #include "tools/tool_tree_view.h"
 
+#include "web/sealed_text_view.h"
+#include "web/text_helpers.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
 #include <QHeaderView>
@@ -48,7 +51,7 @@ private:
     QTextDocument *document(const QString &html, const QFont &font) const {
         if (QTextDocument *cached = cache_.object(html))
             return cached;
-        auto *doc = new QTextDocument;
+        auto *doc = new SealedTextDocument;
         doc->setDefaultFont(font);
         doc->setDocumentMargin(1);
         doc->setHtml(ToolTreeView::RenderableHtml(html));
@@ -88,9 +91,7 @@ QString ToolTreeView::cutCellText(const QModelIndex &index) const {
     option.rect = visualRect(index);
     if (itemDelegateForIndex(index)->sizeHint(option, index).width() <= option.rect.width())
         return QString();
-    QTextDocument doc;
-    doc.setHtml(RenderableHtml(text));
-    return doc.toPlainText();
+    return ShownText(text);
 }
 
 bool ToolTreeView::viewportEvent(QEvent *event) {
@@ -98,7 +99,8 @@ bool ToolTreeView::viewportEvent(QEvent *event) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = indexAt(help->pos());
         if (const QString text = cutCellText(index); !text.isEmpty()) {
-            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+            QToolTip::showText(help->globalPos(), PlainToolTip(text), viewport(),
+                               visualRect(index));
             return true;
         }
     }

@@ -1,9 +1,13 @@
 #include "web/desktop.h"
 
+#include "web/site_pages.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 void DesktopShell::openUrl(const QUrl &url) {
     QDesktopServices::openUrl(url);
@@ -16,6 +20,26 @@ void ShellOpen(Shell &shell, const QString &address) {
 void ShellOpen(Shell &shell, const QUrl &url) {
     if (IsWebAddress(url))
         shell.openUrl(url);
+}
+
+QUrl EbayLinkUrl(const QString &href) {
+    QUrl url(href.trimmed(), QUrl::StrictMode);
+    if (!IsWebAddress(url) || !url.userInfo().isEmpty())
+        return QUrl();
+    if (url.scheme() == QLatin1String("http")) {
+        if (url.port() != -1 && url.port() != 80)
+            return QUrl();
+        url.setScheme(QStringLiteral("https"));
+        url.setPort(-1);
+    }
+    if (url.port() != -1 && url.port() != 443)
+        return QUrl();
+    const QString host = url.host().toLower();
+    const QStringList sites = AllSites();
+    const bool onEbay = std::any_of(sites.begin(), sites.end(), [&host](const QString &site) {
+        return host == site || host.endsWith(u'.' + site);
+    });
+    return onEbay ? url : QUrl();
 }
 
 void CentreOnWindow(QWidget *window, const QWidget *owner) {

@@ -217,3 +217,110 @@ QString StripLineBreaks(const QString &text) {
 int CompareStripped(const QString &a, const QString &b) {
     return Sign(QString::compare(StripTags(a), StripTags(b), Qt::CaseSensitive));
 }
+
+namespace {
+struct NamedEntity {
+    const char *name;
+    char16_t character;
+};
+
+// The references of HTML 4: what pages and tables write besides numbers.
+constexpr NamedEntity NamedEntities[] = {
+    {"amp", u'&'},      {"lt", u'<'},       {"gt", u'>'},       {"quot", u'"'},
+    {"apos", u'\''},    {"nbsp", 0xA0},     {"iexcl", 0xA1},    {"cent", 0xA2},
+    {"pound", 0xA3},    {"curren", 0xA4},   {"yen", 0xA5},      {"brvbar", 0xA6},
+    {"sect", 0xA7},     {"uml", 0xA8},      {"copy", 0xA9},     {"ordf", 0xAA},
+    {"laquo", 0xAB},    {"not", 0xAC},      {"shy", 0xAD},      {"reg", 0xAE},
+    {"macr", 0xAF},     {"deg", 0xB0},      {"plusmn", 0xB1},   {"sup2", 0xB2},
+    {"sup3", 0xB3},     {"acute", 0xB4},    {"micro", 0xB5},    {"para", 0xB6},
+    {"middot", 0xB7},   {"cedil", 0xB8},    {"sup1", 0xB9},     {"ordm", 0xBA},
+    {"raquo", 0xBB},    {"frac14", 0xBC},   {"frac12", 0xBD},   {"frac34", 0xBE},
+    {"iquest", 0xBF},   {"Agrave", 0xC0},   {"Aacute", 0xC1},   {"Acirc", 0xC2},
+    {"Atilde", 0xC3},   {"Auml", 0xC4},     {"Aring", 0xC5},    {"AElig", 0xC6},
+    {"Ccedil", 0xC7},   {"Egrave", 0xC8},   {"Eacute", 0xC9},   {"Ecirc", 0xCA},
+    {"Euml", 0xCB},     {"Igrave", 0xCC},   {"Iacute", 0xCD},   {"Icirc", 0xCE},
+    {"Iuml", 0xCF},     {"ETH", 0xD0},      {"Ntilde", 0xD1},   {"Ograve", 0xD2},
+    {"Oacute", 0xD3},   {"Ocirc", 0xD4},    {"Otilde", 0xD5},   {"Ouml", 0xD6},
+    {"times", 0xD7},    {"Oslash", 0xD8},   {"Ugrave", 0xD9},   {"Uacute", 0xDA},
+    {"Ucirc", 0xDB},    {"Uuml", 0xDC},     {"Yacute", 0xDD},   {"THORN", 0xDE},
+    {"szlig", 0xDF},    {"agrave", 0xE0},   {"aacute", 0xE1},   {"acirc", 0xE2},
+    {"atilde", 0xE3},   {"auml", 0xE4},     {"aring", 0xE5},    {"aelig", 0xE6},
+    {"ccedil", 0xE7},   {"egrave", 0xE8},   {"eacute", 0xE9},   {"ecirc", 0xEA},
+    {"euml", 0xEB},     {"igrave", 0xEC},   {"iacute", 0xED},   {"icirc", 0xEE},
+    {"iuml", 0xEF},     {"eth", 0xF0},      {"ntilde", 0xF1},   {"ograve", 0xF2},
+    {"oacute", 0xF3},   {"ocirc", 0xF4},    {"otilde", 0xF5},   {"ouml", 0xF6},
+    {"divide", 0xF7},   {"oslash", 0xF8},   {"ugrave", 0xF9},   {"uacute", 0xFA},
+    {"ucirc", 0xFB},    {"uuml", 0xFC},     {"yacute", 0xFD},   {"thorn", 0xFE},
+    {"yuml", 0xFF},     {"OElig", 0x152},   {"oelig", 0x153},   {"Scaron", 0x160},
+    {"scaron", 0x161},  {"Yuml", 0x178},    {"fnof", 0x192},    {"circ", 0x2C6},
+    {"tilde", 0x2DC},   {"ensp", 0x2002},   {"emsp", 0x2003},   {"thinsp", 0x2009},
+    {"zwnj", 0x200C},   {"zwj", 0x200D},    {"ndash", 0x2013},  {"mdash", 0x2014},
+    {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201A},  {"ldquo", 0x201C},
+    {"rdquo", 0x201D},  {"bdquo", 0x201E},  {"dagger", 0x2020}, {"Dagger", 0x2021},
+    {"bull", 0x2022},   {"hellip", 0x2026}, {"permil", 0x2030}, {"prime", 0x2032},
+    {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"euro", 0x20AC},   {"trade", 0x2122},
+    {"larr", 0x2190},   {"rarr", 0x2192},   {"hearts", 0x2665}, {"diams", 0x2666},
+};
+
+// Longest reference body looked at: the longest name above, or "#x10FFFF".
+constexpr int MaxReferenceLength = 8;
+
+// The character of a reference body (between "&" and ";"), or none.
+QString ReferenceCharacter(QStringView body) {
+    if (body.startsWith(u'#')) {
+        const bool hex = body.size() > 1 && (body[1] == u'x' || body[1] == u'X');
+        const QStringView digits = body.mid(hex ? 2 : 1);
+        bool ok = false;
+        const uint code = digits.isEmpty() || digits[0] == u'+' || digits[0] == u'-'
+                              ? 0
+                              : digits.toUInt(&ok, hex ? 16 : 10);
+        // Character 0, surrogates and what lies beyond Unicode are no characters.
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return QString();
+        const char32_t c = code;
+        return QString::fromUcs4(&c, 1);
+    }
+    for (const NamedEntity &entity : NamedEntities) {
+        if (body == QLatin1String(entity.name))
+            return QString(QChar(entity.character));
+    }
+    return QString();
+}
+} // namespace
+
+QString DecodeHtmlEntities(const QString &text) {
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype scan = 0;
+    while (amp >= 0) {
+        const qsizetype semicolon = text.indexOf(u';', amp + 1);
+        QString character;
+        if (semicolon > amp + 1 && semicolon - amp - 1 <= MaxReferenceLength)
+            character = ReferenceCharacter(QStringView(text).mid(amp + 1, semicolon - amp - 1));
+        if (character.isEmpty()) {
+            amp = text.indexOf(u'&', amp + 1);
+            continue;
+        }
+        result += QStringView(text).mid(scan, amp - scan);
+        result += character;
+        scan = semicolon + 1;
+        amp = text.indexOf(u'&', scan);
+    }
+    result += QStringView(text).mid(scan);
+    return result;
+}
+
+QString ShownText(const QString &markup) {
+    if (!markup.contains(u'<') && !markup.contains(u'&'))
+        return markup;
+    QString text = DecodeHtmlEntities(StripTags(markup));
+    text.replace(QChar::Nbsp, u' ');
+    return text;
+}
+
+QString EscapedPageText(const QString &pageText) {
+    return DecodeHtmlEntities(pageText).toHtmlEscaped();
+}

@@ -30,3 +30,14 @@ QString RemoveAllText(const QString &pattern, const QString &text);
 QString StripLineBreaks(const QString &text);
 // Texts compared by character code once their tags are stripped: -1, 0 or 1.
 int CompareStripped(const QString &a, const QString &b);
+
+// Character references turned into their characters: "&#233;", "&#x20AC;"
+// and the named ones pages use ("&amp;", "&lt;", "&nbsp;", "&eacute;"...).
+// A reference that names no character stays as written.
+QString DecodeHtmlEntities(const QString &text);
+// What a cell or node shows: its tags removed, then its character references
+// decoded, non-breaking spaces as blanks. "Lamp &lt;set&gt;" shows "Lamp <set>".
+QString ShownText(const QString &markup);
+// Text as a page writes it (character references included, no tags) in the
+// form that markup shows as the same text: decoded, then escaped.
+QString EscapedPageText(const QString &pageText);

@@ -323,6 +323,15 @@ void TestResultFilter::filterKeepsRows_data() {
         << titles << Title(TitleMatch::AllWords, "*red* & <box>;") << QStringList({"102", "105"});
     QTest::newRow("question mark no wildcard")
         << titles << Title(TitleMatch::AnyWords, "l?mp") << QStringList();
+    // Titles are matched as they show: escaped page text decoded.
+    const QList<Row> escaped = {{"1", "$1", "-", "-", "-", "<a href=\"x\">Caf&eacute; table</a>"},
+                                {"1", "$1", "-", "-", "-", "<a href=\"x\">Cafe chair</a>"},
+                                {"1", "$1", "-", "-", "-", "<a href=\"x\">Lamp &lt;set&gt;</a>"}};
+    QTest::newRow("escaped letters")
+        << escaped << Title(TitleMatch::AnyWords, QString::fromUtf8("caf\xc3\xa9"))
+        << QStringList({"101"});
+    QTest::newRow("no entity names")
+        << escaped << Title(TitleMatch::AnyWords, "lt eacute") << QStringList();
 
     const QList<Row> times = {{"1", "$1", "-", "-", "45m", "a"},
                               {"1", "$1", "-", "-", "2h 5m", "b"},

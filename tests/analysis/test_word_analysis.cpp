@@ -103,6 +103,11 @@ void TestWordAnalysis::titleWords_data() {
     QTest::newRow("empty link") << Link("") << QStringList();
     QTest::newRow("only punctuation") << Link("!!! ---") << QStringList();
     QTest::newRow("completed table title") << Link("Nice lamp<") << QStringList{"nice", "lamp"};
+    // Escaped page text counts as the words it shows: no "lt", "gt" or "amp".
+    QTest::newRow("escaped title") << Link("Lamp shades &lt;set&gt; of 3 &amp; more")
+                                   << QStringList{"lamp", "shades", "set", "of", "3", "more"};
+    QTest::newRow("escaped letters")
+        << Link("na&iuml;ve &#1087;&#1088;&#1080;") << QStringList{"na", "ve", "при"};
 }
 
 void TestWordAnalysis::titleWords() {

@@ -67,6 +67,48 @@ private slots:
         QVERIFY(back.load(dir.filePath("q.ini")));
         QCOMPARE(back.readString("S", "K"), QString("v"));
     }
+    // A file of many keys reads whole and right: every key its own value, the
+    // first of keys repeated in another case kept, sections merged by name.
+    void manyKeysReadRight() {
+        constexpr int Keys = 40000;
+        QByteArray file("[History]\r\n");
+        for (int i = 1; i <= Keys; ++i)
+            file += "Item" + QByteArray::number(i) + "=entry " + QByteArray::number(i) + "\r\n";
+        file += "[SETTINGS]\r\nKeyRows=5\r\n[history]\r\nITEM7=later\r\nExtra=1\r\n";
+        IniFile ini;
+        ini.parse(file);
+        for (int i = 1; i <= Keys; ++i) {
+            const QString key = QStringLiteral("item") + QString::number(i);
+            if (ini.readString("HISTORY", key) != QStringLiteral("entry ") + QString::number(i))
+                QFAIL(qPrintable(key + " reads " + ini.readString("HISTORY", key)));
+        }
+        QCOMPARE(ini.readString("History", "Item7"), QString("entry 7"));
+        QCOMPARE(ini.readInteger("settings", "keyrows", 0), 5);
+        QVERIFY(ini.hasKey("HISTORY", "extra"));
+        QVERIFY(!ini.hasKey("HISTORY", "Item40001"));
+
+        IniFile written;
+        for (int i = 1; i <= Keys; ++i)
+            written.writeString("History", "Item" + QString::number(i),
+                                "entry " + QString::number(i));
+        written.writeString("HISTORY", "item1", "changed");
+        IniFile back;
+        back.parse(written.serialize());
+        QCOMPARE(back.readString("History", "Item1"), QString("changed"));
+        QCOMPARE(back.readString("History", "Item40000"), QString("entry 40000"));
+        QCOMPARE(written.serialize().count("\r\n"), Keys + 2);
+    }
+
+    void erasedSectionCanBeWrittenAgain() {
+        IniFile ini;
+        ini.parse("[A]\r\nx=1\r\n[B]\r\ny=2\r\n[C]\r\nz=3\r\n");
+        ini.eraseSection("b");
+        QVERIFY(!ini.hasKey("B", "y"));
+        QCOMPARE(ini.readString("c", "Z"), QString("3"));
+        ini.writeString("B", "y", "4");
+        QCOMPARE(ini.serialize(),
+                 QByteArray("[A]\r\nx=1\r\n\r\n[C]\r\nz=3\r\n\r\n[B]\r\ny=4\r\n\r\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)

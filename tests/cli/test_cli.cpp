@@ -267,6 +267,21 @@ private slots:
         QTest::newRow("other breaks")
             << QString("a\vb\fc") + QChar(0x85) + "d" + QChar(0x2028) + "e"
             << "a b c d e";
+        // A page's text never reaches the terminal as a command.
+        QTest::newRow("escape sequences") << "a\x1b[2J\x1b]0;title\x07red\x1b[0m"
+                                          << "a[2J]0;titlered[0m";
+        QTest::newRow("C1 controls") << QString("x") + QChar(0x9B) + "2J" + QChar(0x9D) + "y"
+                                     << "x2Jy";
+        QTest::newRow("bell, backspace, DEL, NUL")
+            << QString("a\x07\x08") + QChar(0x7F) + QChar(0) + "b"
+            << "ab";
+        QTest::newRow("letters kept") << QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")
+                                      << QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac");
+    }
+
+    void messagesLoseControlCharacters() {
+        QCOMPARE(TerminalText(QString("line 1\n\tline\x1b[31m 2\r") + QChar(0x9B) + "\n"),
+                 QString("line 1\n\tline[31m 2\n"));
     }
 
     void cellsKeepTheLineFormat() {

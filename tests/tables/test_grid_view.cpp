@@ -147,6 +147,9 @@ private slots:
                                             << "a b";
         QTest::newRow("plain") << "$12.50"
                                << "$12.50";
+        QTest::newRow("escaped title")
+            << "<a href=\"https://www.ebay.com/itm/1\">Lamp shades &lt;set&gt; of 3</a>"
+            << "Lamp shades <set> of 3";
         QTest::newRow("stray < before the closing tag") << "<a href=\"http://x/1\">Nice lamp<</a>"
                                                         << "Nice lamp";
     }
@@ -358,15 +361,31 @@ private slots:
         QTest::addColumn<QString>("href");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("http") << "http://x/1" << Qt::KeyboardModifiers() << "http://x/1";
-        QTest::newRow("https") << "https://www.example.com/itm/5?a=1" << Qt::KeyboardModifiers()
-                               << "https://www.example.com/itm/5?a=1";
+        // Links open only on eBay's hosts and only over https.
+        QTest::newRow("https on eBay")
+            << "https://www.ebay.co.uk/itm/5?a=1" << Qt::KeyboardModifiers()
+            << "https://www.ebay.co.uk/itm/5?a=1";
+        QTest::newRow("http on eBay opens over https")
+            << "http://www.ebay.com/itm/5" << Qt::KeyboardModifiers()
+            << "https://www.ebay.com/itm/5";
+        QTest::newRow("site itself")
+            << "https://ebay.com.au/b/1" << Qt::KeyboardModifiers() << "https://ebay.com.au/b/1";
+        QTest::newRow("other host")
+            << "https://www.example.com/itm/5" << Qt::KeyboardModifiers() << "";
+        QTest::newRow("look-alike suffix")
+            << "https://www.ebay.com.example.net/itm/5" << Qt::KeyboardModifiers() << "";
+        QTest::newRow("look-alike prefix")
+            << "https://evil-ebay.com/itm/5" << Qt::KeyboardModifiers() << "";
+        QTest::newRow("user part naming eBay")
+            << "https://www.ebay.com@evil.example/itm/5" << Qt::KeyboardModifiers() << "";
+        QTest::newRow("other port")
+            << "https://www.ebay.com:8443/itm/5" << Qt::KeyboardModifiers() << "";
         QTest::newRow("javascript") << "javascript:alert(1)" << Qt::KeyboardModifiers() << "";
         QTest::newRow("file") << "file:///etc/passwd" << Qt::KeyboardModifiers() << "";
-        QTest::newRow("ftp with a host") << "ftp://x/1" << Qt::KeyboardModifiers() << "";
+        QTest::newRow("ftp on eBay") << "ftp://www.ebay.com/1" << Qt::KeyboardModifiers() << "";
         QTest::newRow("relative") << "/itm/5" << Qt::KeyboardModifiers() << "";
         QTest::newRow("ctrl-click selects instead")
-            << "http://x/1" << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
+            << "https://www.ebay.com/itm/5" << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
     }
 
     void linkClick() {

@@ -94,7 +94,11 @@ private slots:
     void csvDelimiterDetection();
     void csvReadsWithPythonsCsvModule();
     void htmlIsOneWellFormedDocumentPerTable();
+    void htmlKeepsOnlyTheProgramsMarkup_data();
+    void htmlKeepsOnlyTheProgramsMarkup();
     void txtLayout();
+    void txtShowsEscapedTextAsText_data();
+    void txtShowsEscapedTextAsText();
     void toolTxtLayoutAndAppend();
     void fileNameRule_data();
     void fileNameRule();
@@ -383,6 +387,75 @@ void TestTableFiles::htmlIsOneWellFormedDocumentPerTable() {
     }
     QVERIFY(text.contains("<a href=\"http://x/1\">Tom &amp; Jerry</a>"));
     QVERIFY(text.contains("<td>&nbsp;</td>"));
+}
+
+// A cell's own links, bold, italics and colours stay markup; anything else a
+// title or a loaded file holds (a script, an image, a style) is text in the file.
+void TestTableFiles::htmlKeepsOnlyTheProgramsMarkup_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("escaped script in a title")
+        << "<a href=\"https://www.ebay.com/itm/1\">&lt;script&gt;alert(1)&lt;/script&gt;</a>"
+        << "<a href=\"https://www.ebay.com/itm/1\">&lt;script&gt;alert(1)&lt;/script&gt;</a>";
+    QTest::newRow("raw script from a loaded file")
+        << "<a href=\"https://www.ebay.com/itm/1\">Lamp<script>alert(1)</script></a>"
+        << "<a href=\"https://www.ebay.com/itm/1\">Lamp&lt;script&gt;alert(1)&lt;/script&gt;</a>";
+    QTest::newRow("image") << "<img src=\"/etc/hostname\" onerror=\"alert(1)\">x"
+                           << "&lt;img src=\"/etc/hostname\" onerror=\"alert(1)\"&gt;x";
+    QTest::newRow("style") << "<style>body{display:none}</style>x"
+                           << "&lt;style&gt;body{display:none}&lt;/style&gt;x";
+    QTest::newRow("script link") << "<a href=\"javascript:alert(1)\">x</a>"
+                                 << "<a>x</a>";
+    QTest::newRow("handler on an allowed tag")
+        << "<b onmouseover=\"alert(1)\">x</b><font color=\"red\" style=\"x\">y</font>"
+        << "<b>x</b><font color=\"red\">y</font>";
+    QTest::newRow("quote in the address")
+        << "<a href='https://www.ebay.com/itm/1?q=\"x'>t</a>"
+        << "<a href=\"https://www.ebay.com/itm/1?q=&quot;x\">t</a>";
+    QTest::newRow("program's badge")
+        << "<i><b><font color=\"#000000\">Buy It</font> <font color=\"#FF0000\">Now</font></b></i>"
+        << "<i><b><font color=\"#000000\">Buy It</font> <font color=\"#FF0000\">Now</font></b></i>";
+    QTest::newRow("unclosed tags are closed") << "<b><i>x"
+                                              << "<b><i>x</i></b>";
+    QTest::newRow("stray closing tag dropped") << "x</b>"
+                                               << "x";
+}
+
+void TestTableFiles::htmlKeepsOnlyTheProgramsMarkup() {
+    QFETCH(QString, cell);
+    QFETCH(QString, written);
+    const QString html = HtmlDocument({1, {{"Item Title"}, {cell}}, {}});
+    QVERIFY2(html.contains("<td>" + written + "</td>"), qPrintable(html));
+    // The document's elements: the head's one style sheet, no script, no image.
+    QXmlStreamReader xml(html);
+    QStringList elements;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            elements.append(xml.name().toString());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(elements.count("style"), 1);
+    QCOMPARE(elements.count("script"), 0);
+    QCOMPARE(elements.count("img"), 0);
+}
+
+void TestTableFiles::txtShowsEscapedTextAsText_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("escaped title")
+        << "<a href=\"https://www.ebay.com/itm/1\">Lamp shades &lt;set&gt; of 3</a>"
+        << "Lamp shades <set> of 3";
+    QTest::newRow("ampersand") << "<a href=\"x\">Tom &amp; Jerry</a>"
+                               << "Tom & Jerry";
+    QTest::newRow("letters") << "Caf&eacute;&nbsp;bar" << QString::fromUtf8("Caf\xc3\xa9 bar");
+}
+
+void TestTableFiles::txtShowsEscapedTextAsText() {
+    QFETCH(QString, cell);
+    QFETCH(QString, field);
+    const TableContent table{2, {{"Bids", "Item Title"}, {"3", cell}}, {}};
+    QCOMPARE(AnalysisTxtText(table), "Bids|Item Title\r\n3|" + field + "\r\n");
+    QCOMPARE(ToolTxtLines(table), QStringList{field});
 }
 
 void TestTableFiles::txtLayout() {

@@ -361,6 +361,63 @@ private slots:
         QCOMPARE(StripLineBreaks("a\r\nb\n\rc\rd\ne\r"), QString("abcde"));
         QCOMPARE(StripLineBreaks(""), QString(""));
     }
+    // A cell reduced to what it shows: tags out first, then references decoded,
+    // so an escaped "<" never turns into a tag and a real tag never stays.
+    void shownText_data() {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("escaped title in a link")
+            << "<a href=\"https://www.ebay.com/itm/1\">Lamp shades &lt;set&gt; of 3</a>"
+            << "Lamp shades <set> of 3";
+        QTest::newRow("escaped tag is not removed") << "&lt;b&gt;bold&lt;/b&gt;"
+                                                    << "<b>bold</b>";
+        QTest::newRow("real tags removed") << "<b>Buy It</b> <font color=\"#FF0000\">Now</font>"
+                                           << "Buy It Now";
+        QTest::newRow("decoded once") << "&amp;lt;"
+                                      << "&lt;";
+        QTest::newRow("quote and apostrophe") << "&quot;a&quot; &#39;b&apos;"
+                                              << "\"a\" 'b'";
+        QTest::newRow("numbers") << "&#233;&#xE9;&#X20ac;"
+                                 << QString::fromUtf8("\xc3\xa9\xc3\xa9\xe2\x82\xac");
+        QTest::newRow("beyond the basic plane")
+            << "&#128512;" << QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("named letters") << "Caf&eacute; &pound;5 &euro;"
+                                       << QString::fromUtf8("Caf\xc3\xa9 \xc2\xa3"
+                                                            "5 \xe2\x82\xac");
+        QTest::newRow("non-breaking space as blank") << "a&nbsp;b"
+                                                     << "a b";
+        QTest::newRow("unknown name stays") << "AT&T &bogus; &;"
+                                            << "AT&T &bogus; &;";
+        QTest::newRow("no character 0 or surrogate") << "&#0;&#xD800;&#x110000;&#-5;"
+                                                     << "&#0;&#xD800;&#x110000;&#-5;";
+        QTest::newRow("reference without semicolon stays") << "&amp &lt"
+                                                           << "&amp &lt";
+        QTest::newRow("plain") << "$12.50"
+                               << "$12.50";
+    }
+    void shownText() {
+        QFETCH(QString, markup);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownText(markup), shown);
+    }
+
+    // Page text placed into markup shows as the same text and adds no tag.
+    void escapedPageText_data() {
+        QTest::addColumn<QString>("pageText");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("encoded image") << "&lt;img src=&#47;etc&#47;hostname&gt;"
+                                       << "&lt;img src=/etc/hostname&gt;";
+        QTest::newRow("raw less-than") << "5 < 6 & \"x\""
+                                       << "5 &lt; 6 &amp; &quot;x&quot;";
+        QTest::newRow("ampersand kept as one") << "Tom &amp; Jerry"
+                                               << "Tom &amp; Jerry";
+    }
+    void escapedPageText() {
+        QFETCH(QString, pageText);
+        QFETCH(QString, escaped);
+        QCOMPARE(EscapedPageText(pageText), escaped);
+        QCOMPARE(ShownText(escaped), DecodeHtmlEntities(pageText));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextHelpers)
