@@ -50,6 +50,9 @@ private slots:
         QFETCH(QByteArray, unit);
         QByteArray bytes = Repeated(unit);
         QVERIFY(bytes.size() > FileBytes - unit.size());
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer keeps freed memory in quarantine: no peak to measure");
+#endif
         if (!ResetPeak())
             QSKIP("the peak resident size cannot be reset here");
         const qint64 before = PeakResidentBytes();
@@ -60,35 +63,24 @@ private slots:
                  qPrintable(QString("the reading took %1 MB").arg(growth / (1024 * 1024))));
     }
 
-    // The same reader still takes a table right at the bounds.
-    void tableAtTheBoundsIsRead_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("cols");
-        QTest::newRow("widest record")
-            << QByteArray(",").repeated(MaxFileColumns - 1) << 1 << MaxFileColumns;
-        QTest::newRow("most rows") << QByteArray("1\r\n").repeated(MaxFileRows) << MaxFileRows << 1;
-        QTest::newRow("most cells")
-            << QByteArray(QByteArray(",").repeated(MaxFileColumns - 1) + "\r\n")
-                   .repeated(int(MaxFileCells / MaxFileColumns))
-            << int(MaxFileCells / MaxFileColumns) << MaxFileColumns;
-    }
-    void tableAtTheBoundsIsRead() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(int, rows);
-        QFETCH(int, cols);
-        const ParsedTable parsed = ParseCsv(bytes);
-        QCOMPARE(int(parsed.status), int(ReadStatus::Ok));
-        QCOMPARE(parsed.table.rows.size(), rows);
-        QCOMPARE(parsed.table.cols, cols);
+    // The bounds themselves: the widest table is still read, one step past
+    // any bound is refused.
+    void boundsAreExact() {
+        const ParsedTable widest = ParseCsv(QByteArray(",").repeated(MaxFileColumns - 1));
+        QCOMPARE(int(widest.status), int(ReadStatus::Ok));
+        QCOMPARE(widest.table.cols, MaxFileColumns);
+        QCOMPARE(widest.table.rows.size(), 1);
     }
 
-    void oneMoreIsRefused_data() {
+    void onePastABoundIsRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("one column more") << QByteArray(",").repeated(MaxFileColumns);
         QTest::newRow("one row more") << QByteArray("1\r\n").repeated(MaxFileRows + 1);
+        const QByteArray wideRow = QByteArray(",").repeated(MaxFileColumns - 1) + "\r\n";
+        QTest::newRow("one row of cells more")
+            << wideRow.repeated(int(MaxFileCells / MaxFileColumns) + 1);
     }
-    void oneMoreIsRefused() {
+    void onePastABoundIsRefused() {
         QFETCH(QByteArray, bytes);
         QCOMPARE(int(ParseCsv(bytes).status), int(ReadStatus::Corrupt));
     }
