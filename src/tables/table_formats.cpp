@@ -158,14 +158,16 @@ public:
                     record.append(QString());
                 continue;
             }
-            // A line end closes the record.
+            // A line end closes the record. An appended file repeats its
+            // first line (the header) before every block: only the first counts.
             ++pos_;
             if (c == QLatin1Char('\r') && pos_ < n && text_[pos_] == QLatin1Char('\n'))
                 ++pos_;
-            records.append(record);
+            if (records.isEmpty() || record != records.first())
+                records.append(record);
             record.clear();
         }
-        if (!record.isEmpty())
+        if (!record.isEmpty() && (records.isEmpty() || record != records.first()))
             records.append(record);
         return records;
     }
