@@ -177,14 +177,14 @@ private slots:
             << "lamp"
             << "0"
             << "5 "
-            << "The number of pages to search is an invalid entry.\r\nPlease enter an integer "
-               "value, for example: 20.";
+            << "The number of pages to search is an invalid entry.\r\nPlease enter a whole "
+               "number of pages, for example: 20, or choose All.";
         QTest::newRow("no pages")
             << "lamp"
             << "0"
             << "0"
-            << "The number of pages to search is an invalid entry.\r\nPlease enter an integer "
-               "value, for example: 20.";
+            << "The number of pages to search is an invalid entry.\r\nPlease enter a whole "
+               "number of pages, for example: 20, or choose All.";
     }
     void inputErrorsStopBeforeAnyRequest() {
         QFETCH(QString, keywordText);

@@ -137,7 +137,8 @@ void TestToolFiles::dataListLines_data() {
     QTest::newRow("latin-1") << QByteArray("Caf\xe9\r\n") << QStringList{"Caf\u00e9"};
     // An ANSI file of Windows: the quotes and the euro of 0x80-0x9F are letters,
     // not control characters.
-    QTest::newRow("windows-1252") << QByteArray("Joe\x92s \x80 5 \x93best\x94 \x96 caf\xe9\r\n")
+    QTest::newRow("windows-1252") << QByteArray("Joe\x92s \x80 5 \x93"
+                                                "best\x94 \x96 caf\xe9\r\n")
                                   << QStringList{
                                          "Joe\u2019s \u20ac 5 \u201cbest\u201d \u2013 caf\u00e9"};
     QTest::newRow("windows-1252, unassigned codes kept")
