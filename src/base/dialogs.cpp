@@ -11,9 +11,7 @@ QString DiscardDataQuestion(const QString &table) {
         table.isEmpty() ? QStringLiteral("The rows in this table")
                         : QStringLiteral("The rows in the ") + table + QStringLiteral(" table");
     return JoinLines(
-        {rows + QStringLiteral(" will be removed from the window."),
-         QStringLiteral("Files you saved and the research data of the Tools pages stay as they "
-                        "are."),
-         QStringLiteral("Click 'Yes' to continue, or click 'No' and use the Save button to keep "
-                        "the rows.")});
+        {rows + QStringLiteral(" will be removed."),
+         QStringLiteral("Saved files and the Tools pages' research data stay as they are."),
+         QStringLiteral("Click 'Yes' to continue, or 'No' to keep the rows and save them first.")});
 }

@@ -372,11 +372,10 @@ private slots:
         QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Question);
         // What goes and what stays, in so many words.
         QCOMPARE(dialogs_.messages[0].text,
-                 QString("The rows in the Hot Items table will be removed from the window.\r\n"
-                         "Files you saved and the research data of the Tools pages stay as "
-                         "they are.\r\n"
-                         "Click 'Yes' to continue, or click 'No' and use the Save button to "
-                         "keep the rows."));
+                 QString("The rows in the Hot Items table will be removed.\r\n"
+                         "Saved files and the Tools pages' research data stay as they are.\r\n"
+                         "Click 'Yes' to continue, or 'No' to keep the rows and save them "
+                         "first."));
         QCOMPARE(ReadAll(settingsFile()), before);
 
         dialogs_.answers.enqueue(true);
