@@ -20,6 +20,7 @@
 namespace {
 class SilentDialogs : public Dialogs {
 public:
+    void ShowInformation(const QString &) override {}
     void ShowWarning(const QString &) override {}
     void ShowError(const QString &) override {}
     bool AskYesNo(const QString &) override { return true; }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -71,6 +72,23 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     grid->addWidget(ExecuteFilterBtn, 2, 3);
     grid->addWidget(FilterUndoBtn, 3, 3);
     grid->setColumnStretch(2, 1);
+
+    const QList<QPair<QComboBox *, QCheckBox *>> inputs = {
+        {TitleLB, TitleCB},   {BidsSearchLB, BidsCB}, {PriceSearchLB, PriceCB},
+        {BINSearchLB, BINCB}, {ShipSearchLB, ShipCB}, {TimeSearchLB, TimeCB}};
+    for (const auto &[box, row] : inputs)
+        tickOnInput(box, row);
+}
+
+// A value the user types or picks in a row means that row.
+void FilterPanelView::tickOnInput(QComboBox *box, QCheckBox *row) {
+    connect(box, &QComboBox::activated, row, [row] { row->setChecked(true); });
+    if (QLineEdit *edit = box->lineEdit()) {
+        connect(edit, &QLineEdit::textEdited, row, [row](const QString &text) {
+            if (!text.trimmed().isEmpty())
+                row->setChecked(true);
+        });
+    }
 }
 
 void FilterPanelView::setTables(Grid *hotGrid, Grid *undoGrid, Grid *filterGrid,
@@ -83,6 +101,8 @@ void FilterPanelView::setTables(Grid *hotGrid, Grid *undoGrid, Grid *filterGrid,
     connect(ExecuteFilterBtn, &QPushButton::clicked, this, &FilterPanelView::ExecuteFilterBtnClick,
             Qt::UniqueConnection);
     connect(FilterUndoBtn, &QPushButton::clicked, this, &FilterPanelView::FilterUndoBtnClick,
+            Qt::UniqueConnection);
+    connect(hotGrid, &Grid::versionChanged, this, &FilterPanelView::updateButtons,
             Qt::UniqueConnection);
 }
 
@@ -121,15 +141,35 @@ FilterOptions FilterPanelView::options() const {
 void FilterPanelView::ExecuteFilterBtnClick() {
     if (hotGrid_ == nullptr)
         return;
+    if (hotGrid_ == nullptr || busy_)
+        return;
     const FilterOutcome outcome =
         ExecuteFilter(*hotGrid_, *undoGrid_, *filterGrid_, *hotStatus_, options(), *dialogs_);
-    if (outcome == FilterOutcome::Filtered || outcome == FilterOutcome::NoMatch)
-        FilterUndoBtn->setEnabled(true);
+    if (outcome == FilterOutcome::Filtered || outcome == FilterOutcome::NoMatch) {
+        undoKept_ = true;
+        filteredVersion_ = hotGrid_->version();
+    }
+    updateButtons();
 }
 
 void FilterPanelView::FilterUndoBtnClick() {
-    if (hotGrid_ == nullptr)
+    if (!canUndo())
         return;
+    undoKept_ = false;
     UndoFilter(*hotGrid_, *undoGrid_);
-    FilterUndoBtn->setEnabled(false);
+    updateButtons();
+}
+
+void FilterPanelView::setBusy(bool busy) {
+    busy_ = busy;
+    updateButtons();
+}
+
+bool FilterPanelView::canUndo() const {
+    return !busy_ && undoKept_ && hotGrid_ != nullptr && hotGrid_->version() == filteredVersion_;
+}
+
+void FilterPanelView::updateButtons() {
+    ExecuteFilterBtn->setEnabled(!busy_);
+    FilterUndoBtn->setEnabled(canUndo());
 }

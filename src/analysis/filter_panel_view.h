@@ -32,6 +32,11 @@ public:
     void ExecuteFilterBtnClick();
     void FilterUndoBtnClick();
 
+    // While a run goes on neither Execute nor Undo can be used.
+    void setBusy(bool busy);
+    // Undo restores the table only while it still holds the last filter's result.
+    bool canUndo() const;
+
     QCheckBox *TitleCB;
     QComboBox *TitleTypeLB;
     QComboBox *TitleLB;
@@ -56,6 +61,8 @@ public:
 
 private:
     void setShown(bool shown);
+    void updateButtons();
+    void tickOnInput(QComboBox *box, QCheckBox *row);
 
     Grid *hotGrid_ = nullptr;
     Grid *undoGrid_ = nullptr;
@@ -64,4 +71,7 @@ private:
     Dialogs *dialogs_ = nullptr;
     QPushButton *filterButton_ = nullptr;
     QAction *filterMenuItem_ = nullptr;
+    bool busy_ = false;
+    bool undoKept_ = false;
+    quint64 filteredVersion_ = 0;
 };

@@ -40,16 +40,25 @@ public:
         if (ctx_.setBusy)
             ctx_.setBusy(false);
         ctx_.status.hideProgress();
-        ctx_.status.setText(HitPanelProgress, QStringLiteral("Done"));
+        ctx_.status.setText(HitPanelProgress, endText);
         ctx_.status.setText(HitPanelTime,
                             QStringLiteral("Processing Time: ") + FormatElapsed(start_));
     }
+
+    QString endText = QStringLiteral("Done");
 
 private:
     HitCountContext &ctx_;
     QDateTime start_;
 };
 } // namespace
+
+QString NoCountersText(int items) {
+    return JoinLines(
+        {QStringLiteral("None of the ") + QString::number(items) +
+             QStringLiteral(" listings showed a visit counter, so their hit counts are \"-\"."),
+         QStringLiteral("eBay shows visit counters on few listings today.")});
+}
 
 QString ReadHitCount(const QString &counterPage) {
     QString text = CutThrough(AsciiLower(counterPage), QStringLiteral("vicount"));
@@ -84,15 +93,17 @@ void HitGridDrawCell(const Grid &hitGrid, StatusPanels &status) {
 }
 
 HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext &ctx) {
-    if (hitGrid.hasData() && !ctx.dialogs.AskYesNo(DiscardDataQuestion()))
+    if (hitGrid.hasData() &&
+        !ctx.dialogs.AskYesNo(DiscardDataQuestion(QStringLiteral("Hit Counts"))))
         return HitCountOutcome::Declined;
     if (!hotGrid.hasData()) {
         ctx.dialogs.ShowError(NoHotItemsText);
         return HitCountOutcome::NoItems;
     }
-    ctx.abortFlag.reset();
+    // Busy before anything changes; the abort flag then belongs to this run.
     if (ctx.setBusy)
         ctx.setBusy(true);
+    ctx.abortFlag.reset();
     PumpEvents();
 
     const QDateTime start = QDateTime::currentDateTime();
@@ -105,6 +116,7 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
     ctx.status.startProgress(total);
     double average = 0;
     bool connectionFailed = false;
+    bool counterSeen = false;
     // The hot items table is read row by row; rows removed meanwhile end the run.
     for (int a = 1; a <= total && a < hotGrid.rows() && !ctx.abortFlag.isStopRequested(); ++a) {
         const QDateTime stepStart = QDateTime::currentDateTime();
@@ -121,7 +133,9 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
         const QString page = ctx.fetcher.FetchPage(address, &fetched);
         if (fetched == SearchOutcome::ConnectionFailed)
             connectionFailed = true;
-        hitGrid.appendDataRow(QStringList{ReadHitCount(page)} + row);
+        const QString count = ReadHitCount(page);
+        counterSeen = counterSeen || count != QLatin1String("-");
+        hitGrid.appendDataRow(QStringList{count} + row);
         ctx.status.stepProgress();
         ctx.status.setText(HitPanelTime, QStringLiteral("Estimated Time Left: ") +
                                              EstimateTimeLeft(total, a, average, stepStart));
@@ -129,5 +143,11 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
     }
     if (connectionFailed)
         return HitCountOutcome::ConnectionFailed;
-    return ctx.abortFlag.isStopRequested() ? HitCountOutcome::Aborted : HitCountOutcome::Done;
+    if (ctx.abortFlag.isStopRequested())
+        return HitCountOutcome::Aborted;
+    if (!counterSeen) {
+        end.endText = NoCountersStatusText;
+        ctx.dialogs.ShowInformation(NoCountersText(total));
+    }
+    return HitCountOutcome::Done;
 }

@@ -23,6 +23,11 @@ QString ReadHitCount(const QString &counterPage);
 // SiteCA or SiteUS, tried in that order; SiteUS when none occurs.
 QString ItemSite(const QString &titleCell);
 
+// Shown after a complete run in which no listing had a counter.
+QString NoCountersText(int items);
+// Panel 0 at the end of such a run, instead of "Done".
+inline const QString NoCountersStatusText = QStringLiteral("Done: no visit counters shown");
+
 // The empty state: status texts cleared, one column, one empty data row.
 void SetHitGrid(Grid &hitGrid, StatusPanels &status);
 // Panel 0 as the table is painted: "Items: " and the row count, or empty.

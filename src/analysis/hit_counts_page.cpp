@@ -1,6 +1,7 @@
 #include "analysis/hit_counts_page.h"
 
 #include "analysis/hit_counter.h"
+#include "base/busy_state.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
 #include "base/status_panels.h"
@@ -14,6 +15,10 @@
 #include <QTableView>
 
 #include <exception>
+
+namespace {
+const QString HitCountRunText = QStringLiteral("the hit count");
+} // namespace
 
 HitCountsPage::HitCountsPage(QWidget *parent)
     : DataPage({"HitGrid", "HitStatusBar", "HitProgress", {200, 250}}, parent) {
@@ -70,11 +75,11 @@ void HitCountsPage::HitGridDrawCell() {
 }
 
 void HitCountsPage::HitCountBtnClick() {
-    if (fetcher_ == nullptr)
+    if (fetcher_ == nullptr || RefuseWhileBusy(busy_, *dialogs_))
         return;
     HitCountContext ctx{*fetcher_, *dialogs_, *abortFlag_, *HitStatusBar, [this](bool busy) {
                             running_ = busy;
-                            setBusy(busy);
+                            SetRunBusy(busy_, this, HitCountRunText, busy);
                             if (busy)
                                 emit runStarting();
                         }};

@@ -3,6 +3,7 @@
 #include "tables/data_page.h"
 
 class AbortFlag;
+class BusyState;
 class Dialogs;
 class Grid;
 class GridView;
@@ -37,6 +38,9 @@ public:
     QPushButton *HitDelRowBtn;
     QPushButton *HitClearBtn;
 
+    // What the window runs; a count is one run of it.
+    void setBusyState(BusyState *busy) { busy_ = busy; }
+
 signals:
     // A run passed its checks; the window shows this page.
     void runStarting();
@@ -50,5 +54,6 @@ private:
     PageFetcher *fetcher_ = nullptr;
     Dialogs *dialogs_ = nullptr;
     AbortFlag *abortFlag_ = nullptr;
+    BusyState *busy_ = nullptr;
     bool running_ = false;
 };

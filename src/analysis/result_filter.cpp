@@ -60,6 +60,14 @@ const QStringList &TimeLimitItems() {
     return items;
 }
 
+bool IsFilterBidsValue(const QString &text) {
+    return IsValidNumber(text, QStringLiteral("integer"));
+}
+
+bool IsFilterNumberValue(const QString &text) {
+    return IsValidNumber(text, QStringLiteral("float"));
+}
+
 QString ValidateFilterOptions(const FilterOptions &o) {
     if (!o.titleChecked && !o.bids.checked && !o.price.checked && !o.bin.checked &&
         !o.ship.checked && !o.time.checked)
@@ -68,14 +76,18 @@ QString ValidateFilterOptions(const FilterOptions &o) {
         const NumberFilter &filter;
         const char *empty;
         const char *invalid;
+        bool (*valid)(const QString &);
     } rows[] = {
-        {o.bids, "Please enter a value for Bids.", "Oops, you entered an invalid entry for Bids."},
+        {o.bids, "Please enter a value for Bids.",
+         "Oops, you entered an invalid entry for Bids.\r\nPlease enter a whole number of bids, "
+         "for example: 5.",
+         IsFilterBidsValue},
         {o.price, "Please enter a value for Price.",
-         "Oops, you entered an invalid entry for Price."},
+         "Oops, you entered an invalid entry for Price.", IsFilterNumberValue},
         {o.bin, "Please enter a value for Buy It Now (BIN) Price.",
-         "Oops, you entered an invalid entry for the Buy It Now (BIN) price."},
+         "Oops, you entered an invalid entry for the Buy It Now (BIN) price.", IsFilterNumberValue},
         {o.ship, "Please enter a value for Shipping price.",
-         "Oops, you entered an invalid entry for Shipping price."},
+         "Oops, you entered an invalid entry for Shipping price.", IsFilterNumberValue},
     };
     for (const auto &row : rows) {
         if (row.filter.checked && row.filter.value.isEmpty())
@@ -84,7 +96,7 @@ QString ValidateFilterOptions(const FilterOptions &o) {
     if (o.titleChecked && o.titleText.isEmpty())
         return QStringLiteral("Please enter enter at least one keyword to filter by title.");
     for (const auto &row : rows) {
-        if (row.filter.checked && !IsValidNumber(row.filter.value, QStringLiteral("float")))
+        if (row.filter.checked && !row.valid(row.filter.value))
             return QString::fromLatin1(row.invalid);
     }
     return QString();
@@ -96,7 +108,8 @@ QString NumberCondition(const NumberFilter &filter) {
 
 QString TitleCondition(TitleMatch match, const QString &text) {
     QString cleaned = Trimmed(text);
-    static const QRegularExpression special(QStringLiteral("[*?^<>&;]"));
+    // A double quote would open a phrase of the condition language.
+    static const QRegularExpression special(QStringLiteral("[*?^<>&;\"]"));
     cleaned.remove(special);
     // Runs of blanks (also those a removed character leaves) part words once:
     // an empty word would make "**", which every title matches.
@@ -110,7 +123,8 @@ QString TitleCondition(TitleMatch match, const QString &text) {
     case TitleMatch::ExactMatch:
         break;
     }
-    return u'*' + words.join(u' ') + u'*';
+    // Quoted, the blanks between the words are part of the pattern.
+    return QStringLiteral("*\"") + words.join(u' ') + QStringLiteral("\"*");
 }
 
 QString TimeLimitMinutes(const QString &item) {
@@ -127,6 +141,58 @@ QString TimeLimitMinutes(const QString &item) {
 }
 
 namespace {
+// An end date of the sites' forms: the date as month/day/year (United States),
+// day/month/year (United Kingdom, Australia, Canada) or year-month-day, then
+// perhaps a time with an AM or PM mark. Found when it is a date in one of them
+// and every reading there is gives the same date.
+enum class SiteDate { None, Read, Unreadable };
+
+SiteDate ReadSiteDateTime(const QString &text, QDate *date, QTime *time) {
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{2,4})"
+                       "(?:,?\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?(?:\\s*([ap])\\.?m\\.?)?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return SiteDate::None;
+    const auto number = [&m](int group) { return m.captured(group).toInt(); };
+    QList<QDate> readings;
+    if (m.capturedLength(1) == 4) {
+        readings.append(QDate(number(1), number(2), number(3)));
+    } else if (m.capturedLength(3) != 3) {
+        const int year = number(3) + (m.capturedLength(3) == 2 ? 2000 : 0);
+        readings.append(QDate(year, number(1), number(2)));
+        readings.append(QDate(year, number(2), number(1)));
+    }
+    QDate found;
+    for (const QDate &reading : std::as_const(readings)) {
+        if (!reading.isValid())
+            continue;
+        if (found.isValid() && found != reading)
+            return SiteDate::Unreadable;
+        found = reading;
+    }
+    int hour = number(4);
+    const QString mark = m.captured(7).toLower();
+    if (!mark.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return SiteDate::Unreadable;
+        hour = hour % 12 + (mark == QLatin1String("p") ? 12 : 0);
+    }
+    const QTime readTime(hour, number(5), number(6));
+    if (!found.isValid() || !readTime.isValid())
+        return SiteDate::Unreadable;
+    *date = found;
+    *time = readTime;
+    return SiteDate::Read;
+}
+
+QString MinutesUntil(const QDate &endDate, const QTime &endTime, const QDateTime &now) {
+    // Wall-clock arithmetic, as for the end-date form.
+    const qint64 seconds = now.date().daysTo(endDate) * 86400 + now.time().secsTo(endTime);
+    return QString::number(qMax<qint64>(0, seconds / 60));
+}
+
 QString TimeMinutes(const QString &cell, const QDateTime &now, const LocalDateTimeFormat &format) {
     const QString text = Trimmed(cell);
     // "-", "not given" and other texts without a number stand for no time.
@@ -134,11 +200,19 @@ QString TimeMinutes(const QString &cell, const QDateTime &now, const LocalDateTi
         return QString();
     QDate endDate;
     QTime endTime;
-    if (format.parse(text, &endDate, &endTime)) {
-        // Wall-clock arithmetic, as for the end-date form.
-        const qint64 seconds = now.date().daysTo(endDate) * 86400 + now.time().secsTo(endTime);
-        return QString::number(qMax<qint64>(0, seconds / 60));
+    if (format.parse(text, &endDate, &endTime))
+        return MinutesUntil(endDate, endTime, now);
+    switch (ReadSiteDateTime(text, &endDate, &endTime)) {
+    case SiteDate::Read:
+        return MinutesUntil(endDate, endTime, now);
+    case SiteDate::Unreadable:
+        return QString();
+    case SiteDate::None:
+        break;
     }
+    // A date of another form is no time left ("12/31/2030" is no 12 minutes).
+    if (text.contains(u'/'))
+        return QString();
     try {
         return TimeToMinutes(text, now);
     } catch (const ConversionError &) {
@@ -147,8 +221,8 @@ QString TimeMinutes(const QString &cell, const QDateTime &now, const LocalDateTi
 }
 } // namespace
 
-QString FilterTimeMinutes(const QString &cell, const QDateTime &now) {
-    return TimeMinutes(cell, now, LocalDateTimeFormat());
+QString FilterTimeMinutes(const QString &cell, const QDateTime &now, const QLocale &locale) {
+    return TimeMinutes(cell, now, LocalDateTimeFormat(locale));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,10 @@ struct FilterOptions {
     NumberFilter time;
 };
 
+// The values the numeric rows take: bids a whole number, prices a number.
+bool IsFilterBidsValue(const QString &text);
+bool IsFilterNumberValue(const QString &text);
+
 // The panel's input checks in their order; the first failure's message, or
 // an empty text when the options can run. The time row needs no check: its
 // value comes from the fixed list.
@@ -46,20 +51,25 @@ QString ValidateFilterOptions(const FilterOptions &options);
 
 // The condition of a numeric row: the operator and the value as typed (">5").
 QString NumberCondition(const NumberFilter &filter);
-// The condition of the title row: the trimmed text without "*?^<>&;",
-// its words joined for ANY ("*red* ^ *box*") or ALL ("*red* & *box*"), or
-// the whole text for an exact match ("*red box*").
+// The condition of the title row: the trimmed text without "*?^<>&;" and
+// double quotes, its words joined for ANY ("*red* ^ *box*") or ALL
+// ("*red* & *box*"), or the words as one quoted phrase for an exact match
+// ("*\"red box\"*", so that the blank between them counts).
 QString TitleCondition(TitleMatch match, const QString &text);
 // Whole minutes of a time limit ("5 hours" gives "300", "2 days" "2880").
 QString TimeLimitMinutes(const QString &item);
 
 // The minutes a time cell stands for, as the filter compares them:
 // the time-left form ("2d 5h") and the end-date form ("mar-15 14:30") as the
-// text helpers convert them, and an end date and time written by the
-// current-listings parser in the user's format as the minutes from `now`
-// until then (0 once it has passed). Empty when the cell cannot be converted
-// ("-", "not given", a bad date): such a row fails every time condition.
-QString FilterTimeMinutes(const QString &cell, const QDateTime &now);
+// text helpers convert them, and an end date and time as the minutes from
+// `now` until then (0 once it has passed). End dates are read in the user's
+// format (the current-listings parser writes them so), else in the format
+// of one of the four sites ("12/31/2030 10:22:10 PM", "31/12/2030 22:22:10")
+// when those that read it agree on the date. Empty when the cell cannot be
+// converted ("-", "not given", a bad or ambiguous date): such a row fails
+// every time condition.
+QString FilterTimeMinutes(const QString &cell, const QDateTime &now,
+                          const QLocale &locale = QLocale::system());
 
 // The working copy the filter runs on: for every row of the hot items table
 // the cleaned cells (digits and points of the number columns, the minutes of

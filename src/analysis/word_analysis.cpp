@@ -18,8 +18,6 @@ const QString NoHitItemsText =
     QStringLiteral("There are no items in the Hit Counts data table.\r\n");
 const QString NoHotItemsText =
     QStringLiteral("There are no items in the Hot Items data table.\r\n");
-const QString LoseTableText =
-    QStringLiteral("All table data will be lost, do you still want to continue?");
 const QString NoWordsText = QStringLiteral("No words were found in the item titles.");
 constexpr int EntriesPerPump = 200;
 // Counts with more digits are no bids or hits; sums of a million rows of
@@ -69,6 +67,11 @@ struct WordTotals {
 
 QString SumText(const std::optional<qint64> &sum) {
     return sum ? QString::number(*sum) : QStringLiteral("-");
+}
+
+// A word whose bids or hits are all "-" has no ratio either.
+QString SumRatioText(const std::optional<qint64> &sum, qint64 occurrences) {
+    return sum ? RatioText(*sum, occurrences) : QStringLiteral("-");
 }
 
 // Leaves the busy state however the run ends.
@@ -152,7 +155,8 @@ void WordGridDrawCell(const Grid &wordGrid, StatusPanels &status) {
 
 WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
                               WordCountContext &ctx) {
-    if (wordGrid.hasData() && !ctx.dialogs.AskYesNo(LoseTableText))
+    if (wordGrid.hasData() &&
+        !ctx.dialogs.AskYesNo(DiscardDataQuestion(QStringLiteral("Word Counts"))))
         return WordCountOutcome::Declined;
     const bool hitsMode = mode == WordMode::Hits;
     if (!source.hasData()) {
@@ -160,9 +164,9 @@ WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
         return WordCountOutcome::NoItems;
     }
     SetWordGrid(wordGrid, ctx.status, mode);
-    ctx.abortFlag.reset();
     if (ctx.setBusy)
         ctx.setBusy(true);
+    ctx.abortFlag.reset();
     RunEnd end(ctx);
     const int rows = source.rows() - 1;
     ctx.status.startProgress(rows);
@@ -209,9 +213,9 @@ WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
         }
         const WordTotals &t = totals.value(word);
         QStringList cells = {word, QString::number(t.occurrences), SumText(t.bids),
-                             RatioText(t.bids.value_or(0), t.occurrences)};
+                             SumRatioText(t.bids, t.occurrences)};
         if (hitsMode)
-            cells << SumText(t.hits) << RatioText(t.hits.value_or(0), t.occurrences);
+            cells << SumText(t.hits) << SumRatioText(t.hits, t.occurrences);
         table.append(cells);
         if (table.size() % EntriesPerPump == 0)
             PumpEvents();

@@ -1,6 +1,7 @@
 #include "analysis/word_counts_page.h"
 
 #include "analysis/word_analysis.h"
+#include "base/busy_state.h"
 #include "base/dialogs.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
@@ -13,6 +14,10 @@
 #include <QPushButton>
 
 #include <exception>
+
+namespace {
+const QString WordCountRunText = QStringLiteral("the word count");
+} // namespace
 
 WordCountsPage::WordCountsPage(QWidget *parent)
     : DataPage({"WordGrid", "WordStatusBar", "WordProgress", {200, 250}}, parent) {
@@ -67,12 +72,11 @@ void WordCountsPage::WordGridDrawCell() {
 }
 
 void WordCountsPage::WordCountBtnClick() {
-    if (hotGrid_ == nullptr)
+    if (hotGrid_ == nullptr || RefuseWhileBusy(busy_, *dialogs_))
         return;
     const bool hitsMode = UseHitDataCB->isChecked();
     WordCountContext ctx{*dialogs_, *abortFlag_, *WordStatusBar, [this](bool busy) {
-                             setBusy(busy);
-                             UseHitDataCB->setEnabled(!busy);
+                             SetRunBusy(busy_, this, WordCountRunText, busy);
                              if (busy)
                                  emit runStarting();
                          }};

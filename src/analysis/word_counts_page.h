@@ -3,6 +3,7 @@
 #include "tables/data_page.h"
 
 class AbortFlag;
+class BusyState;
 class Dialogs;
 class Grid;
 class GridView;
@@ -41,6 +42,9 @@ public:
     QPushButton *WordDelRowBtn;
     QPushButton *WordClearBtn;
 
+    // What the window runs; a count is one run of it.
+    void setBusyState(BusyState *busy) { busy_ = busy; }
+
 signals:
     // A run passed its checks; the window shows this page.
     void runStarting();
@@ -52,4 +56,5 @@ private:
     const Grid *hitGrid_ = nullptr;
     Dialogs *dialogs_ = nullptr;
     AbortFlag *abortFlag_ = nullptr;
+    BusyState *busy_ = nullptr;
 };

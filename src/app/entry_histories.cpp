@@ -77,6 +77,11 @@ void EntryHistories::rememberText(const Box &entry) {
     box->setCurrentIndex(0);
 }
 
+void EntryHistories::remember(QComboBox *box) {
+    if (const Box *entry = find(box))
+        rememberText(*entry);
+}
+
 const EntryHistories::Box *EntryHistories::find(QComboBox *box) const {
     for (const Box &entry : boxes_) {
         if (entry.box == box)

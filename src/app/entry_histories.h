@@ -37,6 +37,9 @@ public:
     // The change handler of a box: choosing the clear entry empties the list
     // and erases the box's section from the settings file at once.
     void ClearCBHistory(QComboBox *box);
+    // Puts the box's text at the top of its list now, by the same rules as
+    // when the focus leaves it (a value chosen elsewhere and set into the box).
+    void remember(QComboBox *box);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,6 +7,7 @@
 #include "app/entry_histories.h"
 #include "app/settings_table.h"
 #include "app/window_placement.h"
+#include "base/busy_state.h"
 #include "base/dialogs.h"
 #include "base/ini_file.h"
 #include "base/pump_events.h"
@@ -25,6 +26,7 @@
 #include "tools/category_analysis_page.h"
 #include "tools/list_tool_page.h"
 #include "tools/ordered_pages.h"
+#include "tools/tool_tree_view.h"
 #include "web/browser_view.h"
 #include "web/browser_window_form.h"
 #include "web/desktop.h"
@@ -32,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -61,6 +64,17 @@ QTabWidget *Pager(const QString &name, QWidget *parent) {
     auto *pager = new QTabWidget(parent);
     pager->setObjectName(name);
     return pager;
+}
+
+// Only values the box's own check takes are remembered.
+EntryHistories::Acceptance HistoryAcceptance(const QString &boxName) {
+    if (boxName == QLatin1String("CatCategoryNumberCB"))
+        return [](const QString &text) { return CategoryNumberError(text).isEmpty(); };
+    if (boxName == QLatin1String("BidsSearchLB"))
+        return [](const QString &text) { return IsFilterBidsValue(text); };
+    if (boxName.endsWith(QLatin1String("SearchLB")))
+        return [](const QString &text) { return IsFilterNumberValue(text); };
+    return {};
 }
 
 QPixmap SplashPicture() {
@@ -103,6 +117,7 @@ void TMainForm::FormCreate(const Options &options) {
     setWindowTitle(QStringLiteral("Quillory - Bidquarry ( Version ") + values_.AppVersion +
                    QStringLiteral(" )"));
     abortFlag_.reset();
+    busy_ = new BusyState(this);
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, options.cookieFile, ProxyPolicy::System, this);
     InstallBrowserWindowOpener(*fetcher_);
     signIn_ = options.signIn;
@@ -130,6 +145,8 @@ void TMainForm::FormCreate(const Options &options) {
     catForm = new TCatForm(shell, options.makerAddresses.HelpPageAddress, dialogs_, this);
     connect(categoryPage->CatCategoriesBtn, &QPushButton::clicked, this,
             &TMainForm::CatCategoriesBtnClick);
+    collectBusyControls();
+    connect(busy_, &BusyState::changed, this, &TMainForm::setCommandStates);
 
     setFirstItems();
     MainOfficePager->setCurrentIndex(0);
@@ -191,6 +208,7 @@ QWidget *TMainForm::buildHotItemsPage() {
     DataPager = Pager("DataPager", splitter);
     hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, *signIn_,
                                     values_.SupportAddress, DataPager);
+    hotItemsPage->setBusyState(busy_);
     keywordPage->setHotItemsPage(hotItemsPage);
     categoryPage->setHotItemsPage(hotItemsPage, keywordPage->KeyTitlesDescCB);
     connect(hotItemsPage, &HotItemsPage::searchStarting, this,
@@ -227,6 +245,8 @@ void TMainForm::connectItemAnalysis() {
                               &abortFlag_);
     wordCountsPage->setSources(hotItemsPage->HotGrid, hitCountsPage->HitGrid, &dialogs_,
                                &abortFlag_);
+    hitCountsPage->setBusyState(busy_);
+    wordCountsPage->setBusyState(busy_);
     connect(hitCountsPage, &HitCountsPage::runStarting, this,
             [this] { DataPager->setCurrentWidget(hitCountsPage); });
     connect(wordCountsPage, &WordCountsPage::runStarting, this,
@@ -302,6 +322,10 @@ void TMainForm::setFirstItems() {
 void TMainForm::applySettings(const IniFile &ini) {
     for (const SettingKey &key : SettingsKeys()) {
         applySetting(ini, key.name);
+        // The category list of the restored site, before its index is applied:
+        // the category shown and the one searched belong to that site.
+        if (key.name == "KeyEbaySiteCB")
+            keywordPage->KeyEbaySiteCBChange();
         if (key.name == "KeyCompletedCB" && keywordPage->KeyCompletedCB->isChecked())
             keywordPage->KeyCompletedCBClick();
         if (key.name == "CatCompletedRB") {
@@ -371,13 +395,12 @@ void TMainForm::writeSettings(IniFile &ini) const {
 void TMainForm::setUpHistories() {
     histories_ = new EntryHistories(*settings_, dialogs_, this);
     for (const HistorySection &history : HistorySections()) {
-        EntryHistories::Acceptance accepts;
-        if (history.boxName == QLatin1String("CatCategoryNumberCB"))
-            accepts = [](const QString &text) { return CategoryNumberError(text).isEmpty(); };
-        histories_->addBox(findChild<QComboBox *>(history.boxName), history.section, accepts);
+        histories_->addBox(findChild<QComboBox *>(history.boxName), history.section,
+                           HistoryAcceptance(history.boxName));
     }
-    histories_->addBox(keywordPage->KeyNumPagesCB);
-    histories_->addBox(categoryPage->CatNumPagesCB);
+    const auto pages = [](const QString &text) { return PagesError(text).isEmpty(); };
+    histories_->addBox(keywordPage->KeyNumPagesCB, QString(), pages);
+    histories_->addBox(categoryPage->CatNumPagesCB, QString(), pages);
     histories_->load(settings_->ini());
     for (QComboBox *box : {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB,
                            keywordPage->KeyMinBidsCB, categoryPage->CatMinBidsCB}) {
@@ -442,8 +465,73 @@ void TMainForm::FormShow() {
 
 void TMainForm::CatCategoriesBtnClick() {
     const QString chosen = catForm->ChooseCategory(categoryPage->CatEbaySiteCB->currentText());
-    if (!chosen.isEmpty())
-        categoryPage->CatCategoryNumberCB->setEditText(chosen);
+    if (chosen.isEmpty())
+        return;
+    categoryPage->CatCategoryNumberCB->setEditText(chosen);
+    histories_->remember(categoryPage->CatCategoryNumberCB);
+}
+
+// Everything that changes a table or starts a run, on every page; the tool
+// pages' runs go through the window's busy state.
+void TMainForm::collectBusyControls() {
+    busyLocked_ = {keywordPage->KeywordSearchBtn,   keywordPage->KeyEbaySiteCB,
+                   categoryPage->KeywordSearchBtn2, categoryPage->CatEbaySiteCB,
+                   hotItemsPage->HotLoadBtn,        hitCountsPage->HitLoadBtn,
+                   hitCountsPage->GetHitsBtn,       wordCountsPage->WordLoadBtn,
+                   wordCountsPage->GetWordsBtn,     wordCountsPage->UseHitDataCB};
+    for (ListToolPage *page : {static_cast<ListToolPage *>(bestsellersPage),
+                               static_cast<ListToolPage *>(popularSearchesPage)}) {
+        busyLocked_ << page->SiteCB << page->GetDataBtn << page->ClearBtn << page->TreeView;
+        toolAborts_.append({page, page->AbortBtn});
+        runToolAsBusy(page->GetDataBtn, page,
+                      page == bestsellersPage ? QStringLiteral("the best sellers collection")
+                                              : QStringLiteral("the popular searches collection"),
+                      [page] { page->GetDataBtnClick(); });
+    }
+    busyLocked_ << categoryAnalysisPage->CatAnEbaySiteCB << categoryAnalysisPage->CatAnGetBtn
+                << categoryAnalysisPage->CatAnClearBtn;
+    toolAborts_.append({categoryAnalysisPage, categoryAnalysisPage->CatAnAbortBtn});
+    runToolAsBusy(categoryAnalysisPage->CatAnGetBtn, categoryAnalysisPage,
+                  QStringLiteral("the category analysis"),
+                  [this] { categoryAnalysisPage->CatAnGetBtnClick(); });
+}
+
+// The button starts the page's run inside a run of the window's busy state;
+// while another run goes on it is refused.
+void TMainForm::runToolAsBusy(QAbstractButton *button, QObject *page, const QString &what,
+                              const std::function<void()> &run) {
+    disconnect(button, &QAbstractButton::clicked, page, nullptr);
+    connect(button, &QAbstractButton::clicked, this, [this, page, what, run] {
+        const BusyRun busyRun(busy_, page, what, dialogs_);
+        if (busyRun.started())
+            run();
+    });
+}
+
+// The one place that sets what the user may do from what is running: the
+// running page shows only its Abort, every other command that changes a
+// table or starts a run waits, and the focus comes back where it was.
+void TMainForm::setCommandStates() {
+    const bool busy = busy_->isBusy();
+    QObject *owner = busy_->owner();
+    if (busy && focusBeforeRun_.isNull())
+        focusBeforeRun_ = QApplication::focusWidget();
+    for (DataPage *page :
+         {static_cast<DataPage *>(hotItemsPage), static_cast<DataPage *>(hitCountsPage),
+          static_cast<DataPage *>(wordCountsPage)})
+        page->setBusy(owner == page);
+    for (QWidget *control : std::as_const(busyLocked_))
+        control->setEnabled(!busy);
+    for (const auto &[page, abort] : std::as_const(toolAborts_))
+        abort->setEnabled(owner == page);
+    for (RowCommandsView *rows : {hotRowCommands, hitRowCommands, wordRowCommands})
+        rows->setLocked(busy);
+    filterPanel->setBusy(busy);
+    if (!busy && focusBeforeRun_) {
+        if (focusBeforeRun_->isEnabled() && focusBeforeRun_->isVisible())
+            focusBeforeRun_->setFocus();
+        focusBeforeRun_.clear();
+    }
 }
 
 void TMainForm::changeEvent(QEvent *event) {
@@ -454,7 +542,8 @@ void TMainForm::changeEvent(QEvent *event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
-    if (hotItemsPage->HotGrid->hasData() && !dialogs_.AskYesNo(DiscardDataQuestion())) {
+    if (hotItemsPage->HotGrid->hasData() &&
+        !dialogs_.AskYesNo(DiscardDataQuestion(HotItemsTableName))) {
         event->ignore();
         return;
     }

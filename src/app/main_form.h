@@ -5,10 +5,13 @@
 #include "notices/maker_addresses.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class BestsellersPage;
+class BusyState;
 class CategoryAnalysisPage;
 class CategorySearchPage;
 class DeferredSplitterSizes;
@@ -23,6 +26,7 @@ class KeywordSearchPage;
 class Notices;
 class PageFetcher;
 class PopularSearchesPage;
+class QAbstractButton;
 class QComboBox;
 class QSplitter;
 class QTabWidget;
@@ -58,6 +62,7 @@ public:
     const SharedValues &values() const { return values_; }
     AbortFlag &abortFlag() { return abortFlag_; }
     PageFetcher &fetcher() { return *fetcher_; }
+    BusyState &busyState() { return *busy_; }
 
     QTabWidget *MainOfficePager;
     QTabWidget *HotItemsSearchOfficePager;
@@ -91,6 +96,10 @@ private:
     void FormCreate(const Options &options);
     void FormShow();
     void CatCategoriesBtnClick();
+    void setCommandStates();
+    void collectBusyControls();
+    void runToolAsBusy(QAbstractButton *button, QObject *page, const QString &what,
+                       const std::function<void()> &run);
     void buildToolbar();
     QWidget *buildHotItemsPage();
     QWidget *buildToolsPage();
@@ -111,6 +120,12 @@ private:
     SharedValues values_;
     Dialogs &dialogs_;
     AbortFlag abortFlag_;
+    BusyState *busy_;
+    // Disabled while any run goes on: what changes a table or starts a run.
+    QList<QWidget *> busyLocked_;
+    // The tool pages and their Abort buttons.
+    QList<QPair<QObject *, QWidget *>> toolAborts_;
+    QPointer<QWidget> focusBeforeRun_;
     PageFetcher *fetcher_;
     std::unique_ptr<SignInPrompt> ownSignIn_;
     SignInPrompt *signIn_ = nullptr;

@@ -4,6 +4,10 @@
 
 #include <QMessageBox>
 
+void MessageBoxDialogs::ShowInformation(const QString &text) {
+    QMessageBox::information(parent_, AppTitle, text);
+}
+
 void MessageBoxDialogs::ShowWarning(const QString &text) {
     QMessageBox::warning(parent_, AppTitle, text);
 }

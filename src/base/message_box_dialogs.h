@@ -8,6 +8,7 @@ class QWidget;
 class MessageBoxDialogs : public Dialogs {
 public:
     explicit MessageBoxDialogs(QWidget *parent = nullptr) : parent_(parent) {}
+    void ShowInformation(const QString &text) override;
     void ShowWarning(const QString &text) override;
     void ShowError(const QString &text) override;
     bool AskYesNo(const QString &text) override;

@@ -113,6 +113,12 @@ struct FilterCommandOptions {
                                  QStringLiteral("Title words match with their letter case.")};
 };
 
+QString NoFilterConditionText() {
+    return JoinLines({QStringLiteral("Give at least one condition: --bids, --price, --bin, "
+                                     "--shipping or --time (such as '>5'),"),
+                      QStringLiteral("or --title-any, --title-all or --title-exact with words.")});
+}
+
 // The panel's options from the command line; an error text when they are no
 // panel's options at all (the panel's own checks come later).
 QString ReadFilterOptions(const QCommandLineParser &parser, const FilterCommandOptions &o,
@@ -159,6 +165,9 @@ QString ReadFilterOptions(const QCommandLineParser &parser, const FilterCommandO
         options.titleText = parser.value(*option);
     }
     options.caseSensitive = parser.isSet(o.matchCase);
+    if (!options.titleChecked && !options.bids.checked && !options.price.checked &&
+        !options.bin.checked && !options.ship.checked && !options.time.checked)
+        return NoFilterConditionText();
     return QString();
 }
 } // namespace

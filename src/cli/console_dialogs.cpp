@@ -14,6 +14,10 @@ void WriteToStandardError(const QString &text) {
     std::fflush(stderr);
 }
 
+void ConsoleDialogs::ShowInformation(const QString &text) {
+    WriteToStandardError(text);
+}
+
 void ConsoleDialogs::ShowWarning(const QString &text) {
     WriteToStandardError(text);
 }

@@ -12,6 +12,7 @@ void WriteToStandardError(const QString &text);
 // question is answered Yes, since nobody is there to answer it.
 class ConsoleDialogs : public Dialogs {
 public:
+    void ShowInformation(const QString &text) override;
     void ShowWarning(const QString &text) override;
     void ShowError(const QString &text) override;
     bool AskYesNo(const QString &text) override;

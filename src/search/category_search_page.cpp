@@ -1,5 +1,6 @@
 #include "search/category_search_page.h"
 
+#include "base/busy_state.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
 #include "search/hot_items_page.h"
@@ -29,7 +30,7 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     CatCurrentRB = new QRadioButton("Current Listings Only", this);
     CatCurrentRB->setObjectName("CatCurrentRB");
     CatCurrentRB->setChecked(true);
-    CatCompletedRB = new QRadioButton("Completed listings Only", this);
+    CatCompletedRB = new QRadioButton("Completed Listings Only", this);
     CatCompletedRB->setObjectName("CatCompletedRB");
     CategorySoldCB = NamedCheck("CategorySoldCB", "Only show completed items that sold", this);
     CategorySoldCB->setEnabled(false);
@@ -73,11 +74,12 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
 void CategorySearchPage::setHotItemsPage(HotItemsPage *page, QCheckBox *titlesDescBox) {
     hotPage_ = page;
     titlesDescBox_ = titlesDescBox;
-    page->addSearchButton(KeywordSearchBtn2);
 }
 
 void CategorySearchPage::CategorySearchBtnClick() {
     Dialogs &dialogs = hotPage_->dialogs();
+    if (RefuseWhileBusy(hotPage_->busyState(), dialogs))
+        return;
     CategorySearchInput input;
     input.site = CatEbaySiteCB->currentText();
     input.categoryNumber = CatCategoryNumberCB->currentText();
@@ -92,7 +94,12 @@ void CategorySearchPage::CategorySearchBtnClick() {
         dialogs.ShowError(error);
         return;
     }
-    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
+    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName)))
+        return;
+    // Busy before the first download: a completed-listings search fetches
+    // its first page to check it before the run proper.
+    const BusyRun run(hotPage_->busyState(), hotPage_, HotSearchRunText, dialogs);
+    if (!run.started())
         return;
     hotPage_->prepareSearch();
     const SearchPlan plan = PlanCategorySearch(input);

@@ -96,10 +96,6 @@ void HotItemsPage::HotGridDrawCell() {
     ::HotGridDrawCell(*HotGrid, *HotStatusBar);
 }
 
-void HotItemsPage::addSearchButton(QPushButton *button) {
-    searchButtons_.append(button);
-}
-
 void HotItemsPage::prepareSearch() {
     emit searchStarting();
     BeginSearch(*search_);
@@ -107,8 +103,6 @@ void HotItemsPage::prepareSearch() {
 }
 
 void HotItemsPage::runSearch(const SearchPlan &plan) {
-    setBusy(true);
-    PumpEvents();
     try {
         RunSearch(*HotGrid, plan, *search_);
     } catch (const std::exception &error) {
@@ -116,14 +110,6 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
         search_->status.hideProgress();
         search_->dialogs.ShowError(QString::fromLocal8Bit(error.what()));
     }
-    setBusy(false);
     // The columns fit what the search found.
     applyColumnWidths();
-}
-
-void HotItemsPage::setBusy(bool busy) {
-    DataPage::setBusy(busy);
-    // Both searches' buttons: a second search must not start inside the first.
-    for (QPushButton *button : searchButtons_)
-        button->setEnabled(!busy);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AbortFlag;
+class BusyState;
 class Dialogs;
 class Grid;
 class PageFetcher;
@@ -14,6 +15,9 @@ class QPushButton;
 class SignInPrompt;
 class StatusPanels;
 struct SearchPlan;
+
+// What a refused second run is told is going on.
+inline const QString HotSearchRunText = QStringLiteral("the hot items search");
 
 // The "Hot Items " data page: the hot items table with its status bar,
 // progress bar, toolbars and the place of the filter panel.
@@ -30,11 +34,13 @@ public:
     void setFilterPanel(QWidget *panel);
     void AbortBtnClick();
 
-    // Search buttons that the busy state disables besides the page's own.
-    void addSearchButton(QPushButton *button);
-    // Before a search: the page is shown, the abort flag reset, panel 0 emptied.
+    // What the window runs; a search is one run of it (the hot items search).
+    void setBusyState(BusyState *busy) { busy_ = busy; }
+    BusyState *busyState() const { return busy_; }
+    // Before a search, in its busy state: the page is shown, the abort flag
+    // reset, panel 0 emptied.
     void prepareSearch();
-    // Runs the planned search in the busy state, then shows "Done" and the time taken.
+    // Runs the planned search, then shows "Done" and the time taken.
     void runSearch(const SearchPlan &plan);
     Dialogs &dialogs() { return search_->dialogs; }
     SearchContext &searchContext() { return *search_; }
@@ -61,9 +67,8 @@ signals:
 private:
     QList<int> neededWidths() const;
     void HotGridDrawCell();
-    void setBusy(bool busy);
 
     std::unique_ptr<SearchContext> search_;
-    QList<QPushButton *> searchButtons_;
+    BusyState *busy_ = nullptr;
     QWidget *filterPanel_ = nullptr;
 };

@@ -8,6 +8,9 @@
 class StatusPanels;
 
 // The panels of the hot items status bar.
+// The table's name in the question before its rows are discarded.
+inline const QString HotItemsTableName = QStringLiteral("Hot Items");
+
 constexpr int HotPanelCount = 4;
 constexpr int HotPanelItems = 0; // "Hot Items: " + row count
 constexpr int HotPanelPage = 1;  // "Processing Page i of n", "Done"

@@ -1,5 +1,6 @@
 #include "search/keyword_search_page.h"
 
+#include "base/busy_state.h"
 #include "base/dialogs.h"
 #include "search/category_lists.h"
 #include "search/hot_items_page.h"
@@ -67,11 +68,12 @@ KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent) {
 
 void KeywordSearchPage::setHotItemsPage(HotItemsPage *page) {
     hotPage_ = page;
-    page->addSearchButton(KeywordSearchBtn);
 }
 
 void KeywordSearchPage::KeywordSearchBtnClick() {
     Dialogs &dialogs = hotPage_->dialogs();
+    if (RefuseWhileBusy(hotPage_->busyState(), dialogs))
+        return;
     KeywordSearchInput input;
     input.site = KeyEbaySiteCB->currentText();
     input.keyword = KeyKeywordCB->currentText();
@@ -91,7 +93,10 @@ void KeywordSearchPage::KeywordSearchBtnClick() {
         dialogs.ShowError(error);
         return;
     }
-    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
+    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName)))
+        return;
+    const BusyRun run(hotPage_->busyState(), hotPage_, HotSearchRunText, dialogs);
+    if (!run.started())
         return;
     hotPage_->prepareSearch();
     hotPage_->runSearch(PlanKeywordSearch(input));

@@ -92,7 +92,7 @@ SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QSt
     const ItemTotals totals =
         GetNumItems(firstPage, ctx.dialogs, ctx.abortFlag, ctx.supportAddress);
     if (totals.outcome == SearchOutcome::NoItems)
-        ctx.dialogs.ShowError(NoItemsFoundText);
+        ctx.dialogs.ShowInformation(NoItemsFoundText);
     if (totals.outcome != SearchOutcome::Done)
         return totals.outcome;
     int count = totals.pageCount;

@@ -40,7 +40,8 @@ QString MinimumBidsInvalidText() {
 
 QString PagesInvalidText() {
     return JoinLines({QStringLiteral("The number of pages to search is an invalid entry."),
-                      IntegerHint(QStringLiteral("20"))});
+                      QStringLiteral("Please enter a whole number of pages, for example: 20, or "
+                                     "choose All.")});
 }
 
 QString CategoryNumberInvalidText() {

@@ -7,6 +7,7 @@
 #include "tables/named_controls_view.h"
 #include "tables/status_bar_view.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -156,8 +157,16 @@ void DataPage::lockWhileBusy(QWidget *widget) {
 }
 
 void DataPage::setBusy(bool busy) {
+    QWidget *focused = QApplication::focusWidget();
+    if (busy && focused != nullptr && isAncestorOf(focused))
+        focusBeforeBusy_ = focused;
     for (QPushButton *button : std::as_const(rowButtons_))
         button->setEnabled(button == abortButton_ ? busy : !busy);
     for (QWidget *widget : std::as_const(busyLocked_))
         widget->setEnabled(!busy);
+    if (!busy && focusBeforeBusy_) {
+        if (focusBeforeBusy_->isEnabled() && focusBeforeBusy_->isVisible())
+            focusBeforeBusy_->setFocus();
+        focusBeforeBusy_.clear();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -54,7 +55,8 @@ class StatusPanels;
 //
 // Busy state: setBusy(true) enables the abort button and disables every other
 // button of the row and every widget passed to lockWhileBusy(); setBusy(false)
-// turns it around.
+// turns it around and gives the focus back to the control of the page that
+// had it (disabling it sent the focus on along the window's tab chain).
 class DataPage : public QWidget {
     Q_OBJECT
 public:
@@ -126,6 +128,7 @@ private:
     QPushButton *abortButton_ = nullptr;
     QList<QPushButton *> rowButtons_;
     QList<QWidget *> busyLocked_;
+    QPointer<QWidget> focusBeforeBusy_;
     WidthRule widthRule_;
     bool widthsPending_ = false;
     bool wrappedHeaders_ = false;

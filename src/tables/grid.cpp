@@ -14,7 +14,19 @@ int CompareSortKeys(const SortKey &a, const SortKey &b) {
 }
 
 Grid::Grid(QObject *parent) : QAbstractTableModel(parent) {
+    // Every change announces itself through one of these; a sort only
+    // through layoutChanged, which keeps the version.
+    connect(this, &Grid::modelReset, this, &Grid::bumpVersion);
+    connect(this, &Grid::rowsInserted, this, &Grid::bumpVersion);
+    connect(this, &Grid::rowsRemoved, this, &Grid::bumpVersion);
+    connect(this, &Grid::dataChanged, this, &Grid::bumpVersion);
+    connect(this, &Grid::headerDataChanged, this, &Grid::bumpVersion);
     resetToEmpty(1);
+}
+
+void Grid::bumpVersion() {
+    ++version_;
+    emit versionChanged();
 }
 
 QStringList Grid::emptyRow() const {

@@ -64,6 +64,11 @@ public:
     // Copies everything (header, rows, columns) from another table.
     void copyFrom(const Grid &other);
 
+    // Goes up with every change of the table's cells, rows or columns; a sort
+    // keeps it (the same rows in another order). What refers back to an
+    // earlier state of the table holds the version it was made for.
+    quint64 version() const { return version_; }
+
     // Without a key maker cells sort by their text.
     void setSortKeyMaker(SortKeyMaker maker) { sortKeyMaker_ = std::move(maker); }
     // Stable sort of the data rows by one column, through keys made once per row.
@@ -79,11 +84,17 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+signals:
+    void versionChanged();
+
 private:
+    void bumpVersion();
+
     QStringList emptyRow() const;
     QStringList fitted(const QStringList &texts) const;
 
     QList<QStringList> cells_;
     int colCount_ = 0;
     SortKeyMaker sortKeyMaker_;
+    quint64 version_ = 0;
 };

@@ -54,14 +54,14 @@ RowCommandsView::RowCommandsView(GridView *view, const QString &prefix, Buttons 
     findItem_->setCheckable(true);
     if (withCopy)
         beforeDelete_ = item(QString(), QString());
-    QAction *delRow = item("Delete Selected Row(s)", prefix + "DelRowMI");
+    delRowItem_ = item("Delete Selected Row(s)", prefix + "DelRowMI");
     if (beforeDelete_ == nullptr)
-        beforeDelete_ = delRow;
-    QAction *clear = item("Clear All Data", prefix + "ClearAllMI");
+        beforeDelete_ = delRowItem_;
+    clearItem_ = item("Clear All Data", prefix + "ClearAllMI");
 
     connect(findItem_, &QAction::triggered, this, &RowCommandsView::FindBtnClick);
-    connect(delRow, &QAction::triggered, this, &RowCommandsView::DelRowBtnClick);
-    connect(clear, &QAction::triggered, this, &RowCommandsView::ClearBtnClick);
+    connect(delRowItem_, &QAction::triggered, this, &RowCommandsView::DelRowBtnClick);
+    connect(clearItem_, &QAction::triggered, this, &RowCommandsView::ClearBtnClick);
 
     buttons_.find->setToolTip("Find a keyword or phrase");
     buttons_.find->setCheckable(true);
@@ -107,11 +107,23 @@ void RowCommandsView::FindBtnClick() {
     followFindBar(view_->isFindBarShown());
 }
 
+void RowCommandsView::setLocked(bool locked) {
+    locked_ = locked;
+    for (QPushButton *button : {buttons_.delRow, buttons_.clear})
+        button->setEnabled(!locked);
+    for (QAction *action : {delRowItem_, clearItem_})
+        action->setEnabled(!locked);
+}
+
 void RowCommandsView::DelRowBtnClick() {
+    if (locked_)
+        return;
     ::DelRowBtnClick(*view_->grid(), SelectedRows(view_->table()), dialogs_);
 }
 
 void RowCommandsView::ClearBtnClick() {
+    if (locked_)
+        return;
     if (ConfirmClear(*view_->grid(), dialogs_) && resetTable_)
         resetTable_();
 }

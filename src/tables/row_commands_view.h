@@ -35,6 +35,10 @@ public:
 
     QAction *findItem() const { return findItem_; }
 
+    // While a run goes on the commands that change the table (Row(s), Clear,
+    // their menu items and the Delete key) are disabled and refused.
+    void setLocked(bool locked);
+
     void FindBtnClick();
     void DelRowBtnClick();
     void ClearBtnClick();
@@ -51,4 +55,7 @@ private:
     std::function<void()> resetTable_;
     QAction *findItem_ = nullptr;
     QAction *beforeDelete_ = nullptr;
+    QAction *delRowItem_ = nullptr;
+    QAction *clearItem_ = nullptr;
+    bool locked_ = false;
 };

@@ -162,7 +162,8 @@ void TableFileMenus::DataGridSaveAs(QAction *item) {
 
 void TableFileMenus::DataGridLoadAs(QAction *item) {
     const Table table = tables_.value(target_);
-    if (table.view == nullptr)
+    // A menu left open when a run began must not load into its table.
+    if (table.view == nullptr || !table.loadButton->isEnabled())
         return;
     const TableFileType type = LoadTypeOfCaption(item->text());
     const QString chosen =

@@ -8,9 +8,6 @@
 #include <QFileInfo>
 
 namespace {
-const QString LoadQuestion =
-    QStringLiteral("All table data will be lost, do you still want to load the file?");
-
 QString CaptionText(const QString &caption) {
     QString text = caption;
     text.remove(QLatin1Char('&'));
@@ -276,7 +273,7 @@ TableFileOutcome SaveToolTable(const Grid &table, const QString &fileName, Table
 
 TableFileOutcome LoadTable(Grid &table, const QString &fileName, TableFileType type,
                            Dialogs &dialogs, QList<int> *columnWidths) {
-    if (table.hasData() && !dialogs.AskYesNo(LoadQuestion))
+    if (table.hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
         return TableFileOutcome::Declined;
     TableFileRead read = ReadTableFile(fileName, type == TableFileType::Csv ? TableFileType::Csv
                                                                             : TableFileType::Grd);

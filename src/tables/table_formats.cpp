@@ -255,7 +255,8 @@ private:
     qint64 widest_ = 0;
 };
 
-// Keeps every record with its fields.
+// Keeps every record with its fields. An appended file repeats its first
+// line (the header) before every block: only the first counts.
 class CsvCollector {
 public:
     bool field(const QString &text) {
@@ -263,7 +264,8 @@ public:
         return true;
     }
     bool endRecord() {
-        records.append(std::move(record_));
+        if (records.isEmpty() || record_ != records.first())
+            records.append(std::move(record_));
         record_ = QStringList();
         return true;
     }

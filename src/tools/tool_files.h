@@ -50,8 +50,11 @@ bool LoadTreeFile(const QString &path, TreeLines &nodes, QString *error = nullpt
 QString SaveTreeFile(const QString &path, const TreeLines &nodes);
 
 // The lines of a data file, in order; a final line end adds no empty line. A
-// lone CR or LF also ends a line. UTF-8 is read as such, other bytes as Latin-1.
+// lone CR or LF also ends a line. UTF-8 is read as such, other files (ANSI
+// files of Windows) as Windows-1252.
 QString DecodeToolText(const QByteArray &bytes);
+// Windows-1252: Latin-1 with the printable characters of 0x80-0x9F ("€", "’").
+QString DecodeWindows1252(const QByteArray &bytes);
 QStringList SplitToolLines(const QString &text);
 // Empties the list, then appends every line of the file. False with the
 // system's reason when the file cannot be read.

@@ -116,8 +116,7 @@ private slots:
         words()->UseHitDataCB->setChecked(false);
         dialogs_.answers.enqueue(true);
         words()->GetWordsBtn->click();
-        QCOMPARE(dialogs_.texts(),
-                 QStringList({"All table data will be lost, do you still want to continue?"}));
+        QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion("Word Counts")}));
         QCOMPARE(words()->WordGrid->cols(), 4);
     }
 
@@ -222,7 +221,9 @@ private slots:
         panel()->BidsCB->setChecked(true);
         panel()->BidsSearchLB->setEditText("5,5");
         panel()->ExecuteFilterBtn->click();
-        QCOMPARE(dialogs_.texts(), QStringList({"Oops, you entered an invalid entry for Bids."}));
+        QCOMPARE(dialogs_.texts(),
+                 QStringList({"Oops, you entered an invalid entry for Bids.\r\nPlease enter a "
+                              "whole number of bids, for example: 5."}));
         QVERIFY(!panel()->FilterUndoBtn->isEnabled());
         QCOMPARE(hot()->HotGrid->rows(), before);
 

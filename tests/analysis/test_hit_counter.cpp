@@ -196,7 +196,8 @@ void TestHitCounter::countsEveryItemInOrder() {
     QVERIFY(!status_->progressVisible());
 }
 
-// Today most listings show no counter: the run ends normally with "-" cells.
+// Today most listings show no counter: the run ends normally with "-" cells,
+// and says why rather than a bare "Done".
 void TestHitCounter::itemsWithoutCounterGiveDash() {
     fillHot(3);
     server_.clearRoutes();
@@ -208,8 +209,12 @@ void TestHitCounter::itemsWithoutCounterGiveDash() {
     server_.addRoute(missing);
     QCOMPARE(run(), HitCountOutcome::Done);
     QCOMPARE(hits_.column(0).mid(1), QStringList({"-", "-", "-"}));
-    QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(status_->text(HitPanelProgress), QString("Done"));
+    QCOMPARE(dialogs_.texts(),
+             QStringList({"None of the 3 listings showed a visit counter, so their hit counts "
+                          "are \"-\".\r\neBay shows visit counters on few listings today."}));
+    QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Information);
+    QCOMPARE(status_->text(HitPanelProgress), QString("Done: no visit counters shown"));
+    QCOMPARE(busy_, QList<bool>({true, false}));
 }
 
 void TestHitCounter::unreachableCounterEndsRunWithPartialTable() {
@@ -276,7 +281,7 @@ void TestHitCounter::declinedKeepsCounts() {
     server_.clearRequests();
     dialogs_.answers.enqueue(false);
     QCOMPARE(run(), HitCountOutcome::Declined);
-    QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion()}));
+    QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion("Hit Counts")}));
     QCOMPARE(hits_.rows(), 2);
     QVERIFY(requested().isEmpty());
 }

@@ -66,6 +66,8 @@ private slots:
     void timeLimitMinutes();
     void timeCells_data();
     void timeCells();
+    void siteEndDatesInAnyLocale_data();
+    void siteEndDatesInAnyLocale();
     void localDateTimeCellsInTwoLocales_data();
     void localDateTimeCellsInTwoLocales();
     void filterKeepsRows_data();
@@ -102,7 +104,12 @@ void TestResultFilter::validation_data() {
     QTest::newRow("title empty before invalid bids")
         << o << "Please enter enter at least one keyword to filter by title.";
     o.titleText = "lamp";
-    QTest::newRow("bids invalid") << o << "Oops, you entered an invalid entry for Bids.";
+    const QString bidsInvalid = "Oops, you entered an invalid entry for Bids.\r\n"
+                                "Please enter a whole number of bids, for example: 5.";
+    QTest::newRow("bids invalid") << o << bidsInvalid;
+    // Bids are counted: a fraction is no number of bids.
+    o.bids = Number(G, "4.5");
+    QTest::newRow("bids not whole") << o << bidsInvalid;
     o.bids = Number(G, "5");
     const QStringList bad = {" ", "5,5", "1e400", "5 ", "$5", "abc", "."};
     for (const QString &value : bad) {
@@ -143,8 +150,13 @@ void TestResultFilter::titleCondition_data() {
                          << "*red* ^ *box*";
     QTest::newRow("all") << int(TitleMatch::AllWords) << "red box"
                          << "*red* & *box*";
+    // Quoted, so that the condition keeps the blank between the words.
     QTest::newRow("exact") << int(TitleMatch::ExactMatch) << "red box"
-                           << "*red box*";
+                           << "*\"red box\"*";
+    QTest::newRow("exact quotes removed") << int(TitleMatch::ExactMatch) << "\"red  box\""
+                                          << "*\"red box\"*";
+    QTest::newRow("any quotes removed") << int(TitleMatch::AnyWords) << "\"red box"
+                                        << "*red* ^ *box*";
     QTest::newRow("trimmed") << int(TitleMatch::AnyWords) << "  lamp \t"
                              << "*lamp*";
     QTest::newRow("special removed") << int(TitleMatch::AllWords) << "r*e?d^ <b>o&x;"
@@ -209,6 +221,45 @@ void TestResultFilter::timeCells_data() {
                                   << "";
     QTest::newRow("empty") << ""
                            << "";
+    // A date of a form no site writes is no time left.
+    QTest::newRow("slashes, no date") << "12/31/2030/4 pm"
+                                      << "";
+}
+
+// End dates as the four sites write them read the same whatever the user's
+// locale; a date that reads two ways fails the time condition.
+void TestResultFilter::siteEndDatesInAnyLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("minutes");
+    const QStringList locales = {"C", "en_US", "en_GB", "en_AU", "de_DE", "fr_FR"};
+    const QList<QPair<QString, QString>> cells = {
+        {"12/31/2030 10:22:10 PM", "2530702"}, // United States
+        {"31/12/2030 22:22:10", "2530702"},    // United Kingdom, Australia
+        {"31/12/2030 10:22:10 pm", "2530702"}, // Australia
+        {"2030-12-31 22:22:10", "2530702"},    // Canada
+        {"12/31/2030", "2529360"},             // midnight
+        {"2026-03-10 13:30", "90"},
+        {"13/13/2030 10:22:10 PM", ""},
+    };
+    for (const QString &locale : locales) {
+        for (const auto &[cell, minutes] : cells)
+            QTest::newRow(qPrintable(locale + ": " + cell)) << locale << cell << minutes;
+    }
+    // Day and month both possible: only the user's own format may decide.
+    QTest::newRow("C: ambiguous") << "C"
+                                  << "01/02/2031 10:00:00 AM"
+                                  << "";
+    QTest::newRow("de_DE: ambiguous") << "de_DE"
+                                      << "01/02/2031 10:00:00 AM"
+                                      << "";
+}
+
+void TestResultFilter::siteEndDatesInAnyLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, cell);
+    QFETCH(QString, minutes);
+    QCOMPARE(FilterTimeMinutes(cell, Now, QLocale(locale)), minutes);
 }
 
 void TestResultFilter::timeCells() {
@@ -315,8 +366,15 @@ void TestResultFilter::filterKeepsRows_data() {
                                << QStringList({"102", "105"});
     QTest::newRow("all words case")
         << titles << Title(TitleMatch::AllWords, "Red box", true) << QStringList({"102"});
-    QTest::newRow("exact drops blanks")
-        << titles << Title(TitleMatch::ExactMatch, "red lamp") << QStringList();
+    // Several words match as one phrase, anywhere in the title.
+    QTest::newRow("exact phrase") << titles << Title(TitleMatch::ExactMatch, "red lamp")
+                                  << QStringList({"101", "103"});
+    QTest::newRow("exact phrase case")
+        << titles << Title(TitleMatch::ExactMatch, "Red lamp", true) << QStringList({"103"});
+    QTest::newRow("exact words in another order")
+        << titles << Title(TitleMatch::ExactMatch, "lamp red") << QStringList();
+    QTest::newRow("exact markup between words")
+        << titles << Title(TitleMatch::ExactMatch, "red box") << QStringList({"105"});
     QTest::newRow("exact quoted phrase")
         << titles << Title(TitleMatch::ExactMatch, "\"red lamp\"") << QStringList({"101", "103"});
     QTest::newRow("special chars no effect")
@@ -352,6 +410,15 @@ void TestResultFilter::filterKeepsRows_data() {
     all.time = Number(L, "300");
     all.titleChecked = true;
     all.titleText = "lamp";
+    const QList<Row> endDates = {{"1", "$1", "-", "-", "2026-03-10 12:45:00", "a"},
+                                 {"1", "$1", "-", "-", "12/31/2030 10:22:10 PM", "b"},
+                                 {"1", "$1", "-", "-", "13/13/2026 10:00:00 AM", "c"}};
+    FilterOptions e;
+    e.time = Number(L, "60");
+    QTest::newRow("site end date within the hour") << endDates << e << QStringList({"101"});
+    e.time = Number(G, "60");
+    QTest::newRow("site end date later") << endDates << e << QStringList({"102"});
+
     QTest::newRow("six rows") << QList<Row>{{"3", "$10", "$20", "$5", "1h", "Red Lamp"},
                                             {"0", "$10", "$20", "$5", "1h", "Lamp"},
                                             {"3", "$10", "$20", "$5", "6h", "Lamp"},
@@ -446,7 +513,8 @@ void TestResultFilter::refusedRunChangesNothing_data() {
         << "Please select at least one checkbox in the filter options.";
     bids.bids.value = "5,5";
     QTest::newRow("bad value") << false << bids << int(FilterOutcome::BadInput)
-                               << "Oops, you entered an invalid entry for Bids.";
+                               << "Oops, you entered an invalid entry for Bids.\r\nPlease enter "
+                                  "a whole number of bids, for example: 5.";
 }
 
 void TestResultFilter::refusedRunChangesNothing() {

@@ -171,7 +171,7 @@ void TestWordAnalysis::hitsMode() {
     QCOMPARE(words_.row(0).mid(4), QStringList({"Hits Per Word", "Hits/Occurrences"}));
     QCOMPARE(DataRows(words_), (QList<QStringList>{{"blue", "2", "4", "2.00", "12", "6.00"},
                                                    {"lamp", "2", "2", "1.00", "12", "6.00"},
-                                                   {"red", "2", "2", "1.00", "-", "0.00"}}));
+                                                   {"red", "2", "2", "1.00", "-", "-"}}));
 }
 
 // Counts from a hand-edited table that are not whole numbers count as "-".
@@ -185,14 +185,15 @@ void TestWordAnalysis::countsThatAreNoNumbers() {
     QCOMPARE(DataRows(words_), (QList<QStringList>{{"lamp", "4", "2", "0.50", "7", "1.75"}}));
 }
 
-// One word row whose ratio reads "0.00" and a new word: both stay, once each.
+// A word row whose ratio reads "0.00" and new words: each stays, once;
+// without any count the ratio is "-" like the sum, never "0.00".
 void TestWordAnalysis::zeroRatioFirstRowIsNotOverwritten() {
     Grid hot;
     FillHot(hot, {{"-", "alpha"}, {"0", "beta"}, {"-", "gamma"}});
     QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Done);
-    QCOMPARE(DataRows(words_), (QList<QStringList>{{"alpha", "1", "-", "0.00"},
-                                                   {"beta", "1", "0", "0.00"},
-                                                   {"gamma", "1", "-", "0.00"}}));
+    QCOMPARE(DataRows(words_),
+             (QList<QStringList>{
+                 {"alpha", "1", "-", "-"}, {"beta", "1", "0", "0.00"}, {"gamma", "1", "-", "-"}}));
 }
 
 void TestWordAnalysis::alphabeticalWithoutCase() {
@@ -235,8 +236,7 @@ void TestWordAnalysis::emptySource() {
     empty.resetToEmpty(8);
     dialogs_.answers.enqueue(true);
     QCOMPARE(run(empty, WordMode(mode)), WordCountOutcome::NoItems);
-    QCOMPARE(dialogs_.texts(),
-             QStringList({"All table data will be lost, do you still want to continue?", message}));
+    QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion("Word Counts"), message}));
     QCOMPARE(dialogs_.messages.last().icon, ScriptedDialogs::Icon::Error);
     QCOMPARE(words_.cell(0, 1), QString("kept"));
 }

@@ -2,9 +2,11 @@
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
 #include "base/ini_file.h"
+#include "search/category_lists.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
+#include "search/search_address.h"
 #include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "tables/table_file_menus_view.h"
@@ -30,6 +32,13 @@ namespace {
 QByteArray ReadAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList CategoryListOf(TMainForm &form) {
+    QStringList items;
+    for (int i = 0; i < form.keywordPage->KeyCategoryCB->count(); ++i)
+        items.append(form.keywordPage->KeyCategoryCB->itemText(i));
+    return items;
 }
 
 void WriteAll(const QString &path, const QByteArray &bytes) {
@@ -108,8 +117,10 @@ private slots:
     void settingsRoundTripRestoresEveryKey() {
         {
             auto form = start();
+            // As a user picks them: the site first, then a category of its list.
             form->keywordPage->KeyEbaySiteCB->setCurrentIndex(2);
-            form->keywordPage->KeyCategoryCB->setCurrentIndex(3);
+            form->keywordPage->KeyEbaySiteCBChange();
+            form->keywordPage->KeyCategoryCB->setCurrentIndex(1);
             form->keywordPage->KeyMinBidsCB->setCurrentIndex(4);
             form->keywordPage->KeyNumPagesCB->setCurrentIndex(5);
             form->categoryPage->CatEbaySiteCB->setCurrentIndex(3);
@@ -136,7 +147,7 @@ private slots:
 
         auto form = start();
         QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentIndex(), 2);
-        QCOMPARE(form->keywordPage->KeyCategoryCB->currentIndex(), 3);
+        QCOMPARE(form->keywordPage->KeyCategoryCB->currentIndex(), 1);
         QCOMPARE(form->keywordPage->KeyMinBidsCB->currentIndex(), 4);
         QCOMPARE(form->keywordPage->KeyNumPagesCB->currentIndex(), 5);
         QCOMPARE(form->categoryPage->CatEbaySiteCB->currentIndex(), 3);
@@ -157,11 +168,17 @@ private slots:
         for (const char *name :
              {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
             QVERIFY2(child<QCheckBox>(*form, name)->isChecked(), name);
-        // The stored category index applies to the first site's list.
+        // Site and category agree: the list shown, and so the number a
+        // search sends, are the restored site's.
         QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.com.au"));
+        QCOMPARE(CategoryListOf(*form), CategoryList("ebay.com.au"));
+        QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("Antiques: 353"));
+        QCOMPARE(CategoryFromEntry(form->keywordPage->KeyCategoryCB->currentText()),
+                 QString("353"));
         form->keywordPage->KeyEbaySiteCB->setCurrentIndex(1);
         form->keywordPage->KeyEbaySiteCBChange();
         QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("All Categories"));
+        QCOMPARE(CategoryListOf(*form), CategoryList("ebay.co.uk"));
     }
 
     // A typed value joins the box's list for the session and moves the
@@ -283,6 +300,21 @@ private slots:
             << "12x" << int(Qt::TabFocusReason) << false;
         QTest::newRow("filter keywords") << "TitleLB"
                                          << "red" << int(Qt::TabFocusReason) << true;
+        // The filter's number boxes keep only values the filter takes.
+        QTest::newRow("filter bids") << "BidsSearchLB"
+                                     << "5" << int(Qt::TabFocusReason) << true;
+        QTest::newRow("filter bids, no whole number") << "BidsSearchLB"
+                                                      << "4.5" << int(Qt::TabFocusReason) << false;
+        QTest::newRow("filter price") << "PriceSearchLB"
+                                      << "4.95" << int(Qt::TabFocusReason) << true;
+        QTest::newRow("filter price, no number") << "PriceSearchLB"
+                                                 << "5,5" << int(Qt::TabFocusReason) << false;
+        QTest::newRow("filter shipping, no number") << "ShipSearchLB"
+                                                    << "free" << int(Qt::TabFocusReason) << false;
+        QTest::newRow("pages") << "KeyNumPagesCB"
+                               << "3" << int(Qt::TabFocusReason) << true;
+        QTest::newRow("pages, none") << "CatNumPagesCB"
+                                     << "0" << int(Qt::TabFocusReason) << false;
     }
 
     void historiesKeepOnlyRealEntries() {
@@ -338,9 +370,12 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(dialogs_.messages.size(), 1);
         QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Question);
+        // What goes and what stays, in so many words.
         QCOMPARE(dialogs_.messages[0].text,
-                 QString("All data will be deleted. Click 'Yes' to continue, or\r\n"
-                         "click 'No' and use the Save button to save the data."));
+                 QString("The rows in the Hot Items table will be removed.\r\n"
+                         "Saved files and the Tools pages' research data stay as they are.\r\n"
+                         "Click 'Yes' to continue, or 'No' to keep the rows and save them "
+                         "first."));
         QCOMPARE(ReadAll(settingsFile()), before);
 
         dialogs_.answers.enqueue(true);

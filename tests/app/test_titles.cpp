@@ -23,6 +23,7 @@ void TestTitles::messageBoxes_data() {
     QTest::newRow("warning") << 0 << int(QMessageBox::Warning);
     QTest::newRow("error") << 1 << int(QMessageBox::Critical);
     QTest::newRow("question") << 2 << int(QMessageBox::Question);
+    QTest::newRow("information") << 3 << int(QMessageBox::Information);
 }
 
 void TestTitles::messageBoxes() {
@@ -50,8 +51,10 @@ void TestTitles::messageBoxes() {
         dialogs.ShowWarning(message);
     else if (kind == 1)
         dialogs.ShowError(message);
-    else
+    else if (kind == 2)
         dialogs.AskYesNo(message);
+    else
+        dialogs.ShowInformation(message);
     QCOMPARE(title, QString("Quillory Version 2"));
     QCOMPARE(title, AppTitle);
     QCOMPARE(text, message);

@@ -173,6 +173,8 @@ void TestCatForm::categoriesButtonHandsTheHoveredNumberBack() {
     main.categoryPage->CatCategoriesBtn->click();
     QVERIFY(checked);
     QCOMPARE(main.categoryPage->CatCategoryNumberCB->currentText(), QString("9355"));
+    // The number chosen joins the box's history as a typed one does.
+    QCOMPARE(main.categoryPage->CatCategoryNumberCB->itemText(0), QString("9355"));
     QCOMPARE(server_.requests().value(0).address, Overview);
 }
 

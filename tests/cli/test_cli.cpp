@@ -366,7 +366,8 @@ private slots:
         const QString bids =
             "The minimum number of bids is an invalid entry.\n" + IntegerHint + "20.\n";
         const QString pages =
-            "The number of pages to search is an invalid entry.\n" + IntegerHint + "20.\n";
+            "The number of pages to search is an invalid entry.\nPlease enter a whole number of "
+            "pages, for example: 20, or choose All.\n";
         QTest::newRow("empty keyword")
             << QStringList{"search", "--keyword", "   "} << "Please enter a keyword or phrase.\n";
         QTest::newRow("bad min bids")

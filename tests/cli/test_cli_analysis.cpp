@@ -73,6 +73,18 @@ private slots:
         QCOMPARE(result.column(2), QStringList({"1001", "1002", "1003"}));
     }
 
+    // A complete run without a single counter says why every count is "-".
+    void hitsWithoutAnyCounterSaySo() {
+        server_.addRoute(FixtureRoute::prefix(CounterPrefix, "no counter here"));
+        const CliResult result = cli_.run({"hits", hotTable_});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.column(0), QStringList({"-", "-", "-"}));
+        QVERIFY2(result.err.contains("None of the 3 listings showed a visit counter"),
+                 qPrintable(result.err));
+        QVERIFY2(result.err.contains("eBay shows visit counters on few listings today."),
+                 qPrintable(result.err));
+    }
+
     void hitsConnectionFailureKeepsCountedRows() {
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1001", "vicount: 7, x"));
         server_.addRoute(FixtureRoute::redirect(CounterPrefix + "1002", "file:///etc/hostname"));
@@ -94,10 +106,13 @@ private slots:
         const QString hits = writeTable(
             "hits.grd", {QStringList{"Hits"} + HotCaptions,
                          {"-", "5", "1001", "$5", "-", "-", "1h", Link("1001", "Red Lamp")},
-                         {"12", "x", "1002", "$5", "-", "-", "1h", Link("1002", "red box")}});
+                         {"12", "x", "1002", "$5", "-", "-", "1h", Link("1002", "red box")},
+                         {"-", "2", "1003", "$5", "-", "-", "1h", Link("1003", "vase")}});
         result = cli_.run({"words", hits, "--hits"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.lines().value(3), QString("red\t2\t5\t2.50\t12\t6.00"));
+        // Hits "-" only: no ratio either.
+        QCOMPARE(result.lines().value(4), QString("vase\t1\t2\t2.00\t-\t-"));
 
         result = cli_.run({"words", hits});
         QCOMPARE(result.exitCode, 2);
@@ -140,8 +155,13 @@ private slots:
     void filterRefusals_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
+        // The options there are, not the window's check boxes.
         QTest::newRow("nothing") << QStringList()
-                                 << "Please select at least one checkbox in the filter options.";
+                                 << "Give at least one condition: --bids, --price, --bin, "
+                                    "--shipping or --time (such as '>5'),\nor --title-any, "
+                                    "--title-all or --title-exact with words.";
+        QTest::newRow("only --match-case")
+            << QStringList{"--match-case"} << "Give at least one condition: --bids";
         QTest::newRow("empty value")
             << QStringList{"--bids", ">"} << "Please enter a value for Bids.";
         QTest::newRow("comma") << QStringList{"--price", "<5,5"}

@@ -206,7 +206,8 @@ void TestPageLoop::noResults() {
     SearchContext ctx = context();
     QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::NoItems);
     QCOMPARE(dialogs_.texts(), QStringList(NoItemsText));
-    QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Error);
+    // Nothing went wrong: an empty result is information.
+    QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Information);
     QVERIFY(!table_.hasData());
     QCOMPARE(status_->text(HotPanelPage), QString("Done"));
     QVERIFY(!status_->progressVisible());

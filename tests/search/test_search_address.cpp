@@ -28,7 +28,8 @@ CategorySearchInput Category(const QString &number) {
 const QString BidsMessage = "The minimum number of bids is an invalid entry.\r\n"
                             "Please enter an integer value, for example: 20.";
 const QString PagesMessage = "The number of pages to search is an invalid entry.\r\n"
-                             "Please enter an integer value, for example: 20.";
+                             "Please enter a whole number of pages, for example: 20, or choose "
+                             "All.";
 const QString NumberMessage = "The category number is an invalid entry.\r\n"
                               "Please enter an integer value, for example: 1.";
 } // namespace

@@ -177,14 +177,14 @@ private slots:
             << "lamp"
             << "0"
             << "5 "
-            << "The number of pages to search is an invalid entry.\r\nPlease enter an integer "
-               "value, for example: 20.";
+            << "The number of pages to search is an invalid entry.\r\nPlease enter a whole "
+               "number of pages, for example: 20, or choose All.";
         QTest::newRow("no pages")
             << "lamp"
             << "0"
             << "0"
-            << "The number of pages to search is an invalid entry.\r\nPlease enter an integer "
-               "value, for example: 20.";
+            << "The number of pages to search is an invalid entry.\r\nPlease enter a whole "
+               "number of pages, for example: 20, or choose All.";
     }
     void inputErrorsStopBeforeAnyRequest() {
         QFETCH(QString, keywordText);
@@ -218,6 +218,7 @@ private slots:
         searchKeyword("lamp");
         QCOMPARE(dialogs_.texts(),
                  QStringList({"There were no items found for your search criteria."}));
+        QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Information);
         QVERIFY(!hot()->HotGrid->hasData());
         verifyFinished();
     }
@@ -280,7 +281,7 @@ private slots:
                               "The category number is an invalid entry.\r\nPlease enter an "
                               "integer value, for example: 1.",
                               "The number of pages to search is an invalid entry.\r\nPlease "
-                              "enter an integer value, for example: 20."}));
+                              "enter a whole number of pages, for example: 20, or choose All."}));
         QVERIFY(requested().isEmpty());
         QCOMPARE(hot()->HotGrid->cell(6, 1), QString("kept"));
     }

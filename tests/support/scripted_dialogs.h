@@ -9,12 +9,15 @@
 // (Yes when the queue is empty).
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Icon { Warning, Error, Question };
+    enum class Icon { Information, Warning, Error, Question };
     struct Message {
         Icon icon;
         QString text;
     };
 
+    void ShowInformation(const QString &text) override {
+        messages.append({Icon::Information, text});
+    }
     void ShowWarning(const QString &text) override { messages.append({Icon::Warning, text}); }
     void ShowError(const QString &text) override { messages.append({Icon::Error, text}); }
     bool AskYesNo(const QString &text) override {

@@ -30,6 +30,60 @@ private slots:
             QVERIFY(grid.cell(c, 1).isEmpty());
     }
 
+    void versionFollowsEveryChange_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("bumps");
+        for (const char *change : {"setCell", "setRow", "setRows", "setCols", "resetToEmpty",
+                                   "setCaptions", "appendDataRow", "appendDataRows", "setDataRows",
+                                   "setTable", "removeDataRows", "copyFrom"})
+            QTest::newRow(change) << QString(change) << true;
+        // The same rows in another order are no change of the table.
+        QTest::newRow("sort") << "sort" << false;
+    }
+
+    // What refers back to an earlier state of a table (the filter's Undo)
+    // compares versions: every change of the rows must move it on.
+    void versionFollowsEveryChange() {
+        QFETCH(QString, change);
+        QFETCH(bool, bumps);
+        Grid grid;
+        grid.setTable(2, {{"A", "B"}, {"2", "x"}, {"1", "y"}});
+        Grid other;
+        other.setTable(2, {{"A", "B"}, {"9", "z"}});
+        QSignalSpy changed(&grid, &Grid::versionChanged);
+        const quint64 before = grid.version();
+        if (change == "setCell")
+            grid.setCell(1, 1, "w");
+        else if (change == "setRow")
+            grid.setRow(2, {"3", "v"});
+        else if (change == "setRows")
+            grid.setRows(5);
+        else if (change == "setCols")
+            grid.setCols(3);
+        else if (change == "resetToEmpty")
+            grid.resetToEmpty(2);
+        else if (change == "setCaptions")
+            grid.setCaptions({"C", "D"});
+        else if (change == "appendDataRow")
+            grid.appendDataRow({"4", "u"});
+        else if (change == "appendDataRows")
+            grid.appendDataRows({{"4", "u"}, {"5", "t"}});
+        else if (change == "setDataRows")
+            grid.setDataRows({{"4", "u"}});
+        else if (change == "setTable")
+            grid.setTable(2, {{"A", "B"}, {"2", "x"}, {"1", "y"}});
+        else if (change == "removeDataRows")
+            grid.removeDataRows(1, 1);
+        else if (change == "copyFrom")
+            grid.copyFrom(other);
+        else
+            grid.sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(grid.version() > before, bumps);
+        QCOMPARE(changed.isEmpty(), !bumps);
+        if (change == "sort")
+            QCOMPARE(grid.cell(0, 1), QString("1"));
+    }
+
     void hasDataLooksOnlyAtKeyCell() {
         Grid grid;
         grid.resetToEmpty(3);

@@ -154,8 +154,7 @@ void TestTableCommandsView::saveAndLoadThroughTheMenus() {
     menus.LoadPopup->hide();
     QCOMPARE(files.requests[1].title, QString("Open file..."));
     QCOMPARE(files.requests[1].proposedName, QString("untitled.csv"));
-    QCOMPARE(dialogs.texts(),
-             QStringList({"All table data will be lost, do you still want to load the file?"}));
+    QCOMPARE(dialogs.texts(), QStringList({DiscardDataQuestion()}));
     QCOMPARE(page.grid->allRows(), HotRows());
     const int width = page.view->table()->viewport()->width();
     QCOMPARE(page.view->table()->columnWidth(0), width / 3);

@@ -577,11 +577,16 @@ void TestTableFiles::appendedCsvHoldsTwoBlocks() {
     const QByteArray bytes = ReadAll(path);
     QCOMPARE(bytes, QByteArray("\xEF\xBB\xBFWord,Count\r\nlamp,3\r\nWord,Count\r\nbox,1\r\n"
                                "\"red, big\",2\r\n"));
-    QCOMPARE(ParseCsv(bytes).table.rows, QList<QStringList>({{"Word", "Count"},
-                                                             {"lamp", "3"},
-                                                             {"Word", "Count"},
-                                                             {"box", "1"},
-                                                             {"red, big", "2"}}));
+    // Read back, the header comes once: the block's repeated header is no row.
+    QCOMPARE(
+        ParseCsv(bytes).table.rows,
+        QList<QStringList>({{"Word", "Count"}, {"lamp", "3"}, {"box", "1"}, {"red, big", "2"}}));
+    // Also a repeated header on the last line without a line end.
+    QCOMPARE(ParseCsv("Word,Count\nlamp,3\nWord,Count").table.rows,
+             QList<QStringList>({{"Word", "Count"}, {"lamp", "3"}}));
+    // A row that only looks like the header in part stays.
+    QCOMPARE(ParseCsv("Word,Count\nWord,Counts\n").table.rows,
+             QList<QStringList>({{"Word", "Count"}, {"Word", "Counts"}}));
 }
 
 void TestTableFiles::appendToMissingFile() {
@@ -662,8 +667,7 @@ void TestTableFiles::loadAsksBeforeReplacingData() {
     dialogs.answers.enqueue(false);
     QCOMPARE(LoadTable(grid, path, TableFileType::Grd, dialogs), TableFileOutcome::Declined);
     QCOMPARE(grid.allRows(), QList<QStringList>({{"A", "B"}, {"1", "x"}}));
-    QCOMPARE(dialogs.texts(),
-             QStringList({"All table data will be lost, do you still want to load the file?"}));
+    QCOMPARE(dialogs.texts(), QStringList({DiscardDataQuestion()}));
     dialogs.answers.enqueue(true);
     QCOMPARE(LoadTable(grid, path, TableFileType::Grd, dialogs), TableFileOutcome::Done);
     QCOMPARE(grid.allRows(), TrickyRows());
@@ -719,8 +723,7 @@ void TestTableFiles::loadCsvOfZeroBytesEmptiesTable() {
     QCOMPARE(LoadTable(grid, path, TableFileType::Csv, dialogs), TableFileOutcome::Done);
     QVERIFY(!grid.hasData());
     QCOMPARE(grid.rows(), 2);
-    QCOMPARE(dialogs.texts(),
-             QStringList({"All table data will be lost, do you still want to load the file?"}));
+    QCOMPARE(dialogs.texts(), QStringList({DiscardDataQuestion()}));
 }
 
 void TestTableFiles::loadGrdListingFewerCells() {

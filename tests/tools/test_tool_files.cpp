@@ -135,6 +135,15 @@ void TestToolFiles::dataListLines_data() {
         << QByteArray("a\rb\n\r\nc") << QStringList{"a", "b", "", "c"};
     QTest::newRow("utf-8") << QByteArray("Caf\xc3\xa9\r\n") << QStringList{"Caf\u00e9"};
     QTest::newRow("latin-1") << QByteArray("Caf\xe9\r\n") << QStringList{"Caf\u00e9"};
+    // An ANSI file of Windows: the quotes and the euro of 0x80-0x9F are letters,
+    // not control characters.
+    QTest::newRow("windows-1252") << QByteArray("Joe\x92s \x80 5 \x93"
+                                                "best\x94 \x96 caf\xe9\r\n")
+                                  << QStringList{
+                                         "Joe\u2019s \u20ac 5 \u201cbest\u201d \u2013 caf\u00e9"};
+    QTest::newRow("windows-1252, unassigned codes kept")
+        << QByteArray("a\x81\x8d\x8f\x90\x9d\r\n")
+        << QStringList{"a\u0081\u008d\u008f\u0090\u009d"};
 }
 
 void TestToolFiles::dataListLines() {
@@ -280,6 +289,8 @@ void TestToolFiles::categoryListHonoursByteOrderMarks_data() {
     QTest::newRow("utf-16 bom") << QByteArray(utf16.encode(line));
     QTest::newRow("no bom, utf-8") << line.toUtf8();
     QTest::newRow("no bom, latin-1") << line.toLatin1();
+    QTest::newRow("no bom, windows-1252")
+        << QByteArray("ebay.co.uk|Caf\xe9s|1{Tea\x92s|2|http://www.ebay.co.uk/t^}\r\n");
 }
 
 void TestToolFiles::categoryListHonoursByteOrderMarks() {
