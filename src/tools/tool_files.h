@@ -13,7 +13,6 @@ inline const QString PopSearchesCatsFileName = QStringLiteral("pscats.qdf");
 inline const QString PopSearchesDataFileName = QStringLiteral("psdata.qdf");
 inline const QString BestsellersCatsFileName = QStringLiteral("bscats.qdf");
 inline const QString BestsellersDataFileName = QStringLiteral("bsdata.qdf");
-inline const QString CategoryListFileName = QStringLiteral("catanalysisdata.txt");
 
 // The header nodes of the list tools' category files.
 inline const QStringList PopSearchesHeaders = {QStringLiteral("All Search Terms"),
