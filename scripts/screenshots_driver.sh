@@ -34,14 +34,28 @@ xdotool type --delay 40 teapot
 keys Return
 sleep 4
 shot hot-items
+keys ctrl+s
+shot save-menu
+keys Escape
 keys alt+f alt+b Tab Home Tab
 xdotool type --delay 40 5
 keys alt+e
 shot filter
-keys alt+f alt+o alt+r
+keys alt+f alt+c alt+i
+sleep 3
+shot hit-counts
+keys alt+o alt+r
 sleep 3
 shot word-counts
+# Completed listings on ebay.co.uk: the site box is next after the keyword box,
+# "Completed listings only" four stops further.
+# The table holds rows: the question before a new search is answered Yes.
+keys alt+w Tab Down Tab Tab Tab Tab Tab space alt+g
+sleep 1
+xdotool key Return
+sleep 4
+shot search
 keys alt+t alt+n alt+g
-sleep 15
+sleep 45
 shot category-analysis
 kill "$pid"

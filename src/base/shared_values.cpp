@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 QString BuildVersion() {
     return QString::asprintf("%d.%d.%d.%d", QUILLORY_VERSION_MAJOR, QUILLORY_VERSION_MINOR,
@@ -18,17 +19,14 @@ QString Folder(const QString &path) {
     return QDir::cleanPath(path) + QLatin1Char('/');
 }
 
-// The folder can take new files: a probe file is created and removed, which
-// also answers for read-only mounts and access lists that permission bits miss.
+// The folder can take new files: a probe file of a name of its own (programs
+// may start side by side) is created and removed, which also answers for
+// read-only mounts and access lists that permission bits miss.
 bool CanWriteIn(const QString &dir) {
     if (!QFileInfo(dir).isWritable())
         return false;
-    QFile probe(dir + QStringLiteral(".quillory-write-probe"));
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    probe.close();
-    probe.remove();
-    return true;
+    QTemporaryFile probe(dir + QStringLiteral(".quillory-probe-XXXXXX"));
+    return probe.open();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shared_values.h" // CategoryListFileName
+
 #include <QDateTime>
 #include <QList>
 #include <QString>

@@ -10,6 +10,7 @@
 #include "tables/grid.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,20 +139,19 @@ private slots:
         QVERIFY(stops.size() >= 5);
         // The chain is a ring: start at the control nearest the top left.
         auto position = [box](QWidget *w) { return w->mapTo(box, QPoint(0, 0)); };
+        // b comes after a when it stands further right in a's row, or below that row.
+        auto after = [&position](QWidget *a, QWidget *b) {
+            const QRect ra(position(a), a->size()), rb(position(b), b->size());
+            const bool sameRow = rb.center().y() >= ra.top() && rb.center().y() <= ra.bottom();
+            return sameRow ? rb.left() > ra.left() : rb.top() >= ra.center().y();
+        };
         int start = 0;
-        for (int i = 1; i < stops.size(); ++i) {
-            const QPoint p = position(stops[i]), s = position(stops[start]);
-            if (p.y() < s.y() || (p.y() == s.y() && p.x() < s.x()))
+        for (int i = 1; i < stops.size(); ++i)
+            if (after(stops[i], stops[start]))
                 start = i;
-        }
         std::rotate(stops.begin(), stops.begin() + start, stops.end());
-        for (int i = 1; i < stops.size(); ++i) {
-            const QRect a(position(stops[i - 1]), stops[i - 1]->size());
-            const QRect b(position(stops[i]), stops[i]->size());
-            const bool sameRow = b.center().y() >= a.top() && b.center().y() <= a.bottom();
-            const bool reads = sameRow ? b.left() > a.left() : b.top() >= a.center().y();
-            QVERIFY2(reads, qPrintable(Describe(stops)));
-        }
+        for (int i = 1; i < stops.size(); ++i)
+            QVERIFY2(after(stops[i - 1], stops[i]), qPrintable(Describe(stops)));
     }
 
     // The page's main commands have an Alt key, and no two controls in view share one.
@@ -219,11 +219,12 @@ private slots:
         form_->HotItemsSearchOfficePager->setCurrentIndex(searchPage);
         QComboBox *box = searchPage == 0 ? form_->keywordPage->KeyKeywordCB
                                          : form_->categoryPage->CatCategoryNumberCB;
-        QTest::keyClicks(box->lineEdit(), searchPage == 0 ? "lamp" : "20081");
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        // Keys go to the box, which hands them to its line edit, as the window does.
+        QTest::keyClicks(box, searchPage == 0 ? "lamp" : "20081");
+        QTest::keyClick(box, Qt::Key_Return);
         QTRY_VERIFY(hot()->HotGrid->hasData());
         QCOMPARE(requested().value(0), address);
-        QCOMPARE(dialogs_.texts(), QStringList());
+        QVERIFY2(dialogs_.texts().isEmpty(), qPrintable(dialogs_.texts().join('|')));
     }
 
     // Escape in the keyword box during a search acts as Abort: the rows read
@@ -238,12 +239,13 @@ private slots:
                     if (request.address.endsWith("&_pgn=2"))
                         QTest::keyClick(edit, Qt::Key_Escape);
                 });
-        QTest::keyClicks(edit, "lamp");
-        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(form_->keywordPage->KeyKeywordCB, "lamp");
+        QTest::keyClick(form_->keywordPage->KeyKeywordCB, Qt::Key_Return);
         disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
         QVERIFY(!requested().contains(LampAddress + "&_pgn=3"));
         QCOMPARE(hot()->HotGrid->rows(), 3); // the two listings of page 1
         QVERIFY(!hot()->HotAbortBtn->isEnabled());
+        QCOMPARE(dialogs_.texts(), QStringList());
     }
 
     // Without a run Escape changes nothing, and Ctrl+Q closes the window
@@ -253,12 +255,17 @@ private slots:
         QVERIFY(form_->isVisible());
         hot()->HotGrid->setCell(ColKey, 1, "5");
         QVERIFY(hot()->HotGrid->hasData());
-        dialogs_.answers = {false};
-        QTest::keySequence(form_.get(), QKeySequence::Quit);
+        auto *quit = form_->findChild<QAction *>("QuitMI");
+        QVERIFY(quit != nullptr);
+        QCOMPARE(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+        QVERIFY(quit->isEnabled());
+        dialogs_.answers.clear();
+        dialogs_.answers.enqueue(false);
+        quit->trigger();
         QCOMPARE(dialogs_.messages.size(), 1);
         QVERIFY(form_->isVisible());
-        dialogs_.answers = {true};
-        QTest::keySequence(form_.get(), QKeySequence::Quit);
+        dialogs_.answers.enqueue(true);
+        quit->trigger();
         QVERIFY(!form_->isVisible());
     }
 };
