@@ -28,6 +28,7 @@ shot() {
 }
 
 sleep 4 # the splash screen
+xdotool getwindowname "$window" >&2
 shot welcome
 keys alt+h alt+k alt+w
 xdotool type --delay 40 teapot
@@ -57,5 +58,7 @@ sleep 4
 shot search
 keys alt+t alt+n alt+g
 sleep 45
+# The chart shows the node that is clicked: the tree's top node.
+xdotool mousemove 84 171 click 1
 shot category-analysis
 kill "$pid"
