@@ -4,7 +4,8 @@
 # AppStream description (both validated). Then runs the installed quillory-cli
 # from its read-only prefix as a user with a fresh home folder: a category
 # analysis against the fixture eBay server reads the installed category list
-# file and writes its data into the user's data folder.
+# file and writes its data into the user's data folder. Searches and research
+# tools of the demo answer on every site.
 #   test_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build_dir=$(realpath "$1")
@@ -33,14 +34,35 @@ appstreamcli validate --no-net --strict "$PREFIX/share/metainfo/$id.metainfo.xml
   fail "appstreamcli validate"
 
 find "$PREFIX" | sort >"$WORK/before"
-as_user "$PREFIX/bin/quillory-cli" --help | grep -q "collect" || fail "quillory-cli --help"
+help=$(as_user "$PREFIX/bin/quillory-cli" --help)
+grep -q "collect" <<<"$help" || fail "quillory-cli --help"
 
 start_demo_server "$build_dir" "$source_dir/tests/fixtures/demo/routes.txt"
 as_user "$PREFIX/bin/quillory-cli" collect categories --site ebay.com ||
   fail "quillory-cli collect categories failed"
 data=$TEST_HOME/.local/share/quillory/qdata
 [ -s "$data/ebaycom_cats.qdf" ] || fail "no category tree in $data"
-as_user "$PREFIX/bin/quillory-cli" show categories --site ebay.com | grep -q "Antiques" ||
-  fail "quillory-cli show does not read the collected tree"
+shown=$(as_user "$PREFIX/bin/quillory-cli" show categories --site ebay.com)
+grep -q "Antiques" <<<"$shown" || fail "quillory-cli show does not read the collected tree"
+# The demo's routes answer on every site: three pages of teapots in the site's
+# currency, and the research tools where the site has them.
+for site_and_sign in "ebay.com:\$" "ebay.co.uk:£" "ebay.com.au:AU \$" "ebay.ca:C \$"; do
+  site=${site_and_sign%%:*}
+  sign=${site_and_sign#*:}
+  for completed in "" --completed; do
+    rows=$(as_user "$PREFIX/bin/quillory-cli" search --keyword teapot --site "$site" $completed |
+      tail -n +2)
+    [ "$(grep -c . <<<"$rows")" -eq 9 ] || fail "teapot on $site $completed: $rows"
+    # The price column, its colour markup left aside.
+    [ "$(cut -f3 <<<"$rows" | sed 's/<[^>]*>//g' | grep -c "^$sign[0-9]")" -eq 9 ] ||
+      fail "not every price on $site is in $sign: $rows"
+  done
+  as_user "$PREFIX/bin/quillory-cli" collect searches --site "$site" >/dev/null 2>&1 ||
+    fail "popular searches on $site"
+done
+for site in ebay.com ebay.co.uk; do
+  as_user "$PREFIX/bin/quillory-cli" collect bestsellers --site "$site" >/dev/null 2>&1 ||
+    fail "best sellers on $site"
+done
 find "$PREFIX" | sort | diff "$WORK/before" - || fail "the installed copy wrote into its prefix"
 echo "installed copy: files in place and valid, data in $data"
