@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Sets everything up, then starts Quillory against the fixture eBay server:
-# searches on ebay.com answer from recorded pages and nothing leaves the machine.
+# every search, count and research tool answers from recorded pages and
+# nothing leaves the machine. The window's title says it is the demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-coproc SERVER { exec build/bin/quillory-fixture-server --routes tests/fixtures/demo/routes.txt; }
-trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
-read -r port <&"${SERVER[0]}"
-port=${port##*[!0-9]}
-echo "Fixture eBay server on 127.0.0.1:$port"
-export http_proxy="http://127.0.0.1:$port" HTTP_PROXY="http://127.0.0.1:$port"
-unset no_proxy NO_PROXY
+source scripts/demo_server.sh
+trap stop_demo_server EXIT
+start_demo_server build tests/fixtures/demo/routes.txt
+echo "Fixture eBay server on 127.0.0.1:$DEMO_SERVER_PORT"
+export QUILLORY_DEMO=1
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running under a virtual display (xvfb-run)."
   xvfb-run -a build/bin/quillory

@@ -25,30 +25,30 @@ NumberFilter RowFilter(const QCheckBox *check, const QComboBox *type, const QStr
 FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", parent) {
     setObjectName("FilterPanel");
     setStyleSheet("QGroupBox#FilterPanel { font-weight: bold; }");
-    TitleCB = NamedCheck("TitleCB", "Title:", this, "Filter by item title");
+    TitleCB = NamedCheck("TitleCB", "Tit&le:", this, "Filter by item title");
     TitleTypeLB = NamedList("TitleTypeLB", TitleMatchItems(), this);
     TitleLB = NamedEditBox("TitleLB", {}, this, "Enter keyword or phrase");
     CaseLB = NamedCheck("CaseLB", "Case Sensitive", this, "Allow case sensitive keyword matching");
-    BidsCB = NamedCheck("BidsCB", "Bids:", this, "Filter by number of bids");
+    BidsCB = NamedCheck("BidsCB", "&Bids:", this, "Filter by number of bids");
     BidsTypeLB = NamedList("BidsTypeLB", FilterComparisonItems(), this);
     BidsSearchLB = NamedEditBox("BidsSearchLB", {}, this, "Enter number of bids");
-    PriceCB = NamedCheck("PriceCB", "Price:", this, "Filter by item price");
+    PriceCB = NamedCheck("PriceCB", "&Price:", this, "Filter by item price");
     PriceTypeLB = NamedList("PriceTypeLB", FilterComparisonItems(), this);
     PriceSearchLB = NamedEditBox("PriceSearchLB", {}, this, "Enter item price");
     BINCB = NamedCheck("BINCB", "BIN:", this, "Filter by buy it now price");
     BINTypeLB = NamedList("BINTypeLB", FilterComparisonItems(), this);
     BINSearchLB = NamedEditBox("BINSearchLB", {}, this, "Enter buy it now price");
-    ShipCB = NamedCheck("ShipCB", "Ship:", this, "Filter by shipping cost");
+    ShipCB = NamedCheck("ShipCB", "&Ship:", this, "Filter by shipping cost");
     ShipTypeLB = NamedList("ShipTypeLB", FilterComparisonItems(), this);
     ShipSearchLB = NamedEditBox("ShipSearchLB", {}, this, "Enter shipping cost");
     TimeCB = NamedCheck("TimeCB", "Time:", this, "Filter by time");
     TimeTypeLB = NamedList("TimeTypeLB", FilterComparisonItems(), this);
     TimeSearchLB = NamedList("TimeSearchLB", TimeLimitItems(), this);
     TimeSearchLB->setToolTip("Select time limit");
-    ExecuteFilterBtn = new QPushButton("Execute", this);
+    ExecuteFilterBtn = new QPushButton("&Execute", this);
     ExecuteFilterBtn->setObjectName("ExecuteFilterBtn");
     ExecuteFilterBtn->setToolTip("Click here to filter your hot item list");
-    FilterUndoBtn = new QPushButton("Undo", this);
+    FilterUndoBtn = new QPushButton("&Undo", this);
     FilterUndoBtn->setObjectName("FilterUndoBtn");
     FilterUndoBtn->setToolTip("Under the last filter execution");
     FilterUndoBtn->setEnabled(false);
@@ -78,6 +78,15 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
         {BINSearchLB, BINCB}, {ShipSearchLB, ShipCB}, {TimeSearchLB, TimeCB}};
     for (const auto &[box, row] : inputs)
         tickOnInput(box, row);
+    // Tab goes in reading order: the buttons beside the first two rows come
+    // at the end of those rows.
+    const QList<QWidget *> order = {
+        TitleCB,      TitleTypeLB,      TitleLB,     CaseLB,      BidsCB,        BidsTypeLB,
+        BidsSearchLB, ExecuteFilterBtn, PriceCB,     PriceTypeLB, PriceSearchLB, FilterUndoBtn,
+        BINCB,        BINTypeLB,        BINSearchLB, ShipCB,      ShipTypeLB,    ShipSearchLB,
+        TimeCB,       TimeTypeLB,       TimeSearchLB};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // A value the user types or picks in a row means that row.

@@ -28,7 +28,7 @@ HitCountsPage::HitCountsPage(QWidget *parent)
     hitGridView = gridView();
 
     HitLoadBtn = addButton("HitLoadBtn", "Open", "Open a saved table");
-    GetHitsBtn = addButton("GetHitsBtn", "Get Hits", "Extract hit counts from hot items");
+    GetHitsBtn = addButton("GetHitsBtn", "Get H&its", "Extract hit counts from hot items");
     HitSaveBtn = addButton("HitSaveBtn", "Save", "Save the table");
     HitAbortBtn = addAbortButton("HitAbortBtn", "Abort search");
     HitFindBtn = addButton("HitFindBtn", "Find", "Find text in the table");

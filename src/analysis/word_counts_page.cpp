@@ -27,10 +27,10 @@ WordCountsPage::WordCountsPage(QWidget *parent)
     wordGridView = gridView();
 
     WordLoadBtn = addButton("WordLoadBtn", "Open", "Open a saved table");
-    GetWordsBtn = addButton("GetWordsBtn", "Get Words", "Generate word counts");
+    GetWordsBtn = addButton("GetWordsBtn", "Get Wo&rds", "Generate word counts");
     WordSaveBtn = addButton("WordSaveBtn", "Save", "Save the table");
     WordAbortBtn = addAbortButton("WordAbortBtn", "Abort process");
-    UseHitDataCB = NamedCheck("UseHitDataCB", "Use hits data", this, "Use the hit counts");
+    UseHitDataCB = NamedCheck("UseHitDataCB", "&Use hits data", this, "Use the hit counts");
     UseHitDataCB->setChecked(true);
     addToButtonRow(UseHitDataCB);
     WordFindBtn = addButton("WordFindBtn", "Find", "Find text in the table");

@@ -1,6 +1,5 @@
 #include "app/main_form.h"
 #include "base/message_box_dialogs.h"
-#include "web/page_fetcher.h"
 
 #include <QApplication>
 
@@ -13,10 +12,12 @@ int main(int argc, char *argv[]) {
     // message-box title, which name the program already.
 
     MessageBoxDialogs dialogs;
+    const SharedValues values =
+        SharedValues::forExecutable(QCoreApplication::applicationFilePath());
     TMainForm::Options options;
-    options.cookieFile = DefaultCookieFile();
-    TMainForm mainForm(SharedValues::forExecutable(QCoreApplication::applicationFilePath()),
-                       dialogs, options);
+    options.cookieFile = values.CookieFile;
+    options.demo = qEnvironmentVariableIsSet("QUILLORY_DEMO");
+    TMainForm mainForm(values, dialogs, options);
     mainForm.show();
     return app.exec();
 }

@@ -40,7 +40,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -59,6 +61,7 @@ namespace {
 const QString WelcomeLoadingHtml =
     QStringLiteral("<html><body><strong>Welcome page is loading... </strong></body></html>");
 constexpr int SplashMilliseconds = 3000;
+const QString DemoCaption = QStringLiteral(" - DEMO: recorded pages, not eBay");
 
 QTabWidget *Pager(const QString &name, QWidget *parent) {
     auto *pager = new QTabWidget(parent);
@@ -112,10 +115,16 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate(const Options &options) {
     QDir().mkpath(values_.DataDir);
+    QDir().mkpath(QFileInfo(values_.SettingsFile).absolutePath());
     if (options.showSplash)
         showSplash();
     setWindowTitle(QStringLiteral("Quillory - Bidquarry ( Version ") + values_.AppVersion +
-                   QStringLiteral(" )"));
+                   QStringLiteral(" )") + (options.demo ? DemoCaption : QString()));
+    auto *quit = new QAction(QStringLiteral("Quit"), this);
+    quit->setObjectName("QuitMI");
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
     abortFlag_.reset();
     busy_ = new BusyState(this);
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, options.cookieFile, ProxyPolicy::System, this);
@@ -139,8 +148,8 @@ void TMainForm::FormCreate(const Options &options) {
     WelcomeBrowser->setObjectName("WelcomeBrowser");
     notices->installWelcomePage(WelcomeBrowser);
     MainOfficePager->addTab(WelcomeBrowser, "Welcome ");
-    MainOfficePager->addTab(buildHotItemsPage(), "Hot Items ");
-    MainOfficePager->addTab(buildToolsPage(), "Tools ");
+    MainOfficePager->addTab(buildHotItemsPage(), "&Hot Items ");
+    MainOfficePager->addTab(buildToolsPage(), "&Tools ");
     setCentralWidget(MainOfficePager);
     catForm = new TCatForm(shell, options.makerAddresses.HelpPageAddress, dialogs_, this);
     connect(categoryPage->CatCategoriesBtn, &QPushButton::clicked, this,
@@ -202,8 +211,8 @@ QWidget *TMainForm::buildHotItemsPage() {
     HotItemsSearchOfficePager = Pager("HotItemsSearchOfficePager", splitter);
     keywordPage = new KeywordSearchPage(HotItemsSearchOfficePager);
     categoryPage = new CategorySearchPage(HotItemsSearchOfficePager);
-    HotItemsSearchOfficePager->addTab(keywordPage, "Keyword");
-    HotItemsSearchOfficePager->addTab(categoryPage, "Category");
+    HotItemsSearchOfficePager->addTab(keywordPage, "&Keyword");
+    HotItemsSearchOfficePager->addTab(categoryPage, "C&ategory");
 
     DataPager = Pager("DataPager", splitter);
     hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, *signIn_,
@@ -218,8 +227,8 @@ QWidget *TMainForm::buildHotItemsPage() {
     hitCountsPage = new HitCountsPage(DataPager);
     wordCountsPage = new WordCountsPage(DataPager);
     DataPager->addTab(hotItemsPage, "Hot Items ");
-    DataPager->addTab(hitCountsPage, "Hit Counts ");
-    DataPager->addTab(wordCountsPage, "Word Counts ");
+    DataPager->addTab(hitCountsPage, "Hit &Counts ");
+    DataPager->addTab(wordCountsPage, "W&ord Counts ");
     for (QPushButton *abort : {hitCountsPage->HitAbortBtn, wordCountsPage->WordAbortBtn})
         connect(abort, &QPushButton::clicked, hotItemsPage, &HotItemsPage::AbortBtnClick);
     connectItemAnalysis();
@@ -284,9 +293,9 @@ QWidget *TMainForm::buildToolsPage() {
     bestsellersPage = new BestsellersPage(values_, abortFlag_, dialogs_, *fetcher_);
     popularSearchesPage = new PopularSearchesPage(values_, abortFlag_, dialogs_, *fetcher_);
     categoryAnalysisPage = new CategoryAnalysisPage(values_, abortFlag_, dialogs_, *fetcher_);
-    ToolsOfficePager->addTab(bestsellersPage, "Bestsellers");
-    ToolsOfficePager->addTab(popularSearchesPage, "Popular Searches");
-    ToolsOfficePager->addTab(categoryAnalysisPage, "Category Analysis ");
+    ToolsOfficePager->addTab(bestsellersPage, "&Bestsellers");
+    ToolsOfficePager->addTab(popularSearchesPage, "&Popular Searches");
+    ToolsOfficePager->addTab(categoryAnalysisPage, "Category A&nalysis ");
     tableMenus->addToolTable("PopSearchesGrid", popularSearchesPage->gridView(),
                              popularSearchesPage->SaveBtn);
     tableMenus->addToolTable("BestsellersGrid", bestsellersPage->gridView(),
@@ -539,6 +548,22 @@ void TMainForm::changeEvent(QEvent *event) {
     // FormActivate: after the event, so the check never runs inside it.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         QTimer::singleShot(0, notices, &Notices::FormActivate);
+}
+
+// Escape stops the run of the page in view, as its Abort button does; other
+// windows and the find bar take their own Escape before it comes here.
+void TMainForm::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+        for (QPushButton *button : buttons) {
+            if (button->objectName().endsWith("AbortBtn") && button->isVisible() &&
+                button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {

@@ -54,6 +54,8 @@ public:
         // The sign-in step of completed-listings searches; the explanation
         // window and a browser window when null.
         SignInPrompt *signIn = nullptr;
+        // The demo runs against recorded pages: the caption says so.
+        bool demo = false;
     };
     TMainForm(const SharedValues &values, Dialogs &dialogs, Options options,
               QWidget *parent = nullptr);
@@ -91,6 +93,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate(const Options &options);

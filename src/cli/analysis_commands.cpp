@@ -188,7 +188,8 @@ int RunHitsCommand(const QStringList &arguments) {
     if (const std::optional<int> code = LoadInputTable(parser, hotGrid, dialogs))
         return *code;
     AbortFlag abortFlag;
-    PageFetcher fetcher(abortFlag, dialogs, DefaultCookieFile(), ProxyPolicy::System);
+    // The window's cookie file: a sign-in made there is used here too.
+    PageFetcher fetcher(abortFlag, dialogs, WindowValues().CookieFile, ProxyPolicy::System);
     StatusPanels status(HitPanelCount);
     Grid hitGrid;
     HitCountContext ctx{fetcher, dialogs, abortFlag, status, {}};

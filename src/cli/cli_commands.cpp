@@ -81,6 +81,11 @@ int RunCommand(const QStringList &arguments) {
 }
 } // namespace
 
+SharedValues WindowValues() {
+    return SharedValues::forExecutable(QCoreApplication::applicationDirPath() +
+                                       QStringLiteral("/quillory"));
+}
+
 int RunCli(const QStringList &arguments) {
     try {
         return RunCommand(arguments);

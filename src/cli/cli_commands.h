@@ -7,6 +7,7 @@
 
 class Grid;
 class QCommandLineParser;
+struct SharedValues;
 
 // The exit codes of every command.
 enum CliExitCode {
@@ -52,6 +53,9 @@ int RunShowCommand(const QStringList &arguments);
 
 // Helpers the commands share.
 
+// The values of the window's program beside this one: its settings file, data
+// folder, cookie file and category list file are the ones the commands use.
+SharedValues WindowValues();
 // The command's name as its first positional argument, as the usage line shows it.
 void AddCommandArgument(QCommandLineParser &parser, const QString &command);
 // Adds --help, reads the arguments and checks the number of positional

@@ -177,17 +177,12 @@ int RunPlan(const SearchPlan &plan, const QString &outputFile) {
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
     // The window's cookie file: a sign-in made there is used here too.
-    PageFetcher fetcher(abortFlag, dialogs, DefaultCookieFile(), ProxyPolicy::System);
+    const SharedValues values = WindowValues();
+    PageFetcher fetcher(abortFlag, dialogs, values.CookieFile, ProxyPolicy::System);
     StatusPanels status(HotPanelCount);
     ShowProgressOnTerminal(status);
     ConsoleSignIn signIn;
-    SearchContext ctx{
-        fetcher,
-        dialogs,
-        abortFlag,
-        status,
-        SharedValues::forExecutable(QCoreApplication::applicationFilePath()).SupportAddress,
-        signIn};
+    SearchContext ctx{fetcher, dialogs, abortFlag, status, values.SupportAddress, signIn};
     Grid table;
     SetHotGrid(table, status, plan.completed ? ListingKind::Completed : ListingKind::Current);
 

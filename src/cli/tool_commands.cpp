@@ -50,18 +50,9 @@ QString ToolNames() {
     return names.join(QStringLiteral(", "));
 }
 
-// The window's program beside this one: it keeps the data files in its data
-// folder, reads the category list file from its folder and its settings from
-// its settings file.
-const QString WindowProgramName = QStringLiteral("quillory");
 // The window's settings section and the key of the downloads a run keeps in flight.
 const QString SettingsSectionName = QStringLiteral("SETTINGS");
 const QString ToolDownloadsKey = QStringLiteral("ToolDownloads");
-
-SharedValues WindowValues() {
-    return SharedValues::forExecutable(QCoreApplication::applicationDirPath() + u'/' +
-                                       WindowProgramName);
-}
 
 int DownloadsInFlightSetting(const SharedValues &values) {
     IniFile ini;
@@ -271,8 +262,9 @@ int RunCollectCommand(const QStringList &arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Runs a research tool's collection for one eBay site as its Get Data button does and "
         "writes the site's data files into the window's data folder (qdata beside the "
-        "programs), where the window and quillory-cli show read them. categories reads the "
-        "category list file catanalysisdata.txt beside the programs. The downloads kept in "
+        "programs, or in the user's data folder for an installed copy), where the window and "
+        "quillory-cli show read them. categories reads the category list file "
+        "catanalysisdata.txt beside the programs, else the installed one. The downloads kept in "
         "flight follow ToolDownloads in the window's settings file. Messages go to standard "
         "error; progress too when it is a terminal, and the final status line always. Exit "
         "code 0 when the collection is complete, 1 when it stopped (a failed download: the "
@@ -294,7 +286,7 @@ int RunCollectCommand(const QStringList &arguments) {
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
     // The window's cookie file: a sign-in made there is used here too.
-    PageFetcher fetcher(abortFlag, dialogs, DefaultCookieFile(), ProxyPolicy::System);
+    PageFetcher fetcher(abortFlag, dialogs, values.CookieFile, ProxyPolicy::System);
     StatusPanels status(CatAnPanelCount);
     static_assert(CatAnPanelCount == PopSearchesPanelTotal &&
                   CatAnPanelCount == BestsellersPanelTotal);
@@ -304,7 +296,7 @@ int RunCollectCommand(const QStringList &arguments) {
     CollectionOutcome outcome = CollectionOutcome::Done;
     switch (tool.tool) {
     case Tool::Categories:
-        outcome = RunCategoryAnalysis(ctx, site, values.AppDir + CategoryListFileName,
+        outcome = RunCategoryAnalysis(ctx, site, values.categoryListFile(),
                                       FilesOf(tool.tool, site, values.DataDir).tree);
         break;
     case Tool::Searches:

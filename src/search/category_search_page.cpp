@@ -34,7 +34,7 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     CatCompletedRB->setObjectName("CatCompletedRB");
     CategorySoldCB = NamedCheck("CategorySoldCB", "Only show completed items that sold", this);
     CategorySoldCB->setEnabled(false);
-    KeywordSearchBtn2 = new QPushButton("Get Hot Items", this);
+    KeywordSearchBtn2 = new QPushButton("&Get Hot Items", this);
     KeywordSearchBtn2->setObjectName("KeywordSearchBtn2");
     CatCategoriesBtn = new QPushButton("Categories", this);
     CatCategoriesBtn->setObjectName("CatCategoriesBtn");
@@ -42,7 +42,9 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     auto *form = new QFormLayout;
     form->addRow("eBay site:", CatEbaySiteCB);
     form->addRow("Min bids:", CatMinBidsCB);
-    form->addRow(new QLabel("Enter category number:", this));
+    auto *numberLabel = new QLabel("E&nter category number:", this);
+    numberLabel->setBuddy(CatCategoryNumberCB);
+    form->addRow(numberLabel);
     form->addRow(CatCategoryNumberCB, CatCategoriesBtn);
     form->addRow(new QLabel("Total pages to search (optional):", this));
     // One row of its own: the label column is as wide as the category number box.
@@ -62,6 +64,10 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     layout->addWidget(CategorySoldCB);
     layout->addWidget(KeywordSearchBtn2);
     layout->addStretch();
+
+    // The Categories button stands beside the number box: Tab reaches it next.
+    setTabOrder(CatCategoryNumberCB, CatCategoriesBtn);
+    setTabOrder(CatCategoriesBtn, CatNumPagesCB);
 
     connect(CatCurrentRB, &QRadioButton::clicked, this, &CategorySearchPage::CatCurrentRBClick);
     connect(CatCompletedRB, &QRadioButton::clicked, this, &CategorySearchPage::CatCompletedRBClick);

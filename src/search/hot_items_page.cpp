@@ -36,7 +36,7 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     HotAbortBtn = addAbortButton("HotAbortBtn", "Abort search");
     HotSaveBtn = addButton("HotSaveBtn", "Save", "Save the table");
     addButtonGap();
-    HotFilterBtn = addButton("HotFilterBtn", "Filter", "Filter results");
+    HotFilterBtn = addButton("HotFilterBtn", "&Filter", "Filter results");
     HotFilterBtn->setCheckable(true);
     HotFindBtn = addButton("HotFindBtn", "Find", "Find text in the table");
     HotDelRowBtn = addButton("HotDelRowBtn", "Row(s)", "Delete the selected rows");

@@ -36,12 +36,12 @@ KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent) {
     KeyCompletedCB = NamedCheck("KeyCompletedCB", "Completed listings only", this);
     KeywordSoldCB = NamedCheck("KeywordSoldCB", "Only show completed items that sold", this);
     KeywordSoldCB->setEnabled(false);
-    KeywordSearchBtn = new QPushButton("Get Hot Items", this);
+    KeywordSearchBtn = new QPushButton("&Get Hot Items", this);
     KeywordSearchBtn->setObjectName("KeywordSearchBtn");
     KeywordSearchBtn->setDefault(true);
 
     auto *form = new QFormLayout;
-    form->addRow("Keyword:", KeyKeywordCB);
+    form->addRow("Key&word:", KeyKeywordCB);
     form->addRow("eBay site:", KeyEbaySiteCB);
     form->addRow("Category:", KeyCategoryCB);
     form->addRow("Min bids:", KeyMinBidsCB);

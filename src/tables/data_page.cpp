@@ -55,7 +55,8 @@ QPushButton *DataPage::addButton(const QString &name, const QString &caption, co
     QPushButton *button = PageButton(buttons_, name, caption, hint, this);
     // The style's usual minimum width would make a long row wider than the window.
     const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 2 * margin + 4);
+    const int captionWidth = button->fontMetrics().size(Qt::TextShowMnemonic, caption).width();
+    button->setMinimumWidth(captionWidth + 2 * margin + 4);
     rowButtons_.append(button);
     return button;
 }

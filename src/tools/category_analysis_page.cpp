@@ -70,7 +70,7 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     CatAnPercTotalRB = new QRadioButton(QStringLiteral("Percentage of Total Items"), this);
     CatAnPercTotalRB->setObjectName(QStringLiteral("CatAnPercTotalRB"));
     row->addSpacing(12);
-    CatAnGetBtn = PageButton(row, QStringLiteral("CatAnGetBtn"), QStringLiteral("Get Data"),
+    CatAnGetBtn = PageButton(row, QStringLiteral("CatAnGetBtn"), QStringLiteral("&Get Data"),
                              QStringLiteral("Extract item counts from ebay"), this);
     CatAnAbortBtn = PageButton(row, QStringLiteral("CatAnAbortBtn"), QStringLiteral("Abort"),
                                QStringLiteral("Abort process"), this);
@@ -226,8 +226,8 @@ void CategoryAnalysisPage::CatAnGetBtnClick() {
     setBusy(true);
     ToolRunContext ctx{fetcher_, dialogs_, abortFlag_, *CatAnSB, downloadsInFlight_};
     const QString path = treePath();
-    const CollectionOutcome outcome = RunCategoryAnalysis(
-        ctx, CatAnEbaySiteCB->currentText(), values_.AppDir + CategoryListFileName, path);
+    const CollectionOutcome outcome =
+        RunCategoryAnalysis(ctx, CatAnEbaySiteCB->currentText(), values_.categoryListFile(), path);
     if (outcome == CollectionOutcome::Done || outcome == CollectionOutcome::Aborted) {
         if (!loadTree(path))
             CatAnClearBtnClick();

@@ -37,7 +37,7 @@ ListToolPage::ListToolPage(const ListToolKind &kind, const SharedValues &values,
     addToButtonRow(siteLabel);
     addToButtonRow(SiteCB);
     GetDataBtn =
-        addButton(p + QStringLiteral("GetDataBtn"), QStringLiteral("Get Data"), kind.getDataHint);
+        addButton(p + QStringLiteral("GetDataBtn"), QStringLiteral("&Get Data"), kind.getDataHint);
     AbortBtn = addAbortButton(p + QStringLiteral("AbortBtn"), QStringLiteral("Abort process"));
     SaveBtn = addButton(p + QStringLiteral("SaveBtn"), QStringLiteral("Save"), kind.saveHint);
     ClearBtn = addButton(p + QStringLiteral("ClearBtn"), QStringLiteral("Clear"),

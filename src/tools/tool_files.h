@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shared_values.h" // CategoryListFileName
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -13,7 +15,6 @@ inline const QString PopSearchesCatsFileName = QStringLiteral("pscats.qdf");
 inline const QString PopSearchesDataFileName = QStringLiteral("psdata.qdf");
 inline const QString BestsellersCatsFileName = QStringLiteral("bscats.qdf");
 inline const QString BestsellersDataFileName = QStringLiteral("bsdata.qdf");
-inline const QString CategoryListFileName = QStringLiteral("catanalysisdata.txt");
 
 // The header nodes of the list tools' category files.
 inline const QStringList PopSearchesHeaders = {QStringLiteral("All Search Terms"),

@@ -17,7 +17,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -201,11 +200,6 @@ ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cook
 }
 
 } // namespace
-
-QString DefaultCookieFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/cookies.txt");
-}
 
 PersistentCookieJar::PersistentCookieJar(const QString &filePath, QObject *parent)
     : QNetworkCookieJar(parent), filePath_(filePath) {

@@ -67,9 +67,6 @@ private:
     QTimer saveTimer_;
 };
 
-// Where the program's shared cookies live: a file in the user's data folder.
-QString DefaultCookieFile();
-
 // How downloads reach the network: through the proxy the system (or the
 // environment's http_proxy) names, or straight to the host.
 enum class ProxyPolicy { System, Direct };

@@ -156,31 +156,31 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
         QTest::newRow("TitleCB") << "TitleCB"
-                                 << "Title:"
+                                 << "Tit&le:"
                                  << "Filter by item title";
         QTest::newRow("CaseLB") << "CaseLB"
                                 << "Case Sensitive"
                                 << "Allow case sensitive keyword matching";
         QTest::newRow("BidsCB") << "BidsCB"
-                                << "Bids:"
+                                << "&Bids:"
                                 << "Filter by number of bids";
         QTest::newRow("PriceCB") << "PriceCB"
-                                 << "Price:"
+                                 << "&Price:"
                                  << "Filter by item price";
         QTest::newRow("BINCB") << "BINCB"
                                << "BIN:"
                                << "Filter by buy it now price";
         QTest::newRow("ShipCB") << "ShipCB"
-                                << "Ship:"
+                                << "&Ship:"
                                 << "Filter by shipping cost";
         QTest::newRow("TimeCB") << "TimeCB"
                                 << "Time:"
                                 << "Filter by time";
         QTest::newRow("ExecuteFilterBtn") << "ExecuteFilterBtn"
-                                          << "Execute"
+                                          << "&Execute"
                                           << "Click here to filter your hot item list";
         QTest::newRow("FilterUndoBtn") << "FilterUndoBtn"
-                                       << "Undo"
+                                       << "&Undo"
                                        << "Under the last filter execution";
         QTest::newRow("TitleLB") << "TitleLB"
                                  << ""

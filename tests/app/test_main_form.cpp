@@ -89,10 +89,10 @@ private slots:
         QCOMPARE(form->MainOfficePager->tabText(0), QString("Welcome "));
         QCOMPARE(form->HotItemsSearchOfficePager->tabText(
                      form->HotItemsSearchOfficePager->currentIndex()),
-                 QString("Keyword"));
+                 QString("&Keyword"));
         QCOMPARE(form->DataPager->currentIndex(), 0);
         QCOMPARE(form->ToolsOfficePager->tabText(form->ToolsOfficePager->currentIndex()),
-                 QString("Bestsellers"));
+                 QString("&Bestsellers"));
 
         const Grid *hot = form->hotItemsPage->HotGrid;
         QCOMPARE(hot->rows(), 2);

@@ -1,0 +1,19 @@
+# Sourced by the scripts that run Quillory against the fixture eBay server
+# (demo, end-to-end test, screenshots):
+#   start_demo_server BUILD_DIR ROUTE_FILE
+# starts BUILD_DIR/bin/quillory-fixture-server with the route file and points
+# the proxy setting of every program started afterwards at it; DEMO_SERVER_PORT
+# holds its port. stop_demo_server ends it (call it from the caller's EXIT trap).
+start_demo_server() {
+  local build_dir=$1 routes=$2 port
+  coproc DEMO_SERVER { exec "$build_dir/bin/quillory-fixture-server" --routes "$routes"; }
+  DEMO_SERVER_STARTED=$DEMO_SERVER_PID
+  read -r port <&"${DEMO_SERVER[0]}"
+  DEMO_SERVER_PORT=${port##*[!0-9]}
+  export http_proxy="http://127.0.0.1:$DEMO_SERVER_PORT" HTTP_PROXY="http://127.0.0.1:$DEMO_SERVER_PORT"
+  unset no_proxy NO_PROXY
+}
+
+stop_demo_server() {
+  [ -n "${DEMO_SERVER_STARTED:-}" ] && kill "$DEMO_SERVER_STARTED" 2>/dev/null || true
+}

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs inside the virtual display of test_end_to_end.sh: starts the program and
+# works it with real key presses, as a user would.
+#   drive_window.sh PROGRAM OUTPUT_FOLDER
+set -euo pipefail
+program=$1
+out=$2
+
+"$program" >"$out/program.log" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits until the program's main window is shown (up to a minute); windows
+# that come and go while the program starts are passed over.
+window=
+for _ in $(seq 120); do
+  for candidate in $(xdotool search --onlyvisible --name '^Quillory - Bidquarry' 2>/dev/null); do
+    xdotool getwindowgeometry "$candidate" >/dev/null 2>&1 && window=$candidate
+  done
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+[ -n "$window" ] || { echo "FAIL: the main window did not appear" >&2; exit 1; }
+
+# The keys go to whichever window has the focus: the splash screen closes on
+# its own; without a window manager the main window gets the focus here.
+keys() {
+  xdotool windowfocus --sync "$window" key --delay 80 "$@"
+  sleep 0.3
+}
+text() {
+  xdotool windowfocus --sync "$window" type --delay 40 "$1"
+  sleep 0.3
+}
+# Waits until FILE exists and has stopped growing (up to a minute).
+wait_for_file() {
+  for _ in $(seq 120); do
+    if [ -s "$1" ]; then
+      sleep 0.5
+      return 0
+    fi
+    sleep 0.5
+  done
+  fail "$1 was not written"
+}
+# Saves the table of the page in view as CSV through its Save menu and the
+# file dialog.
+save_csv() {
+  keys ctrl+s
+  keys Down Down Down Down Return
+  sleep 1
+  xdotool key --delay 40 ctrl+a
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+  wait_for_file "$1"
+}
+
+sleep 4 # the splash screen stands over the window for three seconds
+# Hot Items tab, Keyword page, keyword box; Enter starts the search.
+keys alt+h alt+k alt+w
+text lamp
+keys Return
+sleep 4
+save_csv "$out/all.csv"
+
+# Filter: listings with more than 5 bids.
+keys alt+f alt+b Tab
+keys Home Tab
+text 5
+keys alt+e
+sleep 2
+save_csv "$out/filtered.csv"
+
+# Word counts of the filtered table, without hit counts: the box starts ticked.
+keys alt+o alt+u alt+r
+sleep 3
+save_csv "$out/words.csv"
+
+# Close with Ctrl+Q; the table holds data, so the program asks first: Enter
+# answers Yes.
+keys ctrl+q
+sleep 1
+xdotool key Return
+for _ in $(seq 60); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.5
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not close"
+wait "$pid" || fail "the program ended with an error"
+trap - EXIT
