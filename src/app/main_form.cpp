@@ -189,8 +189,7 @@ QWidget *TMainForm::buildHotItemsPage() {
     HotItemsSearchOfficePager->addTab(categoryPage, "Category");
 
     DataPager = Pager("DataPager", splitter);
-    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, *signIn_,
-                                    values_.SupportAddress, DataPager);
+    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, *signIn_, values_, DataPager);
     keywordPage->setHotItemsPage(hotItemsPage);
     categoryPage->setHotItemsPage(hotItemsPage, keywordPage->KeyTitlesDescCB);
     connect(hotItemsPage, &HotItemsPage::searchStarting, this,

@@ -126,6 +126,14 @@ int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, in
     return -1;
 }
 
+SharedValues WindowValues() {
+    // The window's program beside this one: it keeps the data files in its
+    // data folder, reads the category list file from its folder and its
+    // settings from its settings file.
+    return SharedValues::forExecutable(QCoreApplication::applicationDirPath() +
+                                       QStringLiteral("/quillory"));
+}
+
 int ExitCodeFor(SearchOutcome outcome) {
     switch (outcome) {
     case SearchOutcome::Done:
@@ -138,6 +146,7 @@ int ExitCodeFor(SearchOutcome outcome) {
     case SearchOutcome::SignInNeeded:
     case SearchOutcome::BotCheck:
     case SearchOutcome::ConnectionFailed:
+    case SearchOutcome::HttpError:
     case SearchOutcome::Aborted:
     case SearchOutcome::PageUnreadable:
         return ExitFailure;

@@ -7,6 +7,7 @@
 
 class Grid;
 class QCommandLineParser;
+struct SharedValues;
 
 // The exit codes of every command.
 enum CliExitCode {
@@ -58,6 +59,9 @@ void AddCommandArgument(QCommandLineParser &parser, const QString &command);
 // arguments (the command's name included). Returns the exit code when the
 // command ends here (help shown, or a bad command line), -1 when it goes on.
 int ReadCommandLine(QCommandLineParser &parser, const QStringList &arguments, int positionalCount);
+// The values of the window's program beside this one: its data folder (where
+// the tools' files and unreadable pages go), settings file and folder.
+SharedValues WindowValues();
 // The exit code of a search, count or collection that came to `outcome`:
 // ExitSuccess for Done and NoItems, ExitBadInput for what the input checks or
 // eBay refused as input (BadInput, CategoryNotFound, TopLevelCategory),

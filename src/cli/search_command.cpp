@@ -181,13 +181,9 @@ int RunPlan(const SearchPlan &plan, const QString &outputFile) {
     StatusPanels status(HotPanelCount);
     ShowProgressOnTerminal(status);
     ConsoleSignIn signIn;
-    SearchContext ctx{
-        fetcher,
-        dialogs,
-        abortFlag,
-        status,
-        SharedValues::forExecutable(QCoreApplication::applicationFilePath()).SupportAddress,
-        signIn};
+    const SharedValues window = WindowValues();
+    SearchContext ctx{fetcher, dialogs,       abortFlag, status, window.SupportAddress,
+                      signIn,  window.DataDir};
     Grid table;
     SetHotGrid(table, status, plan.completed ? ListingKind::Completed : ListingKind::Current);
 
@@ -202,6 +198,7 @@ int RunPlan(const SearchPlan &plan, const QString &outputFile) {
             return WriteTableOutput(table, outputFile, outcome == SearchOutcome::NoItems);
         return FinishWithTable(table, outcome == SearchOutcome::NoItems);
     case SearchOutcome::ConnectionFailed:
+    case SearchOutcome::HttpError:
     case SearchOutcome::Aborted:
     case SearchOutcome::PageUnreadable:
         // The header line always, and the rows of the pages read before the failure.

@@ -50,18 +50,9 @@ QString ToolNames() {
     return names.join(QStringLiteral(", "));
 }
 
-// The window's program beside this one: it keeps the data files in its data
-// folder, reads the category list file from its folder and its settings from
-// its settings file.
-const QString WindowProgramName = QStringLiteral("quillory");
 // The window's settings section and the key of the downloads a run keeps in flight.
 const QString SettingsSectionName = QStringLiteral("SETTINGS");
 const QString ToolDownloadsKey = QStringLiteral("ToolDownloads");
-
-SharedValues WindowValues() {
-    return SharedValues::forExecutable(QCoreApplication::applicationDirPath() + u'/' +
-                                       WindowProgramName);
-}
 
 int DownloadsInFlightSetting(const SharedValues &values) {
     IniFile ini;
@@ -275,9 +266,10 @@ int RunCollectCommand(const QStringList &arguments) {
         "category list file catanalysisdata.txt beside the programs. The downloads kept in "
         "flight follow ToolDownloads in the window's settings file. Messages go to standard "
         "error; progress too when it is a terminal, and the final status line always. Exit "
-        "code 0 when the collection is complete, 1 when it stopped (a failed download: the "
-        "popular searches and best sellers files stay as they were) or a file was missing or "
-        "could not be written."));
+        "code 0 when the collection is complete; 1 when it stopped, a download failed, eBay's "
+        "page could not be read (it is saved in the data folder for a fault report) or a file "
+        "was missing or could not be written. Only a complete collection changes the data "
+        "files; after any other end they are exactly as they were."));
     AddToolArgument(parser, QStringLiteral("collect"));
     parser.addOption(SiteOption);
     if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)

@@ -14,6 +14,7 @@ class QPushButton;
 class SignInPrompt;
 class StatusPanels;
 struct SearchPlan;
+struct SharedValues;
 
 // The "Hot Items " data page: the hot items table with its status bar,
 // progress bar, toolbars and the place of the filter panel.
@@ -21,7 +22,7 @@ class HotItemsPage : public DataPage {
     Q_OBJECT
 public:
     HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher, SignInPrompt &signIn,
-                 const QString &supportAddress, QWidget *parent = nullptr);
+                 const SharedValues &values, QWidget *parent = nullptr);
     ~HotItemsPage() override;
 
     // Resets the table to its empty shape with the captions of the kind.
