@@ -45,13 +45,13 @@ QString EndStatusText(SearchOutcome outcome) {
     case SearchOutcome::ConnectionFailed:
         return QStringLiteral("Failed: no connection");
     case SearchOutcome::HttpError:
-        return QStringLiteral("Failed: eBay answered with an error");
+        return QStringLiteral("Failed: error from eBay");
     case SearchOutcome::Aborted:
         return QStringLiteral("Stopped");
     case SearchOutcome::BadInput:
         return QStringLiteral("Stopped: check the input");
     case SearchOutcome::PageUnreadable:
-        return QStringLiteral("Failed: eBay's page could not be read");
+        return QStringLiteral("Failed: page not readable");
     }
     return QStringLiteral("Failed");
 }

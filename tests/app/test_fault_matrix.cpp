@@ -195,7 +195,7 @@ QString ExpectedStatus(Workflow workflow, Fault fault) {
     case Fault::Status404:
     case Fault::Status500:
     case Fault::Cdn503:
-        end = "Failed: eBay answered with an error";
+        end = "Failed: error from eBay";
         break;
     case Fault::Refused:
         end = "Failed: no connection";
@@ -207,11 +207,10 @@ QString ExpectedStatus(Workflow workflow, Fault fault) {
         end = "Stopped";
         break;
     case Fault::BotCheck:
-        end = IsSearch(workflow) ? "Stopped: eBay's browser check"
-                                 : "Failed: eBay's page could not be read";
+        end = IsSearch(workflow) ? "Stopped: eBay's browser check" : "Failed: page not readable";
         break;
     case Fault::ChangedPage:
-        end = "Failed: eBay's page could not be read";
+        end = "Failed: page not readable";
         break;
     }
     if (workflow == Workflow::CategoryAnalysis) {

@@ -485,7 +485,7 @@ void TestToolPages::failedListRunKeepsShowingStoredData() {
     QCOMPARE(NodeTexts(page->TreeView), shown);
     QCOMPARE(page->records(), QStringList({"old^http://www.ebay.com/x^-^-^-^-^p^T^"}));
     QCOMPARE(page->status()->text(bestSellers ? int(BestsellersPanelPhase) : PopSearchesPanelPhase),
-             QString("Failed: eBay answered with an error; stored data unchanged"));
+             QString("Failed: error from eBay; stored data unchanged"));
     page->TreeViewClick(shown.size() - 1);
     QVERIFY(page->grid()->hasData());
     QVERIFY(page->SiteCB->isEnabled());
