@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 const QString NoHotItemsText =
     QStringLiteral("There are no items in the hot items data table.\r\n");
@@ -36,20 +38,22 @@ QString TakeUpTo(const QString &text, QChar marker) {
 class RunEnd {
 public:
     RunEnd(HitCountContext &ctx, const QDateTime &start) : ctx_(ctx), start_(start) {}
+    // "Done" only for a complete count; a run that ends otherwise says so.
+    void setOutcome(SearchOutcome outcome) { endText_ = EndStatusText(outcome); }
+    void setEndText(const QString &text) { endText_ = text; }
     ~RunEnd() {
         if (ctx_.setBusy)
             ctx_.setBusy(false);
         ctx_.status.hideProgress();
-        ctx_.status.setText(HitPanelProgress, endText);
+        ctx_.status.setText(HitPanelProgress, endText_);
         ctx_.status.setText(HitPanelTime,
                             QStringLiteral("Processing Time: ") + FormatElapsed(start_));
     }
 
-    QString endText = QStringLiteral("Done");
-
 private:
     HitCountContext &ctx_;
     QDateTime start_;
+    QString endText_ = EndStatusText(SearchOutcome::Aborted);
 };
 } // namespace
 
@@ -115,7 +119,7 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
     const int total = hotGrid.rows() - 1;
     ctx.status.startProgress(total);
     double average = 0;
-    bool connectionFailed = false;
+    std::optional<SearchOutcome> failure;
     bool counterSeen = false;
     // The hot items table is read row by row; rows removed meanwhile end the run.
     for (int a = 1; a <= total && a < hotGrid.rows() && !ctx.abortFlag.isStopRequested(); ++a) {
@@ -129,10 +133,11 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
         // An Abort clicked just now stops before this item is asked for.
         if (ctx.abortFlag.isStopRequested())
             break;
-        SearchOutcome fetched = SearchOutcome::Done;
+        Download fetched;
         const QString page = ctx.fetcher.FetchPage(address, &fetched);
-        if (fetched == SearchOutcome::ConnectionFailed)
-            connectionFailed = true;
+        if (fetched.outcome == SearchOutcome::ConnectionFailed ||
+            fetched.outcome == SearchOutcome::HttpError)
+            failure = fetched.outcome;
         const QString count = ReadHitCount(page);
         counterSeen = counterSeen || count != QLatin1String("-");
         hitGrid.appendDataRow(QStringList{count} + row);
@@ -141,12 +146,15 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
                                              EstimateTimeLeft(total, a, average, stepStart));
         PumpEvents();
     }
-    if (connectionFailed)
+    if (failure) {
+        end.setOutcome(*failure);
         return HitCountOutcome::ConnectionFailed;
+    }
     if (ctx.abortFlag.isStopRequested())
         return HitCountOutcome::Aborted;
+    end.setOutcome(SearchOutcome::Done);
     if (!counterSeen) {
-        end.endText = NoCountersStatusText;
+        end.setEndText(NoCountersStatusText);
         ctx.dialogs.ShowInformation(NoCountersText(total));
     }
     return HitCountOutcome::Done;

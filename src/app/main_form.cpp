@@ -215,8 +215,7 @@ QWidget *TMainForm::buildHotItemsPage() {
     HotItemsSearchOfficePager->addTab(categoryPage, "C&ategory");
 
     DataPager = Pager("DataPager", splitter);
-    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, *signIn_,
-                                    values_.SupportAddress, DataPager);
+    hotItemsPage = new HotItemsPage(abortFlag_, dialogs_, *fetcher_, *signIn_, values_, DataPager);
     hotItemsPage->setBusyState(busy_);
     keywordPage->setHotItemsPage(hotItemsPage);
     categoryPage->setHotItemsPage(hotItemsPage, keywordPage->KeyTitlesDescCB);

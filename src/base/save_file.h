@@ -10,6 +10,7 @@
 QString WriteFileWhole(const QString &path, const QByteArray &bytes);
 
 // Writes several files that belong together: every file is written in full
-// before the first one replaces its old version, so a failed write leaves all
-// of them as they were. Returns the first error text, empty on success.
+// before the first one replaces its old version, and a replacement that fails
+// puts back the ones made before it, so a failure leaves all of them as they
+// were. Returns the first error text, empty on success.
 QString WriteFilesWhole(const QList<QPair<QString, QByteArray>> &files);

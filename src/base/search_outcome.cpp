@@ -16,6 +16,8 @@ QString SearchOutcomeName(SearchOutcome outcome) {
         return QStringLiteral("BotCheck");
     case SearchOutcome::ConnectionFailed:
         return QStringLiteral("ConnectionFailed");
+    case SearchOutcome::HttpError:
+        return QStringLiteral("HttpError");
     case SearchOutcome::Aborted:
         return QStringLiteral("Aborted");
     case SearchOutcome::BadInput:
@@ -24,4 +26,32 @@ QString SearchOutcomeName(SearchOutcome outcome) {
         return QStringLiteral("PageUnreadable");
     }
     return QStringLiteral("Unknown");
+}
+
+QString EndStatusText(SearchOutcome outcome) {
+    switch (outcome) {
+    case SearchOutcome::Done:
+        return QStringLiteral("Done");
+    case SearchOutcome::NoItems:
+        return QStringLiteral("No items found");
+    case SearchOutcome::CategoryNotFound:
+        return QStringLiteral("Category not found");
+    case SearchOutcome::TopLevelCategory:
+        return QStringLiteral("Stopped: top-level category");
+    case SearchOutcome::SignInNeeded:
+        return QStringLiteral("Stopped: eBay asks to sign in");
+    case SearchOutcome::BotCheck:
+        return QStringLiteral("Stopped: eBay's browser check");
+    case SearchOutcome::ConnectionFailed:
+        return QStringLiteral("Failed: no connection");
+    case SearchOutcome::HttpError:
+        return QStringLiteral("Failed: error from eBay");
+    case SearchOutcome::Aborted:
+        return QStringLiteral("Stopped");
+    case SearchOutcome::BadInput:
+        return QStringLiteral("Stopped: check the input");
+    case SearchOutcome::PageUnreadable:
+        return QStringLiteral("Failed: page not readable");
+    }
+    return QStringLiteral("Failed");
 }

@@ -13,10 +13,15 @@ enum class SearchOutcome {
     SignInNeeded,     // eBay answered with its sign-in page
     BotCheck,         // eBay answered with a check for automated access
     ConnectionFailed, // the page could not be downloaded
+    HttpError,        // eBay (or the network in front of it) answered with an error
     Aborted,          // the user pressed Abort (or closed the window)
     BadInput,         // an input check refused the command
-    PageUnreadable,   // a page arrived but its result total cannot be read
+    PageUnreadable,   // a page arrived that is neither results, a check nor an error
 };
 
 // The enumerator's name ("Done", "NoItems", ...), for logs and test output.
 QString SearchOutcomeName(SearchOutcome outcome);
+
+// The status bar's word on how a run ended: "Done" only for a complete run,
+// "Stopped" for Abort, "Failed: " and the reason for a failure.
+QString EndStatusText(SearchOutcome outcome);

@@ -143,6 +143,7 @@ int ExitCodeFor(SearchOutcome outcome) {
     case SearchOutcome::SignInNeeded:
     case SearchOutcome::BotCheck:
     case SearchOutcome::ConnectionFailed:
+    case SearchOutcome::HttpError:
     case SearchOutcome::Aborted:
     case SearchOutcome::PageUnreadable:
         return ExitFailure;

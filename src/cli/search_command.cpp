@@ -182,7 +182,8 @@ int RunPlan(const SearchPlan &plan, const QString &outputFile) {
     StatusPanels status(HotPanelCount);
     ShowProgressOnTerminal(status);
     ConsoleSignIn signIn;
-    SearchContext ctx{fetcher, dialogs, abortFlag, status, values.SupportAddress, signIn};
+    SearchContext ctx{fetcher, dialogs,       abortFlag, status, values.SupportAddress,
+                      signIn,  values.DataDir};
     Grid table;
     SetHotGrid(table, status, plan.completed ? ListingKind::Completed : ListingKind::Current);
 
@@ -197,6 +198,7 @@ int RunPlan(const SearchPlan &plan, const QString &outputFile) {
             return WriteTableOutput(table, outputFile, outcome == SearchOutcome::NoItems);
         return FinishWithTable(table, outcome == SearchOutcome::NoItems);
     case SearchOutcome::ConnectionFailed:
+    case SearchOutcome::HttpError:
     case SearchOutcome::Aborted:
     case SearchOutcome::PageUnreadable:
         // The header line always, and the rows of the pages read before the failure.

@@ -267,9 +267,10 @@ int RunCollectCommand(const QStringList &arguments) {
         "catanalysisdata.txt beside the programs, else the installed one. The downloads kept in "
         "flight follow ToolDownloads in the window's settings file. Messages go to standard "
         "error; progress too when it is a terminal, and the final status line always. Exit "
-        "code 0 when the collection is complete, 1 when it stopped (a failed download: the "
-        "popular searches and best sellers files stay as they were) or a file was missing or "
-        "could not be written."));
+        "code 0 when the collection is complete; 1 when it stopped, a download failed, eBay's "
+        "page could not be read (it is saved in the data folder for a fault report) or a file "
+        "was missing or could not be written. Only a complete collection changes the data "
+        "files; after any other end they are exactly as they were."));
     AddToolArgument(parser, QStringLiteral("collect"));
     parser.addOption(SiteOption);
     if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)

@@ -66,9 +66,10 @@ std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QStr
             return std::nullopt;
         outcome = SearchOutcome::SignInNeeded;
     }
+    // Also where no page loop follows (the completed category search's start);
+    // shown before the message, never "Done".
+    ctx.status.setText(HotPanelPage, EndStatusText(outcome));
     ctx.dialogs.ShowWarning(BrowserCheckText);
     ctx.fetcher.OpenInBrowserWindow(address);
-    // Also where no page loop follows (the completed category search's start).
-    ctx.status.setText(HotPanelPage, QStringLiteral("Done"));
     return outcome;
 }

@@ -17,7 +17,7 @@
 #include <QPushButton>
 
 HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
-                           SignInPrompt &signIn, const QString &supportAddress, QWidget *parent)
+                           SignInPrompt &signIn, const SharedValues &values, QWidget *parent)
     : DataPage({"HotGrid", "HotStatusBar", "HotProgressBar", {105, 165, 175, 82}}, parent) {
     setObjectName("HotItemsDataPage");
     HotGrid = grid();
@@ -28,8 +28,8 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     FilterGrid->setObjectName("FilterGrid");
     HotStatusBar = status();
     hotGridView = gridView();
-    search_.reset(
-        new SearchContext{fetcher, dialogs, abortFlag, *HotStatusBar, supportAddress, signIn});
+    search_.reset(new SearchContext{fetcher, dialogs, abortFlag, *HotStatusBar,
+                                    values.SupportAddress, signIn, values.DataDir});
 
     // Two groups: "Controls" (open, abort, save) and "Editing".
     HotLoadBtn = addButton("HotLoadBtn", "Open", "Open a saved table");

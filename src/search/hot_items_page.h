@@ -15,6 +15,7 @@ class QPushButton;
 class SignInPrompt;
 class StatusPanels;
 struct SearchPlan;
+struct SharedValues;
 
 // What a refused second run is told is going on.
 inline const QString HotSearchRunText = QStringLiteral("the hot items search");
@@ -25,7 +26,7 @@ class HotItemsPage : public DataPage {
     Q_OBJECT
 public:
     HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher, SignInPrompt &signIn,
-                 const QString &supportAddress, QWidget *parent = nullptr);
+                 const SharedValues &values, QWidget *parent = nullptr);
     ~HotItemsPage() override;
 
     // Resets the table to its empty shape with the captions of the kind.

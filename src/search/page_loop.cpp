@@ -15,6 +15,7 @@
 #include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
+#include "web/unreadable_page.h"
 
 #include <QDateTime>
 
@@ -54,7 +55,7 @@ bool ApplyPageLimit(const QString &pageLimit, int &count, Dialogs &dialogs) {
 SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &address, int count,
                         SearchContext &ctx, const PageParser &parse) {
     double average = 0;
-    SearchOutcome fetched = SearchOutcome::Done;
+    Download fetched;
     for (int i = 1; i <= count && !ctx.abortFlag.isStopRequested(); ++i) {
         if (i > 1) {
             if (const auto check =
@@ -74,8 +75,8 @@ SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &addre
                                              EstimateTimeLeft(count, i, average, pageStart));
         PumpEvents();
     }
-    if (fetched != SearchOutcome::Done)
-        return fetched;
+    if (fetched.outcome != SearchOutcome::Done)
+        return fetched.outcome;
     return ctx.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
 }
 
@@ -87,15 +88,19 @@ SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QSt
     if (const std::optional<SearchOutcome> check =
             RunBrowserCheckStep(firstPage.text(), address, ctx))
         return *check;
+    if (kind == SearchKind::Category && !PageShowsResults(firstPage))
+        ctx.status.setText(HotPanelPage, EndStatusText(SearchOutcome::CategoryNotFound));
     if (kind == SearchKind::Category && !CheckCategoryFound(firstPage, ctx.dialogs))
         return SearchOutcome::CategoryNotFound;
-    const ItemTotals totals =
-        GetNumItems(firstPage, ctx.dialogs, ctx.abortFlag, ctx.supportAddress);
-    if (totals.outcome == SearchOutcome::NoItems)
+    const int total = ReadItemTotal(firstPage);
+    if (total < 0)
+        return ReportUnreadablePage(firstPage.text(), ctx);
+    if (total == 0) {
+        ctx.status.setText(HotPanelPage, EndStatusText(SearchOutcome::NoItems));
         ctx.dialogs.ShowInformation(NoItemsFoundText);
-    if (totals.outcome != SearchOutcome::Done)
-        return totals.outcome;
-    int count = totals.pageCount;
+        return SearchOutcome::NoItems;
+    }
+    int count = PageCountFor(total);
     ctx.status.setText(HotPanelPages,
                        QStringLiteral("Total Pages Found: ") + QString::number(count));
     if (!ApplyPageLimit(pageLimit, count, ctx.dialogs))
@@ -106,11 +111,21 @@ SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QSt
     return ReadPages(rows, firstPage, address, count, ctx, parse);
 }
 
-// The first result page, with "Connecting to eBay..." shown while it comes.
+// The first result page, with "Connecting to eBay..." shown while it comes
+// and gone before any message: a failure shows on the status bar, then in
+// its one message.
 QString FetchFirstPage(const QString &address, SearchContext &ctx, SearchOutcome &fetched) {
     ctx.status.setText(HotPanelPage, ConnectingText);
     PumpEvents();
-    return ctx.fetcher.HttpGetPage(address, &fetched);
+    Download download;
+    const QString page = ctx.fetcher.HttpGetPage(address, &download, FetchMessages::Quiet);
+    fetched = download.outcome;
+    if (fetched == SearchOutcome::Done)
+        return page;
+    ctx.status.setText(HotPanelPage, EndStatusText(fetched));
+    if (!download.failureText.isEmpty())
+        ctx.dialogs.ShowWarning(download.failureText);
+    return page;
 }
 
 // The minimum bids as a number; false (with the message shown) when the text
@@ -164,6 +179,14 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
                     [firstMentionsSold](const FoldedText &page, HotRowAdder &adder) {
                         ParseCompletedListingsPage(page, firstMentionsSold, adder);
                     });
+}
+
+SearchOutcome ReportUnreadablePage(const QString &page, SearchContext &ctx) {
+    ctx.abortFlag.requestStop();
+    ctx.status.setText(HotPanelPage, EndStatusText(SearchOutcome::PageUnreadable));
+    ctx.dialogs.ShowError(
+        UnreadablePageText(SaveUnreadablePage(ctx.faultReportDir, page), ctx.supportAddress));
+    return SearchOutcome::PageUnreadable;
 }
 
 void RunSignInStep(const FoldedText &page, SearchContext &ctx) {

@@ -25,9 +25,11 @@ struct SearchContext {
     Dialogs &dialogs;
     AbortFlag &abortFlag;
     StatusPanels &status;   // the hot items status bar and its progress bar
-    QString supportAddress; // quoted in the GetNumItems message
+    QString supportAddress; // the maker's address for fault reports, empty when none
     // The sign-in step of a completed-listings search.
     SignInPrompt &signIn;
+    // Where a page that cannot be read is saved for a fault report: the data folder.
+    QString faultReportDir = {};
 };
 
 // The page loop of a current-listings search: resets the table (current),
@@ -41,6 +43,10 @@ SearchOutcome ParseCurrentListings(Grid &table, const QString &address, const QS
 SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
                                      bool soldOnly, SearchKind kind, const QString &minimumBids,
                                      SearchContext &ctx);
+
+// A first result page without a result total: saves it for a fault report
+// and shows the one message that says where (PageUnreadable).
+SearchOutcome ReportUnreadablePage(const QString &page, SearchContext &ctx);
 
 // Hands the sign-in address of a sign-in page to the context's sign-in step.
 void RunSignInStep(const FoldedText &page, SearchContext &ctx);

@@ -20,12 +20,22 @@ void BeginSearch(SearchContext &ctx) {
 SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ctx) {
     if (!plan.completed || plan.kind != SearchKind::Category)
         return SearchOutcome::Done;
-    SearchOutcome fetched = SearchOutcome::Done;
-    const FoldedPage page(ctx.fetcher.FetchPage(plan.address, &fetched));
+    Download fetched;
+    const FoldedPage page(ctx.fetcher.FetchPage(plan.address, &fetched, FetchMessages::Quiet));
     PumpEvents();
-    if (fetched != SearchOutcome::Done)
-        return fetched;
+    // How the search ended shows before any message says why.
+    const auto end = [&ctx](SearchOutcome outcome) {
+        ctx.status.setText(HotPanelPage, EndStatusText(outcome));
+        return outcome;
+    };
+    if (fetched.outcome != SearchOutcome::Done) {
+        end(fetched.outcome);
+        if (!fetched.failureText.isEmpty())
+            ctx.dialogs.ShowWarning(fetched.failureText);
+        return fetched.outcome;
+    }
     if (IsSignInPage(page)) {
+        end(SearchOutcome::SignInNeeded);
         RunSignInStep(page, ctx);
         return SearchOutcome::SignInNeeded;
     }
@@ -33,6 +43,7 @@ SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ct
             RunBrowserCheckStep(page.text(), plan.address, ctx))
         return *check;
     if (Has(page, u"categories within")) {
+        end(SearchOutcome::TopLevelCategory);
         ctx.dialogs.ShowWarning(SubMainCategoryWarningText(plan.site));
         return SearchOutcome::TopLevelCategory;
     }
@@ -46,7 +57,7 @@ SearchOutcome RunSearch(Grid &table, const SearchPlan &plan, SearchContext &ctx)
                                                 plan.kind, plan.minimumBids, ctx)
                        : ParseCurrentListings(table, plan.address, plan.pageLimit, plan.kind,
                                               plan.minimumBids, ctx);
-    ctx.status.setText(HotPanelPage, QStringLiteral("Done"));
+    ctx.status.setText(HotPanelPage, EndStatusText(outcome));
     ctx.status.setText(HotPanelTime, QStringLiteral("Processing Time: ") + FormatElapsed(start));
     return outcome;
 }

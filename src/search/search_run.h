@@ -16,6 +16,6 @@ void BeginSearch(SearchContext &ctx);
 // warning (TopLevelCategory); a failed download ends the search with the
 // fetcher's message. Done when the search may run.
 SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ctx);
-// Runs the plan's parser and page loop, then shows "Done" and
-// "Processing Time: ". Gives what the run came to.
+// Runs the plan's parser and page loop, then shows how it ended ("Done"
+// only for a complete run) and "Processing Time: ". Gives what the run came to.
 SearchOutcome RunSearch(Grid &table, const SearchPlan &plan, SearchContext &ctx);

@@ -141,20 +141,34 @@ CollectionOutcome RunBestsellers(ToolRunContext &ctx, const QString &site, const
                                  QStringList &records) {
     ListToolRun run(ctx, BestsellersPanelCount, BestsellersPanelPhase);
     records.clear();
-    const QString index = AsciiLower(ctx.fetcher.HttpGetPage(BestSellersAddress(site)));
-    if (ctx.abortFlag.isStopRequested())
-        return run.finish(CollectionOutcome::Aborted);
-    const QStringList links = BestsellerCategoryLinks(index, site);
+    Download indexDownload;
+    const QString indexPage = ctx.fetcher.HttpGetPage(BestSellersAddress(site), &indexDownload);
+    if (ctx.abortFlag.isStopRequested() || indexDownload.outcome != SearchOutcome::Done)
+        return run.finishEarly(indexDownload.outcome);
+    const QStringList links = BestsellerCategoryLinks(AsciiLower(indexPage), site);
+    if (links.isEmpty()) {
+        ReportUnreadableToolPage(ctx.dialogs, dataDir, indexPage);
+        return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
+    }
+    QString firstPage;
     // The pages keep their letter case; a category without products gets no record.
-    const bool read = run.readPages(PageRoute::Browser, links, [&](int i, const QString &page) {
-        QString fields;
-        if (BestsellerProductFields(page, site, fields))
-            records.append(links.at(i) + fields + u'^');
-        return true;
-    });
+    const SearchOutcome read =
+        run.readPages(PageRoute::Browser, links, [&](int i, const QString &page) {
+            QString fields;
+            if (BestsellerProductFields(page, site, fields))
+                records.append(links.at(i) + fields + u'^');
+            if (i == 0)
+                firstPage = page;
+            return true;
+        });
     // A stopped run writes no file, also when the stop came with the last page.
-    if (!read || ctx.abortFlag.isStopRequested())
-        return run.finish(CollectionOutcome::Aborted);
+    if (read != SearchOutcome::Done || ctx.abortFlag.isStopRequested())
+        return run.finishEarly(read);
+    // Not one category page with best sellers: eBay's pages changed, the files stay.
+    if (records.isEmpty()) {
+        ReportUnreadableToolPage(ctx.dialogs, dataDir, firstPage);
+        return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
+    }
     return run.finish(run.writeFiles(SiteFileName(site, dataDir + BestsellersCatsFileName),
                                      SiteFileName(site, dataDir + BestsellersDataFileName),
                                      BestsellersHeaders, records));

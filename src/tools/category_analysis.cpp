@@ -12,12 +12,11 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
-const QString NotFinished = QStringLiteral("NOT-FINISHED");
-
 // The text after the first `after` up to the next `until`; empty when absent.
 QString Between(const QString &text, const QString &after, const QString &until) {
     const int start = text.indexOf(after);
@@ -53,6 +52,11 @@ QString NodeColumnText(const QString &text) {
     return column;
 }
 } // namespace
+
+QString NoSiteCategoriesText(const QString &site) {
+    return QStringLiteral("The category data file lists no categories of ") + site +
+           QStringLiteral(" to read.");
+}
 
 QString CatRootText(qint64 total) {
     return QStringLiteral("<b>All Categories</b>;;<b><font color=\"clRed\">") +
@@ -104,18 +108,37 @@ qint64 NodeTotal(const QString &nodeText) {
     return total;
 }
 
+namespace {
+// The end of a run: the texts of its three panels, the progress bar hidden.
+void ShowRunEnd(StatusPanels &status, const QDateTime &start, const QString &phase,
+                const QString &progress) {
+    status.hideProgress();
+    status.setText(CatAnPanelPhase, phase);
+    status.setText(CatAnPanelProgress, progress);
+    status.setText(CatAnPanelTime, QStringLiteral("Processing Time: ") + FormatElapsed(start));
+}
+
+QString FolderOf(const QString &path) {
+    return QFileInfo(path).absolutePath();
+}
+
+// True for a download that failed: no answer, or an error for an answer.
+bool DownloadFailed(const Download &download) {
+    return download.outcome == SearchOutcome::ConnectionFailed ||
+           download.outcome == SearchOutcome::HttpError;
+}
+} // namespace
+
 CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
-                                      const QString &listFilePath, const QString &treePath) {
+                                      const QString &listFilePath, const QString &treePath,
+                                      TreeLines *collected) {
     ctx.abortFlag.reset();
     const QDateTime start = QDateTime::currentDateTime();
-    const auto showProcessingTime = [&] {
-        ctx.status.setText(CatAnPanelTime,
-                           QStringLiteral("Processing Time: ") + FormatElapsed(start));
-    };
+    if (collected)
+        collected->clear();
     if (!QFile::exists(listFilePath)) {
         ctx.dialogs.ShowWarning(NoCategoryFileText);
-        showProcessingTime();
-        ctx.status.hideProgress();
+        ShowRunEnd(ctx.status, start, QString(), QString());
         return CollectionOutcome::NoListFile;
     }
     ctx.status.setText(CatAnPanelTime, QString());
@@ -125,36 +148,44 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
     QString error;
     if (!ReadCategoryListFile(listFilePath, site, list, &error)) {
         ctx.dialogs.ShowError(error);
-        ctx.status.hideProgress();
+        ShowRunEnd(ctx.status, start, UnchangedStatusText(QStringLiteral("Failed")), QString());
         return CollectionOutcome::FileError;
     }
     const int steps = list.entryCount();
-    ctx.status.startProgress(steps);
     QStringList addresses;
     for (const CategoryListLine &line : list.lines) {
         for (const SubcategoryEntry &entry : line.entries)
             addresses.append(IsSiteAddress(entry.address, site) ? entry.address : QString());
     }
+    // Nothing to read: a tree of the list's names without counts is no result.
+    if (std::all_of(addresses.begin(), addresses.end(),
+                    [](const QString &address) { return address.isEmpty(); })) {
+        ctx.dialogs.ShowWarning(NoSiteCategoriesText(site));
+        ShowRunEnd(ctx.status, start, UnchangedStatusText(QStringLiteral("Stopped")), QString());
+        return CollectionOutcome::NoListFile;
+    }
+    ctx.status.startProgress(steps);
     OrderedPages pages(ctx.fetcher, ctx.abortFlag, PageRoute::Silent, ctx.downloadsInFlight,
                        addresses);
 
     TreeLines output;
     qint64 grandTotal = 0;
-    qint64 subtotal = 0;
-    int openTop = -1; // the top-level node still waiting for its subtotal
     int k = 1;
+    int read = 0;
+    int counted = 0;
+    QString firstPage;
     double average = 0;
     bool stopped = false;
-    bool anyPageArrived = false;
+    Download failure;
     for (int n = 1; n <= list.lines.size() && !stopped; ++n) {
         if (ctx.abortFlag.isStopRequested()) {
             stopped = true;
             break;
         }
         const CategoryListLine &line = list.lines.at(n - 1);
-        output.append({1, CatTopText(n, line.name, line.number, NotFinished)});
-        openTop = output.size() - 1;
-        subtotal = 0;
+        output.append({1, CatTopText(n, line.name, line.number, QString())});
+        const int top = output.size() - 1;
+        qint64 subtotal = 0;
         int m = 1;
         for (const SubcategoryEntry &entry : line.entries) {
             const QDateTime stepStart = QDateTime::currentDateTime();
@@ -165,14 +196,29 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
             ctx.status.setText(CatAnPanelProgress, QStringLiteral("Processing ") +
                                                        QString::number(k) + QStringLiteral(" of ") +
                                                        QString::number(steps));
-            const QString page = pages.page(k - 1);
-            anyPageArrived = anyPageArrived || !page.isEmpty();
-            QString countText;
-            qint64 count = 0;
-            if (!ctx.abortFlag.isStopRequested() && ReadItemCount(page, countText, count)) {
-                subtotal += count;
-                output.append({2, CatSubText(m, entry.name, entry.number, countText)});
+            if (!addresses.at(k - 1).isEmpty()) {
+                Download download;
+                const QString page = pages.page(k - 1, &download);
+                if (ctx.abortFlag.isStopRequested()) {
+                    stopped = true;
+                    break;
+                }
+                if (DownloadFailed(download)) {
+                    failure = download;
+                    stopped = true;
+                    break;
+                }
+                if (firstPage.isNull())
+                    firstPage = page;
+                QString countText;
+                qint64 count = 0;
+                if (ReadItemCount(page, countText, count)) {
+                    subtotal += count;
+                    ++counted;
+                    output.append({2, CatSubText(m, entry.name, entry.number, countText)});
+                }
             }
+            ++read;
             ++k;
             ++m;
             ctx.status.stepProgress();
@@ -181,32 +227,51 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
                                    EstimateTimeLeft(steps - 1, k, average, stepStart));
             PumpEvents();
         }
-        output[openTop].text = CatTopText(n, line.name, line.number, QString::number(subtotal));
+        // A category stopped before its first page shows no count of 0.
+        if (stopped && m == 1) {
+            output.removeLast();
+            break;
+        }
+        output[top].text = CatTopText(n, line.name, line.number, QString::number(subtotal));
         grandTotal += subtotal;
-        openTop = -1;
     }
     output.prepend({0, CatRootText(grandTotal)});
+    if (collected)
+        *collected = output;
 
-    ctx.status.hideProgress();
-    // Not one page came: no connection. A tree of zeros would replace the
-    // counts of the last good run and read as a result.
-    const bool anyPageAsked =
-        std::any_of(addresses.begin(), addresses.end(),
-                    [](const QString &address) { return !address.isEmpty(); });
-    if (!stopped && anyPageAsked && !anyPageArrived) {
-        ctx.dialogs.ShowWarning(ConnectionErrorText);
-        showProcessingTime();
+    // A stopped or failed run writes nothing: the tree of the last complete run stays.
+    if (DownloadFailed(failure)) {
+        ctx.dialogs.ShowWarning(failure.failureText);
+        ShowRunEnd(ctx.status, start, UnchangedStatusText(EndStatusText(failure.outcome)),
+                   QStringLiteral("Failed"));
+        return CollectionOutcome::Failed;
+    }
+    if (stopped) {
+        ShowRunEnd(ctx.status, start,
+                   UnchangedStatusText(
+                       QStringLiteral("Stopped: %1 of %2 categories read").arg(read).arg(steps)),
+                   EndStatusText(SearchOutcome::Aborted));
         return CollectionOutcome::Aborted;
+    }
+    // Pages came, but not one count: eBay's list pages changed.
+    if (counted == 0) {
+        ReportUnreadableToolPage(ctx.dialogs, FolderOf(treePath), firstPage);
+        ShowRunEnd(ctx.status, start,
+                   UnchangedStatusText(EndStatusText(SearchOutcome::PageUnreadable)),
+                   QStringLiteral("Failed"));
+        return CollectionOutcome::Failed;
     }
     error = SaveTreeFile(treePath, output);
     if (!error.isEmpty()) {
         ctx.dialogs.ShowError(error);
+        ShowRunEnd(ctx.status, start,
+                   UnchangedStatusText(QStringLiteral("Failed: file not written")),
+                   QStringLiteral("Failed"));
         return CollectionOutcome::FileError;
     }
-    ctx.status.setText(CatAnPanelPhase, QStringLiteral("Total: ") + QString::number(grandTotal));
-    ctx.status.setText(CatAnPanelProgress, QStringLiteral("Done"));
-    showProcessingTime();
-    return stopped ? CollectionOutcome::Aborted : CollectionOutcome::Done;
+    ShowRunEnd(ctx.status, start, QStringLiteral("Total: ") + QString::number(grandTotal),
+               QStringLiteral("Done"));
+    return CollectionOutcome::Done;
 }
 
 StatsResult CategoryStatistics(const TreeLines &nodes, int index, bool percentages,

@@ -29,10 +29,18 @@ bool ReadItemCount(const QString &page, QString &countText, qint64 &count);
 // The total in a root or top-level node's text (its red column); 0 when none.
 qint64 NodeTotal(const QString &nodeText);
 
+// The warning for a category list file without one readable address of the site.
+QString NoSiteCategoriesText(const QString &site);
+
 // Runs a collection for the site over the category list file and writes the
-// tree to `treePath`, also when stopped (with what was counted so far).
+// tree to `treePath` only when every page was read. A stopped or failed run
+// leaves the file as it was; `collected` receives what was counted, for a
+// view marked as not saved. A page that fails to download ends the run;
+// a page without a count is left out; not one count fails the run (eBay's
+// pages changed) and saves the first page beside the tree for a fault report.
 CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
-                                      const QString &listFilePath, const QString &treePath);
+                                      const QString &listFilePath, const QString &treePath,
+                                      TreeLines *collected = nullptr);
 
 // What a click on a node of the count tree shows.
 struct ChartBar {

@@ -216,8 +216,10 @@ void CategoryAnalysisPage::LoadSiteTree() {
 }
 
 void CategoryAnalysisPage::setBusy(bool busy) {
-    for (QPushButton *button : {CatAnGetBtn, CatAnCollapseBtn, CatAnSaveBtn, CatAnClearBtn})
-        button->setEnabled(!busy);
+    // The site box too: the tree shown and saved belongs to the site of the run.
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             CatAnGetBtn, CatAnCollapseBtn, CatAnSaveBtn, CatAnClearBtn, CatAnEbaySiteCB})
+        control->setEnabled(!busy);
     CatAnAbortBtn->setEnabled(busy);
 }
 
@@ -226,11 +228,25 @@ void CategoryAnalysisPage::CatAnGetBtnClick() {
     setBusy(true);
     ToolRunContext ctx{fetcher_, dialogs_, abortFlag_, *CatAnSB, downloadsInFlight_};
     const QString path = treePath();
+    TreeLines collected;
     const CollectionOutcome outcome =
-        RunCategoryAnalysis(ctx, CatAnEbaySiteCB->currentText(), values_.categoryListFile(), path);
-    if (outcome == CollectionOutcome::Done || outcome == CollectionOutcome::Aborted) {
+        RunCategoryAnalysis(ctx, CatAnEbaySiteCB->currentText(),
+                            values_.categoryListFile(), path, &collected);
+    switch (outcome) {
+    case CollectionOutcome::Done:
         if (!loadTree(path))
             CatAnClearBtnClick();
+        break;
+    case CollectionOutcome::Aborted:
+        // The counts read so far, as the status says: not saved.
+        catView->setNodes(collected);
+        catView->expandTopNode();
+        break;
+    default:
+        // The stored tree, which the run left as it was.
+        if (QFile::exists(path))
+            loadTree(path);
+        break;
     }
     setBusy(false);
 }

@@ -126,11 +126,15 @@ void ListToolPage::LoadStoredData() {
 
 void ListToolPage::GetDataBtnClick() {
     SetOneCategoryGrid();
-    TreeView->clearNodes();
     lock(true);
     ToolRunContext ctx{fetcher_, dialogs_, abortFlag_, *status(), downloadsInFlight_};
-    if (runCollection(ctx, SiteCB->currentText(), records_) == CollectionOutcome::Done)
+    // The run collects apart: the tree and records shown stay those of the
+    // stored files until a complete run has replaced them.
+    QStringList collected;
+    if (runCollection(ctx, SiteCB->currentText(), collected) == CollectionOutcome::Done) {
+        records_ = collected;
         loadTree();
+    }
     lock(false);
 }
 

@@ -19,17 +19,17 @@ OrderedPages::OrderedPages(PageFetcher &fetcher, AbortFlag &abortFlag, PageRoute
 
 OrderedPages::~OrderedPages() = default;
 
-QString OrderedPages::readByRoute(const QString &address) {
+QString OrderedPages::readByRoute(const QString &address, Download &download) {
     switch (route_) {
     case PageRoute::Silent: {
         QString text;
-        fetcher_.ReadUrlToText(address, text);
-        return text;
+        fetcher_.ReadUrlToText(address, text, &download);
+        return download.outcome == SearchOutcome::HttpError ? QString() : text;
     }
     case PageRoute::Reported:
-        return fetcher_.FetchPage(address);
+        return fetcher_.FetchPage(address, &download);
     case PageRoute::Browser:
-        return fetcher_.HttpGetPage(address);
+        return fetcher_.HttpGetPage(address, &download);
     }
     return QString();
 }
@@ -66,21 +66,33 @@ bool OrderedPages::waitFor(PageRead &read) {
     return read.isFinished();
 }
 
-QString OrderedPages::page(int index) {
-    if (index < 0 || index >= addresses_.size())
+QString OrderedPages::page(int index, Download *download) {
+    Download ignored;
+    Download &result = download ? *download : ignored;
+    result = Download();
+    if (index < 0 || index >= addresses_.size()) {
+        result.outcome = SearchOutcome::ConnectionFailed;
         return QString();
+    }
     if (inFlight_ <= 1)
-        return readByRoute(addresses_.at(index));
+        return readByRoute(addresses_.at(index), result);
     startReadsFrom(index);
     const std::shared_ptr<PageRead> read = reads_.takeFirst();
     ++first_;
-    if (!waitFor(*read))
-        return QString(); // stopped while waiting
-    if (read->succeeded())
-        return read->text();
-    if (route_ == PageRoute::Silent || abortFlag_.isStopRequested())
+    if (!waitFor(*read)) {
+        result.outcome = SearchOutcome::Aborted; // stopped while waiting
         return QString();
-    return readByRoute(addresses_.at(index));
+    }
+    result = read->download();
+    if (result.outcome == SearchOutcome::Done)
+        return read->text();
+    if (abortFlag_.isStopRequested()) {
+        result.outcome = SearchOutcome::Aborted;
+        return QString();
+    }
+    if (route_ == PageRoute::Silent)
+        return QString();
+    return readByRoute(addresses_.at(index), result);
 }
 
 int DownloadsInFlightValue(const QString &text) {

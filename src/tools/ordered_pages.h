@@ -6,6 +6,7 @@
 
 #include <memory>
 
+struct Download;
 class AbortFlag;
 class PageFetcher;
 class PageRead;
@@ -37,11 +38,12 @@ public:
 
     int count() const { return addresses_.size(); }
     // The page at `index`; indexes are asked for in increasing order. Empty
-    // when the read failed or a stop was requested while waiting.
-    QString page(int index);
+    // when the read failed or a stop was requested while waiting; `download`
+    // says which (the Silent route judges the answer too, without a message).
+    QString page(int index, Download *download = nullptr);
 
 private:
-    QString readByRoute(const QString &address);
+    QString readByRoute(const QString &address, Download &download);
     void startReadsFrom(int index);
     bool waitFor(PageRead &read);
 

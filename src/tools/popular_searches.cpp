@@ -72,19 +72,34 @@ CollectionOutcome RunPopularSearches(ToolRunContext &ctx, const QString &site,
     ListToolRun run(ctx, PopSearchesPanelCount, PopSearchesPanelPhase);
     records.clear();
     PumpEvents();
-    const QString hub = AsciiLower(ctx.fetcher.FetchPage(ShoppingHubAddress(site)));
-    if (ctx.abortFlag.isStopRequested())
-        return run.finish(CollectionOutcome::Aborted);
-    const QStringList links = HubCategoryLinks(hub, site);
-    const bool read = run.readPages(PageRoute::Reported, links, [&](int i, const QString &page) {
-        // A failed download has shown its message and asked for a stop.
-        if (ctx.abortFlag.isStopRequested())
-            return false;
-        records.append(links.at(i) + PopularTermFields(AsciiLower(page)) + u'^');
-        return true;
-    });
-    if (!read)
-        return run.finish(CollectionOutcome::Aborted);
+    Download hubDownload;
+    const QString hubPage = ctx.fetcher.FetchPage(ShoppingHubAddress(site), &hubDownload);
+    if (ctx.abortFlag.isStopRequested() || hubDownload.outcome != SearchOutcome::Done)
+        return run.finishEarly(hubDownload.outcome);
+    const QStringList links = HubCategoryLinks(AsciiLower(hubPage), site);
+    // A hub without one category link is not the hub Quillory knows.
+    if (links.isEmpty()) {
+        ReportUnreadableToolPage(ctx.dialogs, dataDir, hubPage);
+        return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
+    }
+    bool anyTerms = false;
+    QString firstPage;
+    const SearchOutcome read =
+        run.readPages(PageRoute::Reported, links, [&](int i, const QString &page) {
+            const QString fields = PopularTermFields(AsciiLower(page));
+            anyTerms = anyTerms || !fields.isEmpty();
+            if (i == 0)
+                firstPage = page;
+            records.append(links.at(i) + fields + u'^');
+            return true;
+        });
+    if (read != SearchOutcome::Done)
+        return run.finishEarly(read);
+    // Not one term on any category page: eBay's pages changed, the files stay.
+    if (!anyTerms) {
+        ReportUnreadableToolPage(ctx.dialogs, dataDir, firstPage);
+        return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
+    }
     return run.finish(run.writeFiles(SiteFileName(site, dataDir + PopSearchesCatsFileName),
                                      SiteFileName(site, dataDir + PopSearchesDataFileName),
                                      PopSearchesHeaders, records));

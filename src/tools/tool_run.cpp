@@ -6,7 +6,9 @@
 #include "base/status_panels.h"
 #include "tools/tool_files.h"
 #include "web/date_time_text.h"
+#include "web/page_fetcher.h"
 #include "web/text_helpers.h"
+#include "web/unreadable_page.h"
 #include "web/web_address.h"
 
 #include <QUrl>
@@ -20,7 +22,8 @@ ListToolRun::ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel)
     ctx_.status.startProgress(0);
 }
 
-bool ListToolRun::readPages(PageRoute route, const QStringList &links, const PageTaker &take) {
+SearchOutcome ListToolRun::readPages(PageRoute route, const QStringList &links,
+                                     const PageTaker &take) {
     QStringList addresses;
     for (const QString &link : links)
         addresses.append(link.section(u'^', 1));
@@ -29,11 +32,16 @@ bool ListToolRun::readPages(PageRoute route, const QStringList &links, const Pag
     double average = 0;
     for (int i = 0; i < links.size(); ++i) {
         if (ctx_.abortFlag.isStopRequested())
-            return false;
+            return SearchOutcome::Aborted;
         const QDateTime pageStart = QDateTime::currentDateTime();
         PumpEvents();
-        if (!take(i, pages.page(i)))
-            return false;
+        Download download;
+        const QString page = pages.page(i, &download);
+        if (download.outcome == SearchOutcome::ConnectionFailed ||
+            download.outcome == SearchOutcome::HttpError)
+            return download.outcome;
+        if (ctx_.abortFlag.isStopRequested() || !take(i, page))
+            return SearchOutcome::Aborted;
         ctx_.status.setText(phasePanel_, QStringLiteral("Processing page ") +
                                              QString::number(i + 1) + QStringLiteral(" of ") +
                                              QString::number(links.size()));
@@ -43,7 +51,7 @@ bool ListToolRun::readPages(PageRoute route, const QStringList &links, const Pag
                                 EstimateTimeLeft(links.size() - 1, i, average, pageStart));
         PumpEvents();
     }
-    return true;
+    return ctx_.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
 }
 
 CollectionOutcome ListToolRun::writeFiles(const QString &categoryPath, const QString &recordPath,
@@ -55,13 +63,44 @@ CollectionOutcome ListToolRun::writeFiles(const QString &categoryPath, const QSt
     return CollectionOutcome::FileError;
 }
 
-CollectionOutcome ListToolRun::finish(CollectionOutcome outcome) {
+CollectionOutcome ListToolRun::finish(CollectionOutcome outcome, SearchOutcome cause) {
     if (outcome != CollectionOutcome::FileError)
         ctx_.status.setText(countPanel_,
                             QStringLiteral("Processing Time: ") + FormatElapsed(start_));
     ctx_.status.hideProgress();
-    ctx_.status.setText(phasePanel_, QStringLiteral("Done"));
+    QString text;
+    switch (outcome) {
+    case CollectionOutcome::Done:
+        text = QStringLiteral("Done");
+        break;
+    case CollectionOutcome::Aborted:
+        text = UnchangedStatusText(EndStatusText(SearchOutcome::Aborted));
+        break;
+    case CollectionOutcome::Failed:
+    case CollectionOutcome::NoListFile:
+        text = UnchangedStatusText(EndStatusText(cause));
+        break;
+    case CollectionOutcome::FileError:
+        text = UnchangedStatusText(QStringLiteral("Failed: files not written"));
+        break;
+    }
+    ctx_.status.setText(phasePanel_, text);
     return outcome;
+}
+
+CollectionOutcome ListToolRun::finishEarly(SearchOutcome cause) {
+    if (cause == SearchOutcome::ConnectionFailed || cause == SearchOutcome::HttpError ||
+        cause == SearchOutcome::PageUnreadable)
+        return finish(CollectionOutcome::Failed, cause);
+    return finish(CollectionOutcome::Aborted);
+}
+
+QString UnchangedStatusText(const QString &how) {
+    return how + QStringLiteral("; stored data unchanged");
+}
+
+void ReportUnreadableToolPage(Dialogs &dialogs, const QString &folder, const QString &page) {
+    dialogs.ShowError(UnreadablePageText(SaveUnreadablePage(folder, page)));
 }
 
 bool IsSiteAddress(const QString &address, const QString &site) {

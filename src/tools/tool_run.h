@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/search_outcome.h"
 #include "tools/ordered_pages.h"
 
 #include <QDateTime>
@@ -24,13 +25,22 @@ struct ToolRunContext {
     int downloadsInFlight = DefaultDownloadsInFlight;
 };
 
-// How a collection run ended.
+// How a collection run ended. Only a complete run changes a stored file.
 enum class CollectionOutcome {
     Done,       // complete; the files are written
-    Aborted,    // stopped by Abort or a failed download
-    NoListFile, // the category list file is missing
-    FileError,  // a data file could not be written; the message was shown
+    Aborted,    // stopped by Abort; the files are as they were
+    Failed,     // a download failed or eBay's page could not be read; the message was shown
+    NoListFile, // the category list file is missing or lists nothing of the site
+    FileError,  // a data file could not be written (the files are as they were); message shown
 };
+
+// The status text of a run that changed nothing on disk: `how` ("Stopped",
+// "Failed: ...") and that the stored data is unchanged.
+QString UnchangedStatusText(const QString &how);
+
+// Saves a page that is not what the run expected in `folder` and shows the
+// one message that says where.
+void ReportUnreadableToolPage(Dialogs &dialogs, const QString &folder, const QString &page);
 
 // The frame of a list tool's collection run (popular searches, best sellers)
 // on its page's count and phase panels. Constructing it starts the run: the
@@ -45,15 +55,21 @@ public:
 
     // Reads the page of every category link ("name^address") in list order by
     // `route` and hands it to `take`; after each page the phase panel shows
-    // "Processing page i of n" and the count panel the time left. False when
-    // a stop was requested before a page or `take` refused one.
-    bool readPages(PageRoute route, const QStringList &links, const PageTaker &take);
-    // Writes the category and record files; a failure is shown. Done or FileError.
+    // "Processing page i of n" and the count panel the time left. Done when
+    // every page was taken; Aborted when a stop was requested or `take`
+    // refused a page; the download's failure (its message shown by the route).
+    SearchOutcome readPages(PageRoute route, const QStringList &links, const PageTaker &take);
+    // Writes the category and record files together; a failure is shown. Done or FileError.
     CollectionOutcome writeFiles(const QString &categoryPath, const QString &recordPath,
                                  const QStringList &headers, const QStringList &records);
     // Ends the run: the processing time (not after a file error, whose
-    // message says what happened), the progress bar hidden, "Done".
-    CollectionOutcome finish(CollectionOutcome outcome);
+    // message says what happened), the progress bar hidden, and "Done" only
+    // for a complete run; otherwise how it ended, `cause` naming a failure.
+    CollectionOutcome finish(CollectionOutcome outcome,
+                             SearchOutcome cause = SearchOutcome::ConnectionFailed);
+    // finish() for a run that ends early because of `cause`: Aborted for a
+    // stop (or a cause that is no failure), else Failed.
+    CollectionOutcome finishEarly(SearchOutcome cause);
 
 private:
     ToolRunContext &ctx_;

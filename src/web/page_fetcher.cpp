@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "web/text_helpers.h"
 #include "web/web_address.h"
 
 #include <QDateTime>
@@ -123,6 +124,67 @@ void ApplyProxyPolicy(QNetworkAccessManager &manager, ProxyPolicy proxy) {
         manager.setProxyFactory(new SystemProxyFactory);
 }
 
+// The standard words of the statuses eBay and the networks in front of it
+// answer with; a server's own phrase only for others.
+QString StatusWords(int status, const QString &serverPhrase) {
+    switch (status) {
+    case 400:
+        return QStringLiteral("Bad Request");
+    case 401:
+        return QStringLiteral("Unauthorized");
+    case 403:
+        return QStringLiteral("Forbidden");
+    case 404:
+        return QStringLiteral("Not Found");
+    case 410:
+        return QStringLiteral("Gone");
+    case 429:
+        return QStringLiteral("Too Many Requests");
+    case 500:
+        return QStringLiteral("Internal Server Error");
+    case 502:
+        return QStringLiteral("Bad Gateway");
+    case 503:
+        return QStringLiteral("Service Unavailable");
+    case 504:
+        return QStringLiteral("Gateway Timeout");
+    default:
+        return serverPhrase.trimmed();
+    }
+}
+
+// What a download came to, from what arrived: `answered` as ReadUrlToText
+// gives it, the status (0 when none came) and the text.
+Download JudgeAnswer(const QString &address, bool answered, int status, const QString &phrase,
+                     const QString &text, bool stopped) {
+    Download download;
+    download.status = status;
+    download.reason = status > 0 ? StatusWords(status, phrase) : QString();
+    if (!answered || status == 0) {
+        download.outcome = stopped ? SearchOutcome::Aborted : SearchOutcome::ConnectionFailed;
+        if (!answered)
+            download.failureText = stopped ? ProcessAbortedText : ConnectionErrorText;
+        return download;
+    }
+    const bool deliveryNetworkPage = IsDeliveryNetworkErrorPage(text);
+    if (status >= 400 || deliveryNetworkPage) {
+        download.outcome = SearchOutcome::HttpError;
+        download.failureText =
+            AnswerFailureText(address, status, download.reason, deliveryNetworkPage);
+        return download;
+    }
+    download.outcome = stopped ? SearchOutcome::Aborted : SearchOutcome::Done;
+    return download;
+}
+
+int StatusOf(QNetworkReply *reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QString PhraseOf(QNetworkReply *reply) {
+    return reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+}
+
 enum class ClientResult { Read, Failed, Stopped };
 
 // One GET through a client of its own, with the browser identity and the
@@ -131,7 +193,7 @@ enum class ClientResult { Read, Failed, Stopped };
 // it to run).
 ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cookies,
                        ProxyPolicy proxy, const QString &userAgent, const AbortFlag &abortFlag,
-                       QString &text) {
+                       QString &text, int &status) {
     const QUrl url(address);
     if (!IsWebAddress(url))
         return ClientResult::Failed;
@@ -191,15 +253,40 @@ ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cook
         return ClientResult::Stopped;
     if (failed || reply->error() != QNetworkReply::NoError)
         return ClientResult::Failed;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    status = StatusOf(reply.get());
     if (status < 200 || status >= 300)
         return ClientResult::Failed;
     body += reply->readAll();
     text = DecodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    // The network's error page goes the way of every failure: FetchPage reports it.
+    if (IsDeliveryNetworkErrorPage(text))
+        return ClientResult::Failed;
     return ClientResult::Read;
 }
 
 } // namespace
+
+bool IsDeliveryNetworkErrorPage(const QString &page) {
+    const QString lower = AsciiLower(page.left(64 * 1024));
+    // Akamai: a page titled and headed "Access Denied" with its reference number.
+    if (lower.contains(QStringLiteral("<title>access denied</title>")) &&
+        lower.contains(QStringLiteral("<h1>access denied</h1>")))
+        return true;
+    // Cloudflare: its error details block.
+    return lower.contains(QStringLiteral("id=\"cf-error-details\"")) ||
+           lower.contains(QStringLiteral("id=\"cf-wrapper\""));
+}
+
+QString AnswerFailureText(const QString &address, int status, const QString &reason,
+                          bool deliveryNetworkPage) {
+    const QString host = QUrl(address).host();
+    const QString answer = (QString::number(status) + u' ' + reason).trimmed();
+    if (deliveryNetworkPage)
+        return QStringLiteral("The network in front of eBay answered %1 with an error page for "
+                              "%2 instead of eBay's page. Please try again later.")
+            .arg(answer, host);
+    return QStringLiteral("eBay answered %1 for %2.").arg(answer, host);
+}
 
 PersistentCookieJar::PersistentCookieJar(const QString &filePath, QObject *parent)
     : QNetworkCookieJar(parent), filePath_(filePath) {
@@ -306,6 +393,7 @@ struct PageFetcher::Private {
     Private(AbortFlag &abortFlag, Dialogs &dialogs, ProxyPolicy proxy)
         : abortFlag(abortFlag), dialogs(dialogs), proxy(proxy) {}
 
+    bool readUrl(const QString &address, QString &text, int &status, QString &phrase);
     bool readChunkLoop(QNetworkReply *reply, QString &text);
     QByteArray readChunk(QNetworkReply *reply);
 
@@ -327,53 +415,75 @@ PageFetcher::PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, const QString &
 
 PageFetcher::~PageFetcher() = default;
 
-QString PageFetcher::FetchPage(const QString &address, SearchOutcome *outcome) {
+QString PageFetcher::FetchPage(const QString &address, Download *download, FetchMessages messages) {
     QString text;
-    if (ReadUrlToText(address, text)) {
-        if (outcome)
-            *outcome =
-                d->abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
+    Download result;
+    const bool answered = ReadUrlToText(address, text, &result);
+    if (download)
+        *download = result;
+    // A stop during the page keeps what was read, without a message.
+    if (result.outcome == SearchOutcome::Done ||
+        (answered && result.outcome == SearchOutcome::Aborted))
         return text;
-    }
-    const bool stopped = d->abortFlag.isStopRequested();
-    d->dialogs.ShowWarning(stopped ? ProcessAbortedText : ConnectionErrorText);
+    if (messages == FetchMessages::Show && !result.failureText.isEmpty())
+        d->dialogs.ShowWarning(result.failureText);
     d->abortFlag.requestStop();
-    if (outcome)
-        *outcome = stopped ? SearchOutcome::Aborted : SearchOutcome::ConnectionFailed;
     return QString();
 }
 
-bool PageFetcher::ReadUrlToText(const QString &address, QString &text) {
+QString PageFetcher::FetchPage(const QString &address, SearchOutcome *outcome) {
+    Download download;
+    const QString text = FetchPage(address, &download);
+    if (outcome)
+        *outcome = download.outcome;
+    return text;
+}
+
+bool PageFetcher::ReadUrlToText(const QString &address, QString &text, Download *download) {
+    int status = 0;
+    QString phrase;
+    const bool answered = d->readUrl(address, text, status, phrase);
+    if (download)
+        *download =
+            JudgeAnswer(address, answered, status, phrase, text, d->abortFlag.isStopRequested());
+    return answered;
+}
+
+bool PageFetcher::Private::readUrl(const QString &address, QString &text, int &status,
+                                   QString &phrase) {
     text.clear();
     const QUrl url(address);
     if (!IsWebAddress(url))
         return false;
-    const QString browserAgent = d->jar->browserUserAgent();
+    const QString browserAgent = jar->browserUserAgent();
     QNetworkRequest request =
         PlainGetRequest(url, browserAgent.isEmpty() ? FetchAgentName : browserAgent);
     request.setTransferTimeout(FetchStallTimeoutMs);
     bool tooLarge = false;
-    ReplyPtr reply(d->manager.get(request));
+    ReplyPtr reply(manager.get(request));
     // Stops the transfer as soon as the page passes the limit, however far the
     // network runs ahead of the chunk loop.
-    connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received) {
-        if (received > MaxPageBytes && !tooLarge) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [&](qint64 received) {
+                         if (received > MaxPageBytes && !tooLarge) {
+                             tooLarge = true;
+                             reply->abort();
+                         }
+                     });
 
     // A stop asked for while connecting ends the download at once; a flag that
     // was already set lets the connection attempt run to its result.
-    const bool stopAlreadyRequested = d->abortFlag.isStopRequested();
+    const bool stopAlreadyRequested = abortFlag.isStopRequested();
     WaitForReply(
         reply.get(), [&] { return HasResponse(reply.get()); },
-        stopAlreadyRequested ? nullptr : &d->abortFlag);
+        stopAlreadyRequested ? nullptr : &abortFlag);
     if (!HasResponse(reply.get()))
         return !reply->isFinished();
+    status = StatusOf(reply.get());
+    phrase = PhraseOf(reply.get());
     if (IsRedirectFailure(reply->error()) || DeclaresTooLargeBody(reply.get()) || tooLarge)
         return false;
-    if (!d->readChunkLoop(reply.get(), text) || tooLarge) {
+    if (!readChunkLoop(reply.get(), text) || tooLarge) {
         text.clear();
         return false;
     }
@@ -405,25 +515,35 @@ QByteArray PageFetcher::Private::readChunk(QNetworkReply *reply) {
     return reply->read(FetchChunkSize);
 }
 
-QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome) {
+QString PageFetcher::HttpGetPage(const QString &address, Download *download,
+                                 FetchMessages messages) {
     QString text;
+    int status = 0;
     const QString browserAgent = d->jar->browserUserAgent();
     switch (ClientGet(address, d->jar->cookies(), d->proxy,
                       browserAgent.isEmpty() ? HttpClientUserAgent : browserAgent, d->abortFlag,
-                      text)) {
+                      text, status)) {
     case ClientResult::Read:
-        if (outcome)
-            *outcome = SearchOutcome::Done;
+        if (download)
+            *download = JudgeAnswer(address, true, status, QString(), text, false);
         return text;
     case ClientResult::Stopped:
         // The user asked for it: no message, and no second try.
-        if (outcome)
-            *outcome = SearchOutcome::Aborted;
+        if (download)
+            *download = JudgeAnswer(address, true, 0, QString(), QString(), true);
         return QString();
     case ClientResult::Failed:
         break;
     }
-    return FetchPage(address, outcome);
+    return FetchPage(address, download, messages);
+}
+
+QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome) {
+    Download download;
+    const QString text = HttpGetPage(address, &download);
+    if (outcome)
+        *outcome = download.outcome;
+    return text;
 }
 
 void PageFetcher::OpenInBrowserWindow(const QString &address) {
@@ -459,13 +579,14 @@ static QString ChunkedText(const QByteArray &body) {
     return text;
 }
 
-void PageRead::finish(bool succeeded) {
+void PageRead::finish(bool succeeded, int status, const QString &phrase) {
     if (finished_)
         return;
     finished_ = true;
     succeeded_ = succeeded;
     if (succeeded)
         text_ = ChunkedText(transfer_->body);
+    download_ = JudgeAnswer(address_, succeeded, status, phrase, text_, false);
     transfer_->body.clear();
     // This runs inside the reply's own signal: it goes once control returns.
     if (QNetworkReply *reply = transfer_->reply.release())
@@ -477,9 +598,10 @@ std::unique_ptr<PageRead> PageFetcher::StartRead(const QString &address, const Q
                                                  int stallTimeoutMs) {
     std::unique_ptr<PageRead> read(new PageRead);
     read->transfer_ = std::make_unique<PageRead::Transfer>();
+    read->address_ = address;
     const QUrl url(address);
     if (!IsWebAddress(url)) {
-        read->finished_ = true;
+        read->finish(false, 0, QString());
         return read;
     }
     QNetworkRequest request = PlainGetRequest(url, userAgent);
@@ -506,7 +628,7 @@ std::unique_ptr<PageRead> PageFetcher::StartRead(const QString &address, const Q
             transfer->body += reply->readAll();
         const bool answered = HasResponse(reply) && !IsRedirectFailure(reply->error()) &&
                               !transfer->tooLarge && transfer->body.size() <= MaxPageBytes;
-        target->finish(answered);
+        target->finish(answered, StatusOf(reply), PhraseOf(reply));
     });
     return read;
 }

@@ -25,6 +25,28 @@ inline const QString ConnectionErrorText = QStringLiteral(
     "There was an error connecting to the internet. Please check your connection and try again.");
 inline const QString ProcessAbortedText = QStringLiteral("The process has been aborted.");
 
+// What one download came to. An answer with a status of 400 or more, an
+// error page of the content delivery network in front of eBay, or no answer
+// at all is a failed download: never a page.
+struct Download {
+    SearchOutcome outcome = SearchOutcome::Done; // Done, Aborted, ConnectionFailed or HttpError
+    int status = 0;                              // the answer's HTTP status; 0 when none came
+    QString reason;                              // the status in words ("Not Found")
+    QString failureText; // what went wrong in plain words; empty when the page was read
+};
+
+// How a download reports a failure: in a message box of its own, or only in
+// its Download (the caller shows failureText once its status says why).
+enum class FetchMessages { Show, Quiet };
+
+// An error page of a content delivery network (Akamai's "Access Denied",
+// Cloudflare's error details) instead of eBay's page, found by its markup.
+bool IsDeliveryNetworkErrorPage(const QString &page);
+// The message for an answer that is no page: "eBay answered 404 Not Found
+// for www.ebay.com."
+QString AnswerFailureText(const QString &address, int status, const QString &reason,
+                          bool deliveryNetworkPage);
+
 constexpr int FetchChunkSize = 4097;
 constexpr qint64 MaxPageBytes = 64 * 1024 * 1024;
 constexpr int MaxRedirects = 20;
@@ -82,6 +104,9 @@ public:
     bool isFinished() const { return finished_; }
     // As ReadUrlToText's result: true when an answer arrived, whatever its status.
     bool succeeded() const { return succeeded_; }
+    // The answer's HTTP status (0 when none came) and what it came to.
+    int status() const { return download_.status; }
+    const Download &download() const { return download_; }
     // The page as ReadUrlToText gives it; empty after a failure.
     const QString &text() const { return text_; }
 
@@ -91,13 +116,15 @@ signals:
 private:
     friend class PageFetcher;
     PageRead() = default;
-    void finish(bool succeeded);
+    void finish(bool succeeded, int status, const QString &phrase);
 
     struct Transfer;
     std::unique_ptr<Transfer> transfer_;
     bool finished_ = false;
     bool succeeded_ = false;
     QString text_;
+    QString address_;
+    Download download_;
 };
 
 // The one download gateway: every page the program reads comes through here.
@@ -110,13 +137,18 @@ public:
                 ProxyPolicy proxy, QObject *parent = nullptr);
     ~PageFetcher() override;
 
-    // Chunked download that keeps the window responsive; shows the connection
-    // message and sets the abort flag on failure. When `outcome` is given it
-    // receives Done (the page was read), Aborted (a stop was requested: the
-    // text is what was read until then) or ConnectionFailed.
-    QString FetchPage(const QString &address, SearchOutcome *outcome = nullptr);
-    // The same download without any message.
-    bool ReadUrlToText(const QString &address, QString &text);
+    // Chunked download that keeps the window responsive; on failure it shows
+    // the failure (unless Quiet), sets the abort flag and gives an empty text.
+    // When `download` is given it receives the status and Done (the page was
+    // read), Aborted (a stop was requested: the text is what was read until
+    // then), ConnectionFailed or HttpError.
+    QString FetchPage(const QString &address, Download *download = nullptr,
+                      FetchMessages messages = FetchMessages::Show);
+    // FetchPage when only the outcome matters.
+    QString FetchPage(const QString &address, SearchOutcome *outcome);
+    // The same download without any message and without judging the answer:
+    // true when one arrived, whatever its status. `download` judges it.
+    bool ReadUrlToText(const QString &address, QString &text, Download *download = nullptr);
     // The download of ReadUrlToText without the wait, so that several pages
     // can be on their way at once: no message, no abort flag, the same cookies,
     // proxy, size limit and text. A transfer that sends nothing for
@@ -125,8 +157,11 @@ public:
                                         const QString &userAgent = FetchAgentName,
                                         int stallTimeoutMs = FetchStallTimeoutMs);
     // Browser-like client with time-outs, falling back to FetchPage; the
-    // outcome as for FetchPage.
-    QString HttpGetPage(const QString &address, SearchOutcome *outcome = nullptr);
+    // download and messages as for FetchPage.
+    QString HttpGetPage(const QString &address, Download *download = nullptr,
+                        FetchMessages messages = FetchMessages::Show);
+    // HttpGetPage when only the outcome matters.
+    QString HttpGetPage(const QString &address, SearchOutcome *outcome);
     // Opens the address in a visible browser window whose cookies this fetcher shares.
     void OpenInBrowserWindow(const QString &address);
 

@@ -204,9 +204,7 @@ void TestHitCounter::itemsWithoutCounterGiveDash() {
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1001"), "<html>No counter</html>"));
     server_.addRoute(
         FixtureRoute::exact(Counter(SiteUS, "1002"), "{\"vicount\":\"1234\",\"views\":1}"));
-    FixtureRoute missing = FixtureRoute::exact(Counter(SiteUS, "1003"), "Not found");
-    missing.status = 404;
-    server_.addRoute(missing);
+    server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1003"), "<html>Not found</html>"));
     QCOMPARE(run(), HitCountOutcome::Done);
     QCOMPARE(hits_.column(0).mid(1), QStringList({"-", "-", "-"}));
     QCOMPARE(dialogs_.texts(),
@@ -228,7 +226,7 @@ void TestHitCounter::unreachableCounterEndsRunWithPartialTable() {
     QCOMPARE(hits_.column(0).mid(1), QStringList({"10", "-"}));
     QCOMPARE(hits_.column(2).mid(1), QStringList({"1001", "1002"}));
     QVERIFY(!requested().contains(Counter(SiteUS, "1003")));
-    QCOMPARE(status_->text(HitPanelProgress), QString("Done"));
+    QCOMPARE(status_->text(HitPanelProgress), QString("Failed: no connection"));
     QCOMPARE(busy_, QList<bool>({true, false}));
     QVERIFY(!status_->progressVisible());
 }
@@ -245,7 +243,7 @@ void TestHitCounter::abortAfterThreeItems() {
     QCOMPARE(hits_.rows(), 4);
     QCOMPARE(hits_.column(0).mid(1), QStringList({"10", "20", "30"}));
     QCOMPARE(requested().size(), 3);
-    QCOMPARE(status_->text(HitPanelProgress), QString("Done"));
+    QCOMPARE(status_->text(HitPanelProgress), QString("Stopped"));
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(busy_, QList<bool>({true, false}));
 }

@@ -205,6 +205,8 @@ private slots:
         QTest::newRow("categories without list file")
             << "categories" << QStringList{"ebaycom_cats.qdf"} << QString()
             << "No category data file found";
+        QTest::newRow("categories, a count page fails")
+            << "categories" << QStringList{"ebaycom_cats.qdf"} << SubAddress(2) << ConnectionText;
         QTest::newRow("searches, category page fails")
             << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
             << "http://www.ebay.com/sch/home-garden-/11700/i.html" << ConnectionText;
@@ -238,6 +240,8 @@ private slots:
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QCOMPARE(result.err.count(message), 1);
+        // Its last line says how it ended: never "Done" with exit code 1.
+        QVERIFY2(!result.err.contains("Done"), qPrintable(result.err));
         for (const QString &file : files)
             QCOMPARE(ReadAll(dataPath(file)), "old " + file.toUtf8() + "\r\n");
     }

@@ -178,13 +178,14 @@ void TestBrowserCheck::checkPageEndsTheSearch() {
     SearchContext ctx = context();
     BeginSearch(ctx);
     QCOMPARE(RunSearch(table_, plan, ctx), outcome);
-    // One clear message, the page in the browser window, nothing added, "Done".
+    // One clear message, the page in the browser window, nothing added, and a
+    // status that says the search stopped there: never "Done".
     QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
     QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Warning);
     QCOMPARE(opened_, QStringList{plan.address});
     QVERIFY(!table_.hasData());
     QCOMPARE(server_.requests().size(), 1);
-    QCOMPARE(status_->text(HotPanelPage), "Done");
+    QCOMPARE(status_->text(HotPanelPage), EndStatusText(outcome));
 }
 
 void TestBrowserCheck::checkOnALaterPageKeepsTheRowsRead() {
@@ -212,7 +213,7 @@ void TestBrowserCheck::completedCategorySearchStart() {
     QCOMPARE(CheckCategorySearchStart(plan, ctx), SearchOutcome::BotCheck);
     QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
     QCOMPARE(opened_, QStringList{plan.address});
-    QCOMPARE(status_->text(HotPanelPage), "Done");
+    QCOMPARE(status_->text(HotPanelPage), QString("Stopped: eBay's browser check"));
 }
 
 // The check is passed in the browser window (here the fixture page sets the
@@ -251,7 +252,8 @@ void TestBrowserCheck::browserWindowClearsTheNextSearch() {
 
     dialogs_.messages.clear();
     BeginSearch(ctx);
-    QCOMPARE(ParseCurrentListings(table_, address, "all", SearchKind::Keyword, "0", ctx),
+    // One page: the fixture serves no second one, and a missing page is a failure.
+    QCOMPARE(ParseCurrentListings(table_, address, "1", SearchKind::Keyword, "0", ctx),
              SearchOutcome::Done);
     QCOMPARE(table_.rows(), 5);
     QVERIFY(dialogs_.messages.isEmpty());

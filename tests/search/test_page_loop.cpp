@@ -209,7 +209,7 @@ void TestPageLoop::noResults() {
     // Nothing went wrong: an empty result is information.
     QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Information);
     QVERIFY(!table_.hasData());
-    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QCOMPARE(status_->text(HotPanelPage), QString("No items found"));
     QVERIFY(!status_->progressVisible());
 }
 
@@ -244,9 +244,8 @@ void TestPageLoop::noConnection() {
     QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);
     QVERIFY(abort_.isStopRequested());
     QVERIFY(!table_.hasData());
-    // The completed category search ends at its first check, before the run.
-    if (!(category && completed))
-        QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    // Also where the completed category search ends at its first check.
+    QCOMPARE(status_->text(HotPanelPage), QString("Failed: no connection"));
     QVERIFY(!status_->progressVisible());
 }
 
@@ -260,7 +259,7 @@ void TestPageLoop::laterPageFailureEndsTheLoop() {
     QCOMPARE(dialogs_.texts(), QStringList(ConnectionErrorText));
     QCOMPARE(table_.column(ColItem).mid(1), QStringList({"660000000101", "660000000102"}));
     QVERIFY(!requested().contains(FixtureServer::normalizedAddress(plan.address + "&_pgn=3")));
-    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QCOMPARE(status_->text(HotPanelPage), QString("Failed: no connection"));
 }
 
 void TestPageLoop::abortDuringStalledFirstPage_data() {
@@ -297,7 +296,7 @@ void TestPageLoop::abortDuringStalledFirstPage() {
     QCOMPARE(requested().size(), 1); // no second try through FetchPage
     QVERIFY(dialogs_.messages.isEmpty());
     QVERIFY(!table_.hasData());
-    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QCOMPARE(status_->text(HotPanelPage), QString("Stopped"));
 }
 
 void TestPageLoop::pageLimitOfNoPagesIsRefused_data() {
@@ -333,7 +332,7 @@ void TestPageLoop::abortOnPageThreeOfTen() {
     QCOMPARE(table_.cell(ColItem, 6), QString("770000000032"));
     QCOMPARE(requested().size(), 4);
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QCOMPARE(status_->text(HotPanelPage), QString("Stopped"));
     QVERIFY(status_->text(HotPanelTime).startsWith("Processing Time: "));
     QVERIFY(!status_->progressVisible());
 }

@@ -66,8 +66,8 @@ private:
         category()->CatCategoryNumberCB->setEditText(number);
         category()->KeywordSearchBtn2->click();
     }
-    void verifyFinished() {
-        QCOMPARE(hot()->HotStatusBar->text(1), QString("Done"));
+    void verifyFinished(const QString &end = "Done") {
+        QCOMPARE(hot()->HotStatusBar->text(1), end);
         QVERIFY(hot()->HotStatusBar->text(2).startsWith("Processing Time: "));
         QVERIFY(!hot()->HotStatusBar->progressVisible());
         QVERIFY(keyword()->KeywordSearchBtn->isEnabled());
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(acknowledged, QString("Aborting..."));
         QVERIFY(!requested().contains(KeywordLampAddress + "&_pgn=3"));
         QCOMPARE(hot()->HotGrid->rows(), 3); // the two listings of page 1
-        verifyFinished();
+        verifyFinished("Stopped");
     }
 
     void inputErrorsStopBeforeAnyRequest_data() {
@@ -213,14 +213,19 @@ private slots:
         QVERIFY(requested().isEmpty());
     }
 
-    void noResultsIsReportedAndDoneShown() {
+    void noResultsIsReportedAndShown() {
         server_.addRoute(PageRoute(KeywordLampAddress, "no_results_page.html"));
+        // While the message is up, the status already says what it says.
+        QString shownWithMessage;
+        dialogs_.beforeMessage = [&] { shownWithMessage = hot()->HotStatusBar->text(1); };
         searchKeyword("lamp");
+        dialogs_.beforeMessage = nullptr;
         QCOMPARE(dialogs_.texts(),
                  QStringList({"There were no items found for your search criteria."}));
         QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Information);
+        QCOMPARE(shownWithMessage, QString("No items found"));
         QVERIFY(!hot()->HotGrid->hasData());
-        verifyFinished();
+        verifyFinished("No items found");
     }
 
     void noConnectionShowsOneMessage() {
@@ -230,13 +235,18 @@ private slots:
         closed.close();
         qputenv("http_proxy", deadProxy.toLatin1());
         qputenv("HTTP_PROXY", deadProxy.toLatin1());
+        // "Connecting to eBay..." is gone before the message comes up.
+        QString shownWithMessage;
+        dialogs_.beforeMessage = [&] { shownWithMessage = hot()->HotStatusBar->text(1); };
         searchKeyword("lamp");
+        dialogs_.beforeMessage = nullptr;
         server_.useAsProxy();
         QCOMPARE(dialogs_.texts(),
                  QStringList({"There was an error connecting to the internet. Please check "
                               "your connection and try again."}));
+        QCOMPARE(shownWithMessage, QString("Failed: no connection"));
         QVERIFY(!hot()->HotGrid->hasData());
-        verifyFinished();
+        verifyFinished("Failed: no connection");
     }
 
     void closingDuringASearchStopsIt() {
@@ -297,7 +307,7 @@ private slots:
         QCOMPARE(dialogs_.messages.size(), 1);
         QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Question);
         QCOMPARE(hot()->HotGrid->cell(6, 1), QString("kept"));
-        QVERIFY(hot()->HotStatusBar->text(1).isEmpty());
+        QCOMPARE(hot()->HotStatusBar->text(1), QString("Stopped: eBay asks to sign in"));
     }
 
     void completedCategorySearchRefusesTopLevelCategory() {

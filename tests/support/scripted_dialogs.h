@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 // Dialogs for tests: records every message and answers questions from a queue
 // (Yes when the queue is empty).
 class ScriptedDialogs : public Dialogs {
@@ -15,13 +17,11 @@ public:
         QString text;
     };
 
-    void ShowInformation(const QString &text) override {
-        messages.append({Icon::Information, text});
-    }
-    void ShowWarning(const QString &text) override { messages.append({Icon::Warning, text}); }
-    void ShowError(const QString &text) override { messages.append({Icon::Error, text}); }
+    void ShowInformation(const QString &text) override { record(Icon::Information, text); }
+    void ShowWarning(const QString &text) override { record(Icon::Warning, text); }
+    void ShowError(const QString &text) override { record(Icon::Error, text); }
     bool AskYesNo(const QString &text) override {
-        messages.append({Icon::Question, text});
+        record(Icon::Question, text);
         return answers.isEmpty() ? true : answers.dequeue();
     }
 
@@ -34,4 +34,13 @@ public:
 
     QList<Message> messages;
     QQueue<bool> answers;
+    // Runs as a message comes up, while it would be on screen.
+    std::function<void()> beforeMessage;
+
+private:
+    void record(Icon icon, const QString &text) {
+        if (beforeMessage)
+            beforeMessage();
+        messages.append({icon, text});
+    }
 };

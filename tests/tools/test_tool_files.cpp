@@ -24,6 +24,8 @@ private slots:
     void malformedFilesLoadNothingOrFail();
     void listToolFilesAreWrittenTogether();
     void failedWriteKeepsBothOldFiles();
+    void failedSecondCommitPutsTheFirstBack_data();
+    void failedSecondCommitPutsTheFirstBack();
     void recordsForNodes_data();
     void recordsForNodes();
     void recordFieldsAndNames();
@@ -214,6 +216,36 @@ void TestToolFiles::failedWriteKeepsBothOldFiles() {
     QCOMPARE(list, QStringList({"All Best Sellers", "old"}));
     QVERIFY(LoadDataList(data, list));
     QCOMPARE(list, QStringList({"old^x^"}));
+}
+
+void TestToolFiles::failedSecondCommitPutsTheFirstBack_data() {
+    QTest::addColumn<bool>("firstExisted");
+    QTest::newRow("category file replaced") << true;
+    QTest::newRow("category file new") << false;
+}
+
+// Both files are written in full; then the record file's replacement itself
+// fails (a folder stands where it goes): the category file, already
+// replaced, is put back as it was, or removed when there was none.
+void TestToolFiles::failedSecondCommitPutsTheFirstBack() {
+    QFETCH(bool, firstExisted);
+    const QString cats = dir_.filePath("ebaycom_bscats.qdf");
+    QFile::remove(cats);
+    const QByteArray old = "All Best Sellers\r\nold\r\n";
+    if (firstExisted)
+        write("ebaycom_bscats.qdf", old);
+    const QString blocked = dir_.filePath("blocked_bsdata.qdf");
+    QVERIFY(QDir().mkpath(blocked));
+    const QString error = WriteListToolFiles(cats, blocked, BestsellersHeaders, {"new^y^"});
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QFile::exists(cats), firstExisted);
+    if (firstExisted) {
+        QFile file(cats);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+    QVERIFY(QFileInfo(blocked).isDir());
+    QDir(blocked).removeRecursively();
 }
 
 void TestToolFiles::recordsForNodes_data() {

@@ -71,6 +71,9 @@ private slots:
     void listPagesSurviveMalformedFiles_data();
     void listPagesSurviveMalformedFiles();
     void bestSellersRunLayoutsAndSorting();
+    void categoryAnalysisAbortShowsUnsavedCountsWithSiteLocked();
+    void failedListRunKeepsShowingStoredData_data();
+    void failedListRunKeepsShowingStoredData();
 
 private:
     void writeFile(const QString &path, const QByteArray &bytes);
@@ -402,6 +405,90 @@ void TestToolPages::bestSellersRunLayoutsAndSorting() {
     page.TreeViewClick(0);
     QCOMPARE(page.grid()->cols(), 5);
     QVERIFY(!page.grid()->hasData());
+}
+
+// Abort in the middle: the stored tree stays byte for byte, the view shows
+// the counts read, marked as not saved; the site box is locked meanwhile.
+void TestToolPages::categoryAnalysisAbortShowsUnsavedCountsWithSiteLocked() {
+    for (int n : {11, 12, 21, 22})
+        server_.addRoute(FixtureRoute::exact(SubAddress(n), CountPage(n)));
+    writeFile(values_.AppDir + "catanalysisdata.txt",
+              "ebay.com|Art|1{Paint|11|" + SubAddress(11).toUtf8() + "^Print|12|" +
+                  SubAddress(12).toUtf8() + "^}\r\nebay.com|Books|2{Fiction|21|" +
+                  SubAddress(21).toUtf8() + "^Poems|22|" + SubAddress(22).toUtf8() + "^}\r\n");
+    const QString stored = values_.DataDir + "ebaycom_cats.qdf";
+    const QByteArray before = TreeFileBytes({{0, CatRootText(1044)}, {1, "1: Old"}});
+    writeFile(stored, before);
+    CategoryAnalysisPage page(values_, abort_, dialogs_, *fetcher_);
+    page.setDownloadsInFlight(1);
+    page.LoadSiteTree();
+    bool siteLocked = false;
+    connect(&server_, &FixtureServer::requestReceived, this, [&](const FixtureRequest &request) {
+        if (request.address != SubAddress(21))
+            return;
+        siteLocked = !page.CatAnEbaySiteCB->isEnabled() && !page.CatAnSaveBtn->isEnabled();
+        page.CatAnAbortBtn->click();
+    });
+    page.CatAnGetBtn->click();
+    disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
+
+    QVERIFY(siteLocked);
+    QVERIFY(page.CatAnEbaySiteCB->isEnabled());
+    QFile file(stored);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(NodeTexts(page.catView),
+             QStringList({CatRootText(23), CatTopText(1, "Art", "1", "23"),
+                          CatSubText(1, "Paint", "11", "11"), CatSubText(2, "Print", "12", "12")}));
+    QCOMPARE(page.CatAnSB->text(CatAnPanelPhase),
+             QString("Stopped: 2 of 4 categories read; stored data unchanged"));
+    QCOMPARE(page.CatAnSB->text(CatAnPanelProgress), QString("Stopped"));
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestToolPages::failedListRunKeepsShowingStoredData_data() {
+    QTest::addColumn<bool>("bestSellers");
+    QTest::newRow("popular searches") << false;
+    QTest::newRow("best sellers") << true;
+}
+
+// eBay answers 404: one message, the stored tree and records still shown,
+// the files untouched, the status saying what happened.
+void TestToolPages::failedListRunKeepsShowingStoredData() {
+    QFETCH(bool, bestSellers);
+    const QString prefix = values_.DataDir + (bestSellers ? "ebaycom_bs" : "ebaycom_ps");
+    QVERIFY(WriteListToolFiles(prefix + "cats.qdf", prefix + "data.qdf",
+                               bestSellers ? BestsellersHeaders : PopSearchesHeaders,
+                               {"old^http://www.ebay.com/x^-^-^-^-^p^T^"})
+                .isEmpty());
+    FixtureRoute missing =
+        FixtureRoute::prefix(bestSellers ? "http://www.ebay.com/ctg" : "http://hub.shop.ebay.com/");
+    missing.status = 404;
+    server_.addRoute(missing);
+    std::unique_ptr<ListToolPage> page;
+    if (bestSellers)
+        page = std::make_unique<BestsellersPage>(values_, abort_, dialogs_, *fetcher_);
+    else
+        page = std::make_unique<PopularSearchesPage>(values_, abort_, dialogs_, *fetcher_);
+    page->LoadStoredData();
+    const QStringList shown = NodeTexts(page->TreeView);
+    QCOMPARE(shown.last(), QString("old"));
+    bool siteLocked = false;
+    connect(&server_, &FixtureServer::requestReceived, this,
+            [&](const FixtureRequest &) { siteLocked = !page->SiteCB->isEnabled(); });
+    page->GetDataBtn->click();
+    disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
+
+    QVERIFY(siteLocked);
+    const QString host = bestSellers ? "www.ebay.com" : "hub.shop.ebay.com";
+    QCOMPARE(dialogs_.texts(), QStringList({"eBay answered 404 Not Found for " + host + "."}));
+    QCOMPARE(NodeTexts(page->TreeView), shown);
+    QCOMPARE(page->records(), QStringList({"old^http://www.ebay.com/x^-^-^-^-^p^T^"}));
+    QCOMPARE(page->status()->text(bestSellers ? int(BestsellersPanelPhase) : PopSearchesPanelPhase),
+             QString("Failed: error from eBay; stored data unchanged"));
+    page->TreeViewClick(shown.size() - 1);
+    QVERIFY(page->grid()->hasData());
+    QVERIFY(page->SiteCB->isEnabled());
 }
 
 QTEST_MAIN(TestToolPages)

@@ -145,7 +145,7 @@ void TestToolRuns::categoryAnalysisCountsInListOrder() {
     server_.addRoute(FileRoute(SubAddress(3), "count_none.html"));
     server_.addRoute(FileRoute(SubAddress(4), "count_rcnt.html"));
     server_.addRoute(SlowRoute(SubAddress(5), CountPage(5), 300));
-    server_.addRoute(FixtureRoute::redirect(SubAddress(6), "file:///etc/hostname"));
+    server_.addRoute(FixtureRoute::exact(SubAddress(6), "<html><p>no count here</p></html>"));
     const QString list = listFile(
         "ebay.com|Art & Craft|550{One|1|" + SubAddress(1) + "^Two|2|" + SubAddress(2) +
         "^Three|3|" + SubAddress(3) + "^}\r\n" + "ebay.co.uk|Elsewhere|9{X|9|" + SubAddress(9) +
@@ -185,15 +185,18 @@ void TestToolRuns::categoryAnalysisWithoutListFile() {
              CollectionOutcome::NoListFile);
     QCOMPARE(dialogs_.texts(), QStringList({"No category data file found"}));
     QVERIFY(!QFile::exists(tree));
-    // A list without the site's lines: only the root, total 0.
+    // A list without the site's lines reads no page: no tree of zeros, a
+    // message, and the stored tree as it was.
     dialogs_.messages.clear();
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteCA, listFile("ebay.com|A|1{}\r\n"),
-                                 SiteFileName(SiteCA, dir_.filePath("cats.qdf"))),
-             CollectionOutcome::Done);
+    const QString caTree = SiteFileName(SiteCA, dir_.filePath("cats.qdf"));
+    QVERIFY(SaveTreeFile(caTree, {{0, CatRootText(7)}}).isEmpty());
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteCA, listFile("ebay.com|A|1{}\r\n"), caTree),
+             CollectionOutcome::NoListFile);
+    QCOMPARE(dialogs_.texts(), QStringList({NoSiteCategoriesText(SiteCA)}));
     TreeLines nodes;
-    QVERIFY(LoadTreeFile(SiteFileName(SiteCA, dir_.filePath("cats.qdf")), nodes));
-    QCOMPARE(nodes, TreeLines({{0, CatRootText(0)}}));
-    QCOMPARE(status_->text(CatAnPanelPhase), QString("Total: 0"));
+    QVERIFY(LoadTreeFile(caTree, nodes));
+    QCOMPARE(nodes, TreeLines({{0, CatRootText(7)}}));
+    QCOMPARE(status_->text(CatAnPanelPhase), QString("Stopped; stored data unchanged"));
 }
 
 void TestToolRuns::categoryAnalysisAbortMidCategory_data() {
@@ -216,18 +219,24 @@ void TestToolRuns::categoryAnalysisAbortMidCategory() {
         if (panel == CatAnPanelProgress && status_->text(panel) == "Processing 4 of 6")
             abort_.requestStop();
     });
+    const QByteArray before = TreeFileBytes({{0, "old tree"}});
     ToolRunContext ctx = context(inFlight);
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree), CollectionOutcome::Aborted);
-    TreeLines nodes;
-    QVERIFY(LoadTreeFile(tree, nodes));
-    QCOMPARE(nodes, TreeLines({{0, CatRootText(6)},
-                               {1, CatTopText(1, "A", "1", "3")},
-                               {2, CatSubText(1, "a", "1", "1")},
-                               {2, CatSubText(2, "b", "2", "2")},
-                               {1, CatTopText(2, "B", "2", "3")},
-                               {2, CatSubText(1, "c", "3", "3")}}));
-    QVERIFY(!TreeFileBytes(nodes).contains("NOT-FINISHED"));
-    QCOMPARE(status_->text(CatAnPanelProgress), QString("Done"));
+    TreeLines collected;
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree, &collected), CollectionOutcome::Aborted);
+    // The stored tree stays byte for byte; the counts read come back, unsaved.
+    QFile stored(tree);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), before);
+    QCOMPARE(collected, TreeLines({{0, CatRootText(6)},
+                                   {1, CatTopText(1, "A", "1", "3")},
+                                   {2, CatSubText(1, "a", "1", "1")},
+                                   {2, CatSubText(2, "b", "2", "2")},
+                                   {1, CatTopText(2, "B", "2", "3")},
+                                   {2, CatSubText(1, "c", "3", "3")}}));
+    QCOMPARE(status_->text(CatAnPanelPhase),
+             QString("Stopped: 3 of 6 categories read; stored data unchanged"));
+    QCOMPARE(status_->text(CatAnPanelProgress), QString("Stopped"));
+    QVERIFY(dialogs_.messages.isEmpty());
 }
 
 void TestToolRuns::categoryAnalysisAbortEndsAStalledWaitQuickly() {
@@ -248,13 +257,13 @@ void TestToolRuns::categoryAnalysisAbortEndsAStalledWaitQuickly() {
         }
     });
     ToolRunContext ctx = context(4);
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, dir_.filePath("ebaycom_cats.qdf")),
+    TreeLines collected;
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, dir_.filePath("ebaycom_cats.qdf"), &collected),
              CollectionOutcome::Aborted);
     // The stalled page would hold the run for a minute; Abort ends it at once.
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-    TreeLines nodes;
-    QVERIFY(LoadTreeFile(dir_.filePath("ebaycom_cats.qdf"), nodes));
-    QCOMPARE(nodes.first(), TreeLine({0, CatRootText(1)}));
+    QVERIFY(!QFile::exists(dir_.filePath("ebaycom_cats.qdf")));
+    QCOMPARE(collected.first(), TreeLine({0, CatRootText(1)}));
 }
 
 void TestToolRuns::categoryAnalysisLeavesOtherHostsAlone() {
@@ -288,12 +297,14 @@ void TestToolRuns::categoryAnalysisWithoutConnectionKeepsOldTree() {
     const TreeLines old = {{0, CatRootText(5)}, {1, CatTopText(1, "A", "1", "5")}};
     QVERIFY(SaveTreeFile(tree, old).isEmpty());
     ToolRunContext ctx = context(inFlight);
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree), CollectionOutcome::Aborted);
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree), CollectionOutcome::Failed);
     TreeLines nodes;
     QVERIFY(LoadTreeFile(tree, nodes));
     QCOMPARE(nodes, old);
     QCOMPARE(dialogs_.texts(), QStringList({ConnectionText}));
-    QVERIFY(status_->text(CatAnPanelProgress) != "Done");
+    QCOMPARE(status_->text(CatAnPanelPhase),
+             QString("Failed: no connection; stored data unchanged"));
+    QCOMPARE(status_->text(CatAnPanelProgress), QString("Failed"));
 }
 
 void TestToolRuns::popularSearchesRun_data() {
@@ -372,10 +383,11 @@ void TestToolRuns::popularSearchesFailedPageKeepsOldFiles() {
     QCOMPARE(stored, QStringList({"old^x^"}));
     QVERIFY(LoadDataList(cats, stored));
     QCOMPARE(stored.last(), QString("old"));
-    QCOMPARE(outcome, CollectionOutcome::Aborted);
+    QCOMPARE(outcome, CollectionOutcome::Failed);
     QCOMPARE(dialogs_.texts(), QStringList({ConnectionText}));
     QCOMPARE(records.size(), 1); // what was collected before the failure
-    QCOMPARE(status_->text(PopSearchesPanelPhase), QString("Done"));
+    QCOMPARE(status_->text(PopSearchesPanelPhase),
+             QString("Failed: no connection; stored data unchanged"));
 }
 
 void TestToolRuns::popularSearchesTables() {
@@ -454,6 +466,9 @@ void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime() {
     server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
     server_.addRoute(
         FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
+    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html", "z"));
     const QString missingFolder = dir_.filePath("gone") + "/";
     QStringList records;
     ToolRunContext ctx = context(4);
@@ -465,7 +480,7 @@ void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime() {
     const int count = bestSellers ? BestsellersPanelCount : PopSearchesPanelCount;
     const int phase = bestSellers ? BestsellersPanelPhase : PopSearchesPanelPhase;
     QVERIFY2(!status_->text(count).startsWith("Processing Time"), qPrintable(status_->text(count)));
-    QCOMPARE(status_->text(phase), QString("Done"));
+    QCOMPARE(status_->text(phase), QString("Failed: files not written; stored data unchanged"));
     QVERIFY(!status_->progressVisible());
 }
 
@@ -485,7 +500,7 @@ void TestToolRuns::bestSellersAbortKeepsOldFiles() {
     QStringList stored;
     QVERIFY(LoadDataList(data, stored));
     QCOMPARE(stored, QStringList({"old^x^"}));
-    QCOMPARE(status_->text(BestsellersPanelPhase), QString("Done"));
+    QCOMPARE(status_->text(BestsellersPanelPhase), QString("Stopped; stored data unchanged"));
 }
 
 void TestToolRuns::bestSellersTablesAndSorting() {

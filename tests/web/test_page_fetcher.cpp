@@ -54,7 +54,8 @@ private slots:
     void droppedConnectionKeepsPartialText();
     void failedDownloadShowsOneMessage_data();
     void failedDownloadShowsOneMessage();
-    void errorPageIsTextForFetchButHttpGetFallsBack();
+    void errorAnswerIsAFailedDownload_data();
+    void errorAnswerIsAFailedDownload();
     void stalledBodyMakesHttpGetFallBack();
     void redirectIsFollowed_data();
     void redirectIsFollowed();
@@ -238,25 +239,72 @@ void TestPageFetcher::failedDownloadShowsOneMessage() {
     QCOMPARE(abortFlag_.value(), 1);
 }
 
-void TestPageFetcher::errorPageIsTextForFetchButHttpGetFallsBack() {
-    FixtureRoute route = FixtureRoute::exact(Page, "<html>gone</html>");
-    route.status = 404;
+namespace {
+const QByteArray AkamaiPage = "<HTML><HEAD>\n<TITLE>Access Denied</TITLE>\n</HEAD><BODY>\n"
+                              "<H1>Access Denied</H1>\nReference&#32;&#35;18&#46;1\n</BODY></HTML>";
+const QByteArray CloudflarePage =
+    "<html><head><title>Just a moment</title></head><body><div id=\"cf-error-details\" "
+    "class=\"cf-error-details-wrapper\"><h1>Error 1020</h1></div></body></html>";
+} // namespace
+
+void TestPageFetcher::errorAnswerIsAFailedDownload_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+    const QString cdn = "The network in front of eBay answered %1 with an error page for "
+                        "www.ebay.com instead of eBay's page. Please try again later.";
+    for (const Entry entry : {Entry::Fetch, Entry::HttpGet}) {
+        const char *name = entry == Entry::Fetch ? "FetchPage " : "HttpGetPage ";
+        QTest::addRow("%s404", name) << int(entry) << 404 << QByteArray("<html>gone</html>")
+                                     << "eBay answered 404 Not Found for www.ebay.com.";
+        QTest::addRow("%s500", name) << int(entry) << 500 << QByteArray()
+                                     << "eBay answered 500 Internal Server Error for www.ebay.com.";
+        QTest::addRow("%s503 Akamai", name)
+            << int(entry) << 503 << AkamaiPage << cdn.arg("503 Service Unavailable");
+        QTest::addRow("%s200 Cloudflare", name)
+            << int(entry) << 200 << CloudflarePage << cdn.arg("200 OK");
+    }
+}
+
+// An answer that is no page: no text, one message that names the site and
+// the status, the abort flag raised, the status in the download.
+void TestPageFetcher::errorAnswerIsAFailedDownload() {
+    QFETCH(int, entry);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    FixtureRoute route = FixtureRoute::exact(Page, body);
+    route.status = status;
     server_.addRoute(route);
 
-    QCOMPARE(fetcher_->FetchPage(Page), QStringLiteral("<html>gone</html>"));
-    QCOMPARE(server_.requests().size(), 1);
-    QCOMPARE(server_.requests().at(0).header("User-Agent"), FetchAgentName.toLatin1());
+    Download download;
+    const QString text = Entry(entry) == Entry::Fetch ? fetcher_->FetchPage(Page, &download)
+                                                      : fetcher_->HttpGetPage(Page, &download);
+    QCOMPARE(text, QString());
+    QCOMPARE(download.outcome, SearchOutcome::HttpError);
+    QCOMPARE(download.status, status);
+    QCOMPARE(download.failureText, message);
+    QCOMPARE(dialogs_.texts(), QStringList{message});
+    QCOMPARE(abortFlag_.value(), 1);
+    // The browser-like client falls back to FetchPage first, as for any failure.
+    QCOMPARE(server_.requests().size(), Entry(entry) == Entry::Fetch ? 1 : 2);
 
-    server_.clearRequests();
-    QCOMPARE(fetcher_->HttpGetPage(Page), QStringLiteral("<html>gone</html>"));
-    const QList<FixtureRequest> requests = server_.requests();
-    QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.at(0).header("User-Agent"), HttpClientUserAgent.toLatin1());
-    QCOMPARE(requests.at(1).header("User-Agent"), FetchAgentName.toLatin1());
-    QCOMPARE(requests.at(0).address, Page);
-    QCOMPARE(requests.at(1).address, Page);
+    // Quiet: the same download, the message left to the caller.
+    dialogs_.messages.clear();
+    abortFlag_.reset();
+    Download quiet;
+    fetcher_->HttpGetPage(Page, &quiet, FetchMessages::Quiet);
+    QCOMPARE(quiet.failureText, message);
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(abortFlag_.value(), 0);
+    QCOMPARE(abortFlag_.value(), 1);
+    // ReadUrlToText reports the answer as it came, with its judgement.
+    abortFlag_.reset();
+    QString raw;
+    Download judged;
+    QVERIFY(fetcher_->ReadUrlToText(Page, raw, &judged));
+    QCOMPARE(raw, QString::fromLatin1(body));
+    QCOMPARE(judged.outcome, SearchOutcome::HttpError);
 }
 
 void TestPageFetcher::stalledBodyMakesHttpGetFallBack() {

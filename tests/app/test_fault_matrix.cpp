@@ -1,0 +1,650 @@
+#include "analysis/hit_counter.h"
+#include "base/abort_flag.h"
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "cli/cli_runner.h"
+#include "search/bot_check.h"
+#include "search/hot_table.h"
+#include "search/search_run.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+#include "support/outcome_printing.h"
+#include "support/recording_sign_in.h"
+#include "support/scripted_dialogs.h"
+#include "support/tool_routes.h"
+#include "tables/grid.h"
+#include "tools/best_sellers.h"
+#include "tools/category_analysis.h"
+#include "tools/popular_searches.h"
+#include "tools/tool_files.h"
+#include "web/page_fetcher.h"
+#include "web/site_pages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// Every workflow that downloads against every fault: the outcome value, the
+// one message, the status text it ends on, and the stored data, which only
+// a complete run may change. Each run uses the real fetcher and the run
+// functions the window's pages and quillory-cli call, against the fixture server.
+namespace {
+enum class Workflow {
+    KeywordSearch,
+    CompletedCategorySearch,
+    HitCount,
+    CategoryAnalysis,
+    PopularSearches,
+    BestSellers,
+    CliCollect,
+};
+enum class Fault {
+    Status404,
+    Status500,
+    Cdn503,
+    Refused,
+    StallThenAbort,
+    AbortMidRun,
+    BotCheck,
+    ChangedPage
+};
+
+const QString Unreadable =
+    "Quillory could not read eBay's page: eBay may have changed it. The page "
+    "is saved as %1 for a fault report.";
+const QByteArray ChangedPage = "<html><body><main class=\"brand-new\"><p>New eBay</p></main>"
+                               "</body></html>";
+const QByteArray AkamaiPage = "<HTML><HEAD><TITLE>Access Denied</TITLE></HEAD><BODY>"
+                              "<H1>Access Denied</H1>Reference&#32;&#35;18&#46;1</BODY></HTML>";
+
+const char *WorkflowName(Workflow workflow) {
+    switch (workflow) {
+    case Workflow::KeywordSearch:
+        return "keyword search";
+    case Workflow::CompletedCategorySearch:
+        return "completed category search";
+    case Workflow::HitCount:
+        return "hit count";
+    case Workflow::CategoryAnalysis:
+        return "category analysis";
+    case Workflow::PopularSearches:
+        return "popular searches";
+    case Workflow::BestSellers:
+        return "best sellers";
+    case Workflow::CliCollect:
+        return "quillory-cli collect searches";
+    }
+    return "";
+}
+
+const char *FaultName(Fault fault) {
+    switch (fault) {
+    case Fault::Status404:
+        return "404";
+    case Fault::Status500:
+        return "500";
+    case Fault::Cdn503:
+        return "503 with a CDN error page";
+    case Fault::Refused:
+        return "connection refused";
+    case Fault::StallThenAbort:
+        return "stall then Abort";
+    case Fault::AbortMidRun:
+        return "Abort mid-run";
+    case Fault::BotCheck:
+        return "bot-check page";
+    case Fault::ChangedPage:
+        return "changed page";
+    }
+    return "";
+}
+
+// The host whose pages the workflow reads first, and the prefix of those pages.
+QString FirstHost(Workflow workflow) {
+    switch (workflow) {
+    case Workflow::HitCount:
+        return "cgi.ebay.com";
+    case Workflow::PopularSearches:
+    case Workflow::CliCollect:
+        return "hub.shop.ebay.com";
+    default:
+        return "www.ebay.com";
+    }
+}
+
+QString FaultPrefix(Workflow workflow) {
+    switch (workflow) {
+    case Workflow::BestSellers:
+        return "http://www.ebay.com/ctg";
+    case Workflow::HitCount:
+        return "http://cgi.ebay.com/ws/";
+    case Workflow::PopularSearches:
+    case Workflow::CliCollect:
+        return "http://hub.shop.ebay.com/";
+    default:
+        return "http://www.ebay.com/sch/";
+    }
+}
+
+bool IsSearch(Workflow workflow) {
+    return workflow == Workflow::KeywordSearch || workflow == Workflow::CompletedCategorySearch;
+}
+
+bool IsTool(Workflow workflow) {
+    return workflow == Workflow::CategoryAnalysis || workflow == Workflow::PopularSearches ||
+           workflow == Workflow::BestSellers;
+}
+
+// What the user reads: the message (%1 stands for the saved page's path) and
+// the status the run ends on.
+QString ExpectedMessage(Workflow workflow, Fault fault) {
+    const QString host = FirstHost(workflow);
+    switch (fault) {
+    case Fault::Status404:
+        return "eBay answered 404 Not Found for " + host + ".";
+    case Fault::Status500:
+        return "eBay answered 500 Internal Server Error for " + host + ".";
+    case Fault::Cdn503:
+        return "The network in front of eBay answered 503 Service Unavailable with an error page "
+               "for " +
+               host + " instead of eBay's page. Please try again later.";
+    case Fault::Refused:
+        return ConnectionErrorText;
+    case Fault::StallThenAbort:
+    case Fault::AbortMidRun:
+        return QString();
+    case Fault::BotCheck:
+        return IsSearch(workflow) ? BrowserCheckText : Unreadable;
+    case Fault::ChangedPage:
+        return Unreadable;
+    }
+    return QString();
+}
+
+// The outcome as its enumerator's name (quillory-cli: its exit code).
+QString ExpectedOutcome(Workflow workflow, Fault fault) {
+    const bool stopped = fault == Fault::StallThenAbort || fault == Fault::AbortMidRun;
+    const bool answered =
+        fault == Fault::Status404 || fault == Fault::Status500 || fault == Fault::Cdn503;
+    if (workflow == Workflow::CliCollect)
+        return "exit 1";
+    if (IsSearch(workflow)) {
+        if (stopped)
+            return "Aborted";
+        if (answered)
+            return "HttpError";
+        if (fault == Fault::Refused)
+            return "ConnectionFailed";
+        return fault == Fault::BotCheck ? "BotCheck" : "PageUnreadable";
+    }
+    if (workflow == Workflow::HitCount)
+        return stopped ? "Aborted" : "ConnectionFailed";
+    return stopped ? "Aborted" : "Failed";
+}
+
+QString ExpectedStatus(Workflow workflow, Fault fault) {
+    QString end;
+    switch (fault) {
+    case Fault::Status404:
+    case Fault::Status500:
+    case Fault::Cdn503:
+        end = "Failed: error from eBay";
+        break;
+    case Fault::Refused:
+        end = "Failed: no connection";
+        break;
+    case Fault::StallThenAbort:
+        end = "Stopped";
+        break;
+    case Fault::AbortMidRun:
+        end = "Stopped";
+        break;
+    case Fault::BotCheck:
+        end = IsSearch(workflow) ? "Stopped: eBay's browser check" : "Failed: page not readable";
+        break;
+    case Fault::ChangedPage:
+        end = "Failed: page not readable";
+        break;
+    }
+    if (workflow == Workflow::CategoryAnalysis) {
+        if (fault == Fault::StallThenAbort)
+            end = "Stopped: 0 of 4 categories read";
+        if (fault == Fault::AbortMidRun)
+            end = "Stopped: 2 of 4 categories read";
+    }
+    if (IsTool(workflow) || workflow == Workflow::CliCollect)
+        end += "; stored data unchanged";
+    return end;
+}
+
+QString OutcomeName(HitCountOutcome outcome) {
+    switch (outcome) {
+    case HitCountOutcome::Done:
+        return "Done";
+    case HitCountOutcome::Declined:
+        return "Declined";
+    case HitCountOutcome::NoItems:
+        return "NoItems";
+    case HitCountOutcome::Aborted:
+        return "Aborted";
+    case HitCountOutcome::ConnectionFailed:
+        return "ConnectionFailed";
+    }
+    return "?";
+}
+
+QString OutcomeName(CollectionOutcome outcome) {
+    switch (outcome) {
+    case CollectionOutcome::Done:
+        return "Done";
+    case CollectionOutcome::Aborted:
+        return "Aborted";
+    case CollectionOutcome::Failed:
+        return "Failed";
+    case CollectionOutcome::NoListFile:
+        return "NoListFile";
+    case CollectionOutcome::FileError:
+        return "FileError";
+    }
+    return "?";
+}
+
+// Every file under a folder with its bytes; unreadable pages saved for a
+// fault report are new files, listed apart.
+QMap<QString, QByteArray> StoredFiles(const QString &folder, QStringList *savedPages = nullptr) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).fileName().startsWith("unreadable-page-")) {
+            if (savedPages)
+                savedPages->append(QDir::toNativeSeparators(path));
+            continue;
+        }
+        QFile file(path);
+        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+    }
+    return files;
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+quint16 ClosedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+FixtureRoute SearchFixture(const QString &address, const QString &fixture) {
+    FixtureRoute route = FixtureRoute::exact(address);
+    route.filePath = FixturePath("search/" + fixture);
+    return route;
+}
+
+KeywordSearchInput LampSearch() {
+    KeywordSearchInput input;
+    input.site = SiteUS;
+    input.keyword = "lamp";
+    input.category = "-1";
+    input.minimumBids = "0";
+    input.pages = "All";
+    return input;
+}
+
+CategorySearchInput CompletedCategory() {
+    CategorySearchInput input;
+    input.site = SiteUS;
+    input.categoryNumber = "20081";
+    input.minimumBids = "0";
+    input.pages = "All";
+    input.completed = true;
+    return input;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Workflow)
+Q_DECLARE_METATYPE(Fault)
+
+class TestFaultMatrix : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void faultLeavesStoredDataAndSaysWhat_data();
+    void faultLeavesStoredDataAndSaysWhat();
+
+private:
+    struct Result {
+        QString outcome;
+        QString status;
+    };
+
+    void seedStoredData(const QString &dataDir);
+    void addGoodRoutes(Workflow workflow);
+    void addFaultRoutes(Workflow workflow, Fault fault);
+    void abortOn(const QString &address, int delayMs);
+    QString abortAddress(Workflow workflow) const;
+    Result runWindowWorkflow(Workflow workflow);
+    Result runCli();
+
+    QTemporaryDir dir_;
+    FixtureServer server_;
+    AbortFlag abort_;
+    ScriptedDialogs dialogs_;
+    RecordingSignIn signIn_;
+    std::unique_ptr<PageFetcher> fetcher_;
+    QString cliDir_;
+    QString listFile_;
+};
+
+void TestFaultMatrix::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(server_.start());
+    cliDir_ = dir_.filePath("cli");
+    QVERIFY(QDir().mkpath(cliDir_));
+    QVERIFY(QFile::copy(BuiltCliPath(), cliDir_ + "/quillory-cli"));
+    QVERIFY(WriteAll(cliDir_ + "/quillory.ini", "[SETTINGS]\r\nToolDownloads=1\r\n"));
+    listFile_ = dir_.filePath("catanalysisdata.txt");
+    QVERIFY(WriteAll(listFile_, ("ebay.com|Art|550{One|1|" + SubAddress(1) + "^Two|2|" +
+                                 SubAddress(2) + "^}\r\nebay.com|Books|267{Three|3|" +
+                                 SubAddress(3) + "^Four|4|" + SubAddress(4) + "^}\r\n")
+                                    .toUtf8()));
+}
+
+void TestFaultMatrix::init() {
+    server_.useAsProxy();
+    server_.clearRoutes();
+    server_.clearRequests();
+    abort_.reset();
+    dialogs_.messages.clear();
+    signIn_.addresses.clear();
+    fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, QString(), ProxyPolicy::System);
+    QDir(dir_.filePath("data")).removeRecursively();
+    QDir(cliDir_ + "/qdata").removeRecursively();
+    QVERIFY(QDir().mkpath(dir_.filePath("data")));
+    QVERIFY(QDir().mkpath(cliDir_ + "/qdata"));
+    seedStoredData(dir_.filePath("data/"));
+    seedStoredData(cliDir_ + "/qdata/");
+}
+
+void TestFaultMatrix::cleanup() {
+    disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
+    fetcher_.reset();
+}
+
+// The data of an earlier, complete collection of every tool.
+void TestFaultMatrix::seedStoredData(const QString &dataDir) {
+    QVERIFY(SaveTreeFile(SiteFileName(SiteUS, dataDir + CatsFileName),
+                         {{0, CatRootText(1044)},
+                          {1, CatTopText(1, "Art", "550", "1044")},
+                          {2, CatSubText(1, "One", "1", "1044")}})
+                .isEmpty());
+    QVERIFY(WriteListToolFiles(SiteFileName(SiteUS, dataDir + PopSearchesCatsFileName),
+                               SiteFileName(SiteUS, dataDir + PopSearchesDataFileName),
+                               PopSearchesHeaders, {"old^http://www.ebay.com/sch/1^term^x^"})
+                .isEmpty());
+    QVERIFY(WriteListToolFiles(SiteFileName(SiteUS, dataDir + BestsellersCatsFileName),
+                               SiteFileName(SiteUS, dataDir + BestsellersDataFileName),
+                               BestsellersHeaders, {"old^http://www.ebay.com/ctg/1^-^-^-^-^p^T^"})
+                .isEmpty());
+}
+
+void TestFaultMatrix::addGoodRoutes(Workflow workflow) {
+    switch (workflow) {
+    case Workflow::KeywordSearch: {
+        const QString address = PlanKeywordSearch(LampSearch()).address;
+        server_.addRoute(SearchFixture(address, "multipage_450_page1.html"));
+        server_.addRoute(SearchFixture(address + "&_pgn=2", "multipage_450_page2.html"));
+        server_.addRoute(SearchFixture(address + "&_pgn=3", "multipage_450_page3.html"));
+        break;
+    }
+    case Workflow::CompletedCategorySearch: {
+        const QString address = PlanCategorySearch(CompletedCategory()).address;
+        server_.addRoute(SearchFixture(address, "scard_completed.html"));
+        server_.addRoute(SearchFixture(address + "&_pgn=2", "scard_completed.html"));
+        break;
+    }
+    case Workflow::HitCount:
+        for (int item = 1001; item <= 1003; ++item)
+            server_.addRoute(FixtureRoute::exact(CounterAddress(SiteUS, QString::number(item)),
+                                                 "{\"vicount\":\"" + QByteArray::number(item) +
+                                                     "\",\"views\":1}"));
+        break;
+    case Workflow::CategoryAnalysis:
+        for (int i = 1; i <= 4; ++i)
+            server_.addRoute(FixtureRoute::exact(SubAddress(i), CountPage(i * 10)));
+        break;
+    case Workflow::PopularSearches:
+    case Workflow::CliCollect:
+        server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
+        server_.addRoute(FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html",
+                                   "ps_category_keywords.html"));
+        server_.addRoute(FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html",
+                                   "ps_category_related.html"));
+        server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
+                                             "<html><div>no terms</div></html>"));
+        break;
+    case Workflow::BestSellers:
+        AddBestsellersRoutes(server_);
+        break;
+    }
+}
+
+// The page whose request a mid-run Abort answers: the second one the run reads.
+QString TestFaultMatrix::abortAddress(Workflow workflow) const {
+    switch (workflow) {
+    case Workflow::KeywordSearch:
+        return PlanKeywordSearch(LampSearch()).address + "&_pgn=2";
+    case Workflow::CompletedCategorySearch:
+        return PlanCategorySearch(CompletedCategory()).address + "&_pgn=2";
+    case Workflow::HitCount:
+        return CounterAddress(SiteUS, "1002");
+    case Workflow::CategoryAnalysis:
+        return SubAddress(3);
+    case Workflow::PopularSearches:
+    case Workflow::CliCollect:
+        return "http://www.ebay.com/sch/home-garden-/11700/i.html";
+    case Workflow::BestSellers:
+        return "http://www.ebay.com/ctg/lenses";
+    }
+    return QString();
+}
+
+// Abort, as its button does, once the address is asked for (and `delayMs` later).
+void TestFaultMatrix::abortOn(const QString &address, int delayMs) {
+    connect(&server_, &FixtureServer::requestReceived, this,
+            [this, address, delayMs](const FixtureRequest &request) {
+                if (request.address != FixtureServer::normalizedAddress(address) &&
+                    !(address.endsWith('/') && request.address.startsWith(address)))
+                    return;
+                QTimer::singleShot(delayMs, this, [this] { abort_.requestStop(); });
+            });
+}
+
+void TestFaultMatrix::addFaultRoutes(Workflow workflow, Fault fault) {
+    FixtureRoute route = FixtureRoute::prefix(FaultPrefix(workflow));
+    switch (fault) {
+    case Fault::Status404:
+        route.status = 404;
+        route.body = "<html><body>Not here</body></html>";
+        break;
+    case Fault::Status500:
+        route.status = 500;
+        route.body = "<html><body>Oops</body></html>";
+        break;
+    case Fault::Cdn503:
+        route.status = 503;
+        route.body = AkamaiPage;
+        break;
+    case Fault::Refused:
+        // Every connection is refused: the proxy the environment names is gone.
+        for (const char *name : {"http_proxy", "HTTP_PROXY"})
+            qputenv(name, "http://127.0.0.1:" + QByteArray::number(ClosedPort()));
+        return;
+    case Fault::StallThenAbort:
+        route.body = QByteArray(20000, 'x');
+        route.stallAfterBytes = 5;
+        abortOn(FaultPrefix(workflow), 300);
+        break;
+    case Fault::AbortMidRun:
+        addGoodRoutes(workflow);
+        abortOn(abortAddress(workflow), 0);
+        return;
+    case Fault::BotCheck: {
+        QFile file(FixturePath("search/bot_check_page.html"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        route.body = file.readAll();
+        break;
+    }
+    case Fault::ChangedPage:
+        route.body = ChangedPage;
+        break;
+    }
+    server_.addRoute(route);
+}
+
+TestFaultMatrix::Result TestFaultMatrix::runWindowWorkflow(Workflow workflow) {
+    const QString dataDir = dir_.filePath("data/");
+    switch (workflow) {
+    case Workflow::KeywordSearch:
+    case Workflow::CompletedCategorySearch: {
+        StatusPanels status(HotPanelCount);
+        SearchContext ctx{*fetcher_, dialogs_, abort_, status, QString(), signIn_, dataDir};
+        Grid table;
+        const SearchPlan plan = workflow == Workflow::KeywordSearch
+                                    ? PlanKeywordSearch(LampSearch())
+                                    : PlanCategorySearch(CompletedCategory());
+        BeginSearch(ctx);
+        SearchOutcome outcome = CheckCategorySearchStart(plan, ctx);
+        if (outcome == SearchOutcome::Done)
+            outcome = RunSearch(table, plan, ctx);
+        return {SearchOutcomeName(outcome), status.text(HotPanelPage)};
+    }
+    case Workflow::HitCount: {
+        Grid hot;
+        hot.resetToEmpty(HotColumnCount);
+        for (int item = 1001; item <= 1003; ++item)
+            hot.appendDataRow(
+                {"1", QString::number(item), "$1", "-", "-", "-",
+                 "<a href=\"http://www.ebay.com/itm/" + QString::number(item) + "\">Lamp</a>"});
+        Grid hits;
+        StatusPanels status(HitPanelCount);
+        HitCountContext ctx{*fetcher_, dialogs_, abort_, status, {}};
+        const HitCountOutcome outcome = RunHitCount(hot, hits, ctx);
+        return {OutcomeName(outcome), status.text(HitPanelProgress)};
+    }
+    case Workflow::CategoryAnalysis: {
+        StatusPanels status(CatAnPanelCount);
+        ToolRunContext ctx{*fetcher_, dialogs_, abort_, status, 1};
+        const CollectionOutcome outcome = RunCategoryAnalysis(
+            ctx, SiteUS, listFile_, SiteFileName(SiteUS, dataDir + CatsFileName));
+        return {OutcomeName(outcome), status.text(CatAnPanelPhase)};
+    }
+    case Workflow::PopularSearches: {
+        StatusPanels status(PopSearchesPanelTotal);
+        ToolRunContext ctx{*fetcher_, dialogs_, abort_, status, 1};
+        QStringList records;
+        const CollectionOutcome outcome = RunPopularSearches(ctx, SiteUS, dataDir, records);
+        return {OutcomeName(outcome), status.text(PopSearchesPanelPhase)};
+    }
+    case Workflow::BestSellers: {
+        StatusPanels status(BestsellersPanelTotal);
+        ToolRunContext ctx{*fetcher_, dialogs_, abort_, status, 1};
+        QStringList records;
+        const CollectionOutcome outcome = RunBestsellers(ctx, SiteUS, dataDir, records);
+        return {OutcomeName(outcome), status.text(BestsellersPanelPhase)};
+    }
+    case Workflow::CliCollect:
+        break;
+    }
+    return {};
+}
+
+// quillory-cli collect searches: its messages and final status line on
+// standard error, one per line, recorded as the window's messages are.
+TestFaultMatrix::Result TestFaultMatrix::runCli() {
+    CliRunner cli;
+    cli.program = cliDir_ + "/quillory-cli";
+    cli.proxy = qEnvironmentVariable("http_proxy");
+    cli.dataHome = dir_.filePath("xdg");
+    const CliResult result = cli.run({"collect", "searches", "--site", SiteUS});
+    QStringList lines = result.err.split('\n', Qt::SkipEmptyParts);
+    const QString status = lines.isEmpty() ? QString() : lines.takeLast();
+    for (const QString &line : lines)
+        dialogs_.messages.append({ScriptedDialogs::Icon::Warning, line.trimmed()});
+    // The status line names all three panels; the phase is the one that says how it ended.
+    const QStringList panels = status.split("   ");
+    return {"exit " + QString::number(result.exitCode), panels.value(panels.size() > 1 ? 1 : 0)};
+}
+
+void TestFaultMatrix::faultLeavesStoredDataAndSaysWhat_data() {
+    QTest::addColumn<Workflow>("workflow");
+    QTest::addColumn<Fault>("fault");
+    const QList<Workflow> workflows = {Workflow::KeywordSearch,   Workflow::CompletedCategorySearch,
+                                       Workflow::HitCount,        Workflow::CategoryAnalysis,
+                                       Workflow::PopularSearches, Workflow::BestSellers,
+                                       Workflow::CliCollect};
+    const QList<Fault> faults = {Fault::Status404, Fault::Status500,      Fault::Cdn503,
+                                 Fault::Refused,   Fault::StallThenAbort, Fault::AbortMidRun,
+                                 Fault::BotCheck,  Fault::ChangedPage};
+    for (Workflow workflow : workflows) {
+        for (Fault fault : faults) {
+            // quillory-cli has no Abort; a counter page without a counter is
+            // the "-" of a listing without one, and eBay's page for a
+            // category it does not know cannot be told from a changed page.
+            const bool abort = fault == Fault::StallThenAbort || fault == Fault::AbortMidRun;
+            if ((workflow == Workflow::CliCollect && abort) ||
+                (workflow == Workflow::HitCount &&
+                 (fault == Fault::BotCheck || fault == Fault::ChangedPage)) ||
+                (workflow == Workflow::CompletedCategorySearch && fault == Fault::ChangedPage))
+                continue;
+            QTest::addRow("%s / %s", WorkflowName(workflow), FaultName(fault)) << workflow << fault;
+        }
+    }
+}
+
+void TestFaultMatrix::faultLeavesStoredDataAndSaysWhat() {
+    QFETCH(Workflow, workflow);
+    QFETCH(Fault, fault);
+    const QString dataDir =
+        workflow == Workflow::CliCollect ? cliDir_ + "/qdata" : dir_.filePath("data");
+    const QMap<QString, QByteArray> before = StoredFiles(dataDir);
+    addFaultRoutes(workflow, fault);
+    const Result result = workflow == Workflow::CliCollect ? runCli() : runWindowWorkflow(workflow);
+    server_.useAsProxy();
+
+    QCOMPARE(result.outcome, ExpectedOutcome(workflow, fault));
+    QCOMPARE(result.status, ExpectedStatus(workflow, fault));
+    QStringList savedPages;
+    QCOMPARE(StoredFiles(dataDir, &savedPages), before);
+    QString message = ExpectedMessage(workflow, fault);
+    if (message == Unreadable) {
+        QCOMPARE(savedPages.size(), 1);
+        message = message.arg(savedPages.first());
+    } else {
+        QVERIFY(savedPages.isEmpty());
+    }
+    QCOMPARE(dialogs_.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    for (const QString &text : dialogs_.texts()) {
+        QVERIFY(!text.contains("GetNumItems"));
+        QVERIFY(!text.contains("README"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFaultMatrix)
+#include "test_fault_matrix.moc"
