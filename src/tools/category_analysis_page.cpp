@@ -229,9 +229,8 @@ void CategoryAnalysisPage::CatAnGetBtnClick() {
     ToolRunContext ctx{fetcher_, dialogs_, abortFlag_, *CatAnSB, downloadsInFlight_};
     const QString path = treePath();
     TreeLines collected;
-    const CollectionOutcome outcome =
-        RunCategoryAnalysis(ctx, CatAnEbaySiteCB->currentText(),
-                            values_.categoryListFile(), path, &collected);
+    const CollectionOutcome outcome = RunCategoryAnalysis(
+        ctx, CatAnEbaySiteCB->currentText(), values_.categoryListFile(), path, &collected);
     switch (outcome) {
     case CollectionOutcome::Done:
         if (!loadTree(path))
