@@ -8,14 +8,15 @@
 #include "search/search_address.h"
 #include "tables/grid.h"
 #include "web/number_text.h"
+#include "web/page_decoding.h"
 #include "web/page_fetcher.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 
 namespace {
-// Reads a saved page one byte per character, as the fetcher reads eBay's
-// pages. Gives the error text, empty on success.
+// Reads a saved page as a browser would (web/page_decoding.h). Gives the
+// error text, empty on success.
 QString ReadSavedPage(const QString &path, QString &page) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -30,7 +31,7 @@ QString ReadSavedPage(const QString &path, QString &page) {
         return tooLarge;
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString();
-    page = QString::fromLatin1(bytes);
+    page = DecodePageBytes(bytes);
     return QString();
 }
 

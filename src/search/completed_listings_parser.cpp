@@ -169,17 +169,6 @@ HotListing ReadTableRow(const FoldedText &row, bool firstPageMentionsSold) {
 }
 } // namespace
 
-QString BuyItNowMark() {
-    return QStringLiteral("<i><b><font color=\"#000000\">Buy It</font> "
-                          "<font color=\"#FF0000\">Now</font></b></i>");
-}
-
-QString ColouredPrice(const QString &price, bool sold) {
-    return QStringLiteral("<font color=\"") +
-           (sold ? QStringLiteral("#006600") : QStringLiteral("#FF0000")) + QStringLiteral("\">") +
-           price + QStringLiteral("</font>");
-}
-
 bool IsCompletedListingsPage(const FoldedText &page) {
     if (const LayoutMarkers *layout = DetectListingLayout(page))
         return LayoutPageShowsEndedListings(page, *layout);
@@ -207,8 +196,8 @@ void ForEachListingIn(const FoldedText &page, bool firstPageMentionsSold,
                              [&](const HotListing &listing) { visit(&listing); });
         return;
     }
-    const ResultRegion region(page, CutCompletedRegion(page));
-    ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
+    const FoldedText region = ResultRegion(page, CutCompletedRegion(page));
+    ForEachItemBlock(region, [&](const FoldedText &block, bool listItem) {
         if (listItem) {
             const HotListing listing = ReadListBlock(block, firstPageMentionsSold);
             visit(&listing);

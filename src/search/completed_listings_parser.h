@@ -10,11 +10,6 @@
 // Reading result pages of completed (ended) listings. Pages come folded
 // (web/markup_scanner.h): a page is folded once per download.
 
-// The Buy It Now column's mark: "Buy It" in black and "Now" in red, bold italics.
-QString BuyItNowMark();
-// A price in green when the listing sold, in red when it did not.
-QString ColouredPrice(const QString &price, bool sold);
-
 // Whether the first page of a run mentions "sold" anywhere: listings without
 // an "item-status" of their own then count as sold.
 bool FirstPageMentionsSold(const FoldedText &firstPage);

@@ -107,6 +107,7 @@ void HotItemsPage::prepareSearch() {
 }
 
 void HotItemsPage::runSearch(const SearchPlan &plan) {
+    lastPlan_ = std::make_unique<SearchPlan>(plan);
     setBusy(true);
     PumpEvents();
     try {
@@ -119,6 +120,16 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
     setBusy(false);
     // The columns fit what the search found.
     applyColumnWidths();
+}
+
+void HotItemsPage::repeatLastSearch() {
+    if (!lastPlan_ || HotAbortBtn->isEnabled())
+        return;
+    if (HotGrid->hasData() && !search_->dialogs.AskYesNo(DiscardDataQuestion()))
+        return;
+    const SearchPlan plan = *lastPlan_;
+    prepareSearch();
+    runSearch(plan);
 }
 
 void HotItemsPage::setBusy(bool busy) {

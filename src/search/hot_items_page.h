@@ -36,6 +36,9 @@ public:
     void prepareSearch();
     // Runs the planned search in the busy state, then shows "Done" and the time taken.
     void runSearch(const SearchPlan &plan);
+    // The last search again (Continue in the browser window after a check);
+    // nothing while a search runs or before the first one.
+    void repeatLastSearch();
     Dialogs &dialogs() { return search_->dialogs; }
     SearchContext &searchContext() { return *search_; }
 
@@ -64,6 +67,7 @@ private:
     void setBusy(bool busy);
 
     std::unique_ptr<SearchContext> search_;
+    std::unique_ptr<SearchPlan> lastPlan_;
     QList<QPushButton *> searchButtons_;
     QWidget *filterPanel_ = nullptr;
 };

@@ -112,6 +112,7 @@ private:
     std::unique_ptr<StatusPanels> status_;
     Grid table_;
     QStringList opened_;
+    QList<BrowserWindowPurpose> purposes_;
     CountingSignIn oldSignIn_;
 };
 
@@ -127,11 +128,15 @@ void TestBrowserCheck::init() {
     abort_.reset();
     dialogs_.messages.clear();
     opened_.clear();
+    purposes_.clear();
     QFile::remove(dataDir_.filePath("cookies.txt"));
     oldSignIn_.calls = 0;
     fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dataDir_.filePath("cookies.txt"),
                                              ProxyPolicy::System);
-    fetcher_->setBrowserWindowOpener([this](const QString &address) { opened_.append(address); });
+    fetcher_->setBrowserWindowOpener([this](const QString &address, BrowserWindowPurpose purpose) {
+        opened_.append(address);
+        purposes_.append(purpose);
+    });
     status_ = std::make_unique<StatusPanels>(HotPanelCount);
 }
 

@@ -5,6 +5,7 @@
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
+#include "search/listing_blocks.h"
 #include "search/listing_layout.h"
 #include "search/result_totals.h"
 #include "tables/grid.h"
@@ -136,7 +137,7 @@ void TestListingLayouts::fields_data() {
                        "Buy It Now",
                        "-",
                        "-",
-                       Link("https://www.ebay.com/itm/227439674932", "Lamp shades <set> of 3")}
+                       Link("https://www.ebay.com/itm/227439674932", "Lamp shades &lt;set&gt; of 3")}
         << true;
     QTest::newRow("s-card: unquoted attributes")
         << card << false << 3
