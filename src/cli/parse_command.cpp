@@ -84,8 +84,10 @@ int RunParseCommand(const QStringList &arguments) {
     // A page eBay sent instead of results.
     if (IsBotCheckPage(page) || IsSignInWallPage(page))
         return ReportFailure(BrowserCheckText);
+    // Folded once, for the test of its kind and for the reading.
+    const FoldedPage folded(page);
     // Without an option the page tells which rules read it.
-    const bool completed = forcedCompleted || (!forcedCurrent && IsCompletedListingsPage(page));
+    const bool completed = forcedCompleted || (!forcedCurrent && IsCompletedListingsPage(folded));
     if (soldOnly && !completed)
         return RefuseInput(QStringLiteral("--sold-only applies to completed listings, and the "
                                           "page lists current ones (--completed reads it as "
@@ -96,10 +98,10 @@ int RunParseCommand(const QStringList &arguments) {
     StatusPanels status(HotPanelCount);
     if (completed) {
         SetHotGrid(table, status, ListingKind::Completed);
-        ParseCompletedListingsPage(FoldedPage(page), table, minimum, soldOnly);
+        ParseCompletedListingsPage(folded, table, minimum, soldOnly);
     } else {
         SetHotGrid(table, status, ListingKind::Current);
-        ParseCurrentListingsPage(FoldedPage(page), table, minimum);
+        ParseCurrentListingsPage(folded, table, minimum);
     }
     return FinishWithTable(table, false);
 }

@@ -609,13 +609,24 @@ private:
     char nameAt(qsizetype at) const {
         if (at + 2 >= lower_.size())
             return 0;
-        const QStringView name = lower_.sliced(at, 2);
+        const char16_t a = lower_[at].unicode();
+        const char16_t b = lower_[at + 1].unicode();
         const QChar after = lower_[at + 2];
         if (!IsBlank(after) && after != u'>' && after != u'/')
             return 0;
-        if (name == u"ul" || name == u"ol")
+        if ((a == u'u' || a == u'o') && b == u'l')
             return 'l';
-        return name == u"li" ? 'i' : 0;
+        return a == u'l' && b == u'i' ? 'i' : 0;
+    }
+
+    bool startsAt(qsizetype at, QStringView marker) const {
+        if (at + marker.size() > lower_.size())
+            return false;
+        for (qsizetype i = 0; i < marker.size(); ++i) {
+            if (lower_[at + i] != marker[i])
+                return false;
+        }
+        return true;
     }
 
     void pop(qsizetype at) {
@@ -626,14 +637,18 @@ private:
 
     // Reads the tag at `lt`; gives where reading goes on.
     qsizetype step(qsizetype lt) {
-        const QStringView rest = lower_.sliced(lt);
-        if (rest.startsWith(u"<!--"))
+        // Most tags are none of these: told by the character after the "<".
+        const QChar first = lt + 1 < lower_.size() ? lower_[lt + 1] : QChar();
+        if (first != u'u' && first != u'o' && first != u'l' && first != u'/' && first != u'!' &&
+            first != u's')
+            return lt + 1;
+        if (first == u'!' && startsAt(lt, u"<!--"))
             return skipTo(lt, u"-->");
-        if (rest.startsWith(u"<script"))
+        if (first == u's' && startsAt(lt, u"<script"))
             return skipTo(lt, u"</script");
-        if (rest.startsWith(u"<style"))
+        if (first == u's' && startsAt(lt, u"<style"))
             return skipTo(lt, u"</style");
-        if (rest.startsWith(u"</")) {
+        if (first == u'/') {
             const char name = nameAt(lt + 2);
             if (name == 'i' && !open_.isEmpty() && open_.back() == 'i') {
                 pop(lt);

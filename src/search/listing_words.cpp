@@ -59,22 +59,22 @@ const TimeUnit TimeUnits[] = {
 const Word ShippingWords[] = {
     {u"delivery", u"scard_current.html"},   {u"postage", u"sitem_current.html"},
     {u"shipping", u"scard_current.html"},   {u"envío", u"scard_lang_es.html"},
-    {u"livraison", u"scard_lang_fr.html"},  {u"Versand", u"scard_lang_de.html"},
+    {u"livraison", u"scard_lang_fr.html"},  {u"versand", u"scard_lang_de.html"},
     {u"spedizione", u"scard_lang_it.html"}, {u"送料", u"scard_lang_ja.html"},
     {u"배송", u"scard_lang_ko.html"},
 };
 
 const Word BuyItNowWords[] = {
-    {u"Buy It Now", u"scard_current.html"},      {u"Cómpralo ya", u"scard_lang_es.html"},
-    {u"Achat immédiat", u"scard_lang_fr.html"},  {u"Sofort-Kaufen", u"scard_lang_de.html"},
-    {u"Compralo Subito", u"scard_lang_it.html"}, {u"即決価格", u"scard_lang_ja.html"},
+    {u"buy it now", u"scard_current.html"},      {u"cómpralo ya", u"scard_lang_es.html"},
+    {u"achat immédiat", u"scard_lang_fr.html"},  {u"sofort-kaufen", u"scard_lang_de.html"},
+    {u"compralo subito", u"scard_lang_it.html"}, {u"即決価格", u"scard_lang_ja.html"},
     {u"즉시 구매", u"scard_lang_ko.html"},
 };
 
 const Word BestOfferWords[] = {
-    {u"Best Offer", u"scard_current.html"},     {u"Best offer", u"scard_completed.html"},
-    {u"Mejor oferta", u"scard_lang_es.html"},   {u"Offre directe", u"scard_lang_fr.html"},
-    {u"Preisvorschlag", u"scard_lang_de.html"}, {u"Proposta d'acquisto", u"scard_lang_it.html"},
+    {u"best offer", u"scard_current.html"},
+    {u"mejor oferta", u"scard_lang_es.html"},   {u"offre directe", u"scard_lang_fr.html"},
+    {u"preisvorschlag", u"scard_lang_de.html"}, {u"proposta d'acquisto", u"scard_lang_it.html"},
     {u"ベストオファー", u"scard_lang_ja.html"}, {u"가격 제안", u"scard_lang_ko.html"},
 };
 
@@ -137,9 +137,12 @@ QString LeadingCount(QStringView &text) {
     return digits;
 }
 
+// The words of these tables are written in lower case: the row is lowered
+// once, not compared without case word by word.
 bool ContainsAny(QStringView text, const Word *words, qsizetype count) {
+    const QString lower = text.toString().toLower();
     for (qsizetype i = 0; i < count; ++i) {
-        if (text.contains(words[i].text, Qt::CaseInsensitive))
+        if (lower.contains(words[i].text))
             return true;
     }
     return false;
