@@ -741,6 +741,34 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     finish(stop);
 }
 
+bool HasLayoutListings(const FoldedText &page) {
+    const LayoutMarkers *layout = DetectListingLayout(page);
+    bool found = false;
+    if (layout != nullptr)
+        ForEachLayoutListing(page, *layout, ListingKind::Current,
+                             [&found](const HotListing &) { found = true; });
+    return found;
+}
+
+QString NextPageLink(const FoldedText &page) {
+    const qsizetype next = FindElementWithClass(page, u"pagination__next");
+    if (next < 0)
+        return QString();
+    const QString address =
+        DecodeCharacterReferences(Trimmed(AttributeValue(page, next, u"href")));
+    qsizetype hostStart = address.startsWith(u"https://") ? 8 : 0;
+    if (hostStart == 0 && address.startsWith(u"http://"))
+        hostStart = 7;
+    if (hostStart == 0)
+        return QString();
+    qsizetype hostEnd = hostStart;
+    while (hostEnd < address.size() && address[hostEnd] != u'/' && address[hostEnd] != u'?' &&
+           address[hostEnd] != u'#')
+        ++hostEnd;
+    const QString host = AsciiLower(QStringView(address).sliced(hostStart, hostEnd - hostStart));
+    return IsEbayHost(host) ? address : QString();
+}
+
 namespace {
 // A bold part of the count heading as a number: "1,800", "64.000", "5 000",
 // "140,000+"; -1 when it is not one, -2 when it does not fit 32 bits.

@@ -8,6 +8,7 @@
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
+#include "search/listing_layout.h"
 #include "search/result_totals.h"
 #include "search/search_address.h"
 #include "search/sign_in_prompt.h"
@@ -79,6 +80,34 @@ SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &addre
     return ctx.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
 }
 
+// Pages whose count heading cannot be read but that list results: each page
+// is read and its next-page link followed, up to the page limit ("all": up
+// to MaxLinkedPages).
+constexpr int MaxLinkedPages = 500;
+
+SearchOutcome ReadLinkedPages(HotRowAdder &rows, FoldedPage page, const QString &pageLimit,
+                              SearchContext &ctx, const PageParser &parse) {
+    int limit = MaxLinkedPages;
+    if (!ApplyPageLimit(pageLimit, limit, ctx.dialogs))
+        return SearchOutcome::BadInput;
+    SearchOutcome fetched = SearchOutcome::Done;
+    for (int i = 1; !ctx.abortFlag.isStopRequested(); ++i) {
+        ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i));
+        parse(page, rows);
+        rows.flush();
+        PumpEvents();
+        const QString next = NextPageLink(page);
+        if (i >= limit || next.isEmpty())
+            break;
+        page = FoldedPage(ctx.fetcher.HttpGetPage(next, &fetched));
+        if (fetched != SearchOutcome::Done)
+            return fetched;
+        if (const auto check = RunBrowserCheckStep(page.text(), next, ctx))
+            return *check;
+    }
+    return ctx.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
+}
+
 // Everything after the first page was fetched: category check, totals, page
 // count and limit, progress, and the loop over the pages.
 SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QString &address,
@@ -89,6 +118,8 @@ SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QSt
         return *check;
     if (kind == SearchKind::Category && !CheckCategoryFound(firstPage, ctx.dialogs))
         return SearchOutcome::CategoryNotFound;
+    if (ReadItemTotal(firstPage) == -1 && HasLayoutListings(firstPage))
+        return ReadLinkedPages(rows, firstPage, pageLimit, ctx, parse);
     const ItemTotals totals =
         GetNumItems(firstPage, ctx.dialogs, ctx.abortFlag, ctx.supportAddress);
     if (totals.outcome == SearchOutcome::NoItems)
