@@ -72,9 +72,9 @@ char32_t ReferencedCharacter(QStringView name) {
     static const struct {
         QStringView name;
         char16_t character;
-    } named[] = {{u"amp", u'&'},     {u"lt", u'<'},      {u"gt", u'>'},      {u"quot", u'"'},
+    } named[] = {{u"amp", u'&'},     {u"lt", u'<'},     {u"gt", u'>'},      {u"quot", u'"'},
                  {u"apos", u'\''},   {u"nbsp", 0x00A0}, {u"euro", 0x20AC},  {u"pound", 0x00A3},
-                 {u"copy", 0x00A9},  {u"reg", 0x00AE},   {u"trade", 0x2122}, {u"hellip", 0x2026},
+                 {u"copy", 0x00A9},  {u"reg", 0x00AE},  {u"trade", 0x2122}, {u"hellip", 0x2026},
                  {u"ndash", 0x2013}, {u"mdash", 0x2014}};
     if (name.startsWith(u'#')) {
         bool ok = false;

@@ -14,18 +14,18 @@
 // Bids, delivery and the purchase options stand in plain attribute rows.
 const LayoutMarkers &SCardLayout() {
     static const LayoutMarkers layout{
-        u"s-card",                // name
-        u"s-card__title",         // title
+        u"s-card",                      // name
+        u"s-card__title",               // title
         u"clipped s-card__new-listing", // titleNoise
-        u"s-card__link",          // link
-        u"s-card__price",         // price
-        u"",                      // bids
-        u"s-card__time-left",     // timeLeft
-        u"",                      // shipping
-        u"s-card__attribute-row", // attributeRow
-        u"s-card__caption",       // caption
-        u"",                      // endedDate
-        u"",                      // purchaseOptions
+        u"s-card__link",                // link
+        u"s-card__price",               // price
+        u"",                            // bids
+        u"s-card__time-left",           // timeLeft
+        u"",                            // shipping
+        u"s-card__attribute-row",       // attributeRow
+        u"s-card__caption",             // caption
+        u"",                            // endedDate
+        u"",                            // purchaseOptions
     };
     return layout;
 }
@@ -754,8 +754,7 @@ QString NextPageLink(const FoldedText &page) {
     const qsizetype next = FindElementWithClass(page, u"pagination__next");
     if (next < 0)
         return QString();
-    const QString address =
-        DecodeCharacterReferences(Trimmed(AttributeValue(page, next, u"href")));
+    const QString address = DecodeCharacterReferences(Trimmed(AttributeValue(page, next, u"href")));
     qsizetype hostStart = address.startsWith(u"https://") ? 8 : 0;
     if (hostStart == 0 && address.startsWith(u"http://"))
         hostStart = 7;

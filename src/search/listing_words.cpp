@@ -33,10 +33,10 @@ const BidsWord BidsWords[] = {
 
 // What stands around the units of a time left: "left", "Il reste"...
 const Word TimeLeftFrames[] = {
-    {u"left", u"scard_current.html"},       {u"Quedan", u"scard_lang_es.html"},
-    {u"Queda", u"scard_lang_es.html"},      {u"Il reste", u"scard_lang_fr.html"},
-    {u"Noch", u"scard_lang_de.html"},       {u"Mancano", u"scard_lang_it.html"},
-    {u"残り", u"scard_lang_ja.html"},       {u"남음", u"scard_lang_ko.html"},
+    {u"left", u"scard_current.html"},  {u"Quedan", u"scard_lang_es.html"},
+    {u"Queda", u"scard_lang_es.html"}, {u"Il reste", u"scard_lang_fr.html"},
+    {u"Noch", u"scard_lang_de.html"},  {u"Mancano", u"scard_lang_it.html"},
+    {u"残り", u"scard_lang_ja.html"},  {u"남음", u"scard_lang_ko.html"},
 };
 
 struct TimeUnit {
@@ -72,17 +72,17 @@ const Word BuyItNowWords[] = {
 };
 
 const Word BestOfferWords[] = {
-    {u"best offer", u"scard_current.html"},
-    {u"mejor oferta", u"scard_lang_es.html"},   {u"offre directe", u"scard_lang_fr.html"},
-    {u"preisvorschlag", u"scard_lang_de.html"}, {u"proposta d'acquisto", u"scard_lang_it.html"},
-    {u"ベストオファー", u"scard_lang_ja.html"}, {u"가격 제안", u"scard_lang_ko.html"},
+    {u"best offer", u"scard_current.html"},          {u"mejor oferta", u"scard_lang_es.html"},
+    {u"offre directe", u"scard_lang_fr.html"},       {u"preisvorschlag", u"scard_lang_de.html"},
+    {u"proposta d'acquisto", u"scard_lang_it.html"}, {u"ベストオファー", u"scard_lang_ja.html"},
+    {u"가격 제안", u"scard_lang_ko.html"},
 };
 
 const Word ResultsWords[] = {
-    {u"results", u"scard_current.html"},   {u"result", u"scard_current.html"},
+    {u"results", u"scard_current.html"},    {u"result", u"scard_current.html"},
     {u"resultados", u"scard_lang_es.html"}, {u"résultats", u"scard_lang_fr.html"},
     {u"Ergebnisse", u"scard_lang_de.html"}, {u"risultati", u"scard_lang_it.html"},
-    {u"件", u"scard_lang_ja.html"},        {u"개", u"scard_lang_ko.html"},
+    {u"件", u"scard_lang_ja.html"},         {u"개", u"scard_lang_ko.html"},
 };
 
 bool IsBlank(QChar ch) {

@@ -98,10 +98,9 @@ MetaAttributes ReadMetaTag(const QByteArray &lower, qsizetype at, qsizetype end)
 
 // Browsers read these labels as Windows-1252.
 QByteArray BrowserLabel(const QByteArray &label) {
-    static const char *const latin[] = {"iso-8859-1", "iso8859-1", "latin1",   "l1",
-                                        "us-ascii",   "ascii",     "cp1252",   "x-cp1252",
-                                        "iso_8859-1", "cp819",     "ibm819",   "iso-ir-100",
-                                        "windows-1252"};
+    static const char *const latin[] = {
+        "iso-8859-1", "iso8859-1",  "latin1", "l1",     "us-ascii",   "ascii",       "cp1252",
+        "x-cp1252",   "iso_8859-1", "cp819",  "ibm819", "iso-ir-100", "windows-1252"};
     for (const char *name : latin) {
         if (label == name)
             return QByteArrayLiteral("windows-1252");
@@ -167,7 +166,7 @@ QString DecodePageBytes(const QByteArray &bytes, const QByteArray &declaredChars
         return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                              : QStringConverter::Utf16BE);
+                                                            : QStringConverter::Utf16BE);
         return decoder.decode(QByteArrayView(bytes).sliced(2));
     }
     QString text;

@@ -72,9 +72,9 @@ private slots:
 
     void savedPagesKeepTheirCharacters_data() {
         QTest::addColumn<QString>("fixture");
-        for (const char *page : {"charset_utf8_meta.html", "charset_utf8_plain.html",
-                                 "charset_utf8_bom.html", "charset_1252_meta.html",
-                                 "charset_1252_plain.html"})
+        for (const char *page :
+             {"charset_utf8_meta.html", "charset_utf8_plain.html", "charset_utf8_bom.html",
+              "charset_1252_meta.html", "charset_1252_plain.html"})
             QTest::newRow(page) << page;
     }
 

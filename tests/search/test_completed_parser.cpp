@@ -182,15 +182,15 @@ void TestCompletedParser::fields_data() {
             const QString price = table ? "$20.00" : "$15.00";
             QTest::addRow("%s marker words: %s", table ? "table" : "list", qPrintable(titles[i]))
                 << fixture << i
-                << QStringList{
-                       table ? "7" : "12",
-                       item,
-                       sold ? Green(price) : Red(price),
-                       "-",
-                       table ? "+$4.00" : "+$5.00 shipping",
-                       "03-Jun 14-22",
-                       table ? Link(SlugAddress(titles[i], item) + "?pt=Lamps", (titles[i] + "<").toHtmlEscaped())
-                             : Link(SlugAddress(titles[i], item), titles[i])};
+                << QStringList{table ? "7" : "12",
+                               item,
+                               sold ? Green(price) : Red(price),
+                               "-",
+                               table ? "+$4.00" : "+$5.00 shipping",
+                               "03-Jun 14-22",
+                               table ? Link(SlugAddress(titles[i], item) + "?pt=Lamps",
+                                            (titles[i] + "<").toHtmlEscaped())
+                                     : Link(SlugAddress(titles[i], item), titles[i])};
         }
     }
 }

@@ -316,8 +316,8 @@ void TestCurrentParser::regionKeepsDecodedLetters() {
         "<li class=\"lvformat\"><span>2 bids</span></li></li></ul></div>");
     const QList<HotListing> listings = ReadCurrentListings(FoldedPage(page));
     QCOMPARE(listings.size(), 1);
-    QCOMPARE(listings[0].titleLink, Link("http://www.ebay.com/itm/123",
-                                         QString::fromUtf8("SÃO PAULO map, ÂGE d'or")));
+    QCOMPARE(listings[0].titleLink,
+             Link("http://www.ebay.com/itm/123", QString::fromUtf8("SÃO PAULO map, ÂGE d'or")));
     QCOMPARE(listings[0].bids, QString("2"));
 }
 

@@ -139,7 +139,8 @@ void TestListingLayouts::fields_data() {
                        "Buy It Now",
                        "-",
                        "-",
-                       Link("https://www.ebay.com/itm/227439674932", "Lamp shades &lt;set&gt; of 3")}
+                       Link("https://www.ebay.com/itm/227439674932",
+                            "Lamp shades &lt;set&gt; of 3")}
         << true;
     QTest::newRow("s-card: unquoted attributes")
         << card << false << 3
@@ -384,8 +385,7 @@ void TestListingLayouts::countHeading_data() {
                    "<span class=BOLD>ps5</span>")
         << 5000;
     QTest::newRow("French, plain space")
-        << heading("Plus de <span class=BOLD>5 000</span> résultats pour <span>ps5</span>")
-        << 5000;
+        << heading("Plus de <span class=BOLD>5 000</span> résultats pour <span>ps5</span>") << 5000;
     QTest::newRow("German") << heading("<span class=BOLD>1.300</span>+ Ergebnisse für "
                                        "<span class=BOLD>LEGO</span>")
                             << 1300;
@@ -624,8 +624,7 @@ void TestListingLayouts::languages_data() {
                             << bin;
     QTest::newRow("German") << "scard_lang_de.html" << 1300 << QStringList{"5", "1", "0"}
                             << QStringList{"2d 3h", "4h 10m", "-"}
-                            << QStringList{"Kostenloser Versand", "+ EUR 4,99 Versand", "-"}
-                            << bin;
+                            << QStringList{"Kostenloser Versand", "+ EUR 4,99 Versand", "-"} << bin;
     QTest::newRow("Italian") << "scard_lang_it.html" << 1200 << QStringList{"3", "1", "0"}
                              << QStringList{"2d 5h", "6h", "-"}
                              << QStringList{"Spedizione gratuita", "+ EUR 7,00 spedizione", "-"}

@@ -15,12 +15,14 @@ private slots:
         QTest::newRow("UTF-8, nothing declared") << utf8 << QByteArray() << cafe;
         QTest::newRow("UTF-8 byte-order mark wins over a declaration")
             << "\xef\xbb\xbf" + utf8 << QByteArray("windows-1252") << cafe;
-        QTest::newRow("UTF-16 LE byte-order mark")
-            << QByteArray("\xff\xfe" "C\0a\0f\0\xe9\0", 10) << QByteArray() << "Caf\u00e9";
+        QTest::newRow("UTF-16 LE byte-order mark") << QByteArray("\xff\xfe"
+                                                                 "C\0a\0f\0\xe9\0",
+                                                                 10)
+                                                   << QByteArray() << "Caf\u00e9";
         QTest::newRow("Windows-1252, nothing declared")
             << QByteArray("Caf\xe9 \x80 \x99") << QByteArray() << QString::fromUtf8("Café € ™");
-        QTest::newRow("declared charset") << QByteArray("Caf\xe9") << QByteArray("ISO-8859-1")
-                                          << QString::fromUtf8("Café");
+        QTest::newRow("declared charset")
+            << QByteArray("Caf\xe9") << QByteArray("ISO-8859-1") << QString::fromUtf8("Café");
         QTest::newRow("meta charset")
             << QByteArray("<meta charset=\"windows-1252\">\x80") << QByteArray()
             << QString::fromUtf8("<meta charset=\"windows-1252\">€");
@@ -36,8 +38,7 @@ private slots:
         QTest::newRow("meta after 1024 bytes is not read")
             << QByteArray(1100, ' ') + "<meta charset=windows-1252>\xc3\xa9" << QByteArray()
             << QString(1100, u' ') + QString::fromUtf8("<meta charset=windows-1252>é");
-        QTest::newRow("unknown label passed over")
-            << utf8 << QByteArray("x-no-such-set") << cafe;
+        QTest::newRow("unknown label passed over") << utf8 << QByteArray("x-no-such-set") << cafe;
         QTest::newRow("cut UTF-8 sequence: Windows-1252")
             << QByteArray("Caf\xc3") << QByteArray() << QString::fromUtf8("CafÃ");
     }
