@@ -5,6 +5,8 @@
 #include "search/listing_layout.h"
 #include "web/text_helpers.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int BlocksPerPump = 10;
 
@@ -251,12 +253,24 @@ void ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSo
     });
 }
 
+namespace {
+// The sign-in form: an element whose id or name is "SignInForm", found as
+// markup, so that the word in a listing's title is not taken for it.
+qsizetype SignInForm(const FoldedText &page) {
+    const qsizetype byId = FindElementWithAttribute(page, u"id", u"signinform");
+    const qsizetype byName = FindElementWithAttribute(page, u"name", u"signinform");
+    if (byId < 0 || byName < 0)
+        return std::max(byId, byName);
+    return std::min(byId, byName);
+}
+} // namespace
+
 bool IsSignInPage(const FoldedText &page) {
-    return Has(page, u"signinform");
+    return SignInForm(page) >= 0;
 }
 
 QString SignInAddress(const FoldedText &page) {
-    const qsizetype form = FindIn(page.lower, u"signinform");
+    const qsizetype form = SignInForm(page);
     if (form < 0)
         return QString();
     const qsizetype https = FindIn(page.lower, u"https", form + 1);

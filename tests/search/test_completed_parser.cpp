@@ -258,6 +258,8 @@ void TestCompletedParser::signInAddress_data() {
     QTest::newRow("no https address") << "<form name=signinform action=/x?y>" << true << "";
     QTest::newRow("no question mark") << "<form name=signinform action=https://x/y>" << true << "";
     QTest::newRow("results page") << SearchFixture("completed_list_layout.html") << false << "";
+    QTest::newRow("the word in a listing title")
+        << "<ul><li class=s-card><span>SignInForm https://a.b/c?d</span></li></ul>" << false << "";
 }
 
 void TestCompletedParser::signInAddress() {
