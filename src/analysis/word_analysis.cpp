@@ -103,7 +103,18 @@ QStringList TitleWords(const QString &titleCell) {
         return words;
     QString word;
     for (qsizetype i = 0; i <= close; ++i) {
-        const ushort u = i < close ? text[i].unicode() : ' ';
+        ushort u = i < close ? text[i].unicode() : ' ';
+        // Titles are escaped text: "&lt;", "&amp;"... stand for a character
+        // that is no letter, not for the words "lt" and "amp".
+        const qsizetype semicolon = u == '&' ? text.indexOf(u';', i) : -1;
+        static const QStringList references = {QStringLiteral("amp"), QStringLiteral("lt"),
+                                               QStringLiteral("gt"), QStringLiteral("quot"),
+                                               QStringLiteral("nbsp")};
+        if (semicolon > i && semicolon < close && semicolon - i <= 8 &&
+            (text[i + 1] == u'#' || references.contains(text.sliced(i + 1, semicolon - i - 1)))) {
+            i = semicolon;
+            u = ' ';
+        }
         if (u >= 'A' && u <= 'Z') {
             word.append(QChar(u + ('a' - 'A')));
         } else if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u > 0xFF) {

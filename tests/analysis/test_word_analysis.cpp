@@ -103,6 +103,10 @@ void TestWordAnalysis::titleWords_data() {
     QTest::newRow("empty link") << Link("") << QStringList();
     QTest::newRow("only punctuation") << Link("!!! ---") << QStringList();
     QTest::newRow("completed table title") << Link("Nice lamp<") << QStringList{"nice", "lamp"};
+    // Titles are escaped text: a character reference is no word.
+    QTest::newRow("escaped title") << Link("Lamp shades &lt;set&gt; of 3 &amp; more")
+                                   << QStringList{"lamp", "shades", "set", "of", "3", "more"};
+    QTest::newRow("ampersand alone") << Link("R&B; lamp") << QStringList{"r", "b", "lamp"};
 }
 
 void TestWordAnalysis::titleWords() {
