@@ -696,7 +696,11 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     // The results are the items of the result list itself; cards in a
     // carousel or any other list inside it are other listings.
     OpenLists lists(page.lower);
-    const int resultDepth = lists.depthAt(1);
+    // The list itself, or, when the class stands on an element around it,
+    // the list of the first card.
+    int resultDepth = lists.depthAt(1);
+    if (resultDepth == 0)
+        resultDepth = -1;
     const FieldClasses fields(layout);
     qsizetype cardTag = -1;
     CardElements card;
@@ -720,6 +724,8 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
         const int depth = lists.depthAt(tag);
         const QStringView token = page.lower.sliced(at, tokenEnd - at);
         if (token == layout.name) {
+            if (resultDepth < 0 && IsListItemTag(page.lower, tag))
+                resultDepth = depth;
             if (depth == resultDepth && IsListItemTag(page.lower, tag)) {
                 finish(tag);
                 cardTag = tag;

@@ -32,14 +32,26 @@ private slots:
     void parseAndSearchAgree_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("completed");
-        for (const char *current :
-             {"scard_current.html", "scard_carousel.html", "scard_lang_es.html",
-              "scard_lang_fr.html", "scard_lang_de.html", "scard_lang_it.html",
-              "scard_lang_ja.html", "scard_lang_ko.html", "sitem_current.html",
-              "sitem_unquoted.html", "charset_utf8_meta.html", "charset_utf8_plain.html",
-              "charset_utf8_bom.html", "charset_1252_meta.html", "charset_1252_plain.html",
-              "current_list_layout.html", "current_new_table_layout.html",
-              "current_old_table_layout.html", "multipage_450_page1.html"})
+        for (const char *current : {"scard_current.html",
+                                    "scard_carousel.html",
+                                    "scard_results_div.html",
+                                    "scard_lang_es.html",
+                                    "scard_lang_fr.html",
+                                    "scard_lang_de.html",
+                                    "scard_lang_it.html",
+                                    "scard_lang_ja.html",
+                                    "scard_lang_ko.html",
+                                    "sitem_current.html",
+                                    "sitem_unquoted.html",
+                                    "charset_utf8_meta.html",
+                                    "charset_utf8_plain.html",
+                                    "charset_utf8_bom.html",
+                                    "charset_1252_meta.html",
+                                    "charset_1252_plain.html",
+                                    "current_list_layout.html",
+                                    "current_new_table_layout.html",
+                                    "current_old_table_layout.html",
+                                    "multipage_450_page1.html"})
             QTest::newRow(current) << current << false;
         for (const char *completed : {"scard_completed.html", "sitem_completed.html",
                                       "completed_list_layout.html", "completed_table_layout.html"})

@@ -187,6 +187,17 @@ void TestListingLayouts::fields_data() {
                        Link("https://www.ebay.com/itm/227400000003", "ASUS RTX 3080 lamp")}
         << true;
 
+    QTest::newRow("results class around the list, a carousel in the card")
+        << "scard_results_div.html" << false << 0
+        << QStringList{"2",
+                       "227600000001",
+                       "$5.00",
+                       "-",
+                       "-",
+                       "-",
+                       Link("https://www.ebay.com/itm/227600000001", "Wall lamp")}
+        << true;
+
     const QString done = "scard_completed.html";
     QTest::newRow("s-card completed: sold auction")
         << done << true << 0
@@ -319,6 +330,8 @@ void TestListingLayouts::listedItems_data() {
     QTest::newRow("carousels are not results")
         << "scard_carousel.html" << false
         << QStringList{"227400000001", "227400000002", "227400000003"};
+    QTest::newRow("results class around the list")
+        << "scard_results_div.html" << false << QStringList{"227600000001", "227600000002"};
     QTest::newRow("listings without a count heading")
         << "scard_no_heading.html" << false << QStringList{"227500000001"};
 }
