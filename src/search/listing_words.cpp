@@ -20,7 +20,6 @@ const BidsWord BidsWords[] = {
     {u"", u"bids", u"scard_current.html"},
     {u"", u"bid", u"scard_current.html"},
     {u"", u"ofertas de subasta", u"scard_lang_es.html"},
-    {u"", u"oferta de subasta", u"scard_lang_es.html"},
     {u"", u"enchères", u"scard_lang_fr.html"},
     {u"", u"enchère", u"scard_lang_fr.html"},
     {u"", u"Gebote", u"scard_lang_de.html"},
@@ -33,10 +32,10 @@ const BidsWord BidsWords[] = {
 
 // What stands around the units of a time left: "left", "Il reste"...
 const Word TimeLeftFrames[] = {
-    {u"left", u"scard_current.html"},  {u"Quedan", u"scard_lang_es.html"},
-    {u"Queda", u"scard_lang_es.html"}, {u"Il reste", u"scard_lang_fr.html"},
-    {u"Noch", u"scard_lang_de.html"},  {u"Mancano", u"scard_lang_it.html"},
-    {u"残り", u"scard_lang_ja.html"},  {u"남음", u"scard_lang_ko.html"},
+    {u"left", u"scard_current.html"},     {u"Quedan", u"scard_lang_es.html"},
+    {u"Il reste", u"scard_lang_fr.html"}, {u"Noch", u"scard_lang_de.html"},
+    {u"Mancano", u"scard_lang_it.html"},  {u"残り", u"scard_lang_ja.html"},
+    {u"남음", u"scard_lang_ko.html"},
 };
 
 struct TimeUnit {
@@ -47,13 +46,13 @@ struct TimeUnit {
 
 const TimeUnit TimeUnits[] = {
     {u"d", u'd', u"scard_current.html"},    {u"h", u'h', u"scard_current.html"},
-    {u"m", u'm', u"scard_current.html"},    {u"s", u's', u"scard_current.html"},
-    {u"min", u'm', u"scard_lang_es.html"},  {u"j", u'd', u"scard_lang_fr.html"},
-    {u"T", u'd', u"scard_lang_de.html"},    {u"Std", u'h', u"scard_lang_de.html"},
-    {u"Min", u'm', u"scard_lang_de.html"},  {u"g", u'd', u"scard_lang_it.html"},
-    {u"日", u'd', u"scard_lang_ja.html"},   {u"時間", u'h', u"scard_lang_ja.html"},
-    {u"分", u'm', u"scard_lang_ja.html"},   {u"일", u'd', u"scard_lang_ko.html"},
-    {u"시간", u'h', u"scard_lang_ko.html"}, {u"분", u'm', u"scard_lang_ko.html"},
+    {u"m", u'm', u"scard_current.html"},    {u"min", u'm', u"scard_lang_es.html"},
+    {u"j", u'd', u"scard_lang_fr.html"},    {u"T", u'd', u"scard_lang_de.html"},
+    {u"Std", u'h', u"scard_lang_de.html"},  {u"Min", u'm', u"scard_lang_de.html"},
+    {u"g", u'd', u"scard_lang_it.html"},    {u"日", u'd', u"scard_lang_ja.html"},
+    {u"時間", u'h', u"scard_lang_ja.html"}, {u"分", u'm', u"scard_lang_ja.html"},
+    {u"일", u'd', u"scard_lang_ko.html"},   {u"시간", u'h', u"scard_lang_ko.html"},
+    {u"분", u'm', u"scard_lang_ko.html"},
 };
 
 const Word ShippingWords[] = {
@@ -79,10 +78,10 @@ const Word BestOfferWords[] = {
 };
 
 const Word ResultsWords[] = {
-    {u"results", u"scard_current.html"},    {u"result", u"scard_current.html"},
-    {u"resultados", u"scard_lang_es.html"}, {u"résultats", u"scard_lang_fr.html"},
-    {u"Ergebnisse", u"scard_lang_de.html"}, {u"risultati", u"scard_lang_it.html"},
-    {u"件", u"scard_lang_ja.html"},         {u"개", u"scard_lang_ko.html"},
+    {u"results", u"scard_current.html"},   {u"resultados", u"scard_lang_es.html"},
+    {u"résultats", u"scard_lang_fr.html"}, {u"Ergebnisse", u"scard_lang_de.html"},
+    {u"risultati", u"scard_lang_it.html"}, {u"件", u"scard_lang_ja.html"},
+    {u"개", u"scard_lang_ko.html"},
 };
 
 bool IsBlank(QChar ch) {
@@ -178,6 +177,30 @@ QChar UnitOf(QStringView word) {
     return QChar();
 }
 } // namespace
+
+QList<std::pair<QString, QString>> ListingWordFixtures() {
+    QList<std::pair<QString, QString>> entries;
+    const auto add = [&entries](QStringView word, QStringView fixture) {
+        entries.append({word.toString(), fixture.toString()});
+    };
+    for (const BidsWord &word : BidsWords) {
+        add(word.before, word.fixture);
+        add(word.after, word.fixture);
+    }
+    for (const Word &frame : TimeLeftFrames)
+        add(frame.text, frame.fixture);
+    for (const TimeUnit &unit : TimeUnits)
+        add(unit.text, unit.fixture);
+    const auto addAll = [&add](const auto &table) {
+        for (const Word &word : table)
+            add(word.text, word.fixture);
+    };
+    addAll(ShippingWords);
+    addAll(BuyItNowWords);
+    addAll(BestOfferWords);
+    addAll(ResultsWords);
+    return entries;
+}
 
 QString BidsInText(QStringView rowText) {
     const QStringView text = TrimBlanks(rowText);

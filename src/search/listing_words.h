@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -29,3 +30,7 @@ bool IsBestOfferText(QStringView rowText);
 // Whether the text of the count heading after a number begins with the word
 // for results ("results", "resultados", "件"...), a "+" before it allowed.
 bool BeginsWithResultsWord(QStringView text);
+
+// Every word of the tables with the fixture that shows it, for the test that
+// each word stands in its fixture.
+QList<std::pair<QString, QString>> ListingWordFixtures();

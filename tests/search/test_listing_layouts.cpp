@@ -7,6 +7,7 @@
 #include "search/hot_table.h"
 #include "search/listing_blocks.h"
 #include "search/listing_layout.h"
+#include "search/listing_words.h"
 #include "search/result_totals.h"
 #include "tables/grid.h"
 #include "web/date_time_text.h"
@@ -41,6 +42,7 @@ private slots:
     void checkPages();
     void languages_data();
     void languages();
+    void wordsStandInTheirFixtures();
 };
 
 namespace {
@@ -672,6 +674,17 @@ void TestListingLayouts::languages() {
     QCOMPARE(readTimes, times);
     QCOMPARE(readShipping, shipping);
     QCOMPARE(readBuyItNow, buyItNow);
+}
+
+// Every word of the tables of words stands in the fixture named with it.
+void TestListingLayouts::wordsStandInTheirFixtures() {
+    const QList<std::pair<QString, QString>> entries = ListingWordFixtures();
+    QVERIFY(entries.size() > 40);
+    for (const auto &[word, fixture] : entries) {
+        const QString page = SearchFixture(fixture).replace(QChar(0x00A0), u' ');
+        QVERIFY2(!page.isEmpty(), qPrintable(fixture));
+        QVERIFY2(page.contains(word, Qt::CaseInsensitive), qPrintable(word + " in " + fixture));
+    }
 }
 
 QUILLORY_PARSER_TEST_MAIN(TestListingLayouts)
