@@ -43,6 +43,8 @@ private slots:
     void languages_data();
     void languages();
     void wordsStandInTheirFixtures();
+    void itemLinks_data();
+    void itemLinks();
 };
 
 namespace {
@@ -685,6 +687,37 @@ void TestListingLayouts::wordsStandInTheirFixtures() {
         QVERIFY2(!page.isEmpty(), qPrintable(fixture));
         QVERIFY2(page.contains(word, Qt::CaseInsensitive), qPrintable(word + " in " + fixture));
     }
+}
+
+void TestListingLayouts::itemLinks_data() {
+    QTest::addColumn<QString>("links");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("image link of another class")
+        << "<a class=image-treatment href=\"https://www.ebay.co.uk/itm/42?x=1\"><img></a>"
+           "<a href=\"https://www.ebay.co.uk/itm/42\"><div class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.co.uk/itm/42";
+    QTest::newRow("title anchor without a class")
+        << "<a href=\"https://www.ebay.com.au/itm/Lamp/42?x\"><div "
+           "class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.com.au/itm/42";
+    QTest::newRow("other hosts passed over")
+        << "<a href=\"https://ebay.example.org/itm/42\">x</a><a href=\"/itm/42\">x</a>"
+           "<a href=\"https://www.ebay.de/itm/42\"><div class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.de/itm/42";
+    QTest::newRow("no link: the item's page on eBay") << "<div class=s-card__title>Lamp</div>"
+                                                      << "https://www.ebay.com/itm/42";
+}
+
+// The item link is the card's first link to an item page on an eBay host,
+// whatever its class; a row never has an empty link.
+void TestListingLayouts::itemLinks() {
+    QFETCH(QString, links);
+    QFETCH(QString, address);
+    const QString page = "<ul class=srp-results><li class=s-card data-listingid=42>" + links +
+                         "<div class=s-card__attribute-row><span>2 bids</span></div></li></ul>";
+    const QList<HotListing> listings = ReadCurrentListings(FoldedPage(page));
+    QCOMPARE(listings.size(), 1);
+    QCOMPARE(listings[0].titleLink, Link(address, "Lamp"));
 }
 
 QUILLORY_PARSER_TEST_MAIN(TestListingLayouts)
