@@ -3,7 +3,9 @@
 // page's size.
 //
 //   build/bin/bench_layouts --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/bin/bench_layouts --write-page /tmp/scard_3mb.html   (the 60-listing page as a file)
 
+#include "base/save_file.h"
 #include "base/status_panels.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
@@ -15,6 +17,9 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 // About 50 KB of markup per listing: pictures with many sizes, icons,
@@ -220,4 +225,22 @@ BENCHMARK(BM_FindAttributeAfterScript)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
-BENCHMARK_MAIN();
+// "bench_layouts --write-page FILE [LISTINGS]" writes the generated page (60
+// listings, about 3 MB, by default) for timing whole runs of
+// "quillory-cli parse FILE"; otherwise the benchmarks run.
+int main(int argc, char **argv) {
+    if (argc >= 3 && qstrcmp(argv[1], "--write-page") == 0) {
+        const int listings = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 60;
+        const QString error = WriteFileWhole(QString::fromLocal8Bit(argv[2]),
+                                             GenerateSCardPage(std::max(1, listings)).toUtf8());
+        if (!error.isEmpty())
+            fprintf(stderr, "%s\n", qPrintable(error));
+        return error.isEmpty() ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

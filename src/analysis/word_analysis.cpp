@@ -5,6 +5,7 @@
 #include "base/pump_events.h"
 #include "base/status_panels.h"
 #include "tables/grid.h"
+#include "web/number_text.h"
 #include "web/text_helpers.h"
 
 #include <QCollator>
@@ -40,13 +41,10 @@ std::optional<qint64> CountValue(const QString &text) {
     }
     if (begin == end || end - begin > MaxCountDigits)
         return std::nullopt;
-    qint64 value = 0;
-    for (int i = begin; i < end; ++i) {
-        const ushort u = text[i].unicode();
-        if (u < '0' || u > '9')
-            return std::nullopt;
-        value = value * 10 + (u - '0');
-    }
+    const DigitsRead read = ReadDigits(text, begin);
+    if (read.end != end)
+        return std::nullopt;
+    const qint64 value = qint64(read.magnitude);
     return negative ? -value : value;
 }
 

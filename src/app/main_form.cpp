@@ -128,7 +128,8 @@ void TMainForm::FormCreate(const Options &options) {
     abortFlag_.reset();
     busy_ = new BusyState(this);
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, options.cookieFile, ProxyPolicy::System, this);
-    InstallBrowserWindowOpener(*fetcher_);
+    // Continue in the window after eBay's check or sign-in runs the search again.
+    InstallBrowserWindowOpener(*fetcher_, [this] { hotItemsPage->repeatLastSearch(); });
     signIn_ = options.signIn;
     if (signIn_ == nullptr) {
         ownSignIn_ = std::make_unique<MessageFormSignIn>(this, *fetcher_);

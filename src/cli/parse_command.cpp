@@ -8,14 +8,15 @@
 #include "search/search_address.h"
 #include "tables/grid.h"
 #include "web/number_text.h"
+#include "web/page_decoding.h"
 #include "web/page_fetcher.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 
 namespace {
-// Reads a saved page one byte per character, as the fetcher reads eBay's
-// pages. Gives the error text, empty on success.
+// Reads a saved page as a browser would (web/page_decoding.h). Gives the
+// error text, empty on success.
 QString ReadSavedPage(const QString &path, QString &page) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -30,7 +31,7 @@ QString ReadSavedPage(const QString &path, QString &page) {
         return tooLarge;
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString();
-    page = QString::fromLatin1(bytes);
+    page = DecodePageBytes(bytes);
     return QString();
 }
 
@@ -83,8 +84,10 @@ int RunParseCommand(const QStringList &arguments) {
     // A page eBay sent instead of results.
     if (IsBotCheckPage(page) || IsSignInWallPage(page))
         return ReportFailure(BrowserCheckText);
+    // Folded once, for the test of its kind and for the reading.
+    const FoldedPage folded(page);
     // Without an option the page tells which rules read it.
-    const bool completed = forcedCompleted || (!forcedCurrent && IsCompletedListingsPage(page));
+    const bool completed = forcedCompleted || (!forcedCurrent && IsCompletedListingsPage(folded));
     if (soldOnly && !completed)
         return RefuseInput(QStringLiteral("--sold-only applies to completed listings, and the "
                                           "page lists current ones (--completed reads it as "
@@ -95,10 +98,10 @@ int RunParseCommand(const QStringList &arguments) {
     StatusPanels status(HotPanelCount);
     if (completed) {
         SetHotGrid(table, status, ListingKind::Completed);
-        ParseCompletedListingsPage(FoldedPage(page), table, minimum, soldOnly);
+        ParseCompletedListingsPage(folded, table, minimum, soldOnly);
     } else {
         SetHotGrid(table, status, ListingKind::Current);
-        ParseCurrentListingsPage(FoldedPage(page), table, minimum);
+        ParseCurrentListingsPage(folded, table, minimum);
     }
     return FinishWithTable(table, false);
 }

@@ -41,9 +41,61 @@ bool IsFormId(QStringView page, qsizetype at, qsizetype length) {
     const QStringView tag = page.sliced(open + 1);
     return tag.startsWith(u"form", Qt::CaseInsensitive) && tag.size() > 4 && tag[4].isSpace();
 }
+
+// Whether the text at `at` is the value of an "id" or "name" attribute of a
+// "form" tag.
+bool IsFormIdOrName(QStringView page, qsizetype at, qsizetype length) {
+    if (IsFormId(page, at, length))
+        return true;
+    if (at + length < page.size() && IsNameChar(page[at + length]))
+        return false;
+    qsizetype i = at - 1;
+    if (i >= 0 && (page[i] == u'"' || page[i] == u'\''))
+        --i;
+    if (i < 5 || page[i] != u'=' ||
+        page.sliced(i - 4, 4).compare(u"name", Qt::CaseInsensitive) != 0 || !page[i - 5].isSpace())
+        return false;
+    const qsizetype open = page.lastIndexOf(u'<', i);
+    if (open < 0 || page.sliced(open, i - open).contains(u'>'))
+        return false;
+    const QStringView tag = page.sliced(open + 1);
+    return tag.startsWith(u"form", Qt::CaseInsensitive) && tag.size() > 4 && tag[4].isSpace();
+}
+
+bool HasForm(QStringView page, QStringView id) {
+    for (qsizetype at = 0; (at = FindIn(page, id, at)) >= 0; ++at) {
+        if (IsFormIdOrName(page, at, id.size()))
+            return true;
+    }
+    return false;
+}
+
+// Whether the text at `at` stands in markup: inside a tag or a script, not
+// in the text a page shows.
+bool InMarkup(QStringView page, qsizetype at) {
+    const qsizetype open = page.lastIndexOf(u'<', at);
+    if (open >= 0 && page.indexOf(u'>', open) > at)
+        return true;
+    const qsizetype script = page.lastIndexOf(u"<script", at, Qt::CaseInsensitive);
+    return script >= 0 && page.lastIndexOf(u"</script", at, Qt::CaseInsensitive) < script;
+}
+
+// eBay's name for the check page, which its pages carry in their markup.
+bool NamesChallengePage(QStringView page) {
+    const QStringView name = u"ChallengeGet";
+    for (qsizetype at = 0; (at = FindIn(page, name, at)) >= 0; ++at) {
+        if (InMarkup(page, at))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 bool IsBotCheckPage(const QString &page) {
+    // The markup is the same in every language; the English texts of the
+    // first check pages are kept as a second sign.
+    if (HasForm(page, u"destForm") || NamesChallengePage(page))
+        return true;
     return TitleOf(page).startsWith(u"Pardon Our Interruption", Qt::CaseInsensitive) &&
            page.contains(u"Checking your browser before you access eBay", Qt::CaseInsensitive);
 }
@@ -70,6 +122,8 @@ std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QStr
     // shown before the message, never "Done".
     ctx.status.setText(HotPanelPage, EndStatusText(outcome));
     ctx.dialogs.ShowWarning(BrowserCheckText);
-    ctx.fetcher.OpenInBrowserWindow(address);
+    ctx.fetcher.OpenInBrowserWindow(address, outcome == SearchOutcome::SignInNeeded
+                                                 ? BrowserWindowPurpose::SignIn
+                                                 : BrowserWindowPurpose::BrowserCheck);
     return outcome;
 }

@@ -5,6 +5,8 @@
 #include "search/listing_layout.h"
 #include "web/text_helpers.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int BlocksPerPump = 10;
 
@@ -169,17 +171,6 @@ HotListing ReadTableRow(const FoldedText &row, bool firstPageMentionsSold) {
 }
 } // namespace
 
-QString BuyItNowMark() {
-    return QStringLiteral("<i><b><font color=\"#000000\">Buy It</font> "
-                          "<font color=\"#FF0000\">Now</font></b></i>");
-}
-
-QString ColouredPrice(const QString &price, bool sold) {
-    return QStringLiteral("<font color=\"") +
-           (sold ? QStringLiteral("#006600") : QStringLiteral("#FF0000")) + QStringLiteral("\">") +
-           price + QStringLiteral("</font>");
-}
-
 bool IsCompletedListingsPage(const FoldedText &page) {
     if (const LayoutMarkers *layout = DetectListingLayout(page))
         return LayoutPageShowsEndedListings(page, *layout);
@@ -207,8 +198,8 @@ void ForEachListingIn(const FoldedText &page, bool firstPageMentionsSold,
                              [&](const HotListing &listing) { visit(&listing); });
         return;
     }
-    const ResultRegion region(page, CutCompletedRegion(page));
-    ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
+    const FoldedText region = ResultRegion(page, CutCompletedRegion(page));
+    ForEachItemBlock(region, [&](const FoldedText &block, bool listItem) {
         if (listItem) {
             const HotListing listing = ReadListBlock(block, firstPageMentionsSold);
             visit(&listing);
@@ -262,12 +253,24 @@ void ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSo
     });
 }
 
+namespace {
+// The sign-in form: an element whose id or name is "SignInForm", found as
+// markup, so that the word in a listing's title is not taken for it.
+qsizetype SignInForm(const FoldedText &page) {
+    const qsizetype byId = FindElementWithAttribute(page, u"id", u"signinform");
+    const qsizetype byName = FindElementWithAttribute(page, u"name", u"signinform");
+    if (byId < 0 || byName < 0)
+        return std::max(byId, byName);
+    return std::min(byId, byName);
+}
+} // namespace
+
 bool IsSignInPage(const FoldedText &page) {
-    return Has(page, u"signinform");
+    return SignInForm(page) >= 0;
 }
 
 QString SignInAddress(const FoldedText &page) {
-    const qsizetype form = FindIn(page.lower, u"signinform");
+    const qsizetype form = SignInForm(page);
     if (form < 0)
         return QString();
     const qsizetype https = FindIn(page.lower, u"https", form + 1);

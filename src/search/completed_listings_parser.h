@@ -10,11 +10,6 @@
 // Reading result pages of completed (ended) listings. Pages come folded
 // (web/markup_scanner.h): a page is folded once per download.
 
-// The Buy It Now column's mark: "Buy It" in black and "Now" in red, bold italics.
-QString BuyItNowMark();
-// A price in green when the listing sold, in red when it did not.
-QString ColouredPrice(const QString &price, bool sold);
-
 // Whether the first page of a run mentions "sold" anywhere: listings without
 // an "item-status" of their own then count as sold.
 bool FirstPageMentionsSold(const FoldedText &firstPage);
@@ -46,9 +41,10 @@ void ParseCompletedListingsPage(const FoldedText &page, Grid &table, int minimum
 void ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSold,
                                 HotRowAdder &rows);
 
-// True when eBay answered with its sign-in page ("signinform").
+// True when eBay answered with its sign-in page: an element whose id or name
+// is "SignInForm" (any case).
 bool IsSignInPage(const FoldedText &page);
 // The address to sign in at, from a sign-in page: its first "https" address
-// after "signinform" up to the "?", then "SignIn&UsingSSL=1&co_partnerId=2".
+// from the sign-in form on, up to the "?", then "SignIn&UsingSSL=1&co_partnerId=2".
 // Empty when the page holds no such address.
 QString SignInAddress(const FoldedText &page);

@@ -281,9 +281,9 @@ void ForEachCurrentListing(const FoldedText &page,
         return;
     }
     const CurrentRegion cut = CutCurrentRegion(page);
-    const ResultRegion region(page, cut.span);
+    const FoldedText region = ResultRegion(page, cut.span);
     const LocalDateTimeFormat format;
-    ForEachItemBlock(region.view(), [&](const FoldedText &block, bool listItem) {
+    ForEachItemBlock(region, [&](const FoldedText &block, bool listItem) {
         if (listItem) {
             const HotListing listing = ReadListBlock(block, format);
             visit(&listing);

@@ -1,6 +1,7 @@
 #include "search/hot_items_page.h"
 
 #include "base/abort_flag.h"
+#include "base/busy_state.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
 #include "base/shared_values.h"
@@ -103,6 +104,7 @@ void HotItemsPage::prepareSearch() {
 }
 
 void HotItemsPage::runSearch(const SearchPlan &plan) {
+    lastPlan_ = std::make_unique<SearchPlan>(plan);
     try {
         RunSearch(*HotGrid, plan, *search_);
     } catch (const std::exception &error) {
@@ -112,4 +114,17 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
     }
     // The columns fit what the search found.
     applyColumnWidths();
+}
+
+void HotItemsPage::repeatLastSearch() {
+    if (!lastPlan_ || RefuseWhileBusy(busy_, search_->dialogs))
+        return;
+    if (HotGrid->hasData() && !search_->dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName)))
+        return;
+    const SearchPlan plan = *lastPlan_;
+    const BusyRun run(busy_, this, HotSearchRunText, search_->dialogs);
+    if (!run.started())
+        return;
+    prepareSearch();
+    runSearch(plan);
 }

@@ -43,6 +43,9 @@ public:
     void prepareSearch();
     // Runs the planned search, then shows "Done" and the time taken.
     void runSearch(const SearchPlan &plan);
+    // The last search again (Continue in the browser window after a check);
+    // nothing while a search runs or before the first one.
+    void repeatLastSearch();
     Dialogs &dialogs() { return search_->dialogs; }
     SearchContext &searchContext() { return *search_; }
 
@@ -71,5 +74,6 @@ private:
 
     std::unique_ptr<SearchContext> search_;
     BusyState *busy_ = nullptr;
+    std::unique_ptr<SearchPlan> lastPlan_;
     QWidget *filterPanel_ = nullptr;
 };

@@ -1,43 +1,6 @@
 #include "search/listing_blocks.h"
 
-#include "search/listing_layout.h"
 #include "web/text_helpers.h"
-
-namespace {
-// Characters left behind by pages read as single bytes; removed in this order.
-const char16_t *const CleanupPatterns[] = {u"\u00c3",  u"&atilde;", u"&#195;", u"\u00c2",
-                                           u"&acirc;", u"&#194;",   u"&#160;"};
-const QStringView CleanupEntities[] = {u"&atilde;", u"&#195;", u"&acirc;", u"&#194;", u"&#160;"};
-
-// Whether any clean-up pattern occurs.
-bool NeedsCleanup(QStringView lower) {
-    for (qsizetype at = 0; (at = FindCleanupCandidate(lower, at)) >= 0; ++at) {
-        if (lower[at] != u'&')
-            return true;
-        const QStringView rest = lower.sliced(at);
-        for (const QStringView pattern : CleanupEntities) {
-            if (rest.startsWith(pattern))
-                return true;
-        }
-    }
-    return false;
-}
-} // namespace
-
-ResultRegion::ResultRegion(const FoldedText &page, Span span)
-    : view_(page.part(span.start, span.end - span.start)) {
-    if (!NeedsCleanup(view_.lower))
-        return;
-    for (const char16_t *pattern : CleanupPatterns) {
-        if (FindIn(view_.lower, QStringView(pattern)) < 0)
-            continue;
-        const QString cleaned = RemoveAllText(QString::fromUtf16(pattern), view_.text.toString());
-        if (cleaned.size() != view_.size()) {
-            page_ = FoldedPage(cleaned);
-            view_ = page_.view();
-        }
-    }
-}
 
 Span CutElementFrom(const FoldedText &page, qsizetype from, QStringView tag) {
     const Span span = ElementSpan(page.from(from), tag);
@@ -99,8 +62,68 @@ bool ThroughClass(Cursor &cursor, QStringView className) {
 }
 
 QString TitleLink(const QString &address, const QString &title) {
-    return QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + title +
-           QStringLiteral("</a>");
+    return QStringLiteral("<a href=\"") + address + QStringLiteral("\">") +
+           DecodeCharacterReferences(title).toHtmlEscaped() + QStringLiteral("</a>");
+}
+
+namespace {
+// The character a reference names ("amp", "#39", "#x20AC"); 0 when unknown.
+char32_t ReferencedCharacter(QStringView name) {
+    static const struct {
+        QStringView name;
+        char16_t character;
+    } named[] = {{u"amp", u'&'},     {u"lt", u'<'},     {u"gt", u'>'},      {u"quot", u'"'},
+                 {u"apos", u'\''},   {u"nbsp", 0x00A0}, {u"euro", 0x20AC},  {u"pound", 0x00A3},
+                 {u"copy", 0x00A9},  {u"reg", 0x00AE},  {u"trade", 0x2122}, {u"hellip", 0x2026},
+                 {u"ndash", 0x2013}, {u"mdash", 0x2014}};
+    if (name.startsWith(u'#')) {
+        bool ok = false;
+        const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+        const uint code = name.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+        return ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? code : 0;
+    }
+    for (const auto &entry : named) {
+        if (entry.name == name)
+            return entry.character;
+    }
+    return 0;
+}
+} // namespace
+
+QString DecodeCharacterReferences(const QString &text) {
+    if (!text.contains(u'&'))
+        return text;
+    QString decoded;
+    qsizetype kept = 0;
+    for (qsizetype at = 0; (at = text.indexOf(u'&', at)) >= 0;) {
+        const qsizetype semicolon = text.indexOf(u';', at);
+        if (semicolon < 0 || semicolon - at > 10) {
+            ++at;
+            continue;
+        }
+        const char32_t character =
+            ReferencedCharacter(QStringView(text).sliced(at + 1, semicolon - at - 1));
+        if (character == 0) {
+            ++at;
+            continue;
+        }
+        decoded += QStringView(text).sliced(kept, at - kept);
+        decoded += QString::fromUcs4(&character, 1);
+        kept = at = semicolon + 1;
+    }
+    decoded += QStringView(text).sliced(kept);
+    return decoded;
+}
+
+QString BuyItNowMark() {
+    return QStringLiteral("<i><b><font color=\"#000000\">Buy It</font> "
+                          "<font color=\"#FF0000\">Now</font></b></i>");
+}
+
+QString ColouredPrice(const QString &price, bool sold) {
+    return QStringLiteral("<font color=\"") +
+           (sold ? QStringLiteral("#006600") : QStringLiteral("#FF0000")) + QStringLiteral("\">") +
+           price + QStringLiteral("</font>");
 }
 
 QString ItemFromAddress(const QString &address) {

@@ -9,19 +9,11 @@
 // What the current- and completed-listings parsers share: the clean-up and
 // splitting of a page's result region, and field steps both use.
 
-// The result region of a page after the clean-up: a view of the page, or a
-// cleaned copy when the clean-up removed anything.
-class ResultRegion {
-public:
-    ResultRegion(const FoldedText &page, Span span);
-    ResultRegion(const ResultRegion &) = delete;
-    ResultRegion &operator=(const ResultRegion &) = delete;
-    FoldedText view() const { return view_; }
-
-private:
-    FoldedPage page_;
-    FoldedText view_;
-};
+// The result region of a page: the part the span covers. Pages come decoded
+// (web/page_decoding.h), so their letters are kept as they are.
+inline FoldedText ResultRegion(const FoldedText &page, Span span) {
+    return page.part(span.start, span.end - span.start);
+}
 
 // The part of the page that ExtractElement(page from `from` on, tag) returns
 // (without the "<" it adds when no opening tag follows).
@@ -49,8 +41,18 @@ inline bool HasClass(const FoldedText &t, QStringView className) {
     return FindElementWithClass(t, className) >= 0;
 }
 
-// "<a href=" + quoted address + ">" + title + "</a>".
+// "<a href=" + quoted address + ">" + title + "</a>", the title's
+// character references read and the title written as text, escaped, so
+// that "Lamp shades <set> of 3" shows as it reads.
 QString TitleLink(const QString &address, const QString &title);
+// Character references read: "&amp;", "&quot;", "&nbsp;", "&#39;", "&#x20AC;".
+QString DecodeCharacterReferences(const QString &text);
+
+// The Buy It Now column's mark of completed listings: "Buy It" in black and
+// "Now" in red, bold italics.
+QString BuyItNowMark();
+// A price in green when the listing sold, in red when it did not.
+QString ColouredPrice(const QString &price, bool sold);
 // The item number of a table row's address: the text between "QQitemZ" and
 // the next "QQ", or else the last path part before the "?".
 QString ItemFromAddress(const QString &address);

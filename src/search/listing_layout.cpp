@@ -1,10 +1,12 @@
 #include "search/listing_layout.h"
 
-#include "search/completed_listings_parser.h"
 #include "search/listing_blocks.h"
+#include "search/listing_words.h"
 #include "web/text_helpers.h"
 
 #include <QVarLengthArray>
+
+#include <algorithm>
 
 // ---- The layouts ----------------------------------------------------------
 
@@ -12,18 +14,18 @@
 // Bids, delivery and the purchase options stand in plain attribute rows.
 const LayoutMarkers &SCardLayout() {
     static const LayoutMarkers layout{
-        u"s-card",                // name
-        u"s-card__title",         // title
-        u"clipped",               // titleNoise
-        u"s-card__link",          // link
-        u"s-card__price",         // price
-        u"",                      // bids
-        u"s-card__time-left",     // timeLeft
-        u"",                      // shipping
-        u"s-card__attribute-row", // attributeRow
-        u"s-card__caption",       // caption
-        u"",                      // endedDate
-        u"",                      // purchaseOptions
+        u"s-card",                      // name
+        u"s-card__title",               // title
+        u"clipped s-card__new-listing", // titleNoise
+        u"s-card__link",                // link
+        u"s-card__price",               // price
+        u"",                            // bids
+        u"s-card__time-left",           // timeLeft
+        u"",                            // shipping
+        u"s-card__attribute-row",       // attributeRow
+        u"s-card__caption",             // caption
+        u"",                            // endedDate
+        u"",                            // purchaseOptions
     };
     return layout;
 }
@@ -177,30 +179,42 @@ QString ElementTextOf(const FoldedText &element) {
     return Trimmed(StripTags(element.text.toString()));
 }
 
-// An element's text with every element of the noise classes taken out.
+// Whether a class of an element inside a title marks it as a badge or mark
+// rather than title text: one of the layout's noise classes, or a class
+// naming a badge or the "New Listing" mark.
+bool IsTitleNoiseClass(QStringView token, QStringView noise) {
+    return ListHas(noise, token) || token.endsWith(u"new-listing") || token.contains(u"badge") ||
+           token.endsWith(u"--tag") || token.endsWith(u"__tag");
+}
+
+// An element's text with every inner element of a noise class taken out.
 QString TextWithout(const FoldedText &element, QStringView noise) {
     QString text;
     qsizetype kept = 0;
-    for (qsizetype at = 0; at < element.size();) {
-        qsizetype next = -1;
-        qsizetype nextEnd = 0;
-        for (qsizetype from = 0; from < noise.size();) {
-            qsizetype end = noise.indexOf(u' ', from);
+    // From 1: the element's own tag is not inside it.
+    for (qsizetype at = 1; (at = element.lower.indexOf(u'<', at)) >= 0;) {
+        if (at + 1 >= element.size() || element.lower[at + 1] == u'/' ||
+            element.lower[at + 1] == u'!') {
+            ++at;
+            continue;
+        }
+        bool isNoise = false;
+        const QStringView classes = ClassValue(element, at);
+        for (qsizetype from = 0; from < classes.size() && !isNoise;) {
+            qsizetype end = classes.indexOf(u' ', from);
             if (end < 0)
-                end = noise.size();
-            const qsizetype found =
-                FindElementWithClass(element, noise.sliced(from, end - from), at);
-            if (found >= 0 && (next < 0 || found < next)) {
-                next = found;
-                nextEnd = found + CardElement(element, found).size();
-            }
+                end = classes.size();
+            isNoise = end > from && IsTitleNoiseClass(classes.sliced(from, end - from), noise);
             from = end + 1;
         }
-        if (next < 0)
-            break;
-        text += element.text.sliced(kept, next - kept);
-        kept = std::max(nextEnd, next + 1);
-        at = kept;
+        if (!isNoise) {
+            ++at;
+            continue;
+        }
+        const qsizetype end = at + std::max<qsizetype>(1, CardElement(element, at).size());
+        text += element.text.sliced(kept, at - kept);
+        kept = end;
+        at = end;
     }
     text += element.text.sliced(std::min(kept, element.size()));
     return text;
@@ -220,6 +234,8 @@ struct CardElements {
     qsizetype caption = -1;
     qsizetype endedDate = -1;
     QVarLengthArray<qsizetype, 4> purchaseOptions;
+    // Cards of other listings inside this one (a carousel): not its own.
+    QVarLengthArray<Span, 2> nested;
 };
 
 void Note(qsizetype &slot, qsizetype tag) {
@@ -305,6 +321,61 @@ private:
     QVarLengthArray<std::pair<QStringView, Field>, 24> classes_;
 };
 
+// Whether a host is one of eBay's: "ebay.com", "www.ebay.co.uk", "m.ebay.de".
+bool IsEbayHost(QStringView host) {
+    const qsizetype ebay = host.startsWith(u"ebay.") ? 0 : host.indexOf(u".ebay.");
+    if (ebay < 0)
+        return false;
+    const QStringView suffix = host.sliced(host.indexOf(u"ebay.", ebay) + 5);
+    // "com", "co.uk", "com.au": one or two short labels.
+    const QList<QStringView> labels = suffix.split(u'.');
+    if (labels.isEmpty() || labels.size() > 2)
+        return false;
+    for (const QStringView label : labels) {
+        if (label.size() < 2 || label.size() > 3)
+            return false;
+        for (const QChar ch : label) {
+            if (ch < u'a' || ch > u'z')
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether an address leads to an item page on an eBay host.
+bool IsItemLink(QStringView address) {
+    QStringView rest;
+    if (address.startsWith(u"https://"))
+        rest = address.sliced(8);
+    else if (address.startsWith(u"http://"))
+        rest = address.sliced(7);
+    else if (address.startsWith(u"//"))
+        rest = address.sliced(2);
+    else
+        return false;
+    qsizetype hostEnd = 0;
+    while (hostEnd < rest.size() && rest[hostEnd] != u'/' && rest[hostEnd] != u':' &&
+           rest[hostEnd] != u'?' && rest[hostEnd] != u'#')
+        ++hostEnd;
+    return IsEbayHost(AsciiLower(rest.first(hostEnd))) &&
+           rest.sliced(hostEnd).startsWith(u"/itm/") && !ItemNumberOfLink(address).isEmpty();
+}
+
+// The card's first link to an item page, whatever its class; empty when none.
+QString ItemLinkOf(const FoldedText &page, qsizetype cardTag, const CardElements &card) {
+    for (qsizetype at = cardTag; (at = FindIn(page.lower, u"<a", at)) >= 0; at += 2) {
+        if (at + 2 >= page.size() || !IsBlank(page.lower[at + 2]))
+            continue;
+        const auto inNested = [at](const Span &span) { return at >= span.start && at < span.end; };
+        if (std::any_of(card.nested.begin(), card.nested.end(), inNested))
+            continue;
+        const QString address = StripLineBreaks(Trimmed(AttributeValue(page, at, u"href")));
+        if (IsItemLink(address))
+            return address;
+    }
+    return QString();
+}
+
 QString ItemNumber(const FoldedText &page, qsizetype cardTag, const QString &link) {
     const QString listingId = Trimmed(AttributeValue(page, cardTag, u"data-listingid"));
     if (!listingId.isEmpty())
@@ -336,23 +407,17 @@ struct RowFacts {
 };
 
 void NoteOption(const QString &text, RowFacts &facts) {
-    const QString lower = AsciiLower(text);
-    if (lower.contains(QLatin1String("buy it now")))
-        facts.buyItNow = true;
-    if (lower.contains(QLatin1String("best offer")))
-        facts.offer = true;
+    facts.buyItNow = facts.buyItNow || IsBuyItNowText(text);
+    facts.offer = facts.offer || IsBestOfferText(text);
 }
 
 RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
     RowFacts facts;
     for (const qsizetype tag : card.rows) {
         const QString text = ElementTextOf(CardElement(page, tag));
-        const QString lower = AsciiLower(text);
         if (facts.bids.isEmpty())
             facts.bids = BidsOfRow(text);
-        if (facts.shipping.isEmpty() &&
-            (lower.contains(QLatin1String("delivery")) ||
-             lower.contains(QLatin1String("postage")) || lower.contains(QLatin1String("shipping"))))
+        if (facts.shipping.isEmpty() && IsShippingText(text))
             facts.shipping = text;
         NoteOption(text, facts);
     }
@@ -385,13 +450,16 @@ QString OrDash(const QString &text) {
 std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
                                    const LayoutMarkers &layout, ListingKind kind,
                                    const CardElements &card) {
-    QString address;
-    if (card.link >= 0)
+    QString address = ItemLinkOf(page, cardTag, card);
+    if (address.isEmpty() && card.link >= 0)
         address = StripLineBreaks(AttributeValue(page, card.link, u"href").toString());
     HotListing listing;
     listing.item = ItemNumber(page, cardTag, address);
     if (listing.item.isEmpty() || listing.item == PlaceholderItem)
         return std::nullopt;
+    // A row always links to its item, on eBay's host when the card names none.
+    if (address.isEmpty())
+        address = QStringLiteral("https://www.ebay.com/itm/") + listing.item;
     QString title;
     if (card.title >= 0) {
         const QString text = TextWithout(CardElement(page, card.title), layout.titleNoise);
@@ -506,6 +574,113 @@ bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringVi
     return FindElementWithAttribute(page, name, value) >= 0;
 }
 
+namespace {
+// The lists open at a point of a page, read forward once: "ul", "ol" and
+// "li" elements, an "li" closing the "li" before it and a list's end
+// closing its items, as browsers read them. Comments, scripts and styles
+// hold no elements.
+class OpenLists {
+public:
+    explicit OpenLists(QStringView lower) : lower_(lower) {}
+
+    // How many lists and items are open just before `to`; positions asked
+    // for go forward.
+    int depthAt(qsizetype to) {
+        while (pos_ < to) {
+            const qsizetype lt = lower_.indexOf(u'<', pos_);
+            if (lt < 0 || lt >= to) {
+                pos_ = std::max(pos_, to);
+                break;
+            }
+            pos_ = step(lt);
+        }
+        return int(open_.size());
+    }
+    // Watches the item opened at the depth: closed() tells when it ended.
+    void watch(int depth) {
+        watched_ = depth;
+        closedAt_ = -1;
+    }
+    // Where the watched item closed; -1 while it is open.
+    qsizetype closedAt() const { return closedAt_; }
+
+private:
+    // The element name at `at` if it is one of the three.
+    char nameAt(qsizetype at) const {
+        if (at + 2 >= lower_.size())
+            return 0;
+        const char16_t a = lower_[at].unicode();
+        const char16_t b = lower_[at + 1].unicode();
+        const QChar after = lower_[at + 2];
+        if (!IsBlank(after) && after != u'>' && after != u'/')
+            return 0;
+        if ((a == u'u' || a == u'o') && b == u'l')
+            return 'l';
+        return a == u'l' && b == u'i' ? 'i' : 0;
+    }
+
+    bool startsAt(qsizetype at, QStringView marker) const {
+        if (at + marker.size() > lower_.size())
+            return false;
+        for (qsizetype i = 0; i < marker.size(); ++i) {
+            if (lower_[at + i] != marker[i])
+                return false;
+        }
+        return true;
+    }
+
+    void pop(qsizetype at) {
+        open_.removeLast();
+        if (closedAt_ < 0 && watched_ >= 0 && open_.size() <= watched_)
+            closedAt_ = at;
+    }
+
+    // Reads the tag at `lt`; gives where reading goes on.
+    qsizetype step(qsizetype lt) {
+        // Most tags are none of these: told by the character after the "<".
+        const QChar first = lt + 1 < lower_.size() ? lower_[lt + 1] : QChar();
+        if (first != u'u' && first != u'o' && first != u'l' && first != u'/' && first != u'!' &&
+            first != u's')
+            return lt + 1;
+        if (first == u'!' && startsAt(lt, u"<!--"))
+            return skipTo(lt, u"-->");
+        if (first == u's' && startsAt(lt, u"<script"))
+            return skipTo(lt, u"</script");
+        if (first == u's' && startsAt(lt, u"<style"))
+            return skipTo(lt, u"</style");
+        if (first == u'/') {
+            const char name = nameAt(lt + 2);
+            if (name == 'i' && !open_.isEmpty() && open_.back() == 'i') {
+                pop(lt);
+            } else if (name == 'l') {
+                while (!open_.isEmpty() && open_.back() == 'i')
+                    pop(lt);
+                if (!open_.isEmpty())
+                    pop(lt);
+            }
+            return lt + 2;
+        }
+        const char name = nameAt(lt + 1);
+        if (name == 'i' && !open_.isEmpty() && open_.back() == 'i')
+            pop(lt);
+        if (name != 0)
+            open_.append(name);
+        return lt + 1;
+    }
+
+    qsizetype skipTo(qsizetype lt, QStringView end) {
+        const qsizetype found = FindIn(lower_, end, lt + 4);
+        return found < 0 ? lower_.size() : found + end.size();
+    }
+
+    QStringView lower_;
+    qsizetype pos_ = 0;
+    QVarLengthArray<char, 32> open_;
+    int watched_ = -1;
+    qsizetype closedAt_ = -1;
+};
+} // namespace
+
 void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, ListingKind kind,
                           const std::function<void(const HotListing &listing)> &visit) {
     if (CountHeadingTotal(whole) == 0)
@@ -513,27 +688,31 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     const qsizetype results = FindElementWithClass(whole, ResultsListClass);
     if (results < 0)
         return;
-    // The result list on: the clean-up of pages read one byte per character
-    // applies as on every result page.
-    const ResultRegion region(whole, Span{results, whole.size()});
-    const FoldedText page = region.view();
+    const FoldedText page = whole.from(results);
     qsizetype stop = FindElementWithClass(page, FewerWordsClass);
     if (stop < 0)
         stop = page.size();
 
+    // The results are the items of the result list itself; cards in a
+    // carousel or any other list inside it are other listings.
+    OpenLists lists(page.lower);
+    // The list itself, or, when the class stands on an element around it,
+    // the list of the first card.
+    int resultDepth = lists.depthAt(1);
+    if (resultDepth == 0)
+        resultDepth = -1;
     const FieldClasses fields(layout);
     qsizetype cardTag = -1;
     CardElements card;
-    // A listing ends where the next one starts; the last one with its own element.
-    const auto finish = [&](qsizetype end, bool last) {
+    const auto finish = [&](qsizetype end) {
         if (cardTag < 0)
             return;
-        const qsizetype cardEnd =
-            last ? std::min(end, cardTag + CardElement(page.part(0, end), cardTag).size()) : end;
-        const FoldedText bounded = page.part(0, cardEnd);
+        const qsizetype closed = lists.closedAt();
+        const FoldedText bounded = page.part(0, closed >= 0 ? std::min(closed, end) : end);
         if (const std::optional<HotListing> listing =
                 ReadCard(bounded, cardTag, layout, kind, card))
             visit(*listing);
+        cardTag = -1;
     };
     for (qsizetype at = 0; (at = FindIn(page.lower, layout.name, at)) >= 0 && at < stop;) {
         const qsizetype tokenEnd = ClassTokenEnd(page.lower, at);
@@ -542,62 +721,120 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
             at = tokenEnd;
             continue;
         }
+        const int depth = lists.depthAt(tag);
         const QStringView token = page.lower.sliced(at, tokenEnd - at);
         if (token == layout.name) {
-            if (IsListItemTag(page.lower, tag)) {
-                finish(tag, false);
+            if (resultDepth < 0 && IsListItemTag(page.lower, tag))
+                resultDepth = depth;
+            if (depth == resultDepth && IsListItemTag(page.lower, tag)) {
+                finish(tag);
                 cardTag = tag;
                 card = CardElements();
+                lists.watch(depth);
+            } else if (cardTag >= 0 && lists.closedAt() < 0) {
+                // Another listing's card inside this one: passed over whole.
+                const qsizetype end = tag + std::max<qsizetype>(1, ElementAt(page, tag).size());
+                card.nested.append({tag, end});
+                at = std::max(tokenEnd, end);
+                continue;
             }
-        } else if (cardTag >= 0) {
+        } else if (cardTag >= 0 && lists.closedAt() < 0) {
             fields.note(token, tag, card);
         }
         at = tokenEnd;
     }
-    finish(stop, true);
+    lists.depthAt(stop);
+    finish(stop);
 }
 
-std::optional<int> CountHeadingTotal(const FoldedText &page) {
-    const qsizetype heading = FindElementWithClass(page, CountHeadingClass);
-    if (heading < 0)
-        return std::nullopt;
-    const QString text = ElementTextOf(CardElement(page, heading));
+bool HasLayoutListings(const FoldedText &page) {
+    const LayoutMarkers *layout = DetectListingLayout(page);
+    bool found = false;
+    if (layout != nullptr)
+        ForEachLayoutListing(page, *layout, ListingKind::Current,
+                             [&found](const HotListing &) { found = true; });
+    return found;
+}
+
+QString NextPageLink(const FoldedText &page) {
+    const qsizetype next = FindElementWithClass(page, u"pagination__next");
+    if (next < 0)
+        return QString();
+    const QString address = DecodeCharacterReferences(Trimmed(AttributeValue(page, next, u"href")));
+    qsizetype hostStart = address.startsWith(u"https://") ? 8 : 0;
+    if (hostStart == 0 && address.startsWith(u"http://"))
+        hostStart = 7;
+    if (hostStart == 0)
+        return QString();
+    qsizetype hostEnd = hostStart;
+    while (hostEnd < address.size() && address[hostEnd] != u'/' && address[hostEnd] != u'?' &&
+           address[hostEnd] != u'#')
+        ++hostEnd;
+    const QString host = AsciiLower(QStringView(address).sliced(hostStart, hostEnd - hostStart));
+    return IsEbayHost(host) ? address : QString();
+}
+
+namespace {
+// A bold part of the count heading as a number: "1,800", "64.000", "5 000",
+// "140,000+"; -1 when it is not one, -2 when it does not fit 32 bits.
+qint64 HeadingNumber(QStringView text) {
+    text = TrimView(text);
+    while (text.endsWith(u'+') || text.endsWith(QChar(0x00A0)))
+        text = TrimView(text.chopped(1));
+    while (text.startsWith(u'+'))
+        text = TrimView(text.sliced(1));
+    if (text.isEmpty() || text.front() < u'0' || text.front() > u'9')
+        return -1;
     QString digits;
     for (const QChar ch : text) {
         if (ch >= u'0' && ch <= u'9')
             digits.append(ch);
-        else if (ch != u',' && ch != u'.')
-            break;
+        else if (ch != u',' && ch != u'.' && ch != u' ' && ch != QChar(0x00A0) &&
+                 ch != QChar(0x202F))
+            return -1;
     }
     bool ok = false;
     const int total = digits.toInt(&ok);
-    return ok ? total : -1;
+    return ok ? total : -2;
+}
+} // namespace
+
+std::optional<int> CountHeadingTotal(const FoldedText &page) {
+    const qsizetype headingTag = FindElementWithClass(page, CountHeadingClass);
+    if (headingTag < 0)
+        return std::nullopt;
+    const FoldedText heading = CardElement(page, headingTag);
+    // The total and the keyword each stand in a bold part of their own, in
+    // the order of the page's language: the total is the part that is a
+    // number and that the word for results follows; a number keyword is
+    // followed by other words or by nothing.
+    qint64 first = -1;
+    for (qsizetype at = 1; (at = heading.lower.indexOf(u'<', at)) >= 0; ++at) {
+        if (at + 1 >= heading.size() || !heading.lower[at + 1].isLetter())
+            continue;
+        const FoldedText part = ElementAt(heading, at, heading.size());
+        const qint64 number = HeadingNumber(ElementTextOf(part));
+        if (number == -1)
+            continue;
+        const QString after = StripTags(heading.text.sliced(at + part.size()).toString());
+        if (BeginsWithResultsWord(after))
+            return int(number == -2 ? -1 : number);
+        if (first == -1)
+            first = number;
+    }
+    if (first != -1)
+        return int(first == -2 ? -1 : first);
+    // A heading without bold parts: its leading number.
+    const qint64 leading = HeadingNumber(ElementTextOf(heading).section(u' ', 0, 0));
+    return int(leading < 0 ? -1 : leading);
 }
 
 QString TimeLeftText(QStringView shown) {
-    QStringView text = TrimView(shown);
-    if (text.size() >= 4 && AsciiLower(text.last(4)) == QLatin1String("left"))
-        text = TrimView(text.chopped(4));
-    return text.toString();
+    return TimeLeftInText(TrimView(shown));
 }
 
 QString BidsOfRow(QStringView rowText) {
-    const QStringView text = TrimView(rowText);
-    qsizetype end = 0;
-    QString digits;
-    while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u',')) {
-        if (text[end] != u',')
-            digits.append(text[end]);
-        ++end;
-    }
-    if (digits.isEmpty())
-        return QString();
-    const QString rest = AsciiLower(TrimView(text.sliced(end)));
-    if (!rest.startsWith(QLatin1String("bid")))
-        return QString();
-    if (rest.size() > 3 && rest[3] != u's' && IsClassChar(rest[3]))
-        return QString();
-    return digits;
+    return BidsInText(rowText);
 }
 
 QString ItemNumberOfLink(QStringView address) {

@@ -64,6 +64,13 @@ bool HasElementWithAttribute(const FoldedText &page, QStringView name, QStringVi
 void ForEachLayoutListing(const FoldedText &page, const LayoutMarkers &layout, ListingKind kind,
                           const std::function<void(const HotListing &listing)> &visit);
 
+// Whether a page of today's layouts lists any listing of the search.
+bool HasLayoutListings(const FoldedText &page);
+// The address of the page's link to its next result page (the element of
+// class "pagination__next"), character references read; empty when there is
+// none or it does not lead to an eBay host over http or https.
+QString NextPageLink(const FoldedText &page);
+
 // The total of the count heading ("185,510 results for ..."; "1,800+
 // results"): nullopt when the page has no count heading, -1 when it holds
 // no number that fits a 32-bit whole number.

@@ -28,7 +28,7 @@ void MessageFormSignIn::ShowSignIn(const QString &signInAddress) {
     TMessageForm message(parent_);
     message.exec();
     if (!signInAddress.isEmpty())
-        fetcher_.OpenInBrowserWindow(signInAddress);
+        fetcher_.OpenInBrowserWindow(signInAddress, BrowserWindowPurpose::SignIn);
 }
 
 TMessageForm::TMessageForm(QWidget *parent) : QDialog(parent) {

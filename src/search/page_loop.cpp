@@ -8,6 +8,7 @@
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
+#include "search/listing_layout.h"
 #include "search/result_totals.h"
 #include "search/search_address.h"
 #include "search/sign_in_prompt.h"
@@ -80,6 +81,34 @@ SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &addre
     return ctx.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
 }
 
+// Pages whose count heading cannot be read but that list results: each page
+// is read and its next-page link followed, up to the page limit ("all": up
+// to MaxLinkedPages).
+constexpr int MaxLinkedPages = 500;
+
+SearchOutcome ReadLinkedPages(HotRowAdder &rows, FoldedPage page, const QString &pageLimit,
+                              SearchContext &ctx, const PageParser &parse) {
+    int limit = MaxLinkedPages;
+    if (!ApplyPageLimit(pageLimit, limit, ctx.dialogs))
+        return SearchOutcome::BadInput;
+    SearchOutcome fetched = SearchOutcome::Done;
+    for (int i = 1; !ctx.abortFlag.isStopRequested(); ++i) {
+        ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i));
+        parse(page, rows);
+        rows.flush();
+        PumpEvents();
+        const QString next = NextPageLink(page);
+        if (i >= limit || next.isEmpty())
+            break;
+        page = FoldedPage(ctx.fetcher.HttpGetPage(next, &fetched));
+        if (fetched != SearchOutcome::Done)
+            return fetched;
+        if (const auto check = RunBrowserCheckStep(page.text(), next, ctx))
+            return *check;
+    }
+    return ctx.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
+}
+
 // Everything after the first page was fetched: category check, totals, page
 // count and limit, progress, and the loop over the pages.
 SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QString &address,
@@ -93,6 +122,8 @@ SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QSt
     if (kind == SearchKind::Category && !CheckCategoryFound(firstPage, ctx.dialogs))
         return SearchOutcome::CategoryNotFound;
     const int total = ReadItemTotal(firstPage);
+    if (total < 0 && HasLayoutListings(firstPage))
+        return ReadLinkedPages(rows, firstPage, pageLimit, ctx, parse);
     if (total < 0)
         return ReportUnreadablePage(firstPage.text(), ctx);
     if (total == 0) {

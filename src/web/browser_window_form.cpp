@@ -2,11 +2,18 @@
 
 #include "web/page_fetcher.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -20,6 +27,12 @@ QByteArray CookieKey(const QNetworkCookie &cookie) {
     return cookie.name() + '\n' + domain.toUtf8() + '\n' + cookie.path().toUtf8() + '\n' +
            cookie.value();
 }
+
+QPushButton *NamedButton(const char *name, const QString &text, QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
 } // namespace
 
 BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *parent)
@@ -31,9 +44,43 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
     WebBrowser_->setObjectName(QStringLiteral("WebBrowser"));
     profile_ = new QWebEngineProfile(this);
     WebBrowser_->setPage(new QWebEnginePage(profile_, WebBrowser_));
+
+    BackBtn = NamedButton("BackBtn", QStringLiteral("&Back"), this);
+    ReloadBtn = NamedButton("ReloadBtn", QStringLiteral("&Reload"), this);
+    AddressEdit = new QLineEdit(this);
+    AddressEdit->setObjectName(QStringLiteral("AddressEdit"));
+    AddressEdit->setReadOnly(true);
+    AddressEdit->setAccessibleName(QStringLiteral("Address"));
+    MessageLabel = new QLabel(this);
+    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    MessageLabel->setTextFormat(Qt::PlainText);
+    MessageLabel->setWordWrap(true);
+    MessageLabel->hide();
+    ContinueBtn = NamedButton("ContinueBtn", QStringLiteral("&Continue"), this);
+    ContinueBtn->hide();
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(BackBtn);
+    bar->addWidget(ReloadBtn);
+    bar->addWidget(AddressEdit, 1);
+    auto *next = new QHBoxLayout;
+    next->addWidget(MessageLabel, 1);
+    next->addWidget(ContinueBtn);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(WebBrowser_);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addLayout(next);
+    layout->addWidget(WebBrowser_, 1);
+
+    connect(BackBtn, &QPushButton::clicked, WebBrowser_, &QWebEngineView::back);
+    connect(ReloadBtn, &QPushButton::clicked, WebBrowser_, &QWebEngineView::reload);
+    connect(ContinueBtn, &QPushButton::clicked, this, &BrowserWindowForm::ContinueBtnClick);
+    connect(WebBrowser_, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
+        AddressEdit->setText(url.toDisplayString());
+        AddressEdit->setCursorPosition(0);
+        BackBtn->setEnabled(WebBrowser_->history()->canGoBack());
+    });
+    BackBtn->setEnabled(false);
 
     QWebEngineCookieStore *store = profile_->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, &BrowserWindowForm::CookieAdded);
@@ -45,7 +92,40 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
 BrowserWindowForm::~BrowserWindowForm() = default;
 
 void BrowserWindowForm::navigate(const QString &address) {
+    AddressEdit->setText(address);
     WebBrowser_->setUrl(QUrl(address));
+}
+
+void BrowserWindowForm::setPurpose(BrowserWindowPurpose purpose) {
+    switch (purpose) {
+    case BrowserWindowPurpose::Page:
+        MessageLabel->clear();
+        break;
+    case BrowserWindowPurpose::BrowserCheck:
+        MessageLabel->setText(FinishCheckText);
+        break;
+    case BrowserWindowPurpose::SignIn:
+        MessageLabel->setText(SignInHereText);
+        break;
+    }
+    MessageLabel->setVisible(purpose != BrowserWindowPurpose::Page);
+}
+
+void BrowserWindowForm::setContinueAction(std::function<void()> action) {
+    continueAction_ = std::move(action);
+    ContinueBtn->setVisible(bool(continueAction_));
+    ContinueBtn->setDefault(bool(continueAction_));
+}
+
+void BrowserWindowForm::ContinueBtnClick() {
+    // The window goes first; the action runs once control is back in the
+    // event loop, so a search it starts does not run inside this click.
+    std::function<void()> action = continueAction_;
+    if (auto *jar = qobject_cast<PersistentCookieJar *>(sharedJar_))
+        jar->flush();
+    close();
+    if (action)
+        QTimer::singleShot(0, qApp, action);
 }
 
 void BrowserWindowForm::CookieAdded(const QNetworkCookie &cookie) {
@@ -74,12 +154,16 @@ void BrowserWindowForm::copyJarIntoProfile() {
     }
 }
 
-void InstallBrowserWindowOpener(PageFetcher &fetcher) {
+void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onContinue) {
     QPointer<QNetworkCookieJar> jar = fetcher.cookieJar();
-    fetcher.setBrowserWindowOpener([jar](const QString &address) {
-        auto *window = new BrowserWindowForm(jar);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->navigate(address);
-        window->show();
-    });
+    fetcher.setBrowserWindowOpener(
+        [jar, onContinue](const QString &address, BrowserWindowPurpose purpose) {
+            auto *window = new BrowserWindowForm(jar);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setPurpose(purpose);
+            if (purpose != BrowserWindowPurpose::Page)
+                window->setContinueAction(onContinue);
+            window->navigate(address);
+            window->show();
+        });
 }

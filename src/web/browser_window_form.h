@@ -1,19 +1,33 @@
 #pragma once
 
+#include "web/page_fetcher.h"
+
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
 
-class PageFetcher;
+#include <functional>
+
+class QLabel;
+class QLineEdit;
 class QNetworkCookie;
 class QNetworkCookieJar;
+class QPushButton;
 class QWebEngineProfile;
 class QWebEngineView;
 
+// What the window says on eBay's browser check and on its sign-in page.
+inline const QString FinishCheckText =
+    QStringLiteral("Finish the check (or sign in) here, then press Continue");
+inline const QString SignInHereText =
+    QStringLiteral("Sign in to your eBay account here, then press Continue");
+
 // A separate, visible, non-modal browser window; the searches open eBay's
-// sign-in page in it. Its cookies flow into the fetcher's shared jar, so later
-// downloads are made as the user who signed in here, and it starts with the
-// cookies the jar already holds.
+// browser check and sign-in page in it. Its cookies flow into the fetcher's
+// shared jar, so later downloads are made as the user who passed the check or
+// signed in here, and it starts with the cookies the jar already holds. It
+// shows its address (read only), Back and Reload, and for a check or sign-in
+// what to do and a Continue button that closes it and goes on.
 class BrowserWindowForm : public QWidget {
     Q_OBJECT
 public:
@@ -21,11 +35,17 @@ public:
     ~BrowserWindowForm() override;
 
     void navigate(const QString &address);
+    // The message line for the purpose; Page shows none.
+    void setPurpose(BrowserWindowPurpose purpose);
+    // What Continue does once the window has closed; without one, Continue
+    // is hidden.
+    void setContinueAction(std::function<void()> action);
     QWebEngineView *WebBrowser() const { return WebBrowser_; }
 
 private:
     void CookieAdded(const QNetworkCookie &cookie);
     void CookieRemoved(const QNetworkCookie &cookie);
+    void ContinueBtnClick();
     void copyJarIntoProfile();
 
     QPointer<QNetworkCookieJar> sharedJar_;
@@ -33,8 +53,15 @@ private:
     QSet<QByteArray> copiedCookies_;
     QWebEngineView *WebBrowser_;
     QWebEngineProfile *profile_;
+    QPushButton *BackBtn;
+    QPushButton *ReloadBtn;
+    QLineEdit *AddressEdit;
+    QLabel *MessageLabel;
+    QPushButton *ContinueBtn;
+    std::function<void()> continueAction_;
 };
 
 // Makes OpenInBrowserWindow show each address in a new BrowserWindowForm,
-// deleted when the user closes it.
-void InstallBrowserWindowOpener(PageFetcher &fetcher);
+// deleted when the user closes it. On a check or sign-in page, Continue runs
+// `onContinue` (the search again, with the window's cookies).
+void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onContinue = {});

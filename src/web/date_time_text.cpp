@@ -22,10 +22,8 @@ qint64 LeadingInteger(const QString &text) {
         negative = text[i] == QLatin1Char('-');
         ++i;
     }
-    qint64 value = 0;
-    for (; i < n && IsAsciiDigit(text[i]); ++i)
-        value = qMin<qint64>(value * 10 + (text[i].unicode() - '0'), INT_MAX);
-    return negative ? -value : value;
+    const qint64 value = qint64(ReadDigits(text, i, 10, INT_MAX).magnitude);
+    return negative ? -qMin<qint64>(value, INT_MAX) : qMin<qint64>(value, INT_MAX);
 }
 
 // One unit of the time-left form ("2d", "05h"); the "0" rule turns "05" into "5".

@@ -74,6 +74,26 @@ bool ParseDecimal(QStringView text, double *value) {
 
 } // namespace
 
+DigitsRead ReadDigits(QStringView text, qsizetype at, int base, quint64 limit) {
+    DigitsRead read;
+    read.end = at;
+    for (; read.end < text.size(); ++read.end) {
+        const int digit = HexDigitValue(text[read.end]);
+        if (digit < 0 || digit >= base)
+            break;
+        ++read.digits;
+        if (read.overLimit)
+            continue;
+        if (read.magnitude > (limit - quint64(digit)) / quint64(base)) {
+            read.overLimit = true;
+            read.magnitude = limit + 1;
+            continue;
+        }
+        read.magnitude = read.magnitude * quint64(base) + quint64(digit);
+    }
+    return read;
+}
+
 bool ParseWholeNumber64(const QString &text, qint64 *value) {
     int i = 0;
     const int n = text.size();
@@ -97,15 +117,10 @@ bool ParseWholeNumber64(const QString &text, qint64 *value) {
     if (i == n)
         return false;
     const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
-    quint64 magnitude = 0;
-    for (; i < n; ++i) {
-        const int digit = HexDigitValue(text[i]);
-        if (digit < 0 || digit >= base)
-            return false;
-        if (magnitude > (limit - quint64(digit)) / quint64(base))
-            return false;
-        magnitude = magnitude * quint64(base) + quint64(digit);
-    }
+    const DigitsRead read = ReadDigits(text, i, base, limit);
+    if (read.end != n || read.overLimit)
+        return false;
+    const quint64 magnitude = read.magnitude;
     if (value)
         *value = negative ? qint64(0 - magnitude) : qint64(magnitude);
     return true;

@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "web/page_decoding.h"
 #include "web/text_helpers.h"
 #include "web/web_address.h"
 
@@ -106,7 +107,8 @@ QString DecodeBody(const QByteArray &body, const QString &contentType) {
         if (decoder.isValid())
             return decoder.decode(body);
     }
-    return QString::fromLatin1(body);
+    // No charset named: the page's own bytes tell, as in a browser.
+    return DecodePageBytes(body);
 }
 
 // The proxy the system's settings (on Linux the http_proxy variables) name.
@@ -402,7 +404,7 @@ struct PageFetcher::Private {
     ProxyPolicy proxy;
     QNetworkAccessManager manager;
     PersistentCookieJar *jar = nullptr;
-    std::function<void(const QString &)> opener;
+    PageFetcher::BrowserWindowOpener opener;
 };
 
 PageFetcher::PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, const QString &cookieFile,
@@ -546,12 +548,12 @@ QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome)
     return text;
 }
 
-void PageFetcher::OpenInBrowserWindow(const QString &address) {
+void PageFetcher::OpenInBrowserWindow(const QString &address, BrowserWindowPurpose purpose) {
     if (d->opener)
-        d->opener(address);
+        d->opener(address, purpose);
 }
 
-void PageFetcher::setBrowserWindowOpener(std::function<void(const QString &)> opener) {
+void PageFetcher::setBrowserWindowOpener(BrowserWindowOpener opener) {
     d->opener = std::move(opener);
 }
 

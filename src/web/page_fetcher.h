@@ -89,6 +89,10 @@ private:
     QTimer saveTimer_;
 };
 
+// Why a browser window opens: a page to look at, eBay's browser check, or its
+// sign-in page; the window says what to do on the last two.
+enum class BrowserWindowPurpose { Page, BrowserCheck, SignIn };
+
 // How downloads reach the network: through the proxy the system (or the
 // environment's http_proxy) names, or straight to the host.
 enum class ProxyPolicy { System, Direct };
@@ -163,10 +167,12 @@ public:
     // HttpGetPage when only the outcome matters.
     QString HttpGetPage(const QString &address, SearchOutcome *outcome);
     // Opens the address in a visible browser window whose cookies this fetcher shares.
-    void OpenInBrowserWindow(const QString &address);
+    void OpenInBrowserWindow(const QString &address,
+                             BrowserWindowPurpose purpose = BrowserWindowPurpose::Page);
 
     // The ui layer installs the window that OpenInBrowserWindow shows.
-    void setBrowserWindowOpener(std::function<void(const QString &)> opener);
+    using BrowserWindowOpener = std::function<void(const QString &, BrowserWindowPurpose)>;
+    void setBrowserWindowOpener(BrowserWindowOpener opener);
     // Cookies shared by FetchPage, the signed-in HttpGetPage and the browser window.
     QNetworkCookieJar *cookieJar() const;
 

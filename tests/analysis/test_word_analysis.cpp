@@ -108,6 +108,7 @@ void TestWordAnalysis::titleWords_data() {
                                    << QStringList{"lamp", "shades", "set", "of", "3", "more"};
     QTest::newRow("escaped letters")
         << Link("na&iuml;ve &#1087;&#1088;&#1080;") << QStringList{"na", "ve", "при"};
+    QTest::newRow("ampersand alone") << Link("R&B; lamp") << QStringList{"r", "b", "lamp"};
 }
 
 void TestWordAnalysis::titleWords() {

@@ -3,6 +3,7 @@
 #include "base/status_panels.h"
 #include "parser_test_support.h"
 #include "search/bot_check.h"
+#include "search/hot_items_page.h"
 #include "search/hot_table.h"
 #include "search/search_run.h"
 #include "search/sign_in_prompt.h"
@@ -15,7 +16,10 @@
 #include "web/site_pages.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QNetworkCookie>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -99,6 +103,7 @@ private slots:
     void checkOnALaterPageKeepsTheRowsRead();
     void completedCategorySearchStart();
     void browserWindowClearsTheNextSearch();
+    void continueRepeatsTheSearch();
 
 private:
     SearchContext context();
@@ -112,6 +117,7 @@ private:
     std::unique_ptr<StatusPanels> status_;
     Grid table_;
     QStringList opened_;
+    QList<BrowserWindowPurpose> purposes_;
     CountingSignIn oldSignIn_;
 };
 
@@ -127,11 +133,15 @@ void TestBrowserCheck::init() {
     abort_.reset();
     dialogs_.messages.clear();
     opened_.clear();
+    purposes_.clear();
     QFile::remove(dataDir_.filePath("cookies.txt"));
     oldSignIn_.calls = 0;
     fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dataDir_.filePath("cookies.txt"),
                                              ProxyPolicy::System);
-    fetcher_->setBrowserWindowOpener([this](const QString &address) { opened_.append(address); });
+    fetcher_->setBrowserWindowOpener([this](const QString &address, BrowserWindowPurpose purpose) {
+        opened_.append(address);
+        purposes_.append(purpose);
+    });
     status_ = std::make_unique<StatusPanels>(HotPanelCount);
 }
 
@@ -164,6 +174,8 @@ void TestBrowserCheck::checkPageEndsTheSearch_data() {
         << "bot_check_page.html" << false << SearchOutcome::BotCheck;
     QTest::newRow("bot check, completed")
         << "bot_check_page.html" << true << SearchOutcome::BotCheck;
+    QTest::newRow("bot check in French") << "bot_check_fr.html" << false << SearchOutcome::BotCheck;
+    QTest::newRow("bot check in German") << "bot_check_de.html" << true << SearchOutcome::BotCheck;
     QTest::newRow("sign-in page, completed")
         << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded;
 }
@@ -183,6 +195,10 @@ void TestBrowserCheck::checkPageEndsTheSearch() {
     QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
     QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Warning);
     QCOMPARE(opened_, QStringList{plan.address});
+    // The window says what to do: the sign-in page its own message.
+    QCOMPARE(purposes_, QList<BrowserWindowPurpose>{outcome == SearchOutcome::SignInNeeded
+                                                        ? BrowserWindowPurpose::SignIn
+                                                        : BrowserWindowPurpose::BrowserCheck});
     QVERIFY(!table_.hasData());
     QCOMPARE(server_.requests().size(), 1);
     QCOMPARE(status_->text(HotPanelPage), EndStatusText(outcome));
@@ -268,6 +284,52 @@ void TestBrowserCheck::browserWindowClearsTheNextSearch() {
     const FixtureRequest afterRestart = requestsFor(address).last();
     QVERIFY(afterRestart.header("Cookie").contains("clearance=passed"));
     QCOMPARE(afterRestart.header("User-Agent"), browserAgent);
+}
+
+// The window met by a search shows where it is and what to do; Continue
+// closes it and runs the same search again, with the cookies the window got.
+void TestBrowserCheck::continueRepeatsTheSearch() {
+    FixtureServer::clearProxyEnvironment();
+    const QString address = server_.proxyAddress() + "/sch/i.html?_nkw=lamp&_ipg=200";
+    FixtureRoute check = FixtureRoute::exact(address, FixtureBytes("bot_check_fr.html"));
+    check.times = 1;
+    server_.addRoute(check);
+    FixtureRoute passed = FixtureRoute::exact(address, FixtureBytes("bot_check_fr.html"));
+    passed.times = 1;
+    passed.headers.append(
+        qMakePair(QByteArray("Set-Cookie"), QByteArray("clearance=passed; Max-Age=3600; Path=/")));
+    server_.addRoute(passed);
+    server_.addRoute(FixtureRoute::exact(address, FixtureBytes("scard_carousel.html")));
+
+    HotItemsPage page(abort_, dialogs_, *fetcher_, oldSignIn_, "help@example.org");
+    InstallBrowserWindowOpener(*fetcher_, [&page] { page.repeatLastSearch(); });
+    SearchPlan plan = PlanKeywordSearch(Keyword("lamp", false));
+    plan.address = address;
+    page.prepareSearch();
+    page.runSearch(plan);
+    QVERIFY(!page.HotGrid->hasData());
+    QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+
+    QCOMPARE(OpenBrowserWindows().size(), 1);
+    BrowserWindowForm *window = OpenBrowserWindows().first();
+    auto *addressEdit = window->findChild<QLineEdit *>("AddressEdit");
+    QVERIFY(addressEdit != nullptr);
+    QVERIFY(addressEdit->isReadOnly());
+    QCOMPARE(addressEdit->text(), address);
+    QVERIFY(window->findChild<QPushButton *>("BackBtn") != nullptr);
+    QVERIFY(window->findChild<QPushButton *>("ReloadBtn") != nullptr);
+    QCOMPARE(window->findChild<QLabel *>("MessageLabel")->text(), FinishCheckText);
+    auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
+    QVERIFY(continueBtn->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(JarHolds(fetcher_->cookieJar(), address, "clearance"),
+                             WebEngineTimeoutMs);
+
+    continueBtn->click();
+    QTRY_COMPARE(page.HotGrid->rows(), 4);
+    QCOMPARE(page.HotGrid->cell(ColItem, 1), "227400000001");
+    QTRY_VERIFY(OpenBrowserWindows().isEmpty());
+    const FixtureRequest again = requestsFor(address).last();
+    QVERIFY2(again.header("Cookie").contains("clearance=passed"), again.header("Cookie"));
 }
 
 int main(int argc, char *argv[]) {

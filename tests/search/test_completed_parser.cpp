@@ -84,7 +84,7 @@ void TestCompletedParser::fields_data() {
                        Link("http://www.ebay.com/itm/Lava-lamp/440000000005", "Lava lamp")};
 
     const QString table = "completed_table_layout.html";
-    QTest::newRow("table: plain link text keeps its <")
+    QTest::newRow("table: plain link text keeps its <, written as text")
         << table << 0
         << QStringList{
                "7",
@@ -93,7 +93,7 @@ void TestCompletedParser::fields_data() {
                "-",
                "+$4.00",
                "03-Jun 14-22",
-               Link("http://www.ebay.com/itm/Nice-lamp/550000000001?pt=Lamps", "Nice lamp<")};
+               Link("http://www.ebay.com/itm/Nice-lamp/550000000001?pt=Lamps", "Nice lamp&lt;")};
     QTest::newRow("table: QQitemZ, buy it now after the title, no price, plain end text")
         << table << 1
         << QStringList{"0",
@@ -157,7 +157,7 @@ void TestCompletedParser::fields_data() {
                        "+$2.00",
                        "03-Jun 14-22",
                        Link("http://www.ebay.com/itm/Hair-treatment/660000000001?pt=Hair",
-                            "Hair treatment<")};
+                            "Hair treatment&lt;")};
     QTest::newRow("table: no tme cell, treatment and apartment in a later cell")
         << tmeTable << 1
         << QStringList{"2",
@@ -167,7 +167,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "not given",
                        Link("http://www.ebay.com/itm/Skin-treatment/660000000002?pt=Skin",
-                            "Skin treatment<")};
+                            "Skin treatment&lt;")};
 
     // Marker words in seller text (addresses, titles, subtitles, picture
     // texts, item locations) ahead of the markup: every listing reads the
@@ -182,15 +182,15 @@ void TestCompletedParser::fields_data() {
             const QString price = table ? "$20.00" : "$15.00";
             QTest::addRow("%s marker words: %s", table ? "table" : "list", qPrintable(titles[i]))
                 << fixture << i
-                << QStringList{
-                       table ? "7" : "12",
-                       item,
-                       sold ? Green(price) : Red(price),
-                       "-",
-                       table ? "+$4.00" : "+$5.00 shipping",
-                       "03-Jun 14-22",
-                       table ? Link(SlugAddress(titles[i], item) + "?pt=Lamps", titles[i] + "<")
-                             : Link(SlugAddress(titles[i], item), titles[i])};
+                << QStringList{table ? "7" : "12",
+                               item,
+                               sold ? Green(price) : Red(price),
+                               "-",
+                               table ? "+$4.00" : "+$5.00 shipping",
+                               "03-Jun 14-22",
+                               table ? Link(SlugAddress(titles[i], item) + "?pt=Lamps",
+                                            (titles[i] + "<").toHtmlEscaped())
+                                     : Link(SlugAddress(titles[i], item), titles[i])};
         }
     }
 }
@@ -258,6 +258,8 @@ void TestCompletedParser::signInAddress_data() {
     QTest::newRow("no https address") << "<form name=signinform action=/x?y>" << true << "";
     QTest::newRow("no question mark") << "<form name=signinform action=https://x/y>" << true << "";
     QTest::newRow("results page") << SearchFixture("completed_list_layout.html") << false << "";
+    QTest::newRow("the word in a listing title")
+        << "<ul><li class=s-card><span>SignInForm https://a.b/c?d</span></li></ul>" << false << "";
 }
 
 void TestCompletedParser::signInAddress() {

@@ -19,7 +19,7 @@ private slots:
     void minimumBidsFilters();
     void firstPageTotals_data();
     void firstPageTotals();
-    void regionCleanupRemovesByteLeftovers();
+    void regionKeepsDecodedLetters();
     void regionCutWithoutMarkers();
     void regionCutIdsInTitles_data();
     void regionCutIdsInTitles();
@@ -307,16 +307,17 @@ void TestCurrentParser::firstPageTotals() {
     QCOMPARE(PageCountFor(read), pages);
 }
 
-void TestCurrentParser::regionCleanupRemovesByteLeftovers() {
-    // UTF-8 read byte by byte leaves "Â" and "Ã" pieces; they are removed from
-    // the region before the fields are read, pieces that meet included.
-    const QString page =
+void TestCurrentParser::regionKeepsDecodedLetters() {
+    // Pages come decoded: "Ã" and "Â" are letters of titles ("SÃO PAULO",
+    // "ÂGE"), not leftovers of bytes read one by one, and stay.
+    const QString page = QString::fromUtf8(
         "<div id=\"results\"><ul><li id=\"item1\" listingid=\"123\">"
-        "<a href=\"http://www.ebay.com/itm/123\" title=\"Lamp\u00c2&#1&#160;60;&ACIRC;\">x</a>"
-        "<li class=\"lvformat\"><span>&#194;2&#160;bids</span></li></li></ul></div>";
+        "<a href=\"http://www.ebay.com/itm/123\" title=\"SÃO PAULO map, ÂGE d&#39;or\">x</a>"
+        "<li class=\"lvformat\"><span>2 bids</span></li></li></ul></div>");
     const QList<HotListing> listings = ReadCurrentListings(FoldedPage(page));
     QCOMPARE(listings.size(), 1);
-    QCOMPARE(listings[0].titleLink, Link("http://www.ebay.com/itm/123", "Lamp"));
+    QCOMPARE(listings[0].titleLink,
+             Link("http://www.ebay.com/itm/123", QString::fromUtf8("SÃO PAULO map, ÂGE d'or")));
     QCOMPARE(listings[0].bids, QString("2"));
 }
 

@@ -5,7 +5,9 @@
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
+#include "search/listing_blocks.h"
 #include "search/listing_layout.h"
+#include "search/listing_words.h"
 #include "search/result_totals.h"
 #include "tables/grid.h"
 #include "web/date_time_text.h"
@@ -38,6 +40,11 @@ private slots:
     void hexId();
     void checkPages_data();
     void checkPages();
+    void languages_data();
+    void languages();
+    void wordsStandInTheirFixtures();
+    void itemLinks_data();
+    void itemLinks();
 };
 
 namespace {
@@ -136,7 +143,8 @@ void TestListingLayouts::fields_data() {
                        "Buy It Now",
                        "-",
                        "-",
-                       Link("https://www.ebay.com/itm/227439674932", "Lamp shades <set> of 3")}
+                       Link("https://www.ebay.com/itm/227439674932",
+                            "Lamp shades &lt;set&gt; of 3")}
         << true;
     QTest::newRow("s-card: unquoted attributes")
         << card << false << 3
@@ -147,6 +155,51 @@ void TestListingLayouts::fields_data() {
                        "+$8.00 shipping",
                        "4h 5m",
                        Link("https://www.ebay.com/itm/227439674933", "Floor lamp")}
+        << true;
+
+    // Carousels of other listings between the results and inside a result's
+    // own item; links of other classes than the layout's.
+    const QString strip = "scard_carousel.html";
+    QTest::newRow("carousel after a Buy It Now card: its bids are not this card's")
+        << strip << false << 0
+        << QStringList{"0",
+                       "227400000001",
+                       "$25.00",
+                       "Buy It Now",
+                       "Free delivery",
+                       "-",
+                       Link("https://www.ebay.com/itm/227400000001", "Glass desk lamp")}
+        << true;
+    QTest::newRow("carousel inside the card's own item")
+        << strip << false << 1
+        << QStringList{"0",
+                       "227400000002",
+                       "$80.00",
+                       "Buy It Now",
+                       "+$12.00 delivery",
+                       "-",
+                       Link("https://www.ebay.com/itm/227400000002", "Brass floor lamp")}
+        << true;
+    QTest::newRow("auction after the strips, New Listing mark out of the title")
+        << strip << false << 2
+        << QStringList{"4",
+                       "227400000003",
+                       "$40.00",
+                       "-",
+                       "+$5.00 delivery",
+                       "3h 5m",
+                       Link("https://www.ebay.com/itm/227400000003", "ASUS RTX 3080 lamp")}
+        << true;
+
+    QTest::newRow("results class around the list, a carousel in the card")
+        << "scard_results_div.html" << false << 0
+        << QStringList{"2",
+                       "227600000001",
+                       "$5.00",
+                       "-",
+                       "-",
+                       "-",
+                       Link("https://www.ebay.com/itm/227600000001", "Wall lamp")}
         << true;
 
     const QString done = "scard_completed.html";
@@ -278,6 +331,13 @@ void TestListingLayouts::listedItems_data() {
     QTest::newRow("zero results, current") << "scard_zero_results.html" << false << QStringList{};
     QTest::newRow("zero results, completed") << "scard_zero_results.html" << true << QStringList{};
     QTest::newRow("bot check page") << "bot_check_page.html" << false << QStringList{};
+    QTest::newRow("carousels are not results")
+        << "scard_carousel.html" << false
+        << QStringList{"227400000001", "227400000002", "227400000003"};
+    QTest::newRow("results class around the list")
+        << "scard_results_div.html" << false << QStringList{"227600000001", "227600000002"};
+    QTest::newRow("listings without a count heading")
+        << "scard_no_heading.html" << false << QStringList{"227500000001"};
 }
 
 void TestListingLayouts::listedItems() {
@@ -329,6 +389,40 @@ void TestListingLayouts::countHeading_data() {
         << "<h1 class=\"srp-controls__count-heading\"><span class=\"BOLD\">0</span> results for "
            "<span class=\"BOLD\">qwzx</span></h1><h3>No exact matches found</h3>"
         << 0;
+    // Every language: the total is the bold number that the word for results
+    // follows, before or after the keyword.
+    const auto heading = [](const char *inner) {
+        return "<h1 class=\"srp-controls__count-heading\">" + QString::fromUtf8(inner) + "</h1>";
+    };
+    QTest::newRow("Spanish") << heading("<span class=BOLD>64.000</span> + resultados para "
+                                        "<span class=BOLD>zapatillas</span>")
+                             << 64000;
+    QTest::newRow("French, no-break space")
+        << heading("Plus de <span class=BOLD>5\u00a0000</span> résultats pour "
+                   "<span class=BOLD>ps5</span>")
+        << 5000;
+    QTest::newRow("French, plain space")
+        << heading("Plus de <span class=BOLD>5 000</span> résultats pour <span>ps5</span>") << 5000;
+    QTest::newRow("German") << heading("<span class=BOLD>1.300</span>+ Ergebnisse für "
+                                       "<span class=BOLD>LEGO</span>")
+                            << 1300;
+    QTest::newRow("Italian") << heading("<span class=BOLD>1.200</span> risultati per "
+                                        "<span class=BOLD>lampada</span>")
+                             << 1200;
+    QTest::newRow("Japanese, keyword first")
+        << heading("<span class=BOLD>Nintendo Switch</span> の結果 <span class=BOLD>7,400</span> "
+                   "件以上")
+        << 7400;
+    QTest::newRow("Korean, keyword first")
+        << heading("<span class=BOLD>Charizard</span> 에 대한 결과 <span class=BOLD>140,000</span> "
+                   "개 이상")
+        << 140000;
+    QTest::newRow("number keyword after the total")
+        << heading("<span class=BOLD>1,800</span>+ results for <span class=BOLD>2024</span>")
+        << 1800;
+    QTest::newRow("number keyword before the total")
+        << heading("<span class=BOLD>2024</span> の結果 <span class=BOLD>7,400</span> 件以上")
+        << 7400;
     QTest::newRow("no number") << "<h1 class=\"srp-controls__count-heading\">Results</h1>" << -1;
     QTest::newRow("beyond 32 bits")
         << "<h1 class=\"srp-controls__count-heading\"><span>3,000,000,000</span> results</h1>"
@@ -363,6 +457,17 @@ void TestListingLayouts::timeLeft_data() {
                                   << "3h 2m";
     QTest::newRow("only left") << "left"
                                << "";
+    QTest::newRow("Spanish") << "Quedan 10 h 24 min"
+                             << "10h 24m";
+    QTest::newRow("French") << QString::fromUtf8("Il reste 1\u00a0j 1\u00a0h") << "1d 1h";
+    QTest::newRow("German") << "Noch 2 T 3 Std."
+                            << "2d 3h";
+    QTest::newRow("Italian") << "Mancano 2g 5h"
+                             << "2d 5h";
+    QTest::newRow("Japanese") << QString::fromUtf8("残り1日2時間") << "1d 2h";
+    QTest::newRow("Korean") << QString::fromUtf8("2일 3시간 남음") << "2d 3h";
+    QTest::newRow("other words stay") << "Ends today"
+                                      << "Ends today";
 }
 
 void TestListingLayouts::timeLeft() {
@@ -401,6 +506,21 @@ void TestListingLayouts::bidsOfRow_data() {
                               << "";
     QTest::newRow("number later") << "Located in 12 bids"
                                   << "";
+    QTest::newRow("Spanish") << "0 ofertas de subasta"
+                             << "0";
+    QTest::newRow("French, no-break space") << QString::fromUtf8("43\u00a0enchères") << "43";
+    QTest::newRow("German") << "5 Gebote"
+                            << "5";
+    QTest::newRow("German, one") << "1 Gebot"
+                                 << "1";
+    QTest::newRow("German, thousands") << "1.024 Gebote"
+                                       << "1024";
+    QTest::newRow("Italian") << "3 offerte"
+                             << "3";
+    QTest::newRow("Japanese") << QString::fromUtf8("10件の入札") << "10";
+    QTest::newRow("Korean, word first") << QString::fromUtf8("입찰 0건") << "0";
+    QTest::newRow("German word in a title") << "Gebote willkommen"
+                                            << "";
 }
 
 void TestListingLayouts::bidsOfRow() {
@@ -469,6 +589,12 @@ void TestListingLayouts::checkPages_data() {
     QTest::addColumn<bool>("signInWall");
 
     QTest::newRow("bot check") << SearchFixture("bot_check_page.html") << true << false;
+    QTest::newRow("bot check, French") << SearchFixture("bot_check_fr.html") << true << false;
+    QTest::newRow("bot check, German") << SearchFixture("bot_check_de.html") << true << false;
+    QTest::newRow("check markers as title words")
+        << "<html><body><ul class=\"srp-results\"><li class=\"s-card\"><span>ChallengeGet "
+           "destForm lamp</span></li></ul></body></html>"
+        << false << false;
     QTest::newRow("sign-in page") << SearchFixture("sign_in_wall_page.html") << false << true;
     QTest::newRow("results") << SearchFixture("scard_current.html") << false << false;
     QTest::newRow("old sign-in page") << SearchFixture("sign_in_page.html") << false << false;
@@ -493,6 +619,105 @@ void TestListingLayouts::checkPages() {
     QFETCH(bool, signInWall);
     QCOMPARE(IsBotCheckPage(page), botCheck);
     QCOMPARE(IsSignInWallPage(page), signInWall);
+}
+
+void TestListingLayouts::languages_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QStringList>("bids");
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<QStringList>("shipping");
+    QTest::addColumn<QStringList>("buyItNow");
+
+    const auto u = [](const char *text) { return QString::fromUtf8(text); };
+    const QStringList bin{"-", "-", "Buy It Now"};
+    QTest::newRow("Spanish") << "scard_lang_es.html" << 64000 << QStringList{"5", "0", "0"}
+                             << QStringList{"10h 24m", "-", "-"}
+                             << QStringList{u("Envío gratis"), u("+ 5,00 EUR de envío"), "-"}
+                             << bin;
+    QTest::newRow("French") << "scard_lang_fr.html" << 5000 << QStringList{"43", "1", "0"}
+                            << QStringList{"1d 1h", "45m", "-"}
+                            << QStringList{"Livraison gratuite", "+ 4,00 EUR livraison", "-"}
+                            << bin;
+    QTest::newRow("German") << "scard_lang_de.html" << 1300 << QStringList{"5", "1", "0"}
+                            << QStringList{"2d 3h", "4h 10m", "-"}
+                            << QStringList{"Kostenloser Versand", "+ EUR 4,99 Versand", "-"} << bin;
+    QTest::newRow("Italian") << "scard_lang_it.html" << 1200 << QStringList{"3", "1", "0"}
+                             << QStringList{"2d 5h", "6h", "-"}
+                             << QStringList{"Spedizione gratuita", "+ EUR 7,00 spedizione", "-"}
+                             << bin;
+    QTest::newRow("Japanese") << "scard_lang_ja.html" << 7400 << QStringList{"10", "0", "0"}
+                              << QStringList{"1d 2h", "45m", "-"}
+                              << QStringList{u("送料無料"), u("送料 500円"), "-"} << bin;
+    QTest::newRow("Korean") << "scard_lang_ko.html" << 140000 << QStringList{"7", "0", "0"}
+                            << QStringList{"2d 3h", "50m", "-"}
+                            << QStringList{u("무료 배송"), u("배송비 3,000원"), "-"} << bin;
+}
+
+// Pages in other languages: the total, and bids, time left, shipping and
+// Buy It Now through the table of words.
+void TestListingLayouts::languages() {
+    QFETCH(QString, fixture);
+    QFETCH(int, total);
+    QFETCH(QStringList, bids);
+    QFETCH(QStringList, times);
+    QFETCH(QStringList, shipping);
+    QFETCH(QStringList, buyItNow);
+    QCOMPARE(ReadItemTotal(FoldedPage(SearchFixture(fixture))), total);
+    const QList<HotListing> listings = Read(fixture, false);
+    QStringList readBids, readTimes, readShipping, readBuyItNow;
+    for (const HotListing &listing : listings) {
+        readBids.append(listing.bids);
+        readTimes.append(listing.time);
+        readShipping.append(listing.ship);
+        readBuyItNow.append(listing.bin);
+    }
+    QCOMPARE(readBids, bids);
+    QCOMPARE(readTimes, times);
+    QCOMPARE(readShipping, shipping);
+    QCOMPARE(readBuyItNow, buyItNow);
+}
+
+// Every word of the tables of words stands in the fixture named with it.
+void TestListingLayouts::wordsStandInTheirFixtures() {
+    const QList<std::pair<QString, QString>> entries = ListingWordFixtures();
+    QVERIFY(entries.size() > 40);
+    for (const auto &[word, fixture] : entries) {
+        const QString page = SearchFixture(fixture).replace(QChar(0x00A0), u' ');
+        QVERIFY2(!page.isEmpty(), qPrintable(fixture));
+        QVERIFY2(page.contains(word, Qt::CaseInsensitive), qPrintable(word + " in " + fixture));
+    }
+}
+
+void TestListingLayouts::itemLinks_data() {
+    QTest::addColumn<QString>("links");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("image link of another class")
+        << "<a class=image-treatment href=\"https://www.ebay.co.uk/itm/42?x=1\"><img></a>"
+           "<a href=\"https://www.ebay.co.uk/itm/42\"><div class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.co.uk/itm/42";
+    QTest::newRow("title anchor without a class")
+        << "<a href=\"https://www.ebay.com.au/itm/Lamp/42?x\"><div "
+           "class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.com.au/itm/42";
+    QTest::newRow("other hosts passed over")
+        << "<a href=\"https://ebay.example.org/itm/42\">x</a><a href=\"/itm/42\">x</a>"
+           "<a href=\"https://www.ebay.de/itm/42\"><div class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.de/itm/42";
+    QTest::newRow("no link: the item's page on eBay") << "<div class=s-card__title>Lamp</div>"
+                                                      << "https://www.ebay.com/itm/42";
+}
+
+// The item link is the card's first link to an item page on an eBay host,
+// whatever its class; a row never has an empty link.
+void TestListingLayouts::itemLinks() {
+    QFETCH(QString, links);
+    QFETCH(QString, address);
+    const QString page = "<ul class=srp-results><li class=s-card data-listingid=42>" + links +
+                         "<div class=s-card__attribute-row><span>2 bids</span></div></li></ul>";
+    const QList<HotListing> listings = ReadCurrentListings(FoldedPage(page));
+    QCOMPARE(listings.size(), 1);
+    QCOMPARE(listings[0].titleLink, Link(address, "Lamp"));
 }
 
 QUILLORY_PARSER_TEST_MAIN(TestListingLayouts)

@@ -83,6 +83,8 @@ private slots:
 
     void keywordSearchReadsEveryPage();
     void pageLimitStopsEarly();
+    void pagesWithoutCountFollowTheirNextLink_data();
+    void pagesWithoutCountFollowTheirNextLink();
     void noResults();
     void noConnection_data();
     void noConnection();
@@ -185,6 +187,32 @@ void TestPageLoop::keywordSearchReadsEveryPage() {
     QCOMPARE(status_->progressMaximum(), 3);
     QCOMPARE(status_->progressPosition(), 3);
     QVERIFY(!status_->progressVisible());
+}
+
+void TestPageLoop::pagesWithoutCountFollowTheirNextLink_data() {
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("all") << "All" << QStringList{"227500000001", "227439674930"};
+    QTest::newRow("limit 1") << "1" << QStringList{"227500000001"};
+}
+
+// A page with listings but no readable count is read, and its next-page
+// link followed within the page limit, rather than ending in an error.
+void TestPageLoop::pagesWithoutCountFollowTheirNextLink() {
+    QFETCH(QString, pages);
+    QFETCH(QStringList, items);
+    KeywordSearchInput input = Keyword("lamp");
+    input.pages = pages;
+    const SearchPlan plan = PlanKeywordSearch(input);
+    addPage(plan.address, FixtureBytes("scard_no_heading.html"));
+    // The second page has a count heading and no next link.
+    addPage("http://www.ebay.com/sch/i.html?_nkw=lamp&_pgn=2", FixtureBytes("scard_current.html"));
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::Done);
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(table_.column(ColItem).mid(1, items.size()), items);
+    QCOMPARE(requested().size(), items.size());
 }
 
 void TestPageLoop::pageLimitStopsEarly() {

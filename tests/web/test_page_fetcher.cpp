@@ -452,10 +452,16 @@ void TestPageFetcher::httpGetDecodesDeclaredCharset_data() {
         << QByteArray("text/html; Charset=\"UTF-8\"") << utf8 << cafe;
     QTest::newRow("latin-1") << QByteArray("text/html; charset=ISO-8859-1") << QByteArray("caf\xe9")
                              << cafe;
-    QTest::newRow("none declared")
-        << QByteArray("text/html") << utf8 << QStringLiteral("caf\u00c3\u00a9");
-    QTest::newRow("unknown charset") << QByteArray("text/html; charset=x-no-such-set") << utf8
-                                     << QStringLiteral("caf\u00c3\u00a9");
+    // Without a charset the page's bytes tell, as in a browser.
+    QTest::newRow("none declared, UTF-8 bytes") << QByteArray("text/html") << utf8 << cafe;
+    QTest::newRow("none declared, Windows-1252 bytes")
+        << QByteArray("text/html") << QByteArray("caf\xe9 \x80")
+        << QStringLiteral("caf\u00e9 \u20ac");
+    QTest::newRow("none declared, meta charset")
+        << QByteArray("text/html") << QByteArray("<meta charset=windows-1252>caf\xe9")
+        << QStringLiteral("<meta charset=windows-1252>caf\u00e9");
+    QTest::newRow("unknown charset")
+        << QByteArray("text/html; charset=x-no-such-set") << utf8 << cafe;
 }
 
 void TestPageFetcher::httpGetDecodesDeclaredCharset() {

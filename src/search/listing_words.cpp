@@ -1,0 +1,268 @@
+#include "search/listing_words.h"
+
+#include "web/text_helpers.h"
+
+namespace {
+// A word of the pages and the fixture that shows it.
+struct Word {
+    QStringView text;
+    QStringView fixture;
+};
+
+// A number stands between `before` and `after`: "13 bids", "입찰 0건".
+struct BidsWord {
+    QStringView before;
+    QStringView after;
+    QStringView fixture;
+};
+
+const BidsWord BidsWords[] = {
+    {u"", u"bids", u"scard_current.html"},
+    {u"", u"bid", u"scard_current.html"},
+    {u"", u"ofertas de subasta", u"scard_lang_es.html"},
+    {u"", u"enchères", u"scard_lang_fr.html"},
+    {u"", u"enchère", u"scard_lang_fr.html"},
+    {u"", u"Gebote", u"scard_lang_de.html"},
+    {u"", u"Gebot", u"scard_lang_de.html"},
+    {u"", u"offerte", u"scard_lang_it.html"},
+    {u"", u"offerta", u"scard_lang_it.html"},
+    {u"", u"件の入札", u"scard_lang_ja.html"},
+    {u"입찰", u"건", u"scard_lang_ko.html"},
+};
+
+// What stands around the units of a time left: "left", "Il reste"...
+const Word TimeLeftFrames[] = {
+    {u"left", u"scard_current.html"},     {u"Quedan", u"scard_lang_es.html"},
+    {u"Il reste", u"scard_lang_fr.html"}, {u"Noch", u"scard_lang_de.html"},
+    {u"Mancano", u"scard_lang_it.html"},  {u"残り", u"scard_lang_ja.html"},
+    {u"남음", u"scard_lang_ko.html"},
+};
+
+struct TimeUnit {
+    QStringView text;
+    QChar unit; // d, h, m or s
+    QStringView fixture;
+};
+
+const TimeUnit TimeUnits[] = {
+    {u"d", u'd', u"scard_current.html"},    {u"h", u'h', u"scard_current.html"},
+    {u"m", u'm', u"scard_current.html"},    {u"min", u'm', u"scard_lang_es.html"},
+    {u"j", u'd', u"scard_lang_fr.html"},    {u"T", u'd', u"scard_lang_de.html"},
+    {u"Std", u'h', u"scard_lang_de.html"},  {u"Min", u'm', u"scard_lang_de.html"},
+    {u"g", u'd', u"scard_lang_it.html"},    {u"日", u'd', u"scard_lang_ja.html"},
+    {u"時間", u'h', u"scard_lang_ja.html"}, {u"分", u'm', u"scard_lang_ja.html"},
+    {u"일", u'd', u"scard_lang_ko.html"},   {u"시간", u'h', u"scard_lang_ko.html"},
+    {u"분", u'm', u"scard_lang_ko.html"},
+};
+
+const Word ShippingWords[] = {
+    {u"delivery", u"scard_current.html"},   {u"postage", u"sitem_current.html"},
+    {u"shipping", u"scard_current.html"},   {u"envío", u"scard_lang_es.html"},
+    {u"livraison", u"scard_lang_fr.html"},  {u"versand", u"scard_lang_de.html"},
+    {u"spedizione", u"scard_lang_it.html"}, {u"送料", u"scard_lang_ja.html"},
+    {u"배송", u"scard_lang_ko.html"},
+};
+
+const Word BuyItNowWords[] = {
+    {u"buy it now", u"scard_current.html"},      {u"cómpralo ya", u"scard_lang_es.html"},
+    {u"achat immédiat", u"scard_lang_fr.html"},  {u"sofort-kaufen", u"scard_lang_de.html"},
+    {u"compralo subito", u"scard_lang_it.html"}, {u"即決価格", u"scard_lang_ja.html"},
+    {u"즉시 구매", u"scard_lang_ko.html"},
+};
+
+const Word BestOfferWords[] = {
+    {u"best offer", u"scard_current.html"},          {u"mejor oferta", u"scard_lang_es.html"},
+    {u"offre directe", u"scard_lang_fr.html"},       {u"preisvorschlag", u"scard_lang_de.html"},
+    {u"proposta d'acquisto", u"scard_lang_it.html"}, {u"ベストオファー", u"scard_lang_ja.html"},
+    {u"가격 제안", u"scard_lang_ko.html"},
+};
+
+const Word ResultsWords[] = {
+    {u"results", u"scard_current.html"},   {u"resultados", u"scard_lang_es.html"},
+    {u"résultats", u"scard_lang_fr.html"}, {u"Ergebnisse", u"scard_lang_de.html"},
+    {u"risultati", u"scard_lang_it.html"}, {u"件", u"scard_lang_ja.html"},
+    {u"개", u"scard_lang_ko.html"},
+};
+
+bool IsBlank(QChar ch) {
+    return ch.unicode() <= 0x20 || ch == QChar(0x00A0) || ch == QChar(0x202F);
+}
+
+QStringView SkipBlanks(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    return text.sliced(at);
+}
+
+QStringView TrimBlanks(QStringView text) {
+    text = SkipBlanks(text);
+    qsizetype end = text.size();
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
+    return text.first(end);
+}
+
+bool IsDigit(QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+}
+
+// Whether `text` begins with the word, the word not running on into a letter.
+bool BeginsWithWord(QStringView text, QStringView word) {
+    if (!text.startsWith(word, Qt::CaseInsensitive))
+        return false;
+    return text.size() == word.size() || !text[word.size()].isLetter() ||
+           word.back().unicode() > 0x2E80; // CJK words stand without blanks
+}
+
+// Reads a whole number with thousands separators ("1,024", "1.300", "5 000")
+// at the start of the text; the digits, or empty.
+QString LeadingCount(QStringView &text) {
+    QString digits;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (IsDigit(text[at])) {
+            digits.append(text[at++]);
+            continue;
+        }
+        const bool separator = text[at] == u',' || text[at] == u'.' || IsBlank(text[at]);
+        if (!digits.isEmpty() && separator && at + 1 < text.size() && IsDigit(text[at + 1])) {
+            ++at;
+            continue;
+        }
+        break;
+    }
+    text = text.sliced(at);
+    return digits;
+}
+
+// The words of these tables are written in lower case: the row is lowered
+// once, not compared without case word by word.
+bool ContainsAny(QStringView text, const Word *words, qsizetype count) {
+    const QString lower = text.toString().toLower();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (lower.contains(words[i].text))
+            return true;
+    }
+    return false;
+}
+
+// Drops the frame words of a time left from both ends.
+QStringView WithoutFrames(QStringView text) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        text = TrimBlanks(text);
+        for (const Word &frame : TimeLeftFrames) {
+            if (text.startsWith(frame.text, Qt::CaseInsensitive)) {
+                text = text.sliced(frame.text.size());
+                changed = true;
+            } else if (text.endsWith(frame.text, Qt::CaseInsensitive)) {
+                text.chop(frame.text.size());
+                changed = true;
+            }
+        }
+    }
+    return text;
+}
+
+// The unit a word names; a null character when none.
+QChar UnitOf(QStringView word) {
+    while (word.endsWith(u'.'))
+        word.chop(1);
+    for (const TimeUnit &unit : TimeUnits) {
+        // "T" and "t" differ in no language, "M" and "m" neither.
+        if (word.compare(unit.text, Qt::CaseInsensitive) == 0)
+            return unit.unit;
+    }
+    return QChar();
+}
+} // namespace
+
+QList<std::pair<QString, QString>> ListingWordFixtures() {
+    QList<std::pair<QString, QString>> entries;
+    const auto add = [&entries](QStringView word, QStringView fixture) {
+        entries.append({word.toString(), fixture.toString()});
+    };
+    for (const BidsWord &word : BidsWords) {
+        add(word.before, word.fixture);
+        add(word.after, word.fixture);
+    }
+    for (const Word &frame : TimeLeftFrames)
+        add(frame.text, frame.fixture);
+    for (const TimeUnit &unit : TimeUnits)
+        add(unit.text, unit.fixture);
+    const auto addAll = [&add](const auto &table) {
+        for (const Word &word : table)
+            add(word.text, word.fixture);
+    };
+    addAll(ShippingWords);
+    addAll(BuyItNowWords);
+    addAll(BestOfferWords);
+    addAll(ResultsWords);
+    return entries;
+}
+
+QString BidsInText(QStringView rowText) {
+    const QStringView text = TrimBlanks(rowText);
+    for (const BidsWord &word : BidsWords) {
+        if (!text.startsWith(word.before, Qt::CaseInsensitive))
+            continue;
+        QStringView rest = SkipBlanks(text.sliced(word.before.size()));
+        const QString digits = LeadingCount(rest);
+        if (digits.isEmpty())
+            continue;
+        if (BeginsWithWord(SkipBlanks(rest), word.after))
+            return digits;
+    }
+    return QString();
+}
+
+QString TimeLeftInText(QStringView shown) {
+    const QStringView text = WithoutFrames(shown);
+    QString time;
+    QStringView rest = text;
+    while (!(rest = SkipBlanks(rest)).isEmpty()) {
+        qsizetype digits = 0;
+        while (digits < rest.size() && IsDigit(rest[digits]))
+            ++digits;
+        if (digits == 0)
+            return text.toString();
+        const QStringView number = rest.first(digits);
+        rest = SkipBlanks(rest.sliced(digits));
+        qsizetype unitEnd = 0;
+        while (unitEnd < rest.size() && !IsDigit(rest[unitEnd]) && !IsBlank(rest[unitEnd]))
+            ++unitEnd;
+        const QChar unit = UnitOf(rest.first(unitEnd));
+        if (unit.isNull())
+            return text.toString();
+        if (!time.isEmpty())
+            time += u' ';
+        time += number;
+        time += unit;
+        rest = rest.sliced(unitEnd);
+    }
+    return time;
+}
+
+bool IsShippingText(QStringView rowText) {
+    return ContainsAny(rowText, ShippingWords, std::size(ShippingWords));
+}
+
+bool IsBuyItNowText(QStringView rowText) {
+    return ContainsAny(rowText, BuyItNowWords, std::size(BuyItNowWords));
+}
+
+bool IsBestOfferText(QStringView rowText) {
+    return ContainsAny(rowText, BestOfferWords, std::size(BestOfferWords));
+}
+
+bool BeginsWithResultsWord(QStringView text) {
+    QStringView rest = SkipBlanks(text);
+    if (rest.startsWith(u'+'))
+        rest = SkipBlanks(rest.sliced(1));
+    for (const Word &word : ResultsWords) {
+        if (BeginsWithWord(rest, word.text))
+            return true;
+    }
+    return false;
+}

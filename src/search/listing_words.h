@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The words of result pages in every language eBay serves them in: one table
+// per kind of word, each entry with the fixture (tests/fixtures/search/) that
+// shows it. Words are compared without regard to case; a no-break space
+// counts as a blank.
+
+// The bids a text row gives: "13 bids", "1 bid", "5 Gebote", "43 enchères",
+// "10件の入札", "입찰 0건" give the number without separators; empty when
+// the row is not a bids row.
+QString BidsInText(QStringView rowText);
+
+// Time left in the one form of the time column ("1d 1h", "45m"): "2d 7h
+// left", "Il reste 1 j 1 h", "Quedan 10 h 24 min", "Noch 2 T 3 Std.",
+// "残り1日2時間", "2일 3시간 남음". A text of other words is given back
+// without a trailing "left".
+QString TimeLeftInText(QStringView shown);
+
+// Whether a text row speaks of shipping ("+$10.57 delivery", "Envío gratis").
+bool IsShippingText(QStringView rowText);
+// Whether a text row offers Buy It Now ("Buy It Now", "Sofort-Kaufen").
+bool IsBuyItNowText(QStringView rowText);
+// Whether a text row offers a best offer ("or Best Offer", "Preisvorschlag").
+bool IsBestOfferText(QStringView rowText);
+
+// Whether the text of the count heading after a number begins with the word
+// for results ("results", "resultados", "件"...), a "+" before it allowed.
+bool BeginsWithResultsWord(QStringView text);
+
+// Every word of the tables with the fixture that shows it, for the test that
+// each word stands in its fixture.
+QList<std::pair<QString, QString>> ListingWordFixtures();
