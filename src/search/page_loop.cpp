@@ -15,8 +15,10 @@
 #include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
+#include "web/web_address.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 #include <functional>
 
@@ -155,7 +157,7 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
     if (fetched != SearchOutcome::Done)
         return fetched;
     if (IsSignInPage(firstPage)) {
-        RunSignInStep(firstPage, ctx);
+        RunSignInStep(firstPage, address, ctx);
         return SearchOutcome::SignInNeeded;
     }
     const bool firstMentionsSold = FirstPageMentionsSold(firstPage);
@@ -166,6 +168,6 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
                     });
 }
 
-void RunSignInStep(const FoldedText &page, SearchContext &ctx) {
-    ctx.signIn.ShowSignIn(SignInAddress(page));
+void RunSignInStep(const FoldedText &page, const QString &address, SearchContext &ctx) {
+    ctx.signIn.ShowSignIn(SiteSignInAddress(SiteOfAddress(QUrl(address)), SignInAddress(page)));
 }

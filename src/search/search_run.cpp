@@ -26,7 +26,7 @@ SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ct
     if (fetched != SearchOutcome::Done)
         return fetched;
     if (IsSignInPage(page)) {
-        RunSignInStep(page, ctx);
+        RunSignInStep(page, plan.address, ctx);
         return SearchOutcome::SignInNeeded;
     }
     if (const std::optional<SearchOutcome> check =

@@ -9,8 +9,6 @@
 #include "web/text_helpers.h"
 #include "web/web_address.h"
 
-#include <QUrl>
-
 ListToolRun::ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel)
     : ctx_(ctx), countPanel_(countPanel), phasePanel_(phasePanel) {
     ctx_.abortFlag.reset();
@@ -23,7 +21,7 @@ ListToolRun::ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel)
 bool ListToolRun::readPages(PageRoute route, const QStringList &links, const PageTaker &take) {
     QStringList addresses;
     for (const QString &link : links)
-        addresses.append(link.section(u'^', 1));
+        addresses.append(WithHttps(link.section(u'^', 1)));
     ctx_.status.startProgress(links.size());
     OrderedPages pages(ctx_.fetcher, ctx_.abortFlag, route, ctx_.downloadsInFlight, addresses);
     double average = 0;
@@ -62,14 +60,6 @@ CollectionOutcome ListToolRun::finish(CollectionOutcome outcome) {
     ctx_.status.hideProgress();
     ctx_.status.setText(phasePanel_, QStringLiteral("Done"));
     return outcome;
-}
-
-bool IsSiteAddress(const QString &address, const QString &site) {
-    const QUrl url(address.trimmed());
-    if (!IsWebAddress(url))
-        return false;
-    const QString host = url.host().toLower();
-    return !site.isEmpty() && (host == site || host.endsWith(u'.' + site));
 }
 
 QString TrimText(const QString &text) {
