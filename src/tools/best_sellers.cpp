@@ -82,7 +82,7 @@ QString NormalizeProductLink(const QString &link, const QString &site) {
     // Today's pages link with https; such a link is absolute already.
     if (!lower.contains(QStringLiteral("http://")) && !lower.contains(QStringLiteral("https://")))
         result.prepend(QStringLiteral("https://www."));
-    return result;
+    return WithHttps(result);
 }
 
 QStringList BestsellerCategoryLinks(const QString &lowerIndexPage, const QString &site) {

@@ -14,6 +14,7 @@
 #include "tools/tool_files.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
+#include "web/web_address.h"
 
 #include <QNetworkCookie>
 #include <QTemporaryDir>
@@ -114,12 +115,13 @@ bool TestHttpsFlows::runFlow(Flow flow, bool redirected) {
     }
     case Flow::ToolRun: {
         // An older list file names the page with http: it is read over https.
-        answer(SubAddress(1), CountPage(12));
+        const QString older = QStringLiteral("http://www.ebay.com/sch/1/i.html");
+        answer(WithHttps(older), CountPage(12));
         const QString list = dir_.filePath(QStringLiteral("catanalysisdata.txt"));
         QFile file(list);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
-        file.write("ebay.com|A|1{a|1|" + SubAddress(1).toUtf8() + "^}\r\n");
+        file.write("ebay.com|A|1{a|1|" + older.toUtf8() + "^}\r\n");
         file.close();
         StatusPanels status(3);
         ToolRunContext ctx{*fetcher_, dialogs_, abort_, status, 1};

@@ -379,7 +379,7 @@ void TestPageFetcher::proxyPolicyDecidesTheRoute() {
     // The environment names a proxy that refuses every connection; the page
     // itself is served by the fixture server at its own address.
     const QByteArray deadProxy = "http://127.0.0.1:" + QByteArray::number(ClosedPort());
-    for (const char *name : {"http_proxy", "HTTP_PROXY"})
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
         qputenv(name, deadProxy);
     const QString address = server_.proxyAddress() + QStringLiteral("/direct");
     server_.addRoute(FixtureRoute::exact(address, "<html>direct</html>"));
