@@ -577,9 +577,9 @@ void TestPageFetcher::slowDripMeetsTheDeadline_data() {
     QTest::addColumn<Entry>("entry");
     QTest::addColumn<int>("deadlineMs");
     QTest::addColumn<bool>("read");
-    QTest::newRow("FetchPage, past the deadline") << Entry::Fetch << 400 << false;
-    QTest::newRow("HttpGetPage, past the deadline") << Entry::HttpGet << 400 << false;
-    QTest::newRow("StartRead, past the deadline") << Entry::Start << 400 << false;
+    QTest::newRow("FetchPage, past the deadline") << Entry::Fetch << 300 << false;
+    QTest::newRow("HttpGetPage, past the deadline") << Entry::HttpGet << 300 << false;
+    QTest::newRow("StartRead, past the deadline") << Entry::Start << 300 << false;
     QTest::newRow("FetchPage, within the deadline") << Entry::Fetch << 60000 << true;
     QTest::newRow("StartRead, within the deadline") << Entry::Start << 60000 << true;
 }
@@ -590,7 +590,7 @@ void TestPageFetcher::slowDripMeetsTheDeadline() {
     QFETCH(Entry, entry);
     QFETCH(int, deadlineMs);
     QFETCH(bool, read);
-    const QByteArray body = NonZeroBytes(40);
+    const QByteArray body = NonZeroBytes(20); // one byte every 50 ms: 1 s in all
     FixtureRoute drip = FixtureRoute::exact(Page, body);
     drip.chunkSize = 1;
     drip.chunkDelayMs = 50;
