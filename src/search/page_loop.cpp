@@ -17,8 +17,10 @@
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 #include "web/unreadable_page.h"
+#include "web/web_address.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 #include <functional>
 
@@ -201,7 +203,7 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
     if (fetched != SearchOutcome::Done)
         return fetched;
     if (IsSignInPage(firstPage)) {
-        RunSignInStep(firstPage, ctx);
+        RunSignInStep(firstPage, address, ctx);
         return SearchOutcome::SignInNeeded;
     }
     const bool firstMentionsSold = FirstPageMentionsSold(firstPage);
@@ -220,6 +222,6 @@ SearchOutcome ReportUnreadablePage(const QString &page, SearchContext &ctx) {
     return SearchOutcome::PageUnreadable;
 }
 
-void RunSignInStep(const FoldedText &page, SearchContext &ctx) {
-    ctx.signIn.ShowSignIn(SignInAddress(page));
+void RunSignInStep(const FoldedText &page, const QString &address, SearchContext &ctx) {
+    ctx.signIn.ShowSignIn(SiteSignInAddress(SiteOfAddress(QUrl(address)), SignInAddress(page)));
 }

@@ -48,5 +48,7 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
 // and shows the one message that says where (PageUnreadable).
 SearchOutcome ReportUnreadablePage(const QString &page, SearchContext &ctx);
 
-// Hands the sign-in address of a sign-in page to the context's sign-in step.
-void RunSignInStep(const FoldedText &page, SearchContext &ctx);
+// Hands the sign-in address to the context's sign-in step: the one the
+// sign-in page (read from `address`) offers on its site's sign-in host, else
+// the site's standard one.
+void RunSignInStep(const FoldedText &page, const QString &address, SearchContext &ctx);

@@ -36,7 +36,7 @@ SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ct
     }
     if (IsSignInPage(page)) {
         end(SearchOutcome::SignInNeeded);
-        RunSignInStep(page, ctx);
+        RunSignInStep(page, plan.address, ctx);
         return SearchOutcome::SignInNeeded;
     }
     if (const std::optional<SearchOutcome> check =

@@ -5,6 +5,7 @@
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 #include "web/text_helpers.h"
+#include "web/web_address.h"
 
 #include <QUrl>
 
@@ -80,8 +81,8 @@ QString NormalizeProductLink(const QString &link, const QString &site) {
     const QString lower = AsciiLower(result);
     // Today's pages link with https; such a link is absolute already.
     if (!lower.contains(QStringLiteral("http://")) && !lower.contains(QStringLiteral("https://")))
-        result.prepend(QStringLiteral("http://www."));
-    return result;
+        result.prepend(QStringLiteral("https://www."));
+    return WithHttps(result);
 }
 
 QStringList BestsellerCategoryLinks(const QString &lowerIndexPage, const QString &site) {

@@ -29,7 +29,7 @@ QStringList BestsellerCategoryLinks(const QString &lowerIndexPage, const QString
 // when the page has neither best-selling marker.
 bool BestsellerProductFields(const QString &page, const QString &site, QString &fields);
 // A product address made absolute: the site text in front when it lacks it,
-// then "http://www." when it has no scheme.
+// then "https://www." when it has no scheme; an http link becomes https.
 QString NormalizeProductLink(const QString &link, const QString &site);
 
 // A collection for the site. A complete run writes the site's best-sellers

@@ -9,6 +9,7 @@
 #include "web/number_text.h"
 #include "web/page_fetcher.h"
 #include "web/text_helpers.h"
+#include "web/web_address.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -155,7 +156,8 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
     QStringList addresses;
     for (const CategoryListLine &line : list.lines) {
         for (const SubcategoryEntry &entry : line.entries)
-            addresses.append(IsSiteAddress(entry.address, site) ? entry.address : QString());
+            addresses.append(IsSiteAddress(entry.address, site) ? WithHttps(entry.address)
+                                                                : QString());
     }
     // Nothing to read: a tree of the list's names without counts is no result.
     if (std::all_of(addresses.begin(), addresses.end(),

@@ -6,6 +6,7 @@
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 #include "web/text_helpers.h"
+#include "web/web_address.h"
 
 #include <QUrl>
 

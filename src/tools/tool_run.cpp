@@ -11,8 +11,6 @@
 #include "web/unreadable_page.h"
 #include "web/web_address.h"
 
-#include <QUrl>
-
 ListToolRun::ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel)
     : ctx_(ctx), countPanel_(countPanel), phasePanel_(phasePanel) {
     ctx_.abortFlag.reset();
@@ -26,7 +24,7 @@ SearchOutcome ListToolRun::readPages(PageRoute route, const QStringList &links,
                                      const PageTaker &take) {
     QStringList addresses;
     for (const QString &link : links)
-        addresses.append(link.section(u'^', 1));
+        addresses.append(WithHttps(link.section(u'^', 1)));
     ctx_.status.startProgress(links.size());
     OrderedPages pages(ctx_.fetcher, ctx_.abortFlag, route, ctx_.downloadsInFlight, addresses);
     double average = 0;
@@ -101,14 +99,6 @@ QString UnchangedStatusText(const QString &how) {
 
 void ReportUnreadableToolPage(Dialogs &dialogs, const QString &folder, const QString &page) {
     dialogs.ShowError(UnreadablePageText(SaveUnreadablePage(folder, page)));
-}
-
-bool IsSiteAddress(const QString &address, const QString &site) {
-    const QUrl url(address.trimmed());
-    if (!IsWebAddress(url))
-        return false;
-    const QString host = url.host().toLower();
-    return !site.isEmpty() && (host == site || host.endsWith(u'.' + site));
 }
 
 QString TrimText(const QString &text) {

@@ -78,11 +78,6 @@ private:
     QDateTime start_;
 };
 
-// True for an http or https address on the site's own hosts (the site text
-// or a host ending in "." + site text). Addresses read from pages and lists
-// lead nowhere else.
-bool IsSiteAddress(const QString &address, const QString &site);
-
 // Blanks and control characters removed at both ends.
 QString TrimText(const QString &text);
 // Clean: trimmed at both ends, line breaks removed.

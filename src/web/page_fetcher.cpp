@@ -19,6 +19,9 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -39,28 +42,93 @@ struct ReplyDeleter {
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
-QNetworkRequest PlainGetRequest(const QUrl &url, const QString &userAgent) {
+// The authorities downloads trust: the system's, plus those of the PEM file
+// that QUILLORY_EXTRA_CA_CERTS names (a test authority, a company's own).
+QSslConfiguration DownloadSslConfiguration() {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    const QString extraFile = qEnvironmentVariable("QUILLORY_EXTRA_CA_CERTS");
+    if (extraFile.isEmpty())
+        return config;
+    const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraFile, QSsl::Pem);
+    if (extra.isEmpty()) {
+        qWarning("QUILLORY_EXTRA_CA_CERTS names no readable PEM certificate: %s",
+                 qPrintable(extraFile));
+        return config;
+    }
+    config.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    return config;
+}
+
+// The browser window's user agent goes to eBay's hosts only; every other
+// host gets the fetcher's own.
+QString AgentFor(const QUrl &url, const QString &browserAgent, const QString &ownAgent) {
+    return !browserAgent.isEmpty() && IsSecureEbayAddress(url) ? browserAgent : ownAgent;
+}
+
+QNetworkRequest PlainGetRequest(const QUrl &url, const QString &userAgent,
+                                const QSslConfiguration &ssl) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
+    request.setSslConfiguration(ssl);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Each redirect is checked by GuardRedirects.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     return request;
 }
 
-// True once the final response's status line and headers have arrived.
+// True once the final response's status line and headers have arrived. A
+// transfer that ends without one (an informational status is all Qt holds
+// then) has no answer.
 bool HasResponse(QNetworkReply *reply) {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && status.toInt() >= 200;
 }
 
 bool IsRedirectFailure(QNetworkReply::NetworkError error) {
     return error == QNetworkReply::TooManyRedirectsError ||
            error == QNetworkReply::InsecureRedirectError ||
            error == QNetworkReply::ProtocolUnknownError;
+}
+
+// How a transfer ended besides its network error: a refused redirect or the
+// overall deadline. Either makes the download a failure.
+struct TransferLimits {
+    int redirects = 0;
+    bool redirectRefused = false;
+    bool overdue = false;
+
+    bool failed() const { return redirectRefused || overdue; }
+};
+
+// Follows a redirect only when IsAllowedRedirect holds for the address first
+// asked for; any other redirect ends the transfer, so its cookies and user
+// agent never reach that host. `limits` lives as long as `context`.
+void GuardRedirects(QNetworkReply *reply, TransferLimits *limits, QObject *context) {
+    QObject::connect(reply, &QNetworkReply::redirected, context, [reply, limits](const QUrl &to) {
+        if (++limits->redirects <= MaxRedirects && IsAllowedRedirect(reply->request().url(), to)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        limits->redirectRefused = true;
+        reply->abort();
+    });
+}
+
+// Ends the transfer once `deadlineMs` have passed since it started, however
+// steadily it trickles in. `limits` lives as long as `context`.
+void StartDeadline(QNetworkReply *reply, int deadlineMs, TransferLimits *limits, QObject *context) {
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, context, [reply, limits] {
+        limits->overdue = true;
+        reply->abort();
+    });
+    timer->start(deadlineMs);
 }
 
 bool DeclaresTooLargeBody(QNetworkReply *reply) {
@@ -189,24 +257,35 @@ QString PhraseOf(QNetworkReply *reply) {
 
 enum class ClientResult { Read, Failed, Stopped };
 
+// What a ClientGet sends and how long it may take.
+struct ClientSettings {
+    ProxyPolicy proxy;
+    QString userAgent;
+    QSslConfiguration ssl;
+    int deadlineMs;
+};
+
 // One GET through a client of its own, with the browser identity and the
 // connect and read time-outs. The window keeps taking input meanwhile; a stop
 // requested during the wait ends it at once (a stop requested before leaves
 // it to run).
 ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cookies,
-                       ProxyPolicy proxy, const QString &userAgent, const AbortFlag &abortFlag,
-                       QString &text, int &status) {
+                       const ClientSettings &settings, const AbortFlag &abortFlag, QString &text,
+                       int &status) {
     const QUrl url(address);
     if (!IsWebAddress(url))
         return ClientResult::Failed;
     QNetworkAccessManager manager;
-    ApplyProxyPolicy(manager, proxy);
-    auto *jar = new QNetworkCookieJar(&manager);
+    ApplyProxyPolicy(manager, settings.proxy);
+    auto *jar = new PersistentCookieJar(QString(), &manager);
     for (const QNetworkCookie &cookie : cookies)
         jar->insertCookie(cookie);
     manager.setCookieJar(jar);
 
-    ReplyPtr reply(manager.get(PlainGetRequest(url, userAgent)));
+    TransferLimits limits;
+    ReplyPtr reply(manager.get(PlainGetRequest(url, settings.userAgent, settings.ssl)));
+    GuardRedirects(reply.get(), &limits, reply.get());
+    StartDeadline(reply.get(), settings.deadlineMs, &limits, reply.get());
     QByteArray body;
     bool failed = false;
     QEventLoop loop;
@@ -253,7 +332,7 @@ ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cook
     abortPoll.stop();
     if (stopped)
         return ClientResult::Stopped;
-    if (failed || reply->error() != QNetworkReply::NoError)
+    if (failed || limits.failed() || reply->error() != QNetworkReply::NoError)
         return ClientResult::Failed;
     status = StatusOf(reply.get());
     if (status < 200 || status >= 300)
@@ -309,7 +388,15 @@ void PersistentCookieJar::flush() {
     save();
 }
 
+namespace {
+bool IsEbayCookie(const QNetworkCookie &cookie) {
+    return !SiteOfHost(cookie.domain()).isEmpty();
+}
+} // namespace
+
 bool PersistentCookieJar::insertCookie(const QNetworkCookie &cookie) {
+    if (!IsEbayCookie(cookie))
+        return false;
     const bool changed = QNetworkCookieJar::insertCookie(cookie);
     if (changed)
         scheduleSave();
@@ -317,6 +404,8 @@ bool PersistentCookieJar::insertCookie(const QNetworkCookie &cookie) {
 }
 
 bool PersistentCookieJar::updateCookie(const QNetworkCookie &cookie) {
+    if (!IsEbayCookie(cookie))
+        return false;
     const bool changed = QNetworkCookieJar::updateCookie(cookie);
     if (changed)
         scheduleSave();
@@ -328,6 +417,15 @@ bool PersistentCookieJar::deleteCookie(const QNetworkCookie &cookie) {
     if (changed)
         scheduleSave();
     return changed;
+}
+
+QList<QNetworkCookie> PersistentCookieJar::cookiesForUrl(const QUrl &url) const {
+    return IsSecureEbayAddress(url) ? QNetworkCookieJar::cookiesForUrl(url)
+                                    : QList<QNetworkCookie>();
+}
+
+bool PersistentCookieJar::validateCookie(const QNetworkCookie &cookie, const QUrl &url) const {
+    return IsSecureEbayAddress(url) && QNetworkCookieJar::validateCookie(cookie, url);
 }
 
 void PersistentCookieJar::setBrowserUserAgent(const QString &agent) {
@@ -354,7 +452,7 @@ void PersistentCookieJar::load() {
             }
             for (const QNetworkCookie &cookie : QNetworkCookie::parseCookies(line)) {
                 if (!cookie.isSessionCookie() && cookie.expirationDate() > now &&
-                    !cookie.domain().isEmpty())
+                    IsEbayCookie(cookie))
                     loaded.append(cookie);
             }
         }
@@ -402,6 +500,8 @@ struct PageFetcher::Private {
     AbortFlag &abortFlag;
     Dialogs &dialogs;
     ProxyPolicy proxy;
+    QSslConfiguration ssl = DownloadSslConfiguration();
+    int deadlineMs = DownloadDeadlineMs;
     QNetworkAccessManager manager;
     PersistentCookieJar *jar = nullptr;
     PageFetcher::BrowserWindowOpener opener;
@@ -457,12 +557,14 @@ bool PageFetcher::Private::readUrl(const QString &address, QString &text, int &s
     const QUrl url(address);
     if (!IsWebAddress(url))
         return false;
-    const QString browserAgent = jar->browserUserAgent();
     QNetworkRequest request =
-        PlainGetRequest(url, browserAgent.isEmpty() ? FetchAgentName : browserAgent);
+        PlainGetRequest(url, AgentFor(url, jar->browserUserAgent(), FetchAgentName), ssl);
     request.setTransferTimeout(FetchStallTimeoutMs);
     bool tooLarge = false;
+    TransferLimits limits;
     ReplyPtr reply(manager.get(request));
+    GuardRedirects(reply.get(), &limits, reply.get());
+    StartDeadline(reply.get(), deadlineMs, &limits, reply.get());
     // Stops the transfer as soon as the page passes the limit, however far the
     // network runs ahead of the chunk loop.
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
@@ -479,13 +581,17 @@ bool PageFetcher::Private::readUrl(const QString &address, QString &text, int &s
     WaitForReply(
         reply.get(), [&] { return HasResponse(reply.get()); },
         stopAlreadyRequested ? nullptr : &abortFlag);
+    if (limits.failed())
+        return false;
     if (!HasResponse(reply.get()))
         return !reply->isFinished();
     status = StatusOf(reply.get());
     phrase = PhraseOf(reply.get());
     if (IsRedirectFailure(reply->error()) || DeclaresTooLargeBody(reply.get()) || tooLarge)
         return false;
-    if (!readChunkLoop(reply.get(), text) || tooLarge) {
+    // The answer first seen may have been a redirect that then led nowhere.
+    if (!readChunkLoop(reply.get(), text) || tooLarge || limits.failed() ||
+        !HasResponse(reply.get())) {
         text.clear();
         return false;
     }
@@ -514,17 +620,18 @@ bool PageFetcher::Private::readChunkLoop(QNetworkReply *reply, QString &text) {
 QByteArray PageFetcher::Private::readChunk(QNetworkReply *reply) {
     WaitForReply(
         reply, [&] { return reply->bytesAvailable() >= FetchChunkSize; }, &abortFlag);
-    return reply->read(FetchChunkSize);
+    // A transfer ended by a refused redirect or the deadline is closed.
+    return reply->isOpen() ? reply->read(FetchChunkSize) : QByteArray();
 }
 
 QString PageFetcher::HttpGetPage(const QString &address, Download *download,
                                  FetchMessages messages) {
     QString text;
     int status = 0;
-    const QString browserAgent = d->jar->browserUserAgent();
-    switch (ClientGet(address, d->jar->cookies(), d->proxy,
-                      browserAgent.isEmpty() ? HttpClientUserAgent : browserAgent, d->abortFlag,
-                      text, status)) {
+    const ClientSettings settings{
+        d->proxy, AgentFor(QUrl(address), d->jar->browserUserAgent(), HttpClientUserAgent), d->ssl,
+        d->deadlineMs};
+    switch (ClientGet(address, d->jar->cookies(), settings, d->abortFlag, text, status)) {
     case ClientResult::Read:
         if (download)
             *download = JudgeAnswer(address, true, status, QString(), text, false);
@@ -553,6 +660,10 @@ void PageFetcher::OpenInBrowserWindow(const QString &address, BrowserWindowPurpo
         d->opener(address, purpose);
 }
 
+void PageFetcher::setDownloadDeadline(int ms) {
+    d->deadlineMs = ms;
+}
+
 void PageFetcher::setBrowserWindowOpener(BrowserWindowOpener opener) {
     d->opener = std::move(opener);
 }
@@ -565,6 +676,7 @@ struct PageRead::Transfer {
     ReplyPtr reply;
     QByteArray body;
     bool tooLarge = false;
+    TransferLimits limits;
 };
 
 PageRead::~PageRead() {
@@ -606,12 +718,14 @@ std::unique_ptr<PageRead> PageFetcher::StartRead(const QString &address, const Q
         read->finish(false, 0, QString());
         return read;
     }
-    QNetworkRequest request = PlainGetRequest(url, userAgent);
+    QNetworkRequest request = PlainGetRequest(url, userAgent, d->ssl);
     request.setTransferTimeout(stallTimeoutMs);
     QNetworkReply *reply = d->manager.get(request);
     read->transfer_->reply.reset(reply);
     PageRead *target = read.get();
     PageRead::Transfer *transfer = read->transfer_.get();
+    GuardRedirects(reply, &transfer->limits, target);
+    StartDeadline(reply, d->deadlineMs, &transfer->limits, target);
     const auto stopTooLarge = [transfer, reply] {
         transfer->tooLarge = true;
         reply->abort();
@@ -629,7 +743,8 @@ std::unique_ptr<PageRead> PageFetcher::StartRead(const QString &address, const Q
         if (!transfer->tooLarge && reply->isOpen())
             transfer->body += reply->readAll();
         const bool answered = HasResponse(reply) && !IsRedirectFailure(reply->error()) &&
-                              !transfer->tooLarge && transfer->body.size() <= MaxPageBytes;
+                              !transfer->limits.failed() && !transfer->tooLarge &&
+                              transfer->body.size() <= MaxPageBytes;
         target->finish(answered, StatusOf(reply), PhraseOf(reply));
     });
     return read;

@@ -54,10 +54,14 @@ constexpr int HttpConnectTimeoutMs = 5000;
 constexpr int HttpReadTimeoutMs = 4000;
 // FetchPage gives up on a connection that sends nothing for this long.
 constexpr int FetchStallTimeoutMs = 60000;
+// No download takes longer than this, however steadily its data trickle in.
+constexpr int DownloadDeadlineMs = 120000;
 
 // The cookies FetchPage, HttpGetPage and the browser window share. Cookies
 // that outlive the session are kept in a file only the user can read; with an
-// empty file path they live in memory only.
+// empty file path they live in memory only. It holds eBay's cookies alone:
+// cookies of other domains are refused, and cookies go out only with https
+// requests to eBay's hosts.
 class PersistentCookieJar : public QNetworkCookieJar {
     Q_OBJECT
 public:
@@ -78,6 +82,10 @@ public:
     bool insertCookie(const QNetworkCookie &cookie) override;
     bool updateCookie(const QNetworkCookie &cookie) override;
     bool deleteCookie(const QNetworkCookie &cookie) override;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const override;
+
+protected:
+    bool validateCookie(const QNetworkCookie &cookie, const QUrl &url) const override;
 
 private:
     void load();
@@ -132,6 +140,8 @@ private:
 };
 
 // The one download gateway: every page the program reads comes through here.
+// A redirect is followed only where IsAllowedRedirect holds (https, the hosts
+// of the site being read); any other fails the download.
 class PageFetcher : public QObject {
     Q_OBJECT
 public:
@@ -166,6 +176,9 @@ public:
                         FetchMessages messages = FetchMessages::Show);
     // HttpGetPage when only the outcome matters.
     QString HttpGetPage(const QString &address, SearchOutcome *outcome);
+    // Downloads started from now on fail once they take longer than this
+    // (DownloadDeadlineMs unless set).
+    void setDownloadDeadline(int ms);
     // Opens the address in a visible browser window whose cookies this fetcher shares.
     void OpenInBrowserWindow(const QString &address,
                              BrowserWindowPurpose purpose = BrowserWindowPurpose::Page);

@@ -25,7 +25,7 @@ QString EncodeQueryValue(const QString &userText) {
 
 QString SearchResultsAddress(const QString &site, bool titlesAndDescriptions,
                              const QString &query) {
-    return QStringLiteral("http://www.") + site +
+    return QStringLiteral("https://www.") + site +
            (titlesAndDescriptions ? QStringLiteral("/dsc/i.html?")
                                   : QStringLiteral("/sch/i.html?")) +
            query;
@@ -36,18 +36,32 @@ QString NextPageAddress(const QString &baseAddress, int pageNumber) {
 }
 
 QString CounterAddress(const QString &site, const QString &itemNumber) {
-    return QStringLiteral("http://cgi.") + site +
+    return QStringLiteral("https://cgi.") + site +
            QStringLiteral("/ws/eBayISAPI.dll?VICounter&item=") + EncodeQueryValue(itemNumber);
 }
 
 QString CategoryOverviewAddress(const QString &site) {
-    return QStringLiteral("http://listings.") + site + QStringLiteral("/_W0QQloctZShowCatIds");
+    return QStringLiteral("https://listings.") + site + QStringLiteral("/_W0QQloctZShowCatIds");
 }
 
 QString ShoppingHubAddress(const QString &site) {
-    return QStringLiteral("http://hub.shop.") + site;
+    return QStringLiteral("https://hub.shop.") + site;
 }
 
 QString BestSellersAddress(const QString &site) {
-    return QStringLiteral("http://www.") + site + QStringLiteral("/ctg");
+    return QStringLiteral("https://www.") + site + QStringLiteral("/ctg");
+}
+
+QString StandardSignInAddress(const QString &site) {
+    return QStringLiteral("https://signin.") + site +
+           QStringLiteral("/ws/eBayISAPI.dll?SignIn&UsingSSL=1&co_partnerId=2");
+}
+
+QString SiteSignInAddress(const QString &site, const QString &offered) {
+    const QString own = site.isEmpty() ? SiteUS : site;
+    const QUrl url(offered);
+    if (url.isValid() && url.scheme() == QLatin1String("https") && url.port() == -1 &&
+        url.host() == QStringLiteral("signin.") + own)
+        return offered;
+    return StandardSignInAddress(own);
 }

@@ -33,3 +33,11 @@ QString CounterAddress(const QString &site, const QString &itemNumber);
 QString CategoryOverviewAddress(const QString &site);
 QString ShoppingHubAddress(const QString &site);
 QString BestSellersAddress(const QString &site);
+
+// The site's standard sign-in page, on its https sign-in host.
+QString StandardSignInAddress(const QString &site);
+// Where the user signs in: the address a sign-in page offers when it is https
+// on the site's own sign-in host ("signin." + site text), else the site's
+// standard sign-in page (ebay.com's when the site is empty). A page never
+// sends the user to another host.
+QString SiteSignInAddress(const QString &site, const QString &offered);

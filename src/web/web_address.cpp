@@ -1,8 +1,56 @@
 #include "web/web_address.h"
 
+#include "web/site_pages.h"
+
 bool IsWebAddress(const QUrl &url) {
     // QUrl keeps the scheme in lower case, whatever the address's spelling.
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+namespace {
+bool IsHostOfSite(const QString &host, const QString &site) {
+    return !site.isEmpty() && (host == site || host.endsWith(u'.' + site));
+}
+} // namespace
+
+QString SiteOfHost(const QString &host) {
+    QString name = host.toLower();
+    if (name.startsWith(u'.'))
+        name.remove(0, 1);
+    for (const QString &site : AllSites()) {
+        if (IsHostOfSite(name, site))
+            return site;
+    }
+    return QString();
+}
+
+QString SiteOfAddress(const QUrl &url) {
+    return IsWebAddress(url) ? SiteOfHost(url.host()) : QString();
+}
+
+bool IsSiteAddress(const QString &address, const QString &site) {
+    const QUrl url(address.trimmed());
+    return IsWebAddress(url) && IsHostOfSite(url.host().toLower(), site);
+}
+
+bool IsSecureEbayAddress(const QUrl &url) {
+    return url.scheme() == QLatin1String("https") && !SiteOfAddress(url).isEmpty();
+}
+
+bool IsAllowedRedirect(const QUrl &from, const QUrl &to) {
+    if (to.scheme() != QLatin1String("https") || !IsWebAddress(to))
+        return false;
+    const QString site = SiteOfAddress(from);
+    if (site.isEmpty())
+        return to.host().compare(from.host(), Qt::CaseInsensitive) == 0;
+    return IsSiteAddress(to.toString(), site);
+}
+
+QString WithHttps(const QString &address) {
+    const QString trimmed = address.trimmed();
+    if (trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return QStringLiteral("https://") + trimmed.mid(7);
+    return trimmed;
 }

@@ -1,7 +1,32 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 // True for an http or https address with a host: the only addresses the
 // program downloads or hands to the desktop.
 bool IsWebAddress(const QUrl &url);
+
+// The eBay site (one of the four site texts) whose hosts hold the host: the
+// site text itself or a host ending in "." + site text. Empty for any other
+// host. A cookie's domain may start with a dot.
+QString SiteOfHost(const QString &host);
+// The same for a web address's host; empty for anything but a web address.
+QString SiteOfAddress(const QUrl &url);
+
+// True for an http or https address on the site's own hosts (the site text
+// or a host ending in "." + site text). Addresses read from pages and lists
+// lead nowhere else.
+bool IsSiteAddress(const QString &address, const QString &site);
+
+// True for an https address on one of the four sites' hosts: the only
+// addresses that get eBay's cookies and the browser window's user agent.
+bool IsSecureEbayAddress(const QUrl &url);
+
+// True when a download of `from` may follow a redirect to `to`: an https
+// address on the hosts of the site being read (off eBay, on its own host).
+bool IsAllowedRedirect(const QUrl &from, const QUrl &to);
+
+// The address with https for http: eBay's pages are read over https only,
+// also where a list or an older page names them with http.
+QString WithHttps(const QString &address);

@@ -21,7 +21,7 @@ QString Link(const QString &address, const QString &title) {
 }
 
 QString Counter(const QString &site, const QString &item) {
-    return FixtureServer::normalizedAddress("http://cgi." + site +
+    return FixtureServer::normalizedAddress("https://cgi." + site +
                                             "/ws/eBayISAPI.dll?VICounter&item=" + item);
 }
 

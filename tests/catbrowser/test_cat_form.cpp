@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int WebTimeoutMs = 30000;
-const QString Overview = QStringLiteral("http://listings.ebay.com/_W0QQloctZShowCatIds");
+const QString Overview = QStringLiteral("https://listings.ebay.com/_W0QQloctZShowCatIds");
 const QString HelpPage = QStringLiteral("https://maker.example/help");
 
 QVariant RunScript(QWebEngineView *view, const QString &script) {

@@ -1,5 +1,7 @@
 #include "cli_runner.h"
 
+#include "support/fixture_server.h"
+
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -29,6 +31,8 @@ CliResult CliRunner::run(const QStringList &arguments) const {
         env.insert(name, proxy);
     env.remove("no_proxy");
     env.remove("NO_PROXY");
+    // eBay is read over https: the fixture server's test authority.
+    env.insert("QUILLORY_EXTRA_CA_CERTS", FixtureServer::testAuthorityFile());
     if (!timeZone.isEmpty())
         env.insert("TZ", timeZone);
     env.insert("LC_ALL", "en_US.UTF-8");

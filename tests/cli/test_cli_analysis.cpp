@@ -13,7 +13,7 @@ namespace {
 const QString CurrentHeader = "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tItem Title";
 const QStringList HotCaptions = {"Bids",     "Item #", "Price",     "BIN Price",
                                  "Shipping", "Time",   "Item Title"};
-const QString CounterPrefix = "http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=";
+const QString CounterPrefix = "https://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=";
 
 QString Link(const QString &item, const QString &title) {
     return "<a href=\"http://www.ebay.com/itm/" + item + "\">" + title + "</a>";

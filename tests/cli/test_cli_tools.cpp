@@ -111,11 +111,11 @@ private slots:
             << 0
             << QStringList{"Category\tRating\tResults\tNew Price\tFrom Price\tTitle",
                            "cameras and photo: digital cameras\t4\t1,234\t$199.99\t$150.00\t" +
-                               Link("http://www.ebay.com/p/111", "Canon and Co"),
+                               Link("https://www.ebay.com/p/111", "Canon and Co"),
                            "cameras and photo: digital cameras\t-\t-\t-\t-\t" +
-                               Link("http://www.ebay.com/p/222", "Nikon D1"),
+                               Link("https://www.ebay.com/p/222", "Nikon D1"),
                            "cameras and photo: lenses\t-\t7\t$20\t-\t" +
-                               Link("http://www.ebay.com/p/333", "Lens"),
+                               Link("https://www.ebay.com/p/333", "Lens"),
                            "cameras and photo: lenses\t-\t-\t-\t-\t" +
                                Link("https://www.ebay.com/p/444", "Secure lens")};
     }

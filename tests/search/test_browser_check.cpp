@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkCookie>
+#include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -124,6 +125,9 @@ private:
 void TestBrowserCheck::initTestCase() {
     QVERIFY(server_.start());
     QVERIFY(dataDir_.isValid());
+    // The browser window reads the proxy once, when it starts.
+    server_.useAsProxy();
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 }
 
 void TestBrowserCheck::init() {
@@ -236,8 +240,8 @@ void TestBrowserCheck::completedCategorySearchStart() {
 // clearance cookie); the next search sends that cookie with the browser's own
 // user agent, and so does a later run of the program.
 void TestBrowserCheck::browserWindowClearsTheNextSearch() {
-    FixtureServer::clearProxyEnvironment();
-    const QString address = server_.proxyAddress() + "/sch/i.html?_nkw=lamp&_ipg=200";
+    // eBay's own host over https: the only place its cookies go.
+    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=200";
     FixtureRoute check = FixtureRoute::exact(address, FixtureBytes("bot_check_page.html"));
     check.times = 1;
     server_.addRoute(check);

@@ -96,6 +96,8 @@ private slots:
     void abortOnPageThreeOfTen();
     void completedSoldOnly();
     void completedSignInPage();
+    void signInStaysOnTheSitesSignInHost_data();
+    void signInStaysOnTheSitesSignInHost();
     void categoryStartChecks_data();
     void categoryStartChecks();
     void currentCategorySearchFetchesNothingFirst();
@@ -256,8 +258,8 @@ void TestPageLoop::noConnection() {
     QFETCH(bool, category);
     QFETCH(bool, completed);
     const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(ClosedPort());
-    qputenv("http_proxy", proxy);
-    qputenv("HTTP_PROXY", proxy);
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
+        qputenv(name, proxy);
     KeywordSearchInput keyword = Keyword("lamp");
     keyword.completed = completed;
     const SearchPlan plan =
@@ -396,6 +398,40 @@ void TestPageLoop::completedSignInPage() {
     QCOMPARE(requested().size(), 1);
     QVERIFY(!table_.hasData());
     QCOMPARE(table_.cell(ColTime, 0), QString("Ended"));
+}
+
+void TestPageLoop::signInStaysOnTheSitesSignInHost_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("shown");
+    const QString suffix = "SignIn&UsingSSL=1&co_partnerId=2";
+    QTest::newRow("the site's sign-in host")
+        << SiteUS << "https://signin.ebay.com/ws/eBayISAPI.dll?co_partnerId=2"
+        << "https://signin.ebay.com/ws/eBayISAPI.dll?" + suffix;
+    QTest::newRow("a look-alike elsewhere")
+        << SiteUS << "https://signin.ebay-account.example/ws/eBayISAPI.dll?co_partnerId=2"
+        << "https://signin.ebay.com/ws/eBayISAPI.dll?" + suffix;
+    QTest::newRow("another site's sign-in host")
+        << SiteUK << "https://signin.ebay.com/ws/eBayISAPI.dll?co_partnerId=2"
+        << "https://signin.ebay.co.uk/ws/eBayISAPI.dll?" + suffix;
+    QTest::newRow("none offered") << SiteCA << "/ws/eBayISAPI.dll?co_partnerId=2"
+                                  << "https://signin.ebay.ca/ws/eBayISAPI.dll?" + suffix;
+}
+
+// A sign-in page cannot send the user to a sign-in form of its choosing.
+void TestPageLoop::signInStaysOnTheSitesSignInHost() {
+    QFETCH(QString, site);
+    QFETCH(QString, offered);
+    QFETCH(QString, shown);
+    KeywordSearchInput input = Keyword("lamp");
+    input.site = site;
+    input.completed = true;
+    const SearchPlan plan = PlanKeywordSearch(input);
+    addPage(plan.address, "<html><form name=\"SignInForm\" method=\"post\" action=\"" +
+                              offered.toUtf8() + "\"><input name=\"userid\"></form></html>");
+    SearchContext ctx = context();
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::SignInNeeded);
+    QCOMPARE(signIn_.addresses, QStringList(shown));
 }
 
 void TestPageLoop::categoryStartChecks_data() {

@@ -63,34 +63,34 @@ void TestSearchAddress::keywordAddress_data() {
     const QString tail = "_sabdlo=5&_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
 
     QTest::newRow("example: ipod")
-        << Keyword("ipod") << "http://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&" + tail;
+        << Keyword("ipod") << "https://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&" + tail;
     QTest::newRow("trimmed, inner blank encoded")
         << Keyword("  usb cable \t")
-        << "http://www.ebay.com/sch/i.html?_nkw=usb%20cable&_sacat=-1&" + tail;
+        << "https://www.ebay.com/sch/i.html?_nkw=usb%20cable&_sacat=-1&" + tail;
     KeywordSearchInput input = Keyword("ipod");
     input.titlesDesc = true;
     QTest::newRow("titles and description")
-        << input << "http://www.ebay.com/dsc/i.html?_nkw=ipod&_sacat=-1&" + tail;
+        << input << "https://www.ebay.com/dsc/i.html?_nkw=ipod&_sacat=-1&" + tail;
     input = Keyword("ipod");
     input.completed = true;
     QTest::newRow("completed")
-        << input << "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=ipod&_sacat=-1&" + tail;
+        << input << "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=ipod&_sacat=-1&" + tail;
     input = Keyword("ipod");
     input.site = SiteUK;
     input.category = CategoryFromEntry("Music: 11233 ");
     QTest::newRow("UK category with its blank")
-        << input << "http://www.ebay.co.uk/sch/i.html?_nkw=ipod&_sacat=11233 &" + tail;
+        << input << "https://www.ebay.co.uk/sch/i.html?_nkw=ipod&_sacat=11233 &" + tail;
     input = Keyword("ipod");
     input.minimumBids = "  ";
     QTest::newRow("empty minimum bids")
         << input
-        << "http://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
+        << "https://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
            "_dmd=1&LH_NOB=1";
     input = Keyword("ipod");
     input.soldOnly = true;
     input.pages = "3";
     QTest::newRow("sold-only and pages do not change it")
-        << input << "http://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&" + tail;
+        << input << "https://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&" + tail;
 }
 
 void TestSearchAddress::keywordAddress() {
@@ -107,7 +107,7 @@ void TestSearchAddress::categoryAddress_data() {
     input.completed = true;
     QTest::newRow("example: completed 20081")
         << input
-        << "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
+        << "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
            "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
     input = Category(" 625 ");
     input.site = SiteAU;
@@ -115,7 +115,7 @@ void TestSearchAddress::categoryAddress_data() {
     input.titlesDesc = true;
     QTest::newRow("current, titles and description, trimmed number")
         << input
-        << "http://www.ebay.com.au/dsc/i.html?_nkw=%20&_sacat=625&_sabdlo=10&_sabdhi=100000&"
+        << "https://www.ebay.com.au/dsc/i.html?_nkw=%20&_sacat=625&_sabdlo=10&_sabdhi=100000&"
            "_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
 }
 

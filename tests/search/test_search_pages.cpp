@@ -24,12 +24,12 @@
 
 namespace {
 const QString KeywordLampAddress =
-    "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
+    "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
     "_dmd=1&LH_NOB=1";
-const QString CategoryAddress = "http://www.ebay.com/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&"
+const QString CategoryAddress = "https://www.ebay.com/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&"
                                 "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
 const QString CompletedCategoryAddress =
-    "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
+    "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
     "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
 
 FixtureRoute PageRoute(const QString &address, const QString &fixture) {
@@ -127,7 +127,7 @@ private slots:
         searchKeyword("a&b=c #d");
         QCOMPARE(requested().size(), 2); // the client, then the fallback
         QVERIFY2(requested()[0].startsWith(
-                     "http://www.ebay.com/sch/i.html?_nkw=a%26b%3Dc%20%23d&_sacat=-1&"),
+                     "https://www.ebay.com/sch/i.html?_nkw=a%26b%3Dc%20%23d&_sacat=-1&"),
                  qPrintable(requested()[0]));
     }
 
@@ -233,8 +233,8 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString deadProxy = QString("http://127.0.0.1:%1").arg(closed.serverPort());
         closed.close();
-        qputenv("http_proxy", deadProxy.toLatin1());
-        qputenv("HTTP_PROXY", deadProxy.toLatin1());
+        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
+            qputenv(name, deadProxy.toLatin1());
         // "Connecting to eBay..." is gone before the message comes up.
         QString shownWithMessage;
         dialogs_.beforeMessage = [&] { shownWithMessage = hot()->HotStatusBar->text(1); };
@@ -322,7 +322,7 @@ private slots:
     }
 
     void completedKeywordSearchSoldOnly() {
-        const QString address = "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=lamp&_sacat=-1&"
+        const QString address = "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=lamp&_sacat=-1&"
                                 "_sabdlo=0&_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
         server_.addRoute(PageRoute(address, "completed_list_layout.html"));
         keyword()->KeyCompletedCB->click();

@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -43,6 +46,59 @@ bool HasHeader(const HeaderList &headers, const QByteArray &name) {
     });
 }
 
+QByteArray ReadTlsFile(const QString &name) {
+    QFile file(QStringLiteral(QUILLORY_FIXTURE_TLS_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The server's side of every tunnel: the certificate the test authority issued.
+const QSslConfiguration &ServerTls() {
+    static const QSslConfiguration config = [] {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(ReadTlsFile("server_cert.pem"), QSsl::Pem));
+        tls.setPrivateKey(QSslKey(ReadTlsFile("server_key.pem"), QSsl::Ec, QSsl::Pem));
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        return tls;
+    }();
+    return config;
+}
+
+// Every connection is a QSslSocket, plain until a CONNECT turns it into a tunnel.
+class TlsCapableServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
+QString SchemeOf(const QString &address) {
+    return address.left(address.indexOf(u':'));
+}
+
+// The address a route answers for a request of `scheme`, or an empty text
+// when the route does not answer that scheme (the rule in fixture_server.h).
+QString RouteAddressFor(const FixtureRoute &route, const QString &scheme) {
+    const QString own = SchemeOf(route.address);
+    const bool http = scheme == QLatin1String("http");
+    if (route.schemes == FixtureRoute::Schemes::HttpOnly && !http)
+        return QString();
+    if (route.schemes == FixtureRoute::Schemes::HttpsOnly && http)
+        return QString();
+    if (own == scheme)
+        return route.address;
+    if (own == QLatin1String("http") && !http)
+        return scheme + route.address.mid(own.size());
+    return QString();
+}
+
 } // namespace
 
 FixtureRoute FixtureRoute::exact(const QString &address, const QByteArray &body) {
@@ -77,7 +133,7 @@ QByteArray FixtureRequest::header(const QByteArray &name) const {
 // closes (every answer carries "Connection: close").
 class FixtureConnection : public QObject {
 public:
-    FixtureConnection(FixtureServer *server, QTcpSocket *socket)
+    FixtureConnection(FixtureServer *server, QSslSocket *socket)
         : QObject(socket), server_(server), socket_(socket) {
         connect(socket_, &QTcpSocket::readyRead, this, &FixtureConnection::readHead);
         connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
@@ -85,6 +141,8 @@ public:
                 sendMore();
         });
         connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
+        // A client that does not trust the certificate hangs up; nothing to answer.
+        connect(socket_, &QSslSocket::sslErrors, socket_, [] {});
     }
 
 private:
@@ -92,14 +150,16 @@ private:
 
     void readHead();
     bool parseHead(const QByteArray &head, FixtureRequest &request);
+    void openTunnel(const QString &target);
     void answer(const FixtureRequest &request);
     void answerPlain(int status, const QByteArray &text);
     void sendHead(int status, HeaderList headers, qint64 contentLength);
     void sendMore();
 
     FixtureServer *server_;
-    QTcpSocket *socket_;
+    QSslSocket *socket_;
     QByteArray received_;
+    bool tunnel_ = false;
     bool answered_ = false;
     QString address_;
     QByteArray body_;
@@ -109,6 +169,7 @@ private:
     int chunkSize_ = 4096;
     int delayMs_ = 0;
     bool waitingForDelay_ = false;
+    bool sending_ = false; // an answer's head is out
     bool done_ = false;
 };
 
@@ -132,8 +193,24 @@ void FixtureConnection::readHead() {
         answerPlain(400, "Bad request");
         return;
     }
+    if (request.method == "CONNECT" && !tunnel_) {
+        openTunnel(request.address);
+        return;
+    }
     server_->logRequest(request);
     answer(request);
+}
+
+// Answers the CONNECT as a proxy does, then speaks TLS as the named host
+// would; the next request arrives inside the tunnel.
+void FixtureConnection::openTunnel(const QString &target) {
+    server_->logTunnel(target);
+    socket_->write("HTTP/1.1 200 Connection established\r\n\r\n");
+    tunnel_ = true;
+    answered_ = false;
+    received_.clear();
+    socket_->setSslConfiguration(ServerTls());
+    socket_->startServerEncryption();
 }
 
 bool FixtureConnection::parseHead(const QByteArray &head, FixtureRequest &request) {
@@ -153,7 +230,8 @@ bool FixtureConnection::parseHead(const QByteArray &head, FixtureRequest &reques
         request.address = target;
     else if (target.startsWith(QLatin1String("/")))
         request.address = FixtureServer::normalizedAddress(
-            QStringLiteral("http://") + QString::fromLatin1(request.header("Host")) + target);
+            (tunnel_ ? QStringLiteral("https://") : QStringLiteral("http://")) +
+            QString::fromLatin1(request.header("Host")) + target);
     else
         request.address = FixtureServer::normalizedAddress(target);
     return true;
@@ -161,7 +239,7 @@ bool FixtureConnection::parseHead(const QByteArray &head, FixtureRequest &reques
 
 void FixtureConnection::answer(const FixtureRequest &request) {
     if (request.method == "CONNECT") {
-        answerPlain(501, "Tunnels are not served");
+        answerPlain(501, "No tunnel inside a tunnel");
         return;
     }
     FixtureRoute route;
@@ -215,10 +293,11 @@ void FixtureConnection::sendHead(int status, HeaderList headers, qint64 contentL
         head += header.first + ": " + header.second + "\r\n";
     head += "\r\n";
     socket_->write(head);
+    sending_ = true;
 }
 
 void FixtureConnection::sendMore() {
-    if (done_)
+    if (!sending_ || done_)
         return;
     waitingForDelay_ = false;
     while (sent_ < limit_) {
@@ -239,10 +318,11 @@ void FixtureConnection::sendMore() {
         socket_->disconnectFromHost();
 }
 
-FixtureServer::FixtureServer(QObject *parent) : QObject(parent), server_(new QTcpServer(this)) {
+FixtureServer::FixtureServer(QObject *parent)
+    : QObject(parent), server_(new TlsCapableServer(this)) {
     connect(server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = server_->nextPendingConnection())
-            new FixtureConnection(this, socket);
+            new FixtureConnection(this, static_cast<QSslSocket *>(socket));
     });
 }
 
@@ -271,25 +351,27 @@ void FixtureServer::clearRoutes() {
 }
 
 bool FixtureServer::takeRoute(const QString &address, FixtureRoute &route) {
+    const QString scheme = SchemeOf(address);
+    // How well a route fits: exact over prefix, then the longer prefix, then
+    // the request's own scheme. -1 when it does not match.
+    const auto fit = [&](const FixtureRoute &candidate) -> qsizetype {
+        const QString own = RouteAddressFor(candidate, scheme);
+        if (candidate.times == 0 || own.isEmpty())
+            return -1;
+        const bool exact = candidate.match == FixtureRoute::Match::Exact;
+        if (exact ? own != address : !address.startsWith(own))
+            return -1;
+        const qsizetype sameScheme = SchemeOf(candidate.address) == scheme ? 1 : 0;
+        return (exact ? address.size() + 1 : own.size()) * 2 + sameScheme;
+    };
     int best = -1;
+    qsizetype bestFit = -1;
     for (int i = 0; i < routes_.size(); ++i) {
-        const FixtureRoute &candidate = routes_[i];
-        if (candidate.times == 0)
-            continue;
-        const bool exact = candidate.address == address;
-        const bool prefix =
-            candidate.match == FixtureRoute::Match::Prefix && address.startsWith(candidate.address);
-        if (candidate.match == FixtureRoute::Match::Exact ? !exact : !prefix)
-            continue;
-        if (best < 0)
+        const qsizetype candidateFit = fit(routes_[i]);
+        if (candidateFit > bestFit) {
             best = i;
-        else if (candidate.match == FixtureRoute::Match::Exact &&
-                 routes_[best].match == FixtureRoute::Match::Prefix)
-            best = i;
-        else if (candidate.match == FixtureRoute::Match::Prefix &&
-                 routes_[best].match == FixtureRoute::Match::Prefix &&
-                 candidate.address.size() > routes_[best].address.size())
-            best = i;
+            bestFit = candidateFit;
+        }
     }
     if (best < 0)
         return false;
@@ -304,12 +386,21 @@ void FixtureServer::logRequest(const FixtureRequest &request) {
     emit requestReceived(request);
 }
 
+void FixtureServer::logTunnel(const QString &target) {
+    tunnels_.append(target);
+}
+
 QList<FixtureRequest> FixtureServer::requests() const {
     return requests_;
 }
 
+QStringList FixtureServer::tunnels() const {
+    return tunnels_;
+}
+
 void FixtureServer::clearRequests() {
     requests_.clear();
+    tunnels_.clear();
 }
 
 void FixtureServer::useAsProxy() const {
@@ -318,6 +409,11 @@ void FixtureServer::useAsProxy() const {
         qputenv(name, proxy);
     for (const char *name : {"no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
+    qputenv("QUILLORY_EXTRA_CA_CERTS", QFile::encodeName(testAuthorityFile()));
+}
+
+QString FixtureServer::testAuthorityFile() {
+    return QStringLiteral(QUILLORY_FIXTURE_TLS_DIR "/test_ca.pem");
 }
 
 void FixtureServer::clearProxyEnvironment() {
@@ -332,6 +428,9 @@ QString FixtureServer::normalizedAddress(const QString &address) {
         return address;
     if (url.path().isEmpty())
         url.setPath(QStringLiteral("/"));
+    if ((url.scheme() == QLatin1String("http") && url.port() == 80) ||
+        (url.scheme() == QLatin1String("https") && url.port() == 443))
+        url.setPort(-1);
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -371,6 +470,10 @@ bool ApplyOption(const QString &option, FixtureRoute &route) {
         route.stallAfterBytes = value.toLongLong(&ok);
     else if (name == QLatin1String("times"))
         route.times = value.toInt(&ok);
+    else if (name == QLatin1String("only") && value == QLatin1String("http"))
+        route.schemes = FixtureRoute::Schemes::HttpOnly;
+    else if (name == QLatin1String("only") && value == QLatin1String("https"))
+        route.schemes = FixtureRoute::Schemes::HttpsOnly;
     else
         return false;
     return ok;

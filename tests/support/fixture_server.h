@@ -4,12 +4,19 @@
 // from a route table, so the program keeps building the real eBay addresses
 // while nothing leaves the machine.
 //
+// https: a CONNECT request opens a tunnel as a proxy's does; the server then
+// speaks TLS in it with a certificate for the eBay hosts (and evil.example,
+// localhost, 127.0.0.1) issued by the test authority in tests/fixtures/tls
+// (made by its make_certs.sh). The program trusts that authority only when
+// QUILLORY_EXTRA_CA_CERTS names its file: useAsProxy() sets it.
+//
 // In a test:
 //     FixtureServer server;
 //     QVERIFY(server.start());
-//     server.useAsProxy();   // http_proxy / HTTP_PROXY -> the server, no_proxy cleared
+//     server.useAsProxy();   // http(s)_proxy -> the server, no_proxy cleared, test authority
 //     server.addRoute(FixtureRoute::exact("http://www.ebay.com/ctg", "<html>...</html>"));
-//     ... fetch ...; server.requests() holds every request received.
+//     ... fetch ...; server.requests() holds every request received (the
+//     requests inside tunnels with https addresses; the CONNECTs in tunnels()).
 //
 // Route file of the standalone server (quillory-fixture-server --routes FILE):
 // one route per line; blank lines and lines starting with '#' are skipped.
@@ -29,13 +36,21 @@
 //            stall=BYTES       send this many body bytes, then nothing more
 //            times=N           answer only the next N matching requests
 //            nolength          no Content-Length: the body ends when the connection closes
+//            only=http|https   the route answers only that scheme (see below)
 // Example:
 //     prefix http://www.ebay.com/sch/ file pages/list.html type=text/html;%20charset=utf-8
 //
 // A request matches an exact route when its address equals the route's, and a
 // prefix route when it starts with it; exact routes win, then the longest
-// prefix; among equals the first added. Addresses are compared after
-// normalising (lower-case host, "/" for an empty path). Unmatched requests get 404.
+// prefix, then a route written with the request's own scheme; among equals the
+// first added. Addresses are compared after normalising (lower-case host, "/"
+// for an empty path, no default port). Unmatched requests get 404.
+//
+// Schemes: a route given with http:// also answers the same address over
+// https (so routes keep working once the program asks for https), unless it
+// is marked http-only (only=http; Schemes::HttpOnly). A route marked
+// https-only answers https alone; a route given with https:// answers https
+// alone.
 
 #include <QByteArray>
 #include <QList>
@@ -43,6 +58,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class QTcpServer;
 class FixtureConnection;
@@ -51,8 +67,10 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 struct FixtureRoute {
     enum class Match { Exact, Prefix };
+    enum class Schemes { Both, HttpOnly, HttpsOnly };
 
     Match match = Match::Exact;
+    Schemes schemes = Schemes::Both;
     QString address;
     int status = 200;
     QByteArray body;
@@ -72,6 +90,7 @@ struct FixtureRoute {
 };
 
 Q_DECLARE_METATYPE(FixtureRoute)
+Q_DECLARE_METATYPE(FixtureRoute::Schemes)
 
 struct FixtureRequest {
     QByteArray method;
@@ -100,13 +119,18 @@ public:
     bool loadRouteFile(const QString &path, QString *error = nullptr);
 
     QList<FixtureRequest> requests() const;
+    // The targets of the CONNECT requests ("www.ebay.com:443"), in order.
+    QStringList tunnels() const;
     void clearRequests();
 
     // Points the proxy environment of this process at the server (http and
-    // https) and clears no_proxy, so every address goes through it.
+    // https), clears no_proxy, so every address goes through it, and names
+    // the test authority in QUILLORY_EXTRA_CA_CERTS.
     void useAsProxy() const;
     // Removes every proxy variable: requests go straight to their hosts.
     static void clearProxyEnvironment();
+    // The PEM file of the test authority that issued the server's certificate.
+    static QString testAuthorityFile();
 
     static QString normalizedAddress(const QString &address);
 
@@ -121,7 +145,10 @@ private:
     bool takeRoute(const QString &address, FixtureRoute &route);
     void logRequest(const FixtureRequest &request);
 
+    void logTunnel(const QString &target);
+
     QTcpServer *server_;
     QList<FixtureRoute> routes_;
     QList<FixtureRequest> requests_;
+    QStringList tunnels_;
 };

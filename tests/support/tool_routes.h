@@ -7,7 +7,7 @@
 
 // The list page of subcategory `number` in a category list file.
 inline QString SubAddress(int number) {
-    return "http://www.ebay.com/sch/" + QString::number(number) + "/i.html";
+    return "https://www.ebay.com/sch/" + QString::number(number) + "/i.html";
 }
 
 // A list page that counts `count` items.

@@ -379,7 +379,7 @@ void TestToolFiles::shippedCategoryListCoversEveryTopLevelCategory() {
         numbers.append(line.number);
         QVERIFY2(!line.entries.isEmpty(), qPrintable(line.name));
         for (const SubcategoryEntry &entry : line.entries) {
-            QCOMPARE(entry.address, "http://www." + site + "/sch/i.html?_sacat=" + entry.number);
+            QCOMPARE(entry.address, "https://www." + site + "/sch/i.html?_sacat=" + entry.number);
             QVERIFY(!entry.name.contains(u';'));
         }
     }

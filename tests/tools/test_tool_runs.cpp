@@ -337,7 +337,7 @@ void TestToolRuns::popularSearchesRun() {
         "home and garden^http://www.ebay.com/sch/home-garden-/11700/i.html"
         "^rake^http://www.ebay.com/sch/i.html?_nkw=rake"
         "^garden hose^http://www.ebay.com/sch/i.html?_nkw=hose^",
-        "stamps^http://hub.shop.ebay.com/sch/stamps-/260/i.html^"};
+        "stamps^https://hub.shop.ebay.com/sch/stamps-/260/i.html^"};
     QCOMPARE(records, expected);
     QStringList stored;
     QVERIFY(LoadDataList(dir_.filePath("ebaycom_psdata.qdf"), stored));
@@ -433,10 +433,10 @@ void TestToolRuns::bestSellersRun() {
     QCOMPARE(RunBestsellers(ctx, SiteUS, dir_.path() + "/", records), CollectionOutcome::Done);
     const QStringList expected = {
         "cameras and photo: digital cameras^http://www.ebay.com/ctg/digital-cameras"
-        "^4^1,234^$199.99^$150.00^http://www.ebay.com/p/111^Canon and Co"
-        "^-^-^-^-^http://www.ebay.com/p/222^Nikon D1^",
+        "^4^1,234^$199.99^$150.00^https://www.ebay.com/p/111^Canon and Co"
+        "^-^-^-^-^https://www.ebay.com/p/222^Nikon D1^",
         "cameras and photo: lenses^http://www.ebay.com/ctg/lenses"
-        "^-^7^$20^-^http://www.ebay.com/p/333^Lens"
+        "^-^7^$20^-^https://www.ebay.com/p/333^Lens"
         "^-^-^-^-^https://www.ebay.com/p/444^Secure lens^"};
     QCOMPARE(records, expected);
     QStringList stored;
@@ -514,7 +514,7 @@ void TestToolRuns::bestSellersTablesAndSorting() {
     QCOMPARE(table.widths, QList<int>({100, 60, 70, 70, 70}));
     QCOMPARE(table.rows.size(), 2);
     QCOMPARE(table.rows.at(0), QStringList({"cams", "4", "12", "$5", "-",
-                                            "<a href=\"http://www.ebay.com/p/1\">Cam</a>"}));
+                                            "<a href=\"https://www.ebay.com/p/1\">Cam</a>"}));
     QVERIFY(BestsellersNodeTable(records, 1, SiteUS, table, panel));
     QCOMPARE(panel, QString("cams"));
     QCOMPARE(table.captions.size(), 5);
@@ -523,9 +523,9 @@ void TestToolRuns::bestSellersTablesAndSorting() {
     QVERIFY(!BestsellersNodeTable(records, 3, SiteUS, table, panel));
 
     QCOMPARE(NormalizeProductLink("http://www.ebay.com/p/1", SiteUS),
-             QString("http://www.ebay.com/p/1"));
-    QCOMPARE(NormalizeProductLink("/p/1", SiteUS), QString("http://www.ebay.com/p/1"));
-    QCOMPARE(NormalizeProductLink("ebay.com/p/1", SiteUS), QString("http://www.ebay.com/p/1"));
+             QString("https://www.ebay.com/p/1"));
+    QCOMPARE(NormalizeProductLink("/p/1", SiteUS), QString("https://www.ebay.com/p/1"));
+    QCOMPARE(NormalizeProductLink("ebay.com/p/1", SiteUS), QString("https://www.ebay.com/p/1"));
     QCOMPARE(NormalizeProductLink("https://www.ebay.com/p/1", SiteUS),
              QString("https://www.ebay.com/p/1"));
 }

@@ -1,12 +1,12 @@
 #include "base/abort_flag.h"
+#include "support/fixture_server.h"
 #include "support/scripted_dialogs.h"
 #include "web/browser_window_form.h"
 #include "web/page_fetcher.h"
 
 #include <QApplication>
 #include <QNetworkCookie>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QNetworkProxyFactory>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,51 +14,24 @@ namespace {
 
 constexpr int WebEngineTimeoutMs = 30000;
 
-// A loopback web server for the browser window: answers every path with a
-// small page plus the Set-Cookie header given for that path, and records the
-// Cookie header each path was requested with.
-class CookiePageServer : public QObject {
-public:
-    bool start() {
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = server_.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-        });
-        return server_.listen(QHostAddress::LocalHost, 0);
-    }
-    QString address(const QString &path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
+const QString SignIn = QStringLiteral("https://signin.ebay.com/signin");
+const QString SignOut = QStringLiteral("https://signin.ebay.com/signout");
+const QString Tracker = QStringLiteral("https://evil.example/track");
 
-    QMap<QString, QByteArray> setCookies;
-    QMap<QString, QByteArray> cookiesSent;
+FixtureRoute CookiePage(const QString &address, const QByteArray &setCookie) {
+    FixtureRoute route = FixtureRoute::exact(address, "<html><head><title>" + address.toUtf8() +
+                                                          "</title></head><body>ok</body></html>");
+    route.headers = {{"Set-Cookie", setCookie}};
+    return route;
+}
 
-private:
-    void answer(QTcpSocket *socket) {
-        QByteArray &head = heads_[socket];
-        head += socket->readAll();
-        if (!head.contains("\r\n\r\n"))
-            return;
-        const QList<QByteArray> lines = head.split('\n');
-        const QString path = QString::fromLatin1(lines.first().split(' ').value(1));
-        for (const QByteArray &line : lines) {
-            if (line.toLower().startsWith("cookie:"))
-                cookiesSent[path] = line.mid(7).trimmed();
-        }
-        const QByteArray body = "<html><head><title>page</title></head><body>ok</body></html>";
-        QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n";
-        if (setCookies.contains(path))
-            reply += "Set-Cookie: " + setCookies[path] + "\r\n";
-        reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-        socket->write(reply);
-        socket->disconnectFromHost();
-        heads_.remove(socket);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+QByteArray CookieSentTo(const FixtureServer &server, const QString &address) {
+    for (const FixtureRequest &request : server.requests()) {
+        if (request.address == address)
+            return request.header("Cookie");
     }
-
-    QTcpServer server_;
-    QHash<QTcpSocket *, QByteArray> heads_;
-};
+    return QByteArray();
+}
 
 bool JarHolds(QNetworkCookieJar *jar, const QString &address, const QByteArray &name) {
     const QList<QNetworkCookie> cookies = jar->cookiesForUrl(QUrl(address));
@@ -81,21 +54,30 @@ class TestBrowserWindowForm : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void withoutOpenerNothingOpens();
     void signInCookiesFlowIntoTheSharedJar();
 
 private:
+    FixtureServer server_;
     QTemporaryDir dataDir_;
     AbortFlag abortFlag_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<PageFetcher> fetcher_;
 };
 
+void TestBrowserWindowForm::initTestCase() {
+    QVERIFY(server_.start());
+    // The browser reads the proxy once, when it starts.
+    server_.useAsProxy();
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
+
 void TestBrowserWindowForm::init() {
-    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
-        qunsetenv(name);
+    server_.clearRoutes();
+    server_.clearRequests();
     fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_,
                                              dataDir_.filePath(QStringLiteral("cookies.txt")),
                                              ProxyPolicy::System);
@@ -111,35 +93,53 @@ void TestBrowserWindowForm::withoutOpenerNothingOpens() {
     QVERIFY(OpenBrowserWindows().isEmpty());
 }
 
+// What the browser window hands over: eBay's cookies with their flags, never
+// the cookies of another site it visited; a signed-out cookie goes away.
 void TestBrowserWindowForm::signInCookiesFlowIntoTheSharedJar() {
-    CookiePageServer server;
-    QVERIFY(server.start());
-    server.setCookies["/signin"] = "sid=signed-in; Max-Age=3600; Path=/";
-    server.setCookies["/signout"] = "sid=; Max-Age=0; Path=/";
+    const QByteArray flags = "; Domain=.ebay.com; Path=/; Secure; HttpOnly";
+    server_.addRoute(CookiePage(SignIn, "sid=signed-in; Max-Age=3600" + flags));
+    server_.addRoute(CookiePage(SignOut, "sid=; Max-Age=0" + flags));
+    server_.addRoute(CookiePage(Tracker, "tracker=1; Max-Age=3600; Path=/"));
+    server_.addRoute(FixtureRoute::exact("https://www.ebay.com/later", "<html></html>"));
     QNetworkCookieJar *jar = fetcher_->cookieJar();
     QNetworkCookie earlier("earlier", "1");
-    earlier.setDomain(QStringLiteral("127.0.0.1"));
+    earlier.setDomain(QStringLiteral(".ebay.com"));
     earlier.setPath(QStringLiteral("/"));
     earlier.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(1));
-    jar->insertCookie(earlier);
+    QVERIFY(jar->insertCookie(earlier));
 
     InstallBrowserWindowOpener(*fetcher_);
-    fetcher_->OpenInBrowserWindow(server.address("/signin"));
+    fetcher_->OpenInBrowserWindow(SignIn);
     QCOMPARE(OpenBrowserWindows().size(), 1);
     BrowserWindowForm *window = OpenBrowserWindows().first();
     QVERIFY(window->isVisible());
     QVERIFY(!window->isModal());
 
-    QTRY_VERIFY_WITH_TIMEOUT(JarHolds(jar, server.address("/"), "sid"), WebEngineTimeoutMs);
-    QCOMPARE(server.cookiesSent.value("/signin"), QByteArray("earlier=1"));
+    const QString home = QStringLiteral("https://www.ebay.com/");
+    QTRY_VERIFY_WITH_TIMEOUT(JarHolds(jar, home, "sid"), WebEngineTimeoutMs);
+    QCOMPARE(CookieSentTo(server_, SignIn), QByteArray("earlier=1"));
+    const QList<QNetworkCookie> held = jar->cookiesForUrl(QUrl(home));
+    const auto sid = std::find_if(held.begin(), held.end(),
+                                  [](const QNetworkCookie &c) { return c.name() == "sid"; });
+    QVERIFY(sid != held.end());
+    QCOMPARE(sid->domain(), QStringLiteral(".ebay.com"));
+    QCOMPARE(sid->path(), QStringLiteral("/"));
+    QVERIFY(sid->isSecure());
+    QVERIFY(sid->isHttpOnly());
 
-    fetcher_->FetchPage(server.address("/later"));
+    fetcher_->FetchPage(QStringLiteral("https://www.ebay.com/later"));
     QVERIFY(dialogs_.messages.isEmpty());
-    QVERIFY(server.cookiesSent.value("/later").contains("sid=signed-in"));
+    QVERIFY(CookieSentTo(server_, "https://www.ebay.com/later").contains("sid=signed-in"));
 
-    window->navigate(server.address("/signout"));
-    QTRY_VERIFY_WITH_TIMEOUT(!JarHolds(jar, server.address("/"), "sid"), WebEngineTimeoutMs);
-    QVERIFY(JarHolds(jar, server.address("/"), "earlier"));
+    // The window may go elsewhere; that site's cookie stays in the window.
+    window->navigate(Tracker);
+    QTRY_VERIFY_WITH_TIMEOUT(window->windowTitle() == Tracker, WebEngineTimeoutMs);
+    window->navigate(SignOut);
+    QTRY_VERIFY_WITH_TIMEOUT(!JarHolds(jar, home, "sid"), WebEngineTimeoutMs);
+    QVERIFY(JarHolds(jar, home, "earlier"));
+    const QList<QNetworkCookie> all = static_cast<PersistentCookieJar *>(jar)->cookies();
+    for (const QNetworkCookie &cookie : all)
+        QVERIFY2(cookie.domain().endsWith(QStringLiteral("ebay.com")), qPrintable(cookie.domain()));
 }
 
 int main(int argc, char *argv[]) {

@@ -3,6 +3,9 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QtTest>
@@ -70,6 +73,37 @@ Answer ProxyGet(const FixtureServer &server, const QString &address) {
     return Exchange(server.port(), GetRequest(address, QUrl(address).host().toLatin1()));
 }
 
+// A GET of an https address as a client behind a proxy makes it: CONNECT,
+// then TLS with the host's name checked against the test authority, then the
+// request in origin form. An answer with status 0 when the tunnel failed.
+Answer TunnelGet(quint16 port, const QString &address) {
+    const QUrl url(address);
+    QSslSocket socket;
+    QByteArray received;
+    QObject::connect(&socket, &QSslSocket::readyRead, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    const QByteArray target = url.host().toLatin1() + ":443";
+    socket.write("CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n");
+    if (!QTest::qWaitFor([&] { return received.contains("\r\n\r\n"); }, 5000))
+        return Answer();
+    if (!received.startsWith("HTTP/1.1 200"))
+        return ParseAnswer(received, true);
+    received.clear();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(FixtureServer::testAuthorityFile()));
+    socket.setSslConfiguration(tls);
+    socket.setPeerVerifyName(url.host());
+    socket.startClientEncryption();
+    if (!QTest::qWaitFor([&] { return socket.isEncrypted(); }, 5000))
+        return Answer();
+    socket.write(GetRequest(url.path() + (url.hasQuery() ? "?" + url.query() : QString()),
+                            url.host().toLatin1()));
+    const bool closed =
+        QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    received += socket.readAll();
+    return ParseAnswer(received, closed);
+}
+
 } // namespace
 
 class TestFixtureServer : public QObject {
@@ -82,7 +116,10 @@ private slots:
     void routeMatching();
     void limitedRouteGivesWayToTheNext();
     void requestLogKeepsMethodAddressAndHeaders();
-    void tunnelsAreRefused();
+    void tunnelsSpeakTlsForEbayHosts_data();
+    void tunnelsSpeakTlsForEbayHosts();
+    void routeSchemes_data();
+    void routeSchemes();
     void answerShapes_data();
     void answerShapes();
     void cutClosesAfterItsBytes();
@@ -178,12 +215,68 @@ void TestFixtureServer::requestLogKeepsMethodAddressAndHeaders() {
     QVERIFY(server_->requests().isEmpty());
 }
 
-void TestFixtureServer::tunnelsAreRefused() {
-    const Answer answer = Exchange(
-        server_->port(), "CONNECT www.ebay.com:443 HTTP/1.1\r\nHost: www.ebay.com:443\r\n\r\n");
-    QCOMPARE(answer.status, 501);
+void TestFixtureServer::tunnelsSpeakTlsForEbayHosts_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("www.ebay.com") << "https://www.ebay.com/sch/i.html?_nkw=a";
+    QTest::newRow("cgi.ebay.com") << "https://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1";
+    QTest::newRow("hub.shop.ebay.co.uk") << "https://hub.shop.ebay.co.uk/";
+    QTest::newRow("www.ebay.com.au") << "https://www.ebay.com.au/ctg";
+    QTest::newRow("signin.ebay.ca") << "https://signin.ebay.ca/ws/eBayISAPI.dll?SignIn";
+}
+
+// The certificate names every host the tests read, and the requests inside a
+// tunnel are logged with their https address.
+void TestFixtureServer::tunnelsSpeakTlsForEbayHosts() {
+    QFETCH(QString, address);
+    server_->addRoute(FixtureRoute::exact(address, "secure"));
+    const Answer answer = TunnelGet(server_->port(), address);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.body, QByteArray("secure"));
+    QCOMPARE(server_->tunnels(), QStringList(QUrl(address).host() + ":443"));
     QCOMPARE(server_->requests().size(), 1);
-    QCOMPARE(server_->requests()[0].method, QByteArray("CONNECT"));
+    QCOMPARE(server_->requests()[0].method, QByteArray("GET"));
+    QCOMPARE(server_->requests()[0].address, FixtureServer::normalizedAddress(address));
+}
+
+void TestFixtureServer::routeSchemes_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<FixtureRoute::Schemes>("schemes");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("status");
+    const QString http = QStringLiteral("http://www.ebay.com/ctg");
+    const QString https = QStringLiteral("https://www.ebay.com/ctg");
+    const auto Both = FixtureRoute::Schemes::Both;
+    const auto HttpOnly = FixtureRoute::Schemes::HttpOnly;
+    const auto HttpsOnly = FixtureRoute::Schemes::HttpsOnly;
+    QTest::newRow("http route, http") << http << Both << http << 200;
+    QTest::newRow("http route, https") << http << Both << https << 200;
+    QTest::newRow("http-only route, http") << http << HttpOnly << http << 200;
+    QTest::newRow("http-only route, https") << http << HttpOnly << https << 404;
+    QTest::newRow("https-only route, http") << http << HttpsOnly << http << 404;
+    QTest::newRow("https-only route, https") << http << HttpsOnly << https << 200;
+    QTest::newRow("https route, http") << https << Both << http << 404;
+    QTest::newRow("https route, https") << https << Both << https << 200;
+}
+
+void TestFixtureServer::routeSchemes() {
+    QFETCH(QString, route);
+    QFETCH(FixtureRoute::Schemes, schemes);
+    QFETCH(QString, address);
+    QFETCH(int, status);
+    FixtureRoute given = FixtureRoute::exact(route, "page");
+    given.schemes = schemes;
+    server_->addRoute(given);
+    const Answer answer = address.startsWith(QLatin1String("https"))
+                              ? TunnelGet(server_->port(), address)
+                              : ProxyGet(*server_, address);
+    QCOMPARE(answer.status, status);
+
+    // A route written with the request's own scheme wins over an equal one.
+    server_->clearRoutes();
+    server_->addRoute(FixtureRoute::exact(QStringLiteral("http://www.ebay.com/ctg"), "plain"));
+    server_->addRoute(FixtureRoute::exact(QStringLiteral("https://www.ebay.com/ctg"), "secure"));
+    QCOMPARE(TunnelGet(server_->port(), "https://www.ebay.com/ctg").body, QByteArray("secure"));
+    QCOMPARE(ProxyGet(*server_, "http://www.ebay.com/ctg").body, QByteArray("plain"));
 }
 
 void TestFixtureServer::answerShapes_data() {
@@ -286,6 +379,10 @@ void TestFixtureServer::routeFileIsServed() {
     const Answer redirect = ProxyGet(*server_, "http://hub.shop.ebay.com/");
     QCOMPARE(redirect.status, 302);
     QCOMPARE(redirect.header("Location"), QByteArray("http://www.ebay.com/ctg"));
+    QCOMPARE(TunnelGet(server_->port(), "https://www.ebay.com/sch/i.html?_nkw=x").body,
+             QByteArray("<html>results</html>"));
+    QCOMPARE(TunnelGet(server_->port(), "https://www.ebay.com/plain-only").status, 404);
+    QCOMPARE(ProxyGet(*server_, "http://www.ebay.com/plain-only").status, 200);
     const Answer gone = ProxyGet(*server_, "http://cgi.ebay.com/gone");
     QCOMPARE(gone.status, 404);
     QCOMPARE(gone.header("X-Fixture"), QByteArray("yes"));
@@ -312,6 +409,8 @@ void TestFixtureServer::standaloneServerPrintsPortAndServes() {
 
     const Answer answer = Exchange(port, GetRequest("http://www.ebay.com/sch/x", "www.ebay.com"));
     QCOMPARE(answer.body, QByteArray("<html>results</html>"));
+    QCOMPARE(TunnelGet(port, "https://www.ebay.com/sch/x").body,
+             QByteArray("<html>results</html>"));
     process.kill();
     process.waitForFinished();
 }

@@ -14,10 +14,12 @@
 
 namespace {
 
-const QString Page = QStringLiteral("http://www.ebay.com/sch/i.html?_nkw=ipod&_pgn=2");
-const QString OtherPage = QStringLiteral("http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1");
+const QString Page = QStringLiteral("https://www.ebay.com/sch/i.html?_nkw=ipod&_pgn=2");
+const QString OtherPage = QStringLiteral("https://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1");
+const QByteArray BrowserAgent = "BrowserWindow/1.0";
 
-enum class Entry { Fetch, HttpGet };
+// The three ways a page is read: FetchPage, HttpGetPage, StartRead.
+enum class Entry { Fetch, HttpGet, Start };
 
 // Every byte value but zero, repeated.
 QByteArray NonZeroBytes(qsizetype size) {
@@ -59,14 +61,21 @@ private slots:
     void stalledBodyMakesHttpGetFallBack();
     void redirectIsFollowed_data();
     void redirectIsFollowed();
-    void sharedCookiesAreSent_data();
-    void sharedCookiesAreSent();
     void lastingCookiesAreKeptInPrivateFile();
     void withoutCookieFileNothingIsWritten();
     void proxyPolicyDecidesTheRoute_data();
     void proxyPolicyDecidesTheRoute();
     void httpGetDecodesDeclaredCharset_data();
     void httpGetDecodesDeclaredCharset();
+    void redirectsStayOnTheSiteOverHttps_data();
+    void redirectsStayOnTheSiteOverHttps();
+    void cookiesAndBrowserAgentGoToEbayOnly_data();
+    void cookiesAndBrowserAgentGoToEbayOnly();
+    void jarKeepsOnlyEbayCookiesWithTheirFlags();
+    void slowDripMeetsTheDeadline_data();
+    void slowDripMeetsTheDeadline();
+    void untrustedCertificateFails_data();
+    void untrustedCertificateFails();
 
 private:
     QString fetch(Entry entry, const QString &address, SearchOutcome *outcome = nullptr);
@@ -100,8 +109,17 @@ void TestPageFetcher::cleanup() {
 }
 
 QString TestPageFetcher::fetch(Entry entry, const QString &address, SearchOutcome *outcome) {
-    return entry == Entry::Fetch ? fetcher_->FetchPage(address, outcome)
-                                 : fetcher_->HttpGetPage(address, outcome);
+    if (entry == Entry::Fetch)
+        return fetcher_->FetchPage(address, outcome);
+    if (entry == Entry::HttpGet)
+        return fetcher_->HttpGetPage(address, outcome);
+    // As a research tool reads: no message, a failure is an empty text.
+    const std::unique_ptr<PageRead> read = fetcher_->StartRead(address);
+    if (!QTest::qWaitFor([&] { return read->isFinished(); }, 30000))
+        return QStringLiteral("(still reading)");
+    if (outcome)
+        *outcome = read->succeeded() ? SearchOutcome::Done : SearchOutcome::ConnectionFailed;
+    return read->text();
 }
 
 void TestPageFetcher::fetchReadsWholePage_data() {
@@ -326,6 +344,7 @@ void TestPageFetcher::redirectIsFollowed_data() {
     QTest::addColumn<Entry>("entry");
     QTest::newRow("FetchPage") << Entry::Fetch;
     QTest::newRow("HttpGetPage") << Entry::HttpGet;
+    QTest::newRow("StartRead") << Entry::Start;
 }
 
 void TestPageFetcher::redirectIsFollowed() {
@@ -341,32 +360,12 @@ void TestPageFetcher::redirectIsFollowed() {
     QVERIFY(dialogs_.messages.isEmpty());
 }
 
-void TestPageFetcher::sharedCookiesAreSent_data() {
-    redirectIsFollowed_data();
-}
-
-void TestPageFetcher::sharedCookiesAreSent() {
-    QFETCH(Entry, entry);
-    QNetworkCookie cookie("sid", "signed-in");
-    cookie.setDomain(QStringLiteral(".ebay.com"));
-    cookie.setPath(QStringLiteral("/"));
-    fetcher_->cookieJar()->insertCookie(cookie);
-    server_.addRoute(FixtureRoute::prefix(QStringLiteral("http://"), "<html></html>"));
-
-    fetch(entry, Page);
-    fetch(entry, QStringLiteral("http://www.ebay.co.uk/"));
-    const QList<FixtureRequest> requests = server_.requests();
-    QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.at(0).header("Cookie"), QByteArray("sid=signed-in"));
-    QCOMPARE(requests.at(1).header("Cookie"), QByteArray());
-}
-
 void TestPageFetcher::lastingCookiesAreKeptInPrivateFile() {
     FixtureRoute route = FixtureRoute::exact(Page, "<html></html>");
     route.headers = {{"Set-Cookie", "lasting=1; Max-Age=3600; Path=/"},
                      {"Set-Cookie", "session=2; Path=/"}};
     server_.addRoute(route);
-    const QString samePage = QStringLiteral("http://www.ebay.com/ctg");
+    const QString samePage = QStringLiteral("https://www.ebay.com/ctg");
     server_.addRoute(FixtureRoute::exact(samePage, "<html></html>"));
     fetcher_->FetchPage(Page);
 
@@ -428,7 +427,7 @@ void TestPageFetcher::proxyPolicyDecidesTheRoute() {
     // The environment names a proxy that refuses every connection; the page
     // itself is served by the fixture server at its own address.
     const QByteArray deadProxy = "http://127.0.0.1:" + QByteArray::number(ClosedPort());
-    for (const char *name : {"http_proxy", "HTTP_PROXY"})
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
         qputenv(name, deadProxy);
     const QString address = server_.proxyAddress() + QStringLiteral("/direct");
     server_.addRoute(FixtureRoute::exact(address, "<html>direct</html>"));
@@ -474,6 +473,208 @@ void TestPageFetcher::httpGetDecodesDeclaredCharset() {
 
     QCOMPARE(fetcher_->HttpGetPage(Page), decoded);
     QCOMPARE(fetcher_->FetchPage(Page), QString::fromLatin1(body));
+}
+
+namespace {
+
+QNetworkCookie EbayCookie() {
+    QNetworkCookie cookie("sid", "signed-in");
+    cookie.setDomain(QStringLiteral(".ebay.com"));
+    cookie.setPath(QStringLiteral("/"));
+    return cookie;
+}
+
+bool IsEvil(const QString &address) {
+    return address.contains(QStringLiteral("evil.example"));
+}
+
+} // namespace
+
+void TestPageFetcher::redirectsStayOnTheSiteOverHttps_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("followed");
+    const QList<QPair<const char *, Entry>> entries = {
+        {"FetchPage", Entry::Fetch}, {"HttpGetPage", Entry::HttpGet}, {"StartRead", Entry::Start}};
+    for (const auto &[name, entry] : entries) {
+        const auto row = [&](const char *what) {
+            return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(name, what)));
+        };
+        *row("to another host") << entry << "https://evil.example/steal" << false;
+        *row("to another host over http") << entry << "http://evil.example/steal" << false;
+        *row("to http on the same host")
+            << entry << "http://www.ebay.com/sch/i.html?_nkw=ipod" << false;
+        *row("to another eBay site") << entry << "https://www.ebay.co.uk/sch/i.html" << false;
+        *row("to another host of the site") << entry << OtherPage << true;
+        *row("relative, on the same host") << entry << "/sch/i.html?_nkw=moved" << true;
+    }
+}
+
+// A redirect is followed only to https on the hosts of the site being read;
+// any other is a failed download that reaches nothing, with one message where
+// the entry shows messages. The eBay requests carry the cookie and the
+// browser's user agent, the refused target never gets a request at all.
+void TestPageFetcher::redirectsStayOnTheSiteOverHttps() {
+    QFETCH(Entry, entry);
+    QFETCH(QString, target);
+    QFETCH(bool, followed);
+    fetcher_->cookieJar()->insertCookie(EbayCookie());
+    static_cast<PersistentCookieJar *>(fetcher_->cookieJar())
+        ->setBrowserUserAgent(QString::fromLatin1(BrowserAgent));
+    server_.addRoute(FixtureRoute::redirect(Page, target));
+    server_.addRoute(FixtureRoute::prefix(QStringLiteral("http://"), "<html>moved here</html>"));
+
+    SearchOutcome outcome = SearchOutcome::Aborted;
+    const QString text = fetch(entry, Page, &outcome);
+    QCOMPARE(outcome, followed ? SearchOutcome::Done : SearchOutcome::ConnectionFailed);
+    QCOMPARE(text, followed ? QStringLiteral("<html>moved here</html>") : QString());
+    const bool shown = entry != Entry::Start && !followed;
+    QCOMPARE(dialogs_.texts(), shown ? QStringList{ConnectionErrorText} : QStringList());
+
+    const QList<FixtureRequest> requests = server_.requests();
+    QVERIFY(!requests.isEmpty());
+    for (const FixtureRequest &request : requests) {
+        QVERIFY2(!IsEvil(request.address), qPrintable(request.address));
+        QVERIFY2(request.address.startsWith(QStringLiteral("https://")),
+                 qPrintable(request.address));
+        QCOMPARE(request.header("Cookie"), QByteArray("sid=signed-in"));
+        if (entry != Entry::Start && request.header("User-Agent") != BrowserAgent)
+            QFAIL(qPrintable("browser agent missing: " + request.address));
+    }
+    for (const QString &tunnel : server_.tunnels())
+        QVERIFY2(!IsEvil(tunnel), qPrintable(tunnel));
+    const bool reachedTarget =
+        std::any_of(requests.begin(), requests.end(),
+                    [&](const FixtureRequest &request) { return request.address != Page; });
+    QCOMPARE(reachedTarget, followed);
+}
+
+void TestPageFetcher::cookiesAndBrowserAgentGoToEbayOnly_data() {
+    redirectIsFollowed_data();
+}
+
+// eBay's cookie goes only with https requests to eBay's hosts of its domain;
+// the browser window's user agent only to eBay's hosts over https.
+void TestPageFetcher::cookiesAndBrowserAgentGoToEbayOnly() {
+    QFETCH(Entry, entry);
+    fetcher_->cookieJar()->insertCookie(EbayCookie());
+    static_cast<PersistentCookieJar *>(fetcher_->cookieJar())
+        ->setBrowserUserAgent(QString::fromLatin1(BrowserAgent));
+    server_.addRoute(FixtureRoute::prefix(QStringLiteral("http://"), "<html></html>"));
+    const QByteArray ownAgent =
+        (entry == Entry::HttpGet ? HttpClientUserAgent : FetchAgentName).toLatin1();
+    const QByteArray browserAgent = entry == Entry::Start ? ownAgent : BrowserAgent;
+    struct Case {
+        QString address;
+        QByteArray cookie;
+        QByteArray agent;
+    };
+    const QList<Case> cases = {
+        {Page, "sid=signed-in", browserAgent},
+        {QStringLiteral("https://www.ebay.co.uk/"), QByteArray(), browserAgent},
+        {QStringLiteral("http://www.ebay.com/sch/i.html"), QByteArray(), ownAgent},
+        {QStringLiteral("https://evil.example/"), QByteArray(), ownAgent},
+        {QStringLiteral("http://evil.example/"), QByteArray(), ownAgent},
+    };
+    for (const Case &c : cases)
+        fetch(entry, c.address);
+    const QList<FixtureRequest> requests = server_.requests();
+    QCOMPARE(requests.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        QCOMPARE(requests[i].address, FixtureServer::normalizedAddress(cases[i].address));
+        QCOMPARE(requests[i].header("Cookie"), cases[i].cookie);
+        QCOMPARE(requests[i].header("User-Agent"), cases[i].agent);
+    }
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+// The browser window hands its cookies over through insertCookie: eBay's keep
+// every flag (also in the file a later run reads), any other site's are
+// refused, as are cookies another host sets.
+void TestPageFetcher::jarKeepsOnlyEbayCookiesWithTheirFlags() {
+    const QString cookieFile = dataDir_.filePath(QStringLiteral("cookies.txt"));
+    QNetworkCookie ebay("nonsession", "1");
+    ebay.setDomain(QStringLiteral(".ebay.co.uk"));
+    ebay.setPath(QStringLiteral("/ws"));
+    ebay.setSecure(true);
+    ebay.setHttpOnly(true);
+    ebay.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(2));
+    QNetworkCookie other = ebay;
+    other.setDomain(QStringLiteral(".evil.example"));
+    QNetworkCookie lookAlike = ebay;
+    lookAlike.setDomain(QStringLiteral("ebay.co.uk.evil.example"));
+    QNetworkCookieJar *jar = fetcher_->cookieJar();
+    QVERIFY(jar->insertCookie(ebay));
+    QVERIFY(!jar->insertCookie(other));
+    QVERIFY(!jar->insertCookie(lookAlike));
+    QVERIFY(!jar->updateCookie(other));
+
+    FixtureRoute setter = FixtureRoute::exact(QStringLiteral("https://evil.example/"), "<html>");
+    setter.headers = {{"Set-Cookie", "planted=1; Max-Age=3600; Path=/"}};
+    server_.addRoute(setter);
+    fetcher_->FetchPage(setter.address);
+    QCOMPARE(server_.requests().size(), 1);
+
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_, cookieFile, ProxyPolicy::System);
+    const QList<QNetworkCookie> kept =
+        static_cast<PersistentCookieJar *>(fetcher_->cookieJar())->cookies();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept[0].domain(), QStringLiteral(".ebay.co.uk"));
+    QCOMPARE(kept[0].path(), QStringLiteral("/ws"));
+    QVERIFY(kept[0].isSecure());
+    QVERIFY(kept[0].isHttpOnly());
+    QCOMPARE(fetcher_->cookieJar()->cookiesForUrl(QUrl("https://www.ebay.co.uk/ws/x")).size(), 1);
+    QCOMPARE(fetcher_->cookieJar()->cookiesForUrl(QUrl("http://www.ebay.co.uk/ws/x")).size(), 0);
+}
+
+void TestPageFetcher::slowDripMeetsTheDeadline_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("deadlineMs");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("FetchPage, past the deadline") << Entry::Fetch << 300 << false;
+    QTest::newRow("HttpGetPage, past the deadline") << Entry::HttpGet << 300 << false;
+    QTest::newRow("StartRead, past the deadline") << Entry::Start << 300 << false;
+    QTest::newRow("FetchPage, within the deadline") << Entry::Fetch << 60000 << true;
+    QTest::newRow("StartRead, within the deadline") << Entry::Start << 60000 << true;
+}
+
+// A server that sends a byte now and then never trips the no-data time-out;
+// the overall deadline ends the download as a failure.
+void TestPageFetcher::slowDripMeetsTheDeadline() {
+    QFETCH(Entry, entry);
+    QFETCH(int, deadlineMs);
+    QFETCH(bool, read);
+    const QByteArray body = NonZeroBytes(20); // one byte every 50 ms: 1 s in all
+    FixtureRoute drip = FixtureRoute::exact(Page, body);
+    drip.chunkSize = 1;
+    drip.chunkDelayMs = 50;
+    server_.addRoute(drip);
+    fetcher_->setDownloadDeadline(deadlineMs);
+
+    SearchOutcome outcome = SearchOutcome::Aborted;
+    const QString text = fetch(entry, Page, &outcome);
+    QCOMPARE(outcome, read ? SearchOutcome::Done : SearchOutcome::ConnectionFailed);
+    QCOMPARE(text, read ? QString::fromLatin1(body) : QString());
+    const bool shown = entry != Entry::Start && !read;
+    QCOMPARE(dialogs_.texts(), shown ? QStringList{ConnectionErrorText} : QStringList());
+}
+
+void TestPageFetcher::untrustedCertificateFails_data() {
+    redirectIsFollowed_data();
+}
+
+// The test authority is trusted only while QUILLORY_EXTRA_CA_CERTS names it.
+void TestPageFetcher::untrustedCertificateFails() {
+    QFETCH(Entry, entry);
+    server_.addRoute(FixtureRoute::exact(Page, "<html>secret</html>"));
+    qunsetenv("QUILLORY_EXTRA_CA_CERTS");
+    fetcher_ = std::make_unique<PageFetcher>(abortFlag_, dialogs_, QString(), ProxyPolicy::System);
+    SearchOutcome outcome = SearchOutcome::Done;
+    const QString text = fetch(entry, Page, &outcome);
+    QCOMPARE(outcome, SearchOutcome::ConnectionFailed);
+    QVERIFY(text.isEmpty());
+    QVERIFY(server_.requests().isEmpty());
+    QVERIFY(!server_.tunnels().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPageFetcher)

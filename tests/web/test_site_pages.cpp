@@ -16,6 +16,8 @@ private slots:
     void encodeQueryValueKeepsUserTextInOneValue();
     void addresses_data();
     void addresses();
+    void signInAddressStaysOnTheSite_data();
+    void signInAddressStaysOnTheSite();
 };
 
 void TestSitePages::sitesAndKeys_data() {
@@ -96,27 +98,60 @@ void TestSitePages::addresses_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("expected");
     QTest::newRow("titles only") << SearchResultsAddress(SiteUS, false, "_nkw=ipod&_sacat=-1")
-                                 << "http://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1";
+                                 << "https://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1";
     QTest::newRow("titles and descriptions") << SearchResultsAddress(SiteUK, true, "_nkw=x")
-                                             << "http://www.ebay.co.uk/dsc/i.html?_nkw=x";
-    QTest::newRow("next page") << NextPageAddress("http://www.ebay.com/sch/i.html?_nkw=x", 3)
-                               << "http://www.ebay.com/sch/i.html?_nkw=x&_pgn=3";
+                                             << "https://www.ebay.co.uk/dsc/i.html?_nkw=x";
+    QTest::newRow("next page") << NextPageAddress("https://www.ebay.com/sch/i.html?_nkw=x", 3)
+                               << "https://www.ebay.com/sch/i.html?_nkw=x&_pgn=3";
     QTest::newRow("counter")
         << CounterAddress(SiteAU, "110123456789")
-        << "http://cgi.ebay.com.au/ws/eBayISAPI.dll?VICounter&item=110123456789";
+        << "https://cgi.ebay.com.au/ws/eBayISAPI.dll?VICounter&item=110123456789";
     QTest::newRow("counter of a bad item text")
         << CounterAddress(SiteUS, "1&x=2")
-        << "http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1%26x%3D2";
+        << "https://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1%26x%3D2";
     QTest::newRow("category overview")
-        << CategoryOverviewAddress(SiteCA) << "http://listings.ebay.ca/_W0QQloctZShowCatIds";
-    QTest::newRow("shopping hub") << ShoppingHubAddress(SiteUK) << "http://hub.shop.ebay.co.uk";
-    QTest::newRow("best sellers") << BestSellersAddress(SiteUS) << "http://www.ebay.com/ctg";
+        << CategoryOverviewAddress(SiteCA) << "https://listings.ebay.ca/_W0QQloctZShowCatIds";
+    QTest::newRow("shopping hub") << ShoppingHubAddress(SiteUK) << "https://hub.shop.ebay.co.uk";
+    QTest::newRow("best sellers") << BestSellersAddress(SiteUS) << "https://www.ebay.com/ctg";
+    QTest::newRow("standard sign-in")
+        << StandardSignInAddress(SiteUK)
+        << "https://signin.ebay.co.uk/ws/eBayISAPI.dll?SignIn&UsingSSL=1&co_partnerId=2";
 }
 
 void TestSitePages::addresses() {
     QFETCH(QString, address);
     QFETCH(QString, expected);
     QCOMPARE(address, expected);
+}
+
+void TestSitePages::signInAddressStaysOnTheSite_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("used");
+    const QString own = QStringLiteral("https://signin.ebay.com/ws/eBayISAPI.dll?SignIn&x=1");
+    const QString standardUS = StandardSignInAddress(SiteUS);
+    QTest::newRow("the site's sign-in host") << SiteUS << own << own;
+    QTest::newRow("another host") << SiteUS << "https://signin.evil.example/ws/eBayISAPI.dll?SignIn"
+                                  << standardUS;
+    QTest::newRow("look-alike eBay host")
+        << SiteUS << "https://signin.ebay.com.evil.example/?SignIn" << standardUS;
+    QTest::newRow("eBay host that signs nobody in")
+        << SiteUS << "https://www.ebay.com/?SignIn" << standardUS;
+    QTest::newRow("plain http") << SiteUS << "http://signin.ebay.com/ws/eBayISAPI.dll?SignIn"
+                                << standardUS;
+    QTest::newRow("own host, other port")
+        << SiteUS << "https://signin.ebay.com:8443/ws/eBayISAPI.dll?SignIn" << standardUS;
+    QTest::newRow("another site's sign-in host") << SiteAU << own << StandardSignInAddress(SiteAU);
+    QTest::newRow("none offered") << SiteCA << "" << StandardSignInAddress(SiteCA);
+    QTest::newRow("no site") << ""
+                             << "https://evil.example/" << standardUS;
+}
+
+void TestSitePages::signInAddressStaysOnTheSite() {
+    QFETCH(QString, site);
+    QFETCH(QString, offered);
+    QFETCH(QString, used);
+    QCOMPARE(SiteSignInAddress(site, offered), used);
 }
 
 QTEST_GUILESS_MAIN(TestSitePages)
