@@ -293,8 +293,8 @@ void TestBrowserCheck::browserWindowClearsTheNextSearch() {
 // The window met by a search shows where it is and what to do; Continue
 // closes it and runs the same search again, with the cookies the window got.
 void TestBrowserCheck::continueRepeatsTheSearch() {
-    FixtureServer::clearProxyEnvironment();
-    const QString address = server_.proxyAddress() + "/sch/i.html?_nkw=lamp&_ipg=200";
+    // eBay's own host over https: the only place its cookies go.
+    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=200";
     FixtureRoute check = FixtureRoute::exact(address, FixtureBytes("bot_check_fr.html"));
     check.times = 1;
     server_.addRoute(check);
@@ -305,7 +305,9 @@ void TestBrowserCheck::continueRepeatsTheSearch() {
     server_.addRoute(passed);
     server_.addRoute(FixtureRoute::exact(address, FixtureBytes("scard_carousel.html")));
 
-    HotItemsPage page(abort_, dialogs_, *fetcher_, oldSignIn_, "help@example.org");
+    SharedValues values;
+    values.SupportAddress = "help@example.org";
+    HotItemsPage page(abort_, dialogs_, *fetcher_, oldSignIn_, values);
     InstallBrowserWindowOpener(*fetcher_, [&page] { page.repeatLastSearch(); });
     SearchPlan plan = PlanKeywordSearch(Keyword("lamp", false));
     plan.address = address;
