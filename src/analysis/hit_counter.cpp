@@ -35,7 +35,7 @@ QString TakeUpTo(const QString &text, QChar marker) {
 // Leaves the busy state and shows the end texts however the loop ended.
 class RunEnd {
 public:
-    RunEnd(HitCountContext &ctx, const QDateTime &start) : ctx_(ctx), start_(start) {}
+    RunEnd(HitCountContext &ctx, const RunClock &start) : ctx_(ctx), start_(start) {}
     ~RunEnd() {
         if (ctx_.setBusy)
             ctx_.setBusy(false);
@@ -47,7 +47,7 @@ public:
 
 private:
     HitCountContext &ctx_;
-    QDateTime start_;
+    RunClock start_;
 };
 } // namespace
 
@@ -95,7 +95,7 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
         ctx.setBusy(true);
     PumpEvents();
 
-    const QDateTime start = QDateTime::currentDateTime();
+    const RunClock start;
     RunEnd end(ctx, start);
     SetHitGrid(hitGrid, ctx.status);
     hitGrid.setCols(hotGrid.cols() + 1);

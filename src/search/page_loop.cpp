@@ -110,7 +110,11 @@ SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QSt
 QString FetchFirstPage(const QString &address, SearchContext &ctx, SearchOutcome &fetched) {
     ctx.status.setText(HotPanelPage, ConnectingText);
     PumpEvents();
-    return ctx.fetcher.HttpGetPage(address, &fetched);
+    QString page = ctx.fetcher.HttpGetPage(address, &fetched);
+    // Connected or not, the text would mislead beside what follows (a message box).
+    if (ctx.status.text(HotPanelPage) == ConnectingText)
+        ctx.status.setText(HotPanelPage, QString());
+    return page;
 }
 
 // The minimum bids as a number; false (with the message shown) when the text

@@ -71,6 +71,11 @@ int StatusBarView::wantedWidth(int panel) const {
     return label == nullptr ? 0 : label->sizeHint().width();
 }
 
+bool StatusBarView::isCut(int panel) const {
+    const PanelLabel *label = labels_.value(panel);
+    return label != nullptr && !label->text().isEmpty() && label->width() < label->textWidth();
+}
+
 ProgressView::ProgressView(StatusPanels *panels, QWidget *parent)
     : QProgressBar(parent), panels_(panels) {
     setMinimum(0);

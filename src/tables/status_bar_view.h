@@ -25,6 +25,8 @@ public:
 
     // The width panel `panel` asks for: its given width or its text's, the larger.
     int wantedWidth(int panel) const;
+    // True when the panel is narrower than its text.
+    bool isCut(int panel) const;
 
 private:
     void showText(int panel);

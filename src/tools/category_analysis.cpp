@@ -96,7 +96,7 @@ qint64 NodeTotal(const QString &nodeText) {
 CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
                                       const QString &listFilePath, const QString &treePath) {
     ctx.abortFlag.reset();
-    const QDateTime start = QDateTime::currentDateTime();
+    const RunClock start;
     const auto showProcessingTime = [&] {
         ctx.status.setText(CatAnPanelTime,
                            QStringLiteral("Processing Time: ") + FormatElapsed(start));
@@ -239,6 +239,7 @@ StatsResult CategoryStatistics(const TreeLines &nodes, int index, bool percentag
         ChartBar bar;
         bar.label = text.left(text.indexOf(u':'));
         const QString name = Between(child.text, QStringLiteral(" "), child.depth == 1 ? "<" : ";");
+        bar.name = name;
         qint64 count = 0;
         if (!ReadWhole(CountColumn(child.text), count))
             return StatsResult::Failed;

@@ -89,7 +89,7 @@ void ListToolPage::SetOneCategoryGrid() {
 void ListToolPage::showRowCount() {
     if (grid()->rows() > 1 && !grid()->cell(0, 1).isEmpty())
         status()->setText(kind_.countPanel,
-                          QStringLiteral("Search Terms: ") + QString::number(grid()->rows() - 1));
+                          kind_.countCaption + QString::number(grid()->rows() - 1));
 }
 
 void ListToolPage::lock(bool busy) {
@@ -182,6 +182,7 @@ ListToolKind PopSearchesKind() {
     kind.recordFile = PopSearchesDataFileName;
     kind.headers = PopSearchesHeaders;
     kind.countPanel = PopSearchesPanelCount;
+    kind.countCaption = QStringLiteral("Search Terms: ");
     kind.nodePanel = PopSearchesPanelPhase;
     kind.datePanel = PopSearchesPanelDate;
     kind.datePrefix = QStringLiteral("Data last updated: ");
@@ -200,6 +201,7 @@ ListToolKind BestsellersKind() {
     kind.recordFile = BestsellersDataFileName;
     kind.headers = BestsellersHeaders;
     kind.countPanel = BestsellersPanelCount;
+    kind.countCaption = QStringLiteral("Products: ");
     kind.nodePanel = BestsellersPanelCategory;
     kind.datePanel = BestsellersPanelPhase;
     kind.datePrefix = BestsellersDatePrefix;

@@ -23,10 +23,11 @@ struct ListToolKind {
     QString saveHint;
     QString categoryFile; // base names in the data folder
     QString recordFile;
-    QStringList headers; // the header nodes of the category file
-    int countPanel;      // "Search Terms: " + rows
-    int nodePanel;       // the node shown
-    int datePanel;       // the data date
+    QStringList headers;  // the header nodes of the category file
+    int countPanel;       // countCaption + rows
+    QString countCaption; // what a row is: "Search Terms: ", "Products: "
+    int nodePanel;        // the node shown
+    int datePanel;        // the data date
     QString datePrefix;
 };
 

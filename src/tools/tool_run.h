@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/run_clock.h"
 #include "tools/ordered_pages.h"
 
 #include <QDateTime>
@@ -59,7 +60,7 @@ private:
     ToolRunContext &ctx_;
     int countPanel_;
     int phasePanel_;
-    QDateTime start_;
+    RunClock start_;
 };
 
 // True for an http or https address on the site's own hosts (the site text

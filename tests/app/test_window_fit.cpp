@@ -4,15 +4,28 @@
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/hot_table.h"
+#include "search/keyword_search_page.h"
+#include "support/chart_texts.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
 #include "support/scripted_dialogs.h"
+#include "tables/find_bar_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/html_cell_delegate.h"
+#include "tables/status_bar_view.h"
+#include "tools/category_analysis_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QNetworkProxyFactory>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -27,6 +40,7 @@ class TestWindowFit : public QObject {
 private:
     QTemporaryDir dir_;
     ScriptedDialogs dialogs_;
+    FixtureServer server_;
     std::unique_ptr<TMainForm> form_;
 
     // The option a view gives its delegate for a cell.
@@ -82,10 +96,18 @@ private:
 
 private slots:
     void initTestCase() {
+        // Searches read the demo's pages; the category analysis holds 35 categories.
+        QVERIFY(server_.start());
+        QVERIFY(server_.loadRouteFile(FixturePath("demo/routes.txt")));
+        server_.useAsProxy();
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        const SharedValues values = SharedValues::forExecutable(dir_.filePath("quillory"));
+        QDir().mkpath(values.DataDir);
+        QVERIFY(
+            SaveTreeFile(values.DataDir + "ebaycom_cats.qdf", ManyCategoriesTree(35)).isEmpty());
         TMainForm::Options options;
         options.showSplash = false;
-        form_ = std::make_unique<TMainForm>(SharedValues::forExecutable(dir_.filePath("quillory")),
-                                            dialogs_, options);
+        form_ = std::make_unique<TMainForm>(values, dialogs_, options);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         QCOMPARE(form_->size(), QSize(800, 600));
@@ -185,6 +207,26 @@ private slots:
         VerifyReadable(form_->ToolsOfficePager->currentWidget());
     }
 
+    // The tool pages' controls start at the same place on every page.
+    void toolPagesShareTheirMargins() {
+        form_->MainOfficePager->setCurrentIndex(2);
+        QList<QPoint> starts;
+        for (int index = 0; index < form_->ToolsOfficePager->count(); ++index) {
+            form_->ToolsOfficePager->setCurrentIndex(index);
+            QWidget *page = form_->ToolsOfficePager->currentWidget();
+            QTRY_VERIFY(page->isVisible());
+            QLabel *site = nullptr;
+            for (QLabel *label : page->findChildren<QLabel *>()) {
+                if (label->text() == "eBay site:")
+                    site = label;
+            }
+            QVERIFY(site != nullptr);
+            starts.append(site->mapTo(page, QPoint(0, 0)));
+        }
+        for (const QPoint &start : starts)
+            QCOMPARE(start, starts.first());
+    }
+
     void searchPagesReadable_data() {
         QTest::addColumn<int>("page");
         QTest::newRow("keyword") << 0;
@@ -223,6 +265,84 @@ private slots:
         QCOMPARE(label->text(), QString("(200 listings per page)"));
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
         VerifyInside(label, form_->categoryPage);
+    }
+
+    // A search as the user makes it, with the demo's realistic rows: the
+    // title column starts inside the view, every caption, panel and cell of
+    // the short columns reads whole.
+    void hotItemsAfterSearch_data() {
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("current") << false;
+        QTest::newRow("completed") << true;
+    }
+    void hotItemsAfterSearch() {
+        QFETCH(bool, completed);
+        form_->MainOfficePager->setCurrentIndex(1);
+        form_->HotItemsSearchOfficePager->setCurrentWidget(form_->keywordPage);
+        if (form_->keywordPage->KeyCompletedCB->isChecked() != completed)
+            form_->keywordPage->KeyCompletedCB->click();
+        form_->keywordPage->KeyKeywordCB->setEditText("lamp");
+        dialogs_.messages.clear();
+        form_->keywordPage->KeywordSearchBtn->click();
+        HotItemsPage *page = form_->hotItemsPage;
+        QVERIFY2(page->HotGrid->rows() > 5, qPrintable(dialogs_.texts().join("\n")));
+        QTableView *table = page->hotGridView->table();
+        QTRY_VERIFY(table->isVisible());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        const int titleLeft = table->columnViewportPosition(ColTitle);
+        QVERIFY2(titleLeft >= 0 &&
+                     titleLeft + HotItemsPage::MinimumTitleWidth <= table->viewport()->width(),
+                 qPrintable(QString("title at %1 in a %2 px view")
+                                .arg(titleLeft)
+                                .arg(table->viewport()->width())));
+        VerifyReadable(page);
+        for (int panel = 0; panel < page->statusBarView()->panelCount(); ++panel)
+            QVERIFY2(!page->statusBarView()->isCut(panel),
+                     qPrintable(page->HotStatusBar->text(panel) + " is cut"));
+        int binCells = 0;
+        for (int row = 1; row < page->HotGrid->rows(); ++row) {
+            for (int column = 0; column < ColTitle; ++column) {
+                const QModelIndex cell = page->HotGrid->index(row - 1, column);
+                const QString shown =
+                    page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, cell), cell);
+                QVERIFY2(shown.isEmpty(), qPrintable(shown + " is cut"));
+                binCells += page->HotGrid->cell(column, row).contains("Buy It Now");
+            }
+        }
+        if (completed)
+            QVERIFY(binCells > 0);
+
+        // The find box beside the narrow table is one a word fits in.
+        page->hotGridView->showFindBar();
+        FindBarView *find = page->hotGridView->findBar();
+        QTRY_VERIFY(find->isVisible());
+        QVERIFY(find->textBox()->width() >= FindBarView::MinimumTextBoxWidth);
+        VerifyReadable(page);
+        page->hotGridView->hideFindBar();
+    }
+
+    void categoryChartReadable_data() {
+        QTest::addColumn<bool>("percentages");
+        QTest::newRow("number of items") << false;
+        QTest::newRow("percentage of total items") << true;
+    }
+    void categoryChartReadable() {
+        QFETCH(bool, percentages);
+        form_->MainOfficePager->setCurrentIndex(2);
+        CategoryAnalysisPage *page = form_->categoryAnalysisPage;
+        form_->ToolsOfficePager->setCurrentWidget(page);
+        (percentages ? page->CatAnPercTotalRB : page->CatAnItemCountsRB)->setChecked(true);
+        // The root's chart from the start.
+        QCOMPARE(page->chartLabels().size(), 35);
+        QTRY_VERIFY2(ChartTextProblems(page->CatChart).isEmpty(),
+                     qPrintable(ChartTextProblems(page->CatChart).join("\n")));
+        const QStringList shown = TextsOf(VisibleChartTexts(page->CatChart));
+        for (const QString &label : page->chartLabels())
+            QVERIFY2(shown.contains(label), qPrintable(label + " is not shown whole"));
+        QVERIFY(shown.contains(percentages ? "8.6 %" : QString::number(page->chartValues()[0])));
+        VerifyReadable(page);
     }
 };
 
