@@ -132,6 +132,7 @@ void AnalysisPages(TMainForm &form, Shooter &shooter) {
     form.DataPager->setCurrentIndex(1);
     shooter.shoot("hit_counts_empty");
     form.DataPager->setCurrentIndex(2);
+    form.wordCountsPage->UseHitDataCB->setChecked(false);
     form.wordCountsPage->GetWordsBtn->click();
     shooter.shoot("word_counts");
 }

@@ -60,6 +60,7 @@ signals:
 
 private:
     QList<int> neededWidths() const;
+    QList<int> floorWidths(const QList<int> &needed) const;
     void HotGridDrawCell();
     void setBusy(bool busy);
 

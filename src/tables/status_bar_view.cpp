@@ -23,8 +23,11 @@ public:
         updateGeometry();
     }
     QSize sizeHint() const override { return {wanted_, QLabel::sizeHint().height()}; }
+    // Short of room, a panel gives way down to its text (or a small minimum
+    // when empty), so the texts stay whole while they fit at all.
     QSize minimumSizeHint() const override {
-        return {MinimumPanelWidth, QLabel::minimumSizeHint().height()};
+        const int width = text().isEmpty() ? MinimumPanelWidth : textWidth();
+        return {width, QLabel::minimumSizeHint().height()};
     }
 
 private:
@@ -36,6 +39,8 @@ StatusBarView::StatusBarView(StatusPanels *panels, const QList<int> &widths, QWi
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    // The panels' texts never make the page wider: past that they are cut.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     for (int panel = 0; panel < panels_->count(); ++panel) {
         auto *label = new PanelLabel(this);
         label->setObjectName(QString("panel%1").arg(panel));

@@ -76,6 +76,8 @@ private:
     void setTable(const ToolTable &table);
     bool loadFiles();
     void loadTree();
+    void fitTreeWidth();
+    QList<int> fitWidths(int width) const;
     void showRowCount();
     void lock(bool busy);
 
@@ -84,7 +86,7 @@ private:
     Dialogs &dialogs_;
     PageFetcher &fetcher_;
     int downloadsInFlight_ = DefaultDownloadsInFlight;
-    QList<int> widths_;
+    static constexpr int MinimumLastColumnWidth = 60;
 };
 
 // "Popular Searches": the search terms of the shopping hub's categories.
