@@ -75,7 +75,7 @@ void GridView::setSelectionColours() {
     const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const QColor base = palette.color(group, QPalette::Base);
-        const qreal tint = group == QPalette::Active ? 0.3 : 0.18;
+        const qreal tint = group == QPalette::Active ? 0.22 : 0.14;
         const QColor mixed =
             QColor::fromRgbF(base.redF() + (highlight.redF() - base.redF()) * tint,
                              base.greenF() + (highlight.greenF() - base.greenF()) * tint,

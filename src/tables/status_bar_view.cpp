@@ -76,6 +76,10 @@ int StatusBarView::wantedWidth(int panel) const {
     return label == nullptr ? 0 : label->sizeHint().width();
 }
 
+QSize StatusBarView::minimumSizeHint() const {
+    return {0, QFrame::minimumSizeHint().height()};
+}
+
 bool StatusBarView::isCut(int panel) const {
     const PanelLabel *label = labels_.value(panel);
     return label != nullptr && !label->text().isEmpty() && label->width() < label->textWidth();

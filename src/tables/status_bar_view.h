@@ -29,6 +29,9 @@ public:
     // True when the panel is narrower than its text.
     bool isCut(int panel) const;
 
+    // The texts never make the page wider: the bar asks for no width.
+    QSize minimumSizeHint() const override;
+
 private:
     void showText(int panel);
 

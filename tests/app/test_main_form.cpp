@@ -1,6 +1,7 @@
 #include "analysis/filter_panel_view.h"
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
+#include "notices/welcome_view.h"
 #include "base/ini_file.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"

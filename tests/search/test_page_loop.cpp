@@ -181,7 +181,8 @@ void TestPageLoop::keywordSearchReadsEveryPage() {
     QCOMPARE(table_.cell(ColBids, 1), QString("1"));
     QCOMPARE(table_.cell(ColBIN, 0), QString("BIN Price"));
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(pageTexts_, QStringList({"Connecting to eBay...", "Processing Page 1 of 3",
+    // The connecting text goes as soon as the first page has come.
+    QCOMPARE(pageTexts_, QStringList({"Connecting to eBay...", "", "Processing Page 1 of 3",
                                       "Processing Page 2 of 3", "Processing Page 3 of 3", "Done"}));
     QCOMPARE(status_->text(HotPanelPage), QString("Done"));
     QVERIFY(status_->text(HotPanelTime).startsWith("Processing Time: "));

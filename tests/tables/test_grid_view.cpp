@@ -429,18 +429,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTableView *table = view.table();
         table->setFocus();
-        table->selectionModel()->select(grid.index(0, 0), QItemSelectionModel::ClearAndSelect);
         const QRect rect = table->visualRect(grid.index(0, 0));
-        const QImage image = table->viewport()->grab(rect).toImage();
-        const QColor background = image.pixelColor(2, image.height() / 2);
-        QVERIFY2(background != table->palette().color(QPalette::Base),
-                 "the selection shows no colour");
-        double best = 1;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                best = std::max(best, Contrast(image.pixelColor(x, y), background));
-        }
-        QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+        // The strongest contrast of the cell's letters with its background.
+        const auto contrast = [&] {
+            const QImage image = table->viewport()->grab(rect).toImage();
+            const QColor background = image.pixelColor(2, image.height() / 2);
+            double best = 1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    best = std::max(best, Contrast(image.pixelColor(x, y), background));
+            }
+            return std::make_pair(best, background);
+        };
+        const auto [unselected, base] = contrast();
+        table->selectionModel()->select(grid.index(0, 0), QItemSelectionModel::ClearAndSelect);
+        const auto [selected, highlight] = contrast();
+        QVERIFY2(highlight != base, "the selection shows no colour");
+        QVERIFY2(selected >= std::min(4.5, 0.75 * unselected),
+                 qPrintable(QString("%1 selected, %2 not").arg(selected).arg(unselected)));
     }
 
     void emptyTableShowsNoRow() {

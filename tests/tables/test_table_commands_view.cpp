@@ -207,7 +207,9 @@ void TestTableCommandsView::grdOpensWithItsColumnWidths() {
     Item(menus.LoadPopup, "Load From GRD")->trigger();
     menus.LoadPopup->hide();
     QCOMPARE(page.grid->row(1), QStringList({"4", "44", "D"}));
-    QCOMPARE(page.view->table()->columnWidth(0), widths[0]);
+    // The header keeps its own smallest section size.
+    const int smallest = page.view->table()->horizontalHeader()->minimumSectionSize();
+    QCOMPARE(page.view->table()->columnWidth(0), qMax(widths[0], smallest));
     QCOMPARE(page.view->table()->columnWidth(1), widths[1]);
 }
 
