@@ -53,12 +53,13 @@ memories=()
 for run in $(seq "$runs"); do
   dir=$(mktemp -d)
   cp "$exe" "$dir/quillory"
+  : >"$dir/stderr"
   started=$(date +%s%3N)
   QUILLORY_REPORT_FIRST_PAINT=1 "$dir/quillory" 2>"$dir/stderr" >/dev/null &
   pid=$!
   painted=""
   for _ in $(seq 600); do
-    painted=$(awk '/^first paint / { print $3; exit }' "$dir/stderr")
+    painted=$(awk '/^first paint / { print $3; exit }' "$dir/stderr" || true)
     [ -n "$painted" ] && break
     sleep 0.05
   done
