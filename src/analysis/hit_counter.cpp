@@ -37,7 +37,7 @@ QString TakeUpTo(const QString &text, QChar marker) {
 // Leaves the busy state and shows the end texts however the loop ended.
 class RunEnd {
 public:
-    RunEnd(HitCountContext &ctx, const QDateTime &start) : ctx_(ctx), start_(start) {}
+    RunEnd(HitCountContext &ctx, const RunClock &start) : ctx_(ctx), start_(start) {}
     // "Done" only for a complete count; a run that ends otherwise says so.
     void setOutcome(SearchOutcome outcome) { endText_ = EndStatusText(outcome); }
     void setEndText(const QString &text) { endText_ = text; }
@@ -52,7 +52,7 @@ public:
 
 private:
     HitCountContext &ctx_;
-    QDateTime start_;
+    RunClock start_;
     QString endText_ = EndStatusText(SearchOutcome::Aborted);
 };
 } // namespace
@@ -110,7 +110,7 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
     ctx.abortFlag.reset();
     PumpEvents();
 
-    const QDateTime start = QDateTime::currentDateTime();
+    const RunClock start;
     RunEnd end(ctx, start);
     SetHitGrid(hitGrid, ctx.status);
     hitGrid.setCols(hotGrid.cols() + 1);

@@ -93,4 +93,10 @@ void HitCountsPage::HitCountBtnClick() {
 
 void HitCountsPage::SetHitGrid() {
     ::SetHitGrid(*HitGrid, *HitStatusBar);
+    // The empty table already names the columns a run fills.
+    if (hotGrid_ != nullptr) {
+        HitGrid->setCols(hotGrid_->cols() + 1);
+        HitGrid->setCaptions(QStringList{QStringLiteral("Hits")} + hotGrid_->row(0));
+        applyColumnWidths();
+    }
 }

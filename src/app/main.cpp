@@ -2,6 +2,40 @@
 #include "base/message_box_dialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// For the start-up benchmark (bench/start_up.sh): with QUILLORY_REPORT_FIRST_PAINT
+// set, the moment the main window has first painted goes to standard error as
+// "first paint <milliseconds since the epoch>".
+class FirstPaintReporter : public QObject {
+public:
+    explicit FirstPaintReporter(QWidget *window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == window_) {
+            qApp->removeEventFilter(this);
+            // After this paint is done and on screen.
+            QTimer::singleShot(0, [] {
+                std::fprintf(stderr, "first paint %lld\n",
+                             static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                std::fflush(stderr);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *window_;
+};
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     // Qt WebEngine shares the OpenGL contexts of the application's windows.
@@ -10,7 +44,6 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName("Quillory");
     // No display name: the platform would append it to every window and
     // message-box title, which name the program already.
-
     MessageBoxDialogs dialogs;
     const SharedValues values =
         SharedValues::forExecutable(QCoreApplication::applicationFilePath());
@@ -18,6 +51,8 @@ int main(int argc, char *argv[]) {
     options.cookieFile = values.CookieFile;
     options.demo = qEnvironmentVariableIsSet("QUILLORY_DEMO");
     TMainForm mainForm(values, dialogs, options);
+    if (qEnvironmentVariableIsSet("QUILLORY_REPORT_FIRST_PAINT"))
+        app.installEventFilter(new FirstPaintReporter(&mainForm));
     mainForm.show();
     return app.exec();
 }

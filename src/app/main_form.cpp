@@ -14,6 +14,7 @@
 #include "base/settings_store.h"
 #include "catbrowser/cat_form.h"
 #include "notices/notices.h"
+#include "notices/welcome_view.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
@@ -27,7 +28,6 @@
 #include "tools/list_tool_page.h"
 #include "tools/ordered_pages.h"
 #include "tools/tool_tree_view.h"
-#include "web/browser_view.h"
 #include "web/browser_window_form.h"
 #include "web/desktop.h"
 #include "web/page_fetcher.h"
@@ -55,7 +55,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace {
 const QString WelcomeLoadingHtml =
@@ -145,9 +144,8 @@ void TMainForm::FormCreate(const Options &options) {
     buildToolbar();
     notices->connectToolbar(findChild<QToolBar *>("MainMenu"));
     MainOfficePager = Pager("MainOfficePager", this);
-    WelcomeBrowser = new QWebEngineView(MainOfficePager);
+    WelcomeBrowser = new WelcomeView(shell, MainOfficePager);
     WelcomeBrowser->setObjectName("WelcomeBrowser");
-    notices->installWelcomePage(WelcomeBrowser);
     MainOfficePager->addTab(WelcomeBrowser, "Welcome ");
     MainOfficePager->addTab(buildHotItemsPage(), "&Hot Items ");
     MainOfficePager->addTab(buildToolsPage(), "&Tools ");
@@ -466,7 +464,7 @@ void TMainForm::showEvent(QShowEvent *event) {
 }
 
 void TMainForm::FormShow() {
-    ShowHtml(WelcomeBrowser, WelcomeLoadingHtml);
+    WelcomeBrowser->showHtml(WelcomeLoadingHtml);
     PumpEvents();
     notices->FormShowCheck();
     WelcomeBrowser->setUrl(QUrl(values_.WelcomePageAddress));

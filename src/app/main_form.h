@@ -33,9 +33,9 @@ class QTabWidget;
 class RowCommandsView;
 class TableFileMenus;
 class TCatForm;
-class QWebEngineView;
 class Shell;
 class SignInPrompt;
+class WelcomeView;
 class WordCountsPage;
 struct WindowPlacement;
 
@@ -70,7 +70,7 @@ public:
     QTabWidget *HotItemsSearchOfficePager;
     QTabWidget *DataPager;
     QTabWidget *ToolsOfficePager;
-    QWebEngineView *WelcomeBrowser;
+    WelcomeView *WelcomeBrowser;
     KeywordSearchPage *keywordPage;
     CategorySearchPage *categoryPage;
     HotItemsPage *hotItemsPage;

@@ -74,8 +74,6 @@ TCatForm::TCatForm(Shell &shell, const QString &helpPageAddress, Dialogs &dialog
     ClearBtn = Button("ClearBtn", "Clear", this);
     DoneBtn = Button("DoneBtn", "Done", this);
     DoneBtn->setDefault(true);
-    WebBrowser = new CategoryBrowser(this);
-    WebBrowser->setObjectName("WebBrowser");
     WebMenu = new QMenu(this);
     WebMenu->setObjectName("WebMenu");
     Copy1 = WebMenu->addAction("Copy Category Number");
@@ -84,15 +82,7 @@ TCatForm::TCatForm(Shell &shell, const QString &helpPageAddress, Dialogs &dialog
     ForwardBtn->setEnabled(false);
     buildLayout();
 
-    WebBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(WebBrowser, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { WebMenu->popup(WebBrowser->mapToGlobal(at)); });
     connect(Copy1, &QAction::triggered, this, &TCatForm::Copy1Click);
-    connect(WebBrowser->page(), &QWebEnginePage::linkHovered, this,
-            &TCatForm::WebBrowserStatusTextChange);
-    for (QWebEnginePage::WebAction command : {QWebEnginePage::Back, QWebEnginePage::Forward})
-        connect(WebBrowser->pageAction(command), &QAction::changed, this,
-                &TCatForm::WebBrowserCommandStateChange);
     connect(BackBtn, &QPushButton::clicked, this, &TCatForm::BackBtnClick);
     connect(ForwardBtn, &QPushButton::clicked, this, &TCatForm::ForwardBtnClick);
     connect(StopBtn, &QPushButton::clicked, this, &TCatForm::StopBtnClick);
@@ -121,14 +111,32 @@ void TCatForm::buildLayout() {
     choice->addWidget(ClearBtn);
     choice->addWidget(DoneBtn);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(HintLabel);
-    layout->addLayout(choice);
-    layout->addWidget(WebBrowser, 1);
+    layout_ = new QVBoxLayout(this);
+    layout_->addLayout(buttons);
+    layout_->addWidget(HintLabel);
+    layout_->addLayout(choice);
+}
+
+// The browser engine starts with the first browser view, so the view is made
+// when the window is first needed, not with the main window.
+void TCatForm::createBrowser() {
+    if (WebBrowser != nullptr)
+        return;
+    WebBrowser = new CategoryBrowser(this);
+    WebBrowser->setObjectName("WebBrowser");
+    layout_->addWidget(WebBrowser, 1);
+    WebBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WebBrowser, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { WebMenu->popup(WebBrowser->mapToGlobal(at)); });
+    connect(WebBrowser->page(), &QWebEnginePage::linkHovered, this,
+            &TCatForm::WebBrowserStatusTextChange);
+    for (QWebEnginePage::WebAction command : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        connect(WebBrowser->pageAction(command), &QAction::changed, this,
+                &TCatForm::WebBrowserCommandStateChange);
 }
 
 void TCatForm::OpenCategoryPage(const QString &site) {
+    createBrowser();
     ShowHtml(WebBrowser, CategoryLoadingHtml);
     CategoryPageAddress = CategoryOverviewAddress(site);
     WebBrowser->setUrl(QUrl(CategoryPageAddress));
@@ -144,6 +152,7 @@ QString TCatForm::ChooseCategory(const QString &site) {
 }
 
 void TCatForm::showEvent(QShowEvent *event) {
+    createBrowser();
     QDialog::showEvent(event);
     FormShow();
 }

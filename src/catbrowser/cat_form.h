@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 class QWebEngineView;
 class Shell;
 
@@ -32,7 +33,8 @@ public:
     QLabel *CatLabel;
     QPushButton *ClearBtn;
     QPushButton *DoneBtn;
-    QWebEngineView *WebBrowser;
+    // Made when the window is first shown or loads its page.
+    QWebEngineView *WebBrowser = nullptr;
     QMenu *WebMenu;
     QAction *Copy1;
 
@@ -64,9 +66,11 @@ protected:
 private:
     void FormShow();
     void buildLayout();
+    void createBrowser();
     void WebBrowserCommandStateChange();
 
     Shell &shell_;
     QString helpPageAddress_;
     Dialogs &dialogs_;
+    QVBoxLayout *layout_;
 };

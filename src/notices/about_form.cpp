@@ -62,7 +62,8 @@ TNewAboutForm::TNewAboutForm(const MakerAddresses &addresses, const QString &app
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     TitleLabel->setFont(titleFont);
     TitleLabel->setAlignment(Qt::AlignCenter);
-    VersionLabel = new QLabel(frame);
+    // The text is set again on showing; here it gives the window its height.
+    VersionLabel = new QLabel("Version: " + appVersion_, frame);
     VersionLabel->setObjectName("VersionLabel");
     VersionLabel->setAlignment(Qt::AlignCenter);
     Image1 = new ClickLabel(QString(), frame);
@@ -114,7 +115,7 @@ TNewAboutForm::TNewAboutForm(const MakerAddresses &addresses, const QString &app
     inner->addSpacing(12);
     inner->addWidget(CreditLabel);
     inner->addWidget(IconCreditLabel);
-    inner->addStretch();
+    inner->addSpacing(12);
     inner->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -124,7 +125,10 @@ TNewAboutForm::TNewAboutForm(const MakerAddresses &addresses, const QString &app
     connect(ResourcesBtn, &QPushButton::clicked, this, &TNewAboutForm::ResourcesBtnClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TNewAboutForm::HelpBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &TNewAboutForm::CloseBtnClick);
-    setFixedSize(FormWidth, FormHeight);
+    // As tall as its content at the fixed width: no blank area below the credits.
+    setFixedWidth(FormWidth);
+    setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(FormWidth)
+                                               : layout->totalSizeHint().height());
 }
 
 void TNewAboutForm::showEvent(QShowEvent *event) {

@@ -15,7 +15,6 @@ class TNewAboutForm : public QDialog {
     Q_OBJECT
 public:
     static constexpr int FormWidth = 421;
-    static constexpr int FormHeight = 580;
 
     TNewAboutForm(const MakerAddresses &addresses, const QString &appVersion, Shell &shell,
                   QWidget *owner);

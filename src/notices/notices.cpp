@@ -2,13 +2,11 @@
 
 #include "notices/about_form.h"
 #include "notices/version_form.h"
-#include "notices/welcome_page.h"
 #include "web/desktop.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QToolBar>
-#include <QWebEngineView>
 
 #include <exception>
 
@@ -52,10 +50,6 @@ void Notices::connectToolbar(QToolBar *bar) {
                 action->setVisible(false);
         }
     }
-}
-
-void Notices::installWelcomePage(QWebEngineView *browser) {
-    browser->setPage(new WelcomePage(shell_, browser));
 }
 
 void Notices::FormShowCheck() {

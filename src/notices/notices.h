@@ -8,14 +8,13 @@
 class AbortFlag;
 class PageFetcher;
 class QToolBar;
-class QWebEngineView;
 class QWidget;
 class Shell;
 class TNewAboutForm;
 class TVersionForm;
 
 // What the main window shows of the maker: the version check with its window,
-// the About window, the toolbar's links and the welcome page's link rule.
+// the About window and the toolbar's links.
 class Notices : public QObject {
     Q_OBJECT
 public:
@@ -29,8 +28,6 @@ public:
     // Connects the tool bar's buttons, found by name; a button whose page
     // the build has no address for is hidden.
     void connectToolbar(QToolBar *bar);
-    // Gives the browser the welcome page's link rule.
-    void installWelcomePage(QWebEngineView *browser);
 
     // The check made when the main window is first shown.
     void FormShowCheck();

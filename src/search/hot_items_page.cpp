@@ -42,8 +42,10 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     HotFindBtn = addButton("HotFindBtn", "Find", "Find text in the table");
     HotDelRowBtn = addButton("HotDelRowBtn", "Row(s)", "Delete the selected rows");
     HotClearBtn = addButton("HotClearBtn", "Clear", "Clear the table");
-    setColumnWidthRule(
-        [this](int width) { return FitColumnWidths(width, neededWidths(), ColTitle); });
+    setColumnWidthRule([this](int width) {
+        const QList<int> needed = neededWidths();
+        return FitColumnWidths(width, needed, ColTitle, floorWidths(needed));
+    });
 
     connect(HotAbortBtn, &QPushButton::clicked, this, &HotItemsPage::AbortBtnClick);
     connect(HotFilterBtn, &QPushButton::toggled, this, [this](bool on) {
@@ -56,8 +58,8 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     connect(HotGrid, &Grid::modelReset, this, &HotItemsPage::HotGridDrawCell);
 }
 
-// Every column but the title as wide as its caption, typical texts and the
-// cells of the table need; the title takes the rest.
+// Every column but the title as wide as its caption and its cells need (and,
+// while the table is empty, typical texts); the title takes the rest.
 QList<int> HotItemsPage::neededWidths() const {
     static const QList<QStringList> samples = {{"9999"},
                                                {"888888888888"},
@@ -66,11 +68,24 @@ QList<int> HotItemsPage::neededWidths() const {
                                                {"+$14.95 shipping", "Free shipping"},
                                                {"12/31/2016 10:22:10 PM", "Dec-31 22-22"},
                                                {}};
+    const bool empty = !HotGrid->hasData();
     QList<int> widths;
     for (int column = 0; column < HotColumnCount; ++column)
-        widths.append(column == ColTitle ? qMax(MinimumTitleWidth, neededWidth(column, {}, 0))
-                                         : neededWidth(column, samples[column]));
+        widths.append(column == ColTitle
+                          ? qMax(MinimumTitleWidth, neededWidth(column, {}, 0))
+                          : neededWidth(column, empty ? samples[column] : QStringList()));
     return widths;
+}
+
+// Short of room, the price texts give way down to a short price and the
+// shipping texts down to their caption (a cut cell shows its text as a
+// tooltip) so that the title stays in view; numbers, "Buy It Now" and times
+// stay whole.
+QList<int> HotItemsPage::floorWidths(const QList<int> &needed) const {
+    QList<int> floors = needed;
+    floors[ColPrice] = qMin(needed[ColPrice], neededWidth(ColPrice, {"$1,234.56"}, 0));
+    floors[ColShip] = qMin(needed[ColShip], neededWidth(ColShip, {}, 0));
+    return floors;
 }
 
 void HotItemsPage::SetHotGrid(ListingKind kind) {

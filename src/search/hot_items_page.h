@@ -70,6 +70,7 @@ signals:
 
 private:
     QList<int> neededWidths() const;
+    QList<int> floorWidths(const QList<int> &needed) const;
     void HotGridDrawCell();
 
     std::unique_ptr<SearchContext> search_;

@@ -153,8 +153,12 @@ QString FetchFirstPage(const QString &address, SearchContext &ctx, SearchOutcome
     Download download;
     const QString page = ctx.fetcher.HttpGetPage(address, &download, FetchMessages::Quiet);
     fetched = download.outcome;
-    if (fetched == SearchOutcome::Done)
+    if (fetched == SearchOutcome::Done) {
+        // Connected: the text would mislead beside what follows (a message box).
+        if (ctx.status.text(HotPanelPage) == ConnectingText)
+            ctx.status.setText(HotPanelPage, QString());
         return page;
+    }
     ctx.status.setText(HotPanelPage, EndStatusText(fetched));
     if (!download.failureText.isEmpty())
         ctx.dialogs.ShowWarning(download.failureText);

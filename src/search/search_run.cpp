@@ -51,7 +51,7 @@ SearchOutcome CheckCategorySearchStart(const SearchPlan &plan, SearchContext &ct
 }
 
 SearchOutcome RunSearch(Grid &table, const SearchPlan &plan, SearchContext &ctx) {
-    const QDateTime start = QDateTime::currentDateTime();
+    const RunClock start;
     const SearchOutcome outcome =
         plan.completed ? ParseCompletedListings(table, plan.address, plan.pageLimit, plan.soldOnly,
                                                 plan.kind, plan.minimumBids, ctx)

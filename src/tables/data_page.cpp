@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,11 +104,19 @@ int DataPage::neededWidth(int column, const QStringList &samples, int maxRows) c
     int widest = captionWidth(column);
     for (const QString &sample : samples)
         widest = qMax(widest, metrics.horizontalAdvance(sample) + padding);
+    // A cell needs what the delegate draws: bold and italic markup included.
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.widget = table;
+    option.font = table->font();
+    option.rect = QRect(0, 0, 0, table->verticalHeader()->defaultSectionSize());
     const int rows = qMin(grid_->rows(), maxRows + 1);
     for (int row = 1; row < rows; ++row) {
-        const QString text = gridView_->cellDelegate()->plainTextOf(grid_->cell(column, row));
-        if (!text.isEmpty())
-            widest = qMax(widest, metrics.horizontalAdvance(text) + padding);
+        if (grid_->cell(column, row).isEmpty())
+            continue;
+        const QModelIndex index = grid_->index(row - 1, column);
+        // One more pixel for the grid line.
+        widest = qMax(widest, gridView_->cellDelegate()->sizeHint(option, index).width() + 1);
     }
     return widest;
 }

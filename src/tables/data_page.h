@@ -102,7 +102,7 @@ public:
     // The width of the table's cell area in pixels.
     int tableWidth() const;
     // The width column `column` needs to show its caption, each of `samples`
-    // and the visible text of its first `maxRows` data rows whole.
+    // and its first `maxRows` data cells whole, as the cells are drawn.
     int neededWidth(int column, const QStringList &samples = {}, int maxRows = 500) const;
     // Long captions break into two lines (at blanks and after a slash), so a
     // column needs only the width of the longest piece of its caption.

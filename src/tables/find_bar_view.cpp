@@ -34,6 +34,15 @@ FindBarView::FindBarView(QTableView *table, HtmlCellDelegate *cells, QWidget *pa
     closeButton_->setAutoRaise(true);
     statusLabel_->setObjectName("FindStatusLabel");
 
+    // The text box takes the room the others leave; the buttons are as wide
+    // as their captions, so the box stays usable beside a narrow table.
+    for (QPushButton *button : {nextButton_, previousButton_, highlightButton_}) {
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) +
+                                2 * margin + 4);
+    }
+    textBox_->setMinimumWidth(MinimumTextBoxWidth);
+
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(closeButton_);
@@ -42,7 +51,7 @@ FindBarView::FindBarView(QTableView *table, HtmlCellDelegate *cells, QWidget *pa
     layout->addWidget(previousButton_);
     layout->addWidget(highlightButton_);
     layout->addWidget(matchCaseBox_);
-    layout->addWidget(statusLabel_, 1);
+    layout->addWidget(statusLabel_);
 
     connect(textBox_, &QLineEdit::returnPressed, this, &FindBarView::findNext);
     connect(textBox_, &QLineEdit::textChanged, this, [this] {

@@ -19,6 +19,9 @@ class FindBarView : public QWidget {
 public:
     FindBarView(QTableView *table, HtmlCellDelegate *cells, QWidget *parent = nullptr);
 
+    // The text box is never narrower than this.
+    static constexpr int MinimumTextBoxWidth = 150;
+
     QLineEdit *textBox() const { return textBox_; }
     QString text() const;
     void setText(const QString &text);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -57,6 +58,40 @@ void GridView::setUpTable() {
     table_->installEventFilter(this);
     table_->viewport()->installEventFilter(this);
     table_->viewport()->setMouseTracking(true);
+
+    setSelectionColours();
+    connect(grid_, &Grid::modelReset, this, &GridView::hideBlankRow);
+    connect(grid_, &Grid::rowsInserted, this, &GridView::hideBlankRow);
+    connect(grid_, &Grid::rowsRemoved, this, &GridView::hideBlankRow);
+    connect(grid_, &Grid::dataChanged, this, &GridView::hideBlankRow);
+    hideBlankRow();
+}
+
+// Selected cells keep their own text colours, links included, on a light
+// tint of the selection colour: a blue link stays readable where it would
+// vanish on the full selection colour.
+void GridView::setSelectionColours() {
+    QPalette palette = table_->palette();
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor base = palette.color(group, QPalette::Base);
+        const qreal tint = group == QPalette::Active ? 0.22 : 0.14;
+        const QColor mixed =
+            QColor::fromRgbF(base.redF() + (highlight.redF() - base.redF()) * tint,
+                             base.greenF() + (highlight.greenF() - base.greenF()) * tint,
+                             base.blueF() + (highlight.blueF() - base.blueF()) * tint);
+        palette.setColor(group, QPalette::Highlight, mixed);
+        palette.setColor(group, QPalette::HighlightedText, palette.color(group, QPalette::Text));
+    }
+    table_->setPalette(palette);
+}
+
+// An empty table holds one row of empty cells; it shows as no row at all.
+void GridView::hideBlankRow() {
+    bool blank = grid_->rowCount() == 1;
+    for (int column = 0; blank && column < grid_->columnCount(); ++column)
+        blank = grid_->cell(column, 1).isEmpty();
+    table_->setRowHidden(0, blank);
 }
 
 void GridView::showFindBar() {

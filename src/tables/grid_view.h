@@ -42,6 +42,8 @@ protected:
 
 private:
     void setUpTable();
+    void setSelectionColours();
+    void hideBlankRow();
     bool tableKeyEvent(QEvent *event);
     void viewportMouseEvent(QEvent *event);
     QString anchorAt(const QPoint &pos) const;

@@ -25,8 +25,11 @@ public:
         updateGeometry();
     }
     QSize sizeHint() const override { return {wanted_, QLabel::sizeHint().height()}; }
+    // Short of room, a panel gives way down to its text (or a small minimum
+    // when empty), so the texts stay whole while they fit at all.
     QSize minimumSizeHint() const override {
-        return {MinimumPanelWidth, QLabel::minimumSizeHint().height()};
+        const int width = text().isEmpty() ? MinimumPanelWidth : textWidth();
+        return {width, QLabel::minimumSizeHint().height()};
     }
 
 private:
@@ -38,6 +41,8 @@ StatusBarView::StatusBarView(StatusPanels *panels, const QList<int> &widths, QWi
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    // The panels' texts never make the page wider: past that they are cut.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     for (int panel = 0; panel < panels_->count(); ++panel) {
         auto *label = new PanelLabel(this);
         label->setObjectName(QString("panel%1").arg(panel));
@@ -72,6 +77,15 @@ QLabel *StatusBarView::panelLabel(int panel) const {
 int StatusBarView::wantedWidth(int panel) const {
     const PanelLabel *label = labels_.value(panel);
     return label == nullptr ? 0 : label->sizeHint().width();
+}
+
+QSize StatusBarView::minimumSizeHint() const {
+    return {0, QFrame::minimumSizeHint().height()};
+}
+
+bool StatusBarView::isCut(int panel) const {
+    const PanelLabel *label = labels_.value(panel);
+    return label != nullptr && !label->text().isEmpty() && label->width() < label->textWidth();
 }
 
 ProgressView::ProgressView(StatusPanels *panels, QWidget *parent)

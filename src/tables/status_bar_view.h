@@ -11,7 +11,8 @@ class StatusPanels;
 // A row of panels showing the texts of a StatusPanels, with the tables' HTML
 // subset rendered. A panel is as wide as its text needs, and at least its
 // given width while there is room; when the row is short of room the panels
-// give way down to a small minimum and show their whole text as a tooltip.
+// give way down to their texts' widths, and only when even the texts do not
+// fit are they cut (each shows its whole text as a tooltip).
 class StatusBarView : public QFrame {
     Q_OBJECT
 public:
@@ -25,6 +26,11 @@ public:
 
     // The width panel `panel` asks for: its given width or its text's, the larger.
     int wantedWidth(int panel) const;
+    // True when the panel is narrower than its text.
+    bool isCut(int panel) const;
+
+    // The texts never make the page wider: the bar asks for no width.
+    QSize minimumSizeHint() const override;
 
 private:
     void showText(int panel);

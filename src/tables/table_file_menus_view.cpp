@@ -12,7 +12,19 @@
 #include <QShortcut>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
+constexpr int MinimumFileColumnWidth = 16;
+constexpr int MaximumFileColumnWidth = 2000;
+
+// Widths from a file, within what a column on a screen can be.
+QList<int> SaneColumnWidths(QList<int> widths) {
+    for (int &width : widths)
+        width = std::clamp(width, MinimumFileColumnWidth, MaximumFileColumnWidth);
+    return widths;
+}
+
 QList<int> ColumnWidthsOf(GridView *view) {
     QList<int> widths;
     for (int c = 0; c < view->grid()->cols(); ++c)
@@ -172,10 +184,14 @@ void TableFileMenus::DataGridLoadAs(QAction *item) {
         return;
     rememberFolder(chosen);
     Grid &grid = *table.view->grid();
-    LoadTable(grid, chosen, type, dialogs_);
-    // SetGridCols: equal widths whatever the file held.
-    table.view->setColumnWidths(
-        EqualColumnWidths(table.view->table()->viewport()->width(), grid.cols()));
+    QList<int> widths;
+    if (LoadTable(grid, chosen, type, dialogs_, &widths) != TableFileOutcome::Done)
+        return;
+    // A GRD file brings the column widths it was saved with; a CSV file has
+    // none and gets equal widths.
+    if (type == TableFileType::Csv)
+        widths = EqualColumnWidths(table.view->table()->viewport()->width(), grid.cols());
+    table.view->setColumnWidths(SaneColumnWidths(widths));
 }
 
 void TableFileMenus::ToolsSaveClick(QAction *item) {

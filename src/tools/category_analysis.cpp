@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "base/run_clock.h"
 #include "base/status_panels.h"
 #include "tools/category_list_file.h"
 #include "web/date_time_text.h"
@@ -111,7 +112,7 @@ qint64 NodeTotal(const QString &nodeText) {
 
 namespace {
 // The end of a run: the texts of its three panels, the progress bar hidden.
-void ShowRunEnd(StatusPanels &status, const QDateTime &start, const QString &phase,
+void ShowRunEnd(StatusPanels &status, const RunClock &start, const QString &phase,
                 const QString &progress) {
     status.hideProgress();
     status.setText(CatAnPanelPhase, phase);
@@ -134,7 +135,7 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
                                       const QString &listFilePath, const QString &treePath,
                                       TreeLines *collected) {
     ctx.abortFlag.reset();
-    const QDateTime start = QDateTime::currentDateTime();
+    const RunClock start;
     if (collected)
         collected->clear();
     if (!QFile::exists(listFilePath)) {
@@ -317,6 +318,7 @@ StatsResult CategoryStatistics(const TreeLines &nodes, int index, bool percentag
         ChartBar bar;
         bar.label = text.left(text.indexOf(u':'));
         const QString name = Between(child.text, QStringLiteral(" "), child.depth == 1 ? "<" : ";");
+        bar.name = name;
         qint64 count = 0;
         if (!ReadWhole(CountColumn(child.text), count))
             return StatsResult::Failed;

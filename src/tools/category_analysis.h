@@ -45,7 +45,8 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
 // What a click on a node of the count tree shows.
 struct ChartBar {
     double value = 0;
-    QString label;
+    QString label; // the child's number
+    QString name;
 };
 struct CategoryStats {
     QString title; // the chart's title

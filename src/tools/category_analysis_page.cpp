@@ -6,20 +6,15 @@
 #include "base/status_panels.h"
 #include "tables/named_controls_view.h"
 #include "tables/status_bar_view.h"
+#include "tools/category_chart_view.h"
 #include "tools/tool_tree_view.h"
 #include "web/site_pages.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QButtonGroup>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,7 +22,6 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -108,7 +102,9 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     body->setStretchFactor(1, 1);
     body->setSizes({390, 400});
 
+    // The margins of the other tool pages (the shared data page's).
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(row);
     layout->addLayout(chartRow);
     layout->addWidget(body, 1);
@@ -126,6 +122,8 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     connect(CatAnEbaySiteCB, &QComboBox::currentIndexChanged, this,
             &CategoryAnalysisPage::CatAnEbaySiteCBChange);
     connect(catView, &ToolTreeView::nodeClicked, this, &CategoryAnalysisPage::catViewClick);
+    // The unit changes the chart shown at once.
+    connect(CatAnPercTotalRB, &QRadioButton::toggled, this, [this] { showChart(chartNode_); });
     connect(catView, &ToolTreeView::emptySpaceClicked, this, [this] {
         // Beside the nodes: only an empty tree, or one without a selection, says so.
         if (!catView->currentItem())
@@ -136,52 +134,14 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
 }
 
 QWidget *CategoryAnalysisPage::buildChartSide() {
-    auto *side = new QWidget(this);
-    auto *layout = new QVBoxLayout(side);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    CatChart = new QChart;
-    CatChart->setObjectName(QStringLiteral("CatChart"));
-    CatChart->legend()->hide();
-    QFont titleFont = CatChart->titleFont();
-    titleFont.setBold(true);
-    titleFont.setPointSize(12);
-    CatChart->setTitleFont(titleFont);
-    Series1 = new QBarSeries;
-    Series1->setObjectName(QStringLiteral("Series1"));
-    Series1->setLabelsVisible(true);
-    Series1->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    CatChart->addSeries(Series1);
-    auto *xAxis = new QBarCategoryAxis;
-    xAxis->setTitleText(QStringLiteral("Category index"));
-    auto *yAxis = new QValueAxis;
-    yAxis->setTitleText(QStringLiteral("Number of items"));
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
-    CatChart->addAxis(xAxis, Qt::AlignBottom);
-    CatChart->addAxis(yAxis, Qt::AlignLeft);
-    Series1->attachAxis(xAxis);
-    Series1->attachAxis(yAxis);
-    CatChartView = new QChartView(CatChart, side);
-    CatChartView->setObjectName(QStringLiteral("CatChartView"));
-    CatChartView->setRenderHint(QPainter::Antialiasing);
-    layout->addWidget(CatChartView, 1);
-
-    auto *stats = new QGroupBox(QStringLiteral("Quick Stats"), side);
-    stats->setObjectName(QStringLiteral("QuickStatsPanel"));
-    auto *statsLayout = new QVBoxLayout(stats);
-    LargestLabel = new QLabel(LargestCaption, stats);
-    LargestLabel->setObjectName(QStringLiteral("LargestLabel"));
-    SmallestLabel = new QLabel(SmallestCaption, stats);
-    SmallestLabel->setObjectName(QStringLiteral("SmallestLabel"));
-    AverageLabel = new QLabel(AverageCaption, stats);
-    AverageLabel->setObjectName(QStringLiteral("AverageLabel"));
-    for (QLabel *label : {LargestLabel, SmallestLabel, AverageLabel}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        statsLayout->addWidget(label);
-    }
-    layout->addWidget(stats);
-    return side;
+    chart = new CategoryChartView(this);
+    CatChartView = chart->CatChartView;
+    CatChart = chart->CatChart;
+    Series1 = chart->Series1;
+    LargestLabel = chart->LargestLabel;
+    SmallestLabel = chart->SmallestLabel;
+    AverageLabel = chart->AverageLabel;
+    return chart;
 }
 
 QString CategoryAnalysisPage::treePath() const {
@@ -193,6 +153,7 @@ bool CategoryAnalysisPage::loadTree(const QString &path) {
     const bool loaded = LoadTreeFile(path, nodes);
     catView->setNodes(nodes);
     catView->expandTopNode();
+    showChart(0);
     return loaded && !nodes.isEmpty();
 }
 
@@ -280,13 +241,8 @@ void CategoryAnalysisPage::CatAnSaveBtnClick() {
 
 void CategoryAnalysisPage::CatAnClearBtnClick() {
     catView->clearNodes();
-    chartTitle_.clear();
-    CatChart->setTitle(QString());
-    Series1->clear();
-    chartLabels_.clear();
-    LargestLabel->setText(LargestCaption);
-    SmallestLabel->setText(SmallestCaption);
-    AverageLabel->setText(AverageClearedCaption);
+    chartNode_ = -1;
+    chart->clear();
     CatAnSB->setText(CatAnPanelTime, QString());
     CatAnSB->setText(CatAnPanelPhase, QString());
 }
@@ -311,6 +267,7 @@ void CategoryAnalysisPage::catViewClick(int index) {
     CategoryStats stats;
     switch (CategoryStatistics(catView->nodes(), index, CatAnPercTotalRB->isChecked(), stats)) {
     case StatsResult::Shown:
+        chartNode_ = index;
         showStats(stats);
         break;
     case StatsResult::Unchanged:
@@ -323,54 +280,29 @@ void CategoryAnalysisPage::catViewClick(int index) {
 }
 
 void CategoryAnalysisPage::showStats(const CategoryStats &stats) {
-    chartTitle_ = stats.title;
-    CatChart->setTitle(stats.title.toHtmlEscaped());
-    Series1->clear();
-    chartLabels_.clear();
-    auto *set = new QBarSet(QString());
-    // The theme draws bar labels in white, made to sit inside the bars; above
-    // them, on the white plot, they would not show.
-    set->setLabelColor(CatChart->axes(Qt::Vertical).value(0)->labelsColor());
-    double greatest = 0;
-    for (const ChartBar &bar : stats.bars) {
-        set->append(bar.value);
-        chartLabels_.append(bar.label);
-        greatest = std::max(greatest, bar.value);
+    chart->showStats(stats, CatAnPercTotalRB->isChecked());
+}
+
+// The chart of a node's children without a word to the user: at start-up,
+// after a run and when the unit changes.
+void CategoryAnalysisPage::showChart(int index) {
+    CategoryStats stats;
+    if (index >= 0 && index < catView->nodes().size() &&
+        CategoryStatistics(catView->nodes(), index, CatAnPercTotalRB->isChecked(), stats) ==
+            StatsResult::Shown) {
+        chartNode_ = index;
+        showStats(stats);
     }
-    Series1->setLabelsFormat(QStringLiteral("@value"));
-    Series1->setLabelsPrecision(CatAnPercTotalRB->isChecked() ? 6 : 12);
-    Series1->append(set);
-    if (auto *xAxis = qobject_cast<QBarCategoryAxis *>(CatChart->axes(Qt::Horizontal).value(0))) {
-        xAxis->clear();
-        xAxis->append(chartLabels_);
-    }
-    if (auto *yAxis = qobject_cast<QValueAxis *>(CatChart->axes(Qt::Vertical).value(0))) {
-        // Room above the tallest bar for its label, and ticks at round values.
-        yAxis->setRange(0, greatest > 0 ? greatest * 1.1 : 1);
-        yAxis->applyNiceNumbers();
-        yAxis->setLabelFormat(CatAnPercTotalRB->isChecked() ? QStringLiteral("%.1f")
-                                                            : QStringLiteral("%.0f"));
-    }
-    LargestLabel->setText(stats.largestText);
-    SmallestLabel->setText(stats.smallestText);
-    AverageLabel->setText(stats.averageText);
 }
 
 QList<double> CategoryAnalysisPage::chartValues() const {
-    QList<double> values;
-    for (QBarSet *set : Series1->barSets()) {
-        for (int i = 0; i < set->count(); ++i)
-            values.append(set->at(i));
-    }
-    return values;
+    return chart->values();
 }
 
 QStringList CategoryAnalysisPage::chartLabels() const {
-    if (auto *xAxis = qobject_cast<QBarCategoryAxis *>(CatChart->axes(Qt::Horizontal).value(0)))
-        return xAxis->categories();
-    return QStringList();
+    return chart->labels();
 }
 
 QString CategoryAnalysisPage::chartTitle() const {
-    return chartTitle_;
+    return chart->title();
 }

@@ -9,7 +9,8 @@
 class AbortFlag;
 class Dialogs;
 class PageFetcher;
-class QBarSeries;
+class CategoryChartView;
+class QHorizontalBarSeries;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -21,7 +22,8 @@ class ToolTreeView;
 struct SharedValues;
 
 // The "Category Analysis " page of the research tools: the category count
-// tree of a site, a bar chart of a clicked node's children and their Quick Stats.
+// tree of a site, a bar chart of a node's children and their Quick Stats: the
+// root's at first, then those of a clicked node.
 class CategoryAnalysisPage : public QWidget {
     Q_OBJECT
 public:
@@ -44,7 +46,8 @@ public:
     QLabel *AverageLabel;
     QChartView *CatChartView;
     QChart *CatChart;
-    QBarSeries *Series1;
+    QHorizontalBarSeries *Series1;
+    CategoryChartView *chart;
     StatusPanels *CatAnSB;
 
     // Downloads kept in flight by a run (1: one page at a time).
@@ -64,7 +67,8 @@ public:
     void CatAnEbaySiteCBChange();
     void catViewClick(int index);
 
-    // The chart as shown: bar values and their labels, and the title.
+    // The chart as shown: bar values and their labels from the first child
+    // on, and the title.
     QList<double> chartValues() const;
     QStringList chartLabels() const;
     QString chartTitle() const;
@@ -74,6 +78,7 @@ private:
     bool loadTree(const QString &path);
     void setBusy(bool busy);
     void showStats(const CategoryStats &stats);
+    void showChart(int index);
     void showDataDate();
     QWidget *buildChartSide();
 
@@ -83,6 +88,6 @@ private:
     PageFetcher &fetcher_;
     int downloadsInFlight_ = DefaultDownloadsInFlight;
     FileChooser chooseSaveFile_;
-    QStringList chartLabels_;
-    QString chartTitle_;
+    // The node whose children the chart shows; -1 for none.
+    int chartNode_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "base/dialogs.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
+#include "tables/column_widths.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/named_controls_view.h"
@@ -19,8 +20,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+
+#include <algorithm>
 
 ListToolPage::ListToolPage(const ListToolKind &kind, const SharedValues &values,
                            AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
@@ -55,7 +59,9 @@ ListToolPage::ListToolPage(const ListToolKind &kind, const SharedValues &values,
     grid()->setSortKeyMaker(
         CaptionSortKeys(*grid(), {QStringLiteral("Title"), QStringLiteral("Category"),
                                   QStringLiteral("Popular Search Terms")}));
-    setColumnWidthRule([this](int) { return widths_; });
+    // Two-word captions in two lines leave the category names their room.
+    setWrappedHeaders();
+    setColumnWidthRule([this](int width) { return fitWidths(width); });
 
     connect(GetDataBtn, &QPushButton::clicked, this, &ListToolPage::GetDataBtnClick);
     connect(AbortBtn, &QPushButton::clicked, this, &ListToolPage::ToolsAbort);
@@ -74,12 +80,26 @@ QString ListToolPage::sitePath(const QString &baseName) const {
 
 void ListToolPage::setTable(const ToolTable &table) {
     status()->clearAll();
-    widths_ = table.widths;
     grid()->resetToEmpty(table.captions.size());
     grid()->setCaptions(table.captions);
     if (!table.rows.isEmpty())
         grid()->setDataRows(table.rows);
     applyColumnWidths();
+}
+
+// Every column as wide as its cells, the last one (the title or the search
+// term) takes the rest; short of room the others give way down to their
+// captions (a cut cell shows its text as a tooltip).
+QList<int> ListToolPage::fitWidths(int width) const {
+    const int last = grid()->cols() - 1;
+    QList<int> needed;
+    QList<int> floors;
+    for (int column = 0; column <= last; ++column) {
+        const int caption = neededWidth(column, {}, 0);
+        needed.append(column == last ? qMax(caption, MinimumLastColumnWidth) : neededWidth(column));
+        floors.append(caption);
+    }
+    return FitColumnWidths(width, needed, last, floors);
 }
 
 void ListToolPage::SetOneCategoryGrid() {
@@ -89,7 +109,7 @@ void ListToolPage::SetOneCategoryGrid() {
 void ListToolPage::showRowCount() {
     if (grid()->rows() > 1 && !grid()->cell(0, 1).isEmpty())
         status()->setText(kind_.countPanel,
-                          QStringLiteral("Search Terms: ") + QString::number(grid()->rows() - 1));
+                          kind_.countCaption + QString::number(grid()->rows() - 1));
 }
 
 void ListToolPage::lock(bool busy) {
@@ -103,6 +123,21 @@ void ListToolPage::loadTree() {
     TreeView->setNodes(loaded ? nodes : TreeLines());
     if (!loaded)
         dialogs_.ShowError(error);
+    fitTreeWidth();
+}
+
+// The tree as wide as its longest category, up to 40 % of the page.
+void ListToolPage::fitTreeWidth() {
+    QList<int> sizes = body()->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (sizes.size() != 2 || total <= 0)
+        return;
+    TreeView->resizeColumnToContents(0);
+    const int wanted = TreeView->columnWidth(0) + 2 * TreeView->frameWidth() +
+                       TreeView->verticalScrollBar()->sizeHint().width();
+    sizes[0] = std::clamp(wanted, TreeView->minimumWidth(), total * 40 / 100);
+    sizes[1] = total - sizes[0];
+    body()->setSizes(sizes);
 }
 
 bool ListToolPage::loadFiles() {
@@ -186,6 +221,7 @@ ListToolKind PopSearchesKind() {
     kind.recordFile = PopSearchesDataFileName;
     kind.headers = PopSearchesHeaders;
     kind.countPanel = PopSearchesPanelCount;
+    kind.countCaption = QStringLiteral("Search Terms: ");
     kind.nodePanel = PopSearchesPanelPhase;
     kind.datePanel = PopSearchesPanelDate;
     kind.datePrefix = QStringLiteral("Data last updated: ");
@@ -204,6 +240,7 @@ ListToolKind BestsellersKind() {
     kind.recordFile = BestsellersDataFileName;
     kind.headers = BestsellersHeaders;
     kind.countPanel = BestsellersPanelCount;
+    kind.countCaption = QStringLiteral("Products: ");
     kind.nodePanel = BestsellersPanelCategory;
     kind.datePanel = BestsellersPanelPhase;
     kind.datePrefix = BestsellersDatePrefix;

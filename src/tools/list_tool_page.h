@@ -23,10 +23,11 @@ struct ListToolKind {
     QString saveHint;
     QString categoryFile; // base names in the data folder
     QString recordFile;
-    QStringList headers; // the header nodes of the category file
-    int countPanel;      // "Search Terms: " + rows
-    int nodePanel;       // the node shown
-    int datePanel;       // the data date
+    QStringList headers;  // the header nodes of the category file
+    int countPanel;       // countCaption + rows
+    QString countCaption; // what a row is: "Search Terms: ", "Products: "
+    int nodePanel;        // the node shown
+    int datePanel;        // the data date
     QString datePrefix;
 };
 
@@ -75,6 +76,8 @@ private:
     void setTable(const ToolTable &table);
     bool loadFiles();
     void loadTree();
+    void fitTreeWidth();
+    QList<int> fitWidths(int width) const;
     void showRowCount();
     void lock(bool busy);
 
@@ -83,7 +86,7 @@ private:
     Dialogs &dialogs_;
     PageFetcher &fetcher_;
     int downloadsInFlight_ = DefaultDownloadsInFlight;
-    QList<int> widths_;
+    static constexpr int MinimumLastColumnWidth = 60;
 };
 
 // "Popular Searches": the search terms of the shopping hub's categories.

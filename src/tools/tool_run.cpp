@@ -14,7 +14,7 @@
 ListToolRun::ListToolRun(ToolRunContext &ctx, int countPanel, int phasePanel)
     : ctx_(ctx), countPanel_(countPanel), phasePanel_(phasePanel) {
     ctx_.abortFlag.reset();
-    start_ = QDateTime::currentDateTime();
+    start_ = RunClock();
     ctx_.status.setText(countPanel_, QString());
     ctx_.status.setText(phasePanel_, QStringLiteral("Collecting Data..."));
     ctx_.status.startProgress(0);

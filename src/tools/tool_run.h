@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/run_clock.h"
 #include "base/search_outcome.h"
 #include "tools/ordered_pages.h"
 
@@ -75,7 +76,7 @@ private:
     ToolRunContext &ctx_;
     int countPanel_;
     int phasePanel_;
-    QDateTime start_;
+    RunClock start_;
 };
 
 // Blanks and control characters removed at both ends.

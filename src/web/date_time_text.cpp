@@ -123,6 +123,10 @@ QString FormatElapsed(const QDateTime &start, const QDateTime &now) {
     return QString::number(seconds / 60) + QLatin1String(" mins");
 }
 
+QString FormatElapsed(const RunClock &clock) {
+    return FormatElapsed(clock.workStart(), RunClock::Now());
+}
+
 QString EstimateTimeLeft(int total, int done, double &average, const QDateTime &stepStart,
                          const QDateTime &now) {
     const double step = stepStart.msecsTo(now) / 1000.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/run_clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,6 +22,8 @@ QString MonthNumber(const QString &abbreviation);
 // Throws ConversionError for an end-date text that cannot be converted.
 QString TimeToMinutes(const QString &text, const QDateTime &now = QDateTime::currentDateTime());
 QString FormatElapsed(const QDateTime &start, const QDateTime &now = QDateTime::currentDateTime());
+// The run's own time so far, without its waits for the user.
+QString FormatElapsed(const RunClock &clock);
 // A QLocale date format with every two-letter year ("yy") widened to "yyyy";
 // quoted text is left alone.
 QString WithFourDigitYear(const QString &format);

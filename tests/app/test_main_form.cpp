@@ -2,6 +2,7 @@
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
 #include "base/ini_file.h"
+#include "notices/welcome_view.h"
 #include "search/category_lists.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"

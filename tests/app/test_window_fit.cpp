@@ -1,18 +1,34 @@
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
 #include "base/shared_values.h"
+#include "base/status_panels.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/hot_table.h"
+#include "search/keyword_search_page.h"
+#include "support/chart_texts.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
 #include "support/scripted_dialogs.h"
+#include "tables/find_bar_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/html_cell_delegate.h"
+#include "tables/status_bar_view.h"
+#include "tools/category_analysis_page.h"
+#include "tools/list_tool_page.h"
+#include "tools/tool_tree_view.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QNetworkProxyFactory>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -27,7 +43,11 @@ class TestWindowFit : public QObject {
 private:
     QTemporaryDir dir_;
     ScriptedDialogs dialogs_;
+    FixtureServer server_;
     std::unique_ptr<TMainForm> form_;
+
+    // What the title column shows at least without scrolling sideways.
+    static constexpr int VisibleTitleWidth = 50;
 
     // The option a view gives its delegate for a cell.
     static QStyleOptionViewItem CellOption(const QTableView *table, const QModelIndex &index) {
@@ -70,11 +90,15 @@ private:
                 continue;
             const int margin =
                 header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            // A header that wraps its captions may use its lines.
+            const bool wraps = header->defaultAlignment() & Qt::TextWordWrap;
             for (int section = 0; section < header->count(); ++section) {
                 const QString caption =
                     header->model()->headerData(section, header->orientation()).toString();
-                QVERIFY2(header->sectionSize(section) - 2 * margin >=
-                             header->fontMetrics().horizontalAdvance(caption),
+                const QRect room(0, 0, header->sectionSize(section) - 2 * margin, 1000);
+                const QRect needed =
+                    header->fontMetrics().boundingRect(room, wraps ? Qt::TextWordWrap : 0, caption);
+                QVERIFY2(needed.width() <= room.width() && needed.height() <= header->height(),
                          qPrintable(caption + " does not fit its header"));
             }
         }
@@ -82,27 +106,39 @@ private:
 
 private slots:
     void initTestCase() {
+        // Searches read the demo's pages; the category analysis holds 35 categories.
+        QVERIFY(server_.start());
+        QVERIFY(server_.loadRouteFile(FixturePath("demo/routes.txt")));
+        server_.useAsProxy();
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        const SharedValues values = SharedValues::forExecutable(dir_.filePath("quillory"));
+        QDir().mkpath(values.DataDir);
+        QVERIFY(
+            SaveTreeFile(values.DataDir + "ebaycom_cats.qdf", ManyCategoriesTree(35)).isEmpty());
         TMainForm::Options options;
         options.showSplash = false;
-        form_ = std::make_unique<TMainForm>(SharedValues::forExecutable(dir_.filePath("quillory")),
-                                            dialogs_, options);
+        form_ = std::make_unique<TMainForm>(values, dialogs_, options);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         QCOMPARE(form_->size(), QSize(800, 600));
         form_->MainOfficePager->setCurrentIndex(1);
     }
 
+    // Shipping texts may give way to keep the title in view; a cut one shows
+    // its whole text as a tooltip.
     void hotItemsCellsReadable_data() {
         QTest::addColumn<int>("column");
-        QTest::newRow("bids") << ColBids;
-        QTest::newRow("item number") << ColItem;
-        QTest::newRow("price") << ColPrice;
-        QTest::newRow("buy it now") << ColBIN;
-        QTest::newRow("shipping") << ColShip;
-        QTest::newRow("time") << ColTime;
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("bids") << ColBids << true;
+        QTest::newRow("item number") << ColItem << true;
+        QTest::newRow("price") << ColPrice << true;
+        QTest::newRow("buy it now") << ColBIN << true;
+        QTest::newRow("shipping") << ColShip << false;
+        QTest::newRow("time") << ColTime << true;
     }
     void hotItemsCellsReadable() {
         QFETCH(int, column);
+        QFETCH(bool, whole);
         HotItemsPage *page = form_->hotItemsPage;
         form_->DataPager->setCurrentWidget(page);
         page->SetHotGrid(ListingKind::Current);
@@ -121,6 +157,12 @@ private slots:
         QTableView *table = page->hotGridView->table();
         const QModelIndex cell = page->HotGrid->index(0, column);
         const int textWidth = table->fontMetrics().horizontalAdvance(cell.data().toString());
+        const QString tooltip =
+            page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, cell), cell);
+        if (!whole && !tooltip.isEmpty()) {
+            QCOMPARE(tooltip, cell.data().toString());
+            return;
+        }
         QVERIFY2(table->columnWidth(column) >= textWidth,
                  qPrintable(QString("column %1 is %2 px for a %3 px text")
                                 .arg(column)
@@ -185,6 +227,26 @@ private slots:
         VerifyReadable(form_->ToolsOfficePager->currentWidget());
     }
 
+    // The tool pages' controls start at the same place on every page.
+    void toolPagesShareTheirMargins() {
+        form_->MainOfficePager->setCurrentIndex(2);
+        QList<QPoint> starts;
+        for (int index = 0; index < form_->ToolsOfficePager->count(); ++index) {
+            form_->ToolsOfficePager->setCurrentIndex(index);
+            QWidget *page = form_->ToolsOfficePager->currentWidget();
+            QTRY_VERIFY(page->isVisible());
+            QLabel *site = nullptr;
+            for (QLabel *label : page->findChildren<QLabel *>()) {
+                if (label->text() == "eBay site:")
+                    site = label;
+            }
+            QVERIFY(site != nullptr);
+            starts.append(site->mapTo(page, QPoint(0, 0)));
+        }
+        for (const QPoint &start : starts)
+            QCOMPARE(start, starts.first());
+    }
+
     void searchPagesReadable_data() {
         QTest::addColumn<int>("page");
         QTest::newRow("keyword") << 0;
@@ -223,6 +285,118 @@ private slots:
         QCOMPARE(label->text(), QString("(200 listings per page)"));
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
         VerifyInside(label, form_->categoryPage);
+    }
+
+    // A search as the user makes it, with the demo's realistic rows: the
+    // title column starts inside the view, every caption and panel reads
+    // whole, and so do the numbers, "Buy It Now" and the times.
+    void hotItemsAfterSearch_data() {
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("current") << false;
+        QTest::newRow("completed") << true;
+    }
+    void hotItemsAfterSearch() {
+        QFETCH(bool, completed);
+        form_->MainOfficePager->setCurrentIndex(1);
+        form_->HotItemsSearchOfficePager->setCurrentWidget(form_->keywordPage);
+        if (form_->keywordPage->KeyCompletedCB->isChecked() != completed)
+            form_->keywordPage->KeyCompletedCB->click();
+        form_->keywordPage->KeyKeywordCB->setEditText("lamp");
+        dialogs_.messages.clear();
+        form_->keywordPage->KeywordSearchBtn->click();
+        HotItemsPage *page = form_->hotItemsPage;
+        QVERIFY2(page->HotGrid->hasData(), qPrintable(dialogs_.texts().join("\n")));
+        QTableView *table = page->hotGridView->table();
+        QTRY_VERIFY(table->isVisible());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        const int titleLeft = table->columnViewportPosition(ColTitle);
+        QVERIFY2(titleLeft >= 0 && titleLeft + VisibleTitleWidth <= table->viewport()->width(),
+                 qPrintable(QString("title at %1 in a %2 px view: %3 %4 %5 %6 %7 %8")
+                                .arg(titleLeft)
+                                .arg(table->viewport()->width())
+                                .arg(table->columnWidth(0))
+                                .arg(table->columnWidth(1))
+                                .arg(table->columnWidth(2))
+                                .arg(table->columnWidth(3))
+                                .arg(table->columnWidth(4))
+                                .arg(table->columnWidth(5))));
+        VerifyReadable(page);
+        for (int panel = 0; panel < page->statusBarView()->panelCount(); ++panel)
+            QVERIFY2(!page->statusBarView()->isCut(panel),
+                     qPrintable(page->HotStatusBar->text(panel) + " is cut"));
+        // Price and shipping texts may give way for the title (with a tooltip).
+        int binCells = 0;
+        for (int row = 1; row < page->HotGrid->rows(); ++row) {
+            for (int column : {ColBids, ColItem, ColBIN, ColTime}) {
+                const QModelIndex cell = page->HotGrid->index(row - 1, column);
+                const QString shown =
+                    page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, cell), cell);
+                QVERIFY2(shown.isEmpty(), qPrintable(shown + " is cut"));
+                binCells += page->hotGridView->cellDelegate()
+                                ->plainTextOf(page->HotGrid->cell(column, row))
+                                .contains("Buy It Now");
+            }
+        }
+        if (completed)
+            QVERIFY(binCells > 0);
+
+        // The find box beside the narrow table is one a word fits in.
+        page->hotGridView->showFindBar();
+        FindBarView *find = page->hotGridView->findBar();
+        QTRY_VERIFY(find->isVisible());
+        QVERIFY(find->textBox()->width() >= FindBarView::MinimumTextBoxWidth);
+        VerifyReadable(page);
+        page->hotGridView->hideFindBar();
+    }
+
+    // Best sellers' category names read whole in the tree and the table.
+    void bestSellersNamesReadable() {
+        form_->MainOfficePager->setCurrentIndex(2);
+        BestsellersPage *page = form_->bestsellersPage;
+        form_->ToolsOfficePager->setCurrentWidget(page);
+        page->GetDataBtn->click();
+        QVERIFY(page->TreeView->nodes().size() > 1);
+        page->TreeViewClick(0);
+        QVERIFY(page->grid()->hasData());
+        QCoreApplication::processEvents();
+        for (int node = 0; node < page->TreeView->nodes().size(); ++node) {
+            const QModelIndex index =
+                page->TreeView->indexFromItem(page->TreeView->itemAtIndex(node));
+            QVERIFY2(page->TreeView->cutCellText(index).isEmpty(),
+                     qPrintable(page->TreeView->cutCellText(index) + " is cut"));
+        }
+        QTableView *table = page->gridView()->table();
+        for (int row = 1; row < page->grid()->rows(); ++row) {
+            const QModelIndex cell = page->grid()->index(row - 1, 0);
+            const QString cut =
+                page->gridView()->cellDelegate()->toolTipFor(CellOption(table, cell), cell);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut + " is cut"));
+        }
+        VerifyReadable(page);
+    }
+
+    void categoryChartReadable_data() {
+        QTest::addColumn<bool>("percentages");
+        QTest::newRow("number of items") << false;
+        QTest::newRow("percentage of total items") << true;
+    }
+    void categoryChartReadable() {
+        QFETCH(bool, percentages);
+        form_->MainOfficePager->setCurrentIndex(2);
+        CategoryAnalysisPage *page = form_->categoryAnalysisPage;
+        form_->ToolsOfficePager->setCurrentWidget(page);
+        (percentages ? page->CatAnPercTotalRB : page->CatAnItemCountsRB)->setChecked(true);
+        // The root's chart from the start.
+        QCOMPARE(page->chartLabels().size(), 35);
+        QTRY_VERIFY2(ChartTextProblems(page->CatChart).isEmpty(),
+                     qPrintable(ChartTextProblems(page->CatChart).join("\n")));
+        const QStringList shown = TextsOf(VisibleChartTexts(page->CatChart));
+        for (const QString &label : page->chartLabels())
+            QVERIFY2(shown.contains(label), qPrintable(label + " is not shown whole"));
+        QVERIFY(shown.contains(percentages ? "8.6 %" : QString::number(page->chartValues()[0])));
+        VerifyReadable(page);
     }
 };
 

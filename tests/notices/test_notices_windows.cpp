@@ -191,9 +191,18 @@ void TestNoticesWindows::aboutButtonsOpenTheMakersPages() {
     QWidget owner;
     owner.setGeometry(100, 100, 1000, 800);
     TNewAboutForm about(FixtureAddresses(), Installed, shell_, &owner);
-    QCOMPARE(about.size(), QSize(421, 580));
+    QCOMPARE(about.width(), 421);
     QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
     about.show();
+    // No blank area: the buttons follow the credits, and everything fits.
+    const int creditsEnd =
+        about.IconCreditLabel->mapTo(&about, QPoint(0, 0)).y() + about.IconCreditLabel->height();
+    const int buttonsTop = about.CloseBtn->mapTo(&about, QPoint(0, 0)).y();
+    QVERIFY2(buttonsTop - creditsEnd < 40, qPrintable(QString::number(buttonsTop - creditsEnd)));
+    QVERIFY(about.rect().contains(
+        QRect(about.CloseBtn->mapTo(&about, QPoint(0, 0)), about.CloseBtn->size())));
+    for (QLabel *label : {about.CreditLabel, about.IconCreditLabel})
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
     QCOMPARE(about.VersionLabel->text(), QString("Version: 2.1.2.0"));
     QCOMPARE(about.TitleLabel->text(), QString("Software Title: Quillory"));
     QCOMPARE(about.ResourcesBtn->text(), QString("Tarnwell"));

@@ -3,6 +3,7 @@
 #include "base/status_panels.h"
 #include "parser_test_support.h"
 #include "search/hot_table.h"
+#include "search/page_loop.h"
 #include "search/search_run.h"
 #include "support/fixture_server.h"
 #include "support/outcome_printing.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -86,6 +89,7 @@ private slots:
     void pagesWithoutCountFollowTheirNextLink_data();
     void pagesWithoutCountFollowTheirNextLink();
     void noResults();
+    void connectingTextOnlyWhileConnecting();
     void noConnection_data();
     void noConnection();
     void laterPageFailureEndsTheLoop();
@@ -181,7 +185,8 @@ void TestPageLoop::keywordSearchReadsEveryPage() {
     QCOMPARE(table_.cell(ColBids, 1), QString("1"));
     QCOMPARE(table_.cell(ColBIN, 0), QString("BIN Price"));
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(pageTexts_, QStringList({"Connecting to eBay...", "Processing Page 1 of 3",
+    // The connecting text goes as soon as the first page has come.
+    QCOMPARE(pageTexts_, QStringList({"Connecting to eBay...", "", "Processing Page 1 of 3",
                                       "Processing Page 2 of 3", "Processing Page 3 of 3", "Done"}));
     QCOMPARE(status_->text(HotPanelPage), QString("Done"));
     QVERIFY(status_->text(HotPanelTime).startsWith("Processing Time: "));
@@ -241,6 +246,31 @@ void TestPageLoop::noResults() {
     QVERIFY(!table_.hasData());
     QCOMPARE(status_->text(HotPanelPage), QString("No items found"));
     QVERIFY(!status_->progressVisible());
+}
+
+// "Connecting to eBay..." goes once the first page has come, before any
+// message about it.
+void TestPageLoop::connectingTextOnlyWhileConnecting() {
+    const SearchPlan plan = PlanKeywordSearch(Keyword("zzqq"));
+    addPage(plan.address, FixtureBytes("no_results_page.html"));
+    struct Shown {
+        QString text;
+        qsizetype messages;
+    };
+    QList<Shown> shown;
+    connect(status_.get(), &StatusPanels::textChanged, this, [&](int panel) {
+        if (panel == HotPanelPage)
+            shown.append({status_->text(panel), dialogs_.messages.size()});
+    });
+    SearchContext ctx = context();
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::NoItems);
+    QCOMPARE(dialogs_.messages.size(), 1);
+    const auto connecting = std::find_if(shown.begin(), shown.end(),
+                                         [](const Shown &s) { return s.text == ConnectingText; });
+    QVERIFY(connecting != shown.end());
+    QVERIFY(connecting + 1 != shown.end());
+    QCOMPARE((connecting + 1)->messages, 0);
+    QVERIFY((connecting + 1)->text != ConnectingText);
 }
 
 void TestPageLoop::noConnection_data() {

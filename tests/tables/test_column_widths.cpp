@@ -42,20 +42,33 @@ void TestColumnWidths::fitColumnWidths_data() {
     QTest::addColumn<QList<int>>("needed");
     QTest::addColumn<int>("stretch");
     QTest::addColumn<QList<int>>("expected");
+    QTest::addColumn<QList<int>>("floors");
     QTest::newRow("last column takes the rest")
-        << 500 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 360};
+        << 500 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 360} << QList<int>{};
     QTest::newRow("first column takes the rest")
-        << 500 << QList<int>{40, 100, 120} << 0 << QList<int>{280, 100, 120};
+        << 500 << QList<int>{40, 100, 120} << 0 << QList<int>{280, 100, 120} << QList<int>{};
     QTest::newRow("middle column takes the rest")
-        << 300 << QList<int>{40, 10, 120} << 1 << QList<int>{40, 140, 120};
+        << 300 << QList<int>{40, 10, 120} << 1 << QList<int>{40, 140, 120} << QList<int>{};
     QTest::newRow("exactly enough")
-        << 260 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 120};
+        << 260 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 120} << QList<int>{};
     QTest::newRow("too narrow: every column keeps its need")
-        << 200 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 120};
-    QTest::newRow("no stretch column") << 500 << QList<int>{40, 100} << -1 << QList<int>{40, 100};
+        << 200 << QList<int>{40, 100, 120} << 2 << QList<int>{40, 100, 120} << QList<int>{};
+    QTest::newRow("no stretch column")
+        << 500 << QList<int>{40, 100} << -1 << QList<int>{40, 100} << QList<int>{};
     QTest::newRow("stretch beyond the columns")
-        << 500 << QList<int>{40, 100} << 2 << QList<int>{40, 100};
-    QTest::newRow("no columns") << 500 << QList<int>{} << 0 << QList<int>{};
+        << 500 << QList<int>{40, 100} << 2 << QList<int>{40, 100} << QList<int>{};
+    QTest::newRow("no columns") << 500 << QList<int>{} << 0 << QList<int>{} << QList<int>{};
+    // Columns with a floor give way to keep the stretch column in view.
+    QTest::newRow("one column gives what is missing")
+        << 300 << QList<int>{40, 150, 120} << 2 << QList<int>{40, 140, 120}
+        << QList<int>{40, 60, 0};
+    QTest::newRow("two give in proportion") << 300 << QList<int>{100, 100, 130} << 2
+                                            << QList<int>{90, 80, 130} << QList<int>{70, 40, 0};
+    QTest::newRow("no further than their floors")
+        << 200 << QList<int>{40, 150, 120} << 2 << QList<int>{40, 60, 120} << QList<int>{40, 60, 0};
+    QTest::newRow("room enough: nothing given")
+        << 500 << QList<int>{40, 150, 120} << 2 << QList<int>{40, 150, 310}
+        << QList<int>{40, 60, 0};
 }
 
 void TestColumnWidths::fitColumnWidths() {
@@ -63,7 +76,8 @@ void TestColumnWidths::fitColumnWidths() {
     QFETCH(QList<int>, needed);
     QFETCH(int, stretch);
     QFETCH(QList<int>, expected);
-    QCOMPARE(FitColumnWidths(width, needed, stretch), expected);
+    QFETCH(QList<int>, floors);
+    QCOMPARE(FitColumnWidths(width, needed, stretch, floors), expected);
 }
 
 QTEST_GUILESS_MAIN(TestColumnWidths)

@@ -18,6 +18,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString LampLink = "<a href=\"http://x/1\">Nice <b>lamp</b></a>";
 
@@ -53,6 +56,20 @@ QImage PaintCell(GridView &view, const QModelIndex &index, const QSize &size = Q
     QPainter painter(&image);
     view.cellDelegate()->paint(&painter, option, index);
     return image;
+}
+
+// The contrast ratio of two colours as WCAG reckons it (1 to 21).
+double Contrast(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A point over the start of the text of a cell.
@@ -411,6 +428,74 @@ private slots:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           QPoint(cell.right() - 3, cell.center().y()));
         QCOMPARE(calls.size(), opened.isEmpty() ? 0 : 1);
+    }
+
+    // A selected cell's text, a blue link included, stands out from the
+    // selection colour as readably as unselected text does.
+    void selectedCellsKeepTheirContrast_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("link") << "<a href=\"https://www.ebay.com/itm/1\">Brass lamp</a>";
+        QTest::newRow("plain text") << "Brass lamp";
+        QTest::newRow("red number") << "<font color=\"#FF0000\">42</font>";
+    }
+    void selectedCellsKeepTheirContrast() {
+        QFETCH(QString, cell);
+        Grid grid;
+        grid.setTable(1, {{"Item Title"}, {cell}});
+        GridView view(&grid);
+        view.resize(300, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *table = view.table();
+        table->setFocus();
+        const QRect rect = table->visualRect(grid.index(0, 0));
+        // The strongest contrast of the cell's letters with its background.
+        const auto contrast = [&] {
+            const QImage image = table->viewport()->grab(rect).toImage();
+            const QColor background = image.pixelColor(2, image.height() / 2);
+            double best = 1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    best = std::max(best, Contrast(image.pixelColor(x, y), background));
+            }
+            return std::make_pair(best, background);
+        };
+        const auto [unselected, base] = contrast();
+        table->selectionModel()->select(grid.index(0, 0), QItemSelectionModel::ClearAndSelect);
+        const auto [selected, highlight] = contrast();
+        QVERIFY2(highlight != base, "the selection shows no colour");
+        QVERIFY2(selected >= std::min(4.5, 0.75 * unselected),
+                 qPrintable(QString("%1 selected, %2 not").arg(selected).arg(unselected)));
+    }
+
+    void emptyTableShowsNoRow() {
+        Grid grid;
+        grid.resetToEmpty(3);
+        GridView view(&grid);
+        QCOMPARE(grid.rowCount(), 1);
+        QVERIFY(view.table()->isRowHidden(0));
+        grid.appendDataRow({"1", "2", "3"});
+        QVERIFY(!view.table()->isRowHidden(0));
+        grid.appendDataRow({"4", "5", "6"});
+        grid.resetToEmpty(3);
+        QVERIFY(view.table()->isRowHidden(0));
+    }
+
+    // Short of room, panels give way down to their texts, not below.
+    void statusPanelsKeepTheirTextsWhileTheyFit() {
+        StatusPanels panels(4);
+        StatusBarView bar(&panels, {105, 165, 175, 82});
+        panels.setText(0, "Hot Items: 4");
+        panels.setText(1, "Done");
+        panels.setText(2, "Processing Time: 1 secs");
+        panels.setText(3, "Total Pages Found: 1");
+        bar.resize(520, 30);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        for (int panel = 0; panel < 4; ++panel)
+            QVERIFY2(!bar.isCut(panel), qPrintable(panels.text(panel) + " is cut"));
+        // The texts never make the page wider: the bar sets no minimum width.
+        QCOMPARE(bar.minimumWidth(), 0);
     }
 
     void statusPanelsUpdateLabels() {

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -69,6 +70,8 @@ private slots:
     void menusInOrder();
     void saveOfEmptyTableWarns();
     void saveAndLoadThroughTheMenus();
+    void grdOpensWithItsColumnWidths_data();
+    void grdOpensWithItsColumnWidths();
     void appendAsksNoOverwriteAndRenamedTargetIsAsked();
     void toolTableSaves();
     void saveAndOpenKeys();
@@ -166,6 +169,48 @@ void TestTableCommandsView::saveAndLoadThroughTheMenus() {
     menus.LoadPopup->hide();
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(page.grid->allRows(), HotRows());
+}
+
+void TestTableCommandsView::grdOpensWithItsColumnWidths_data() {
+    QTest::addColumn<QByteArray>("widthLines");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("as saved") << QByteArray("cw 0,120\r\ncw 1,45\r\ncw 2,90\r\n")
+                              << QList<int>({120, 45});
+    QTest::newRow("none saved") << QByteArray() << QList<int>({64, 64});
+    QTest::newRow("beyond a screen")
+        << QByteArray("cw 0,0\r\ncw 1,99999\r\n") << QList<int>({16, 2000});
+}
+
+// The widths a GRD file holds come back with it (the last column stretches).
+void TestTableCommandsView::grdOpensWithItsColumnWidths() {
+    QFETCH(QByteArray, widthLines);
+    QFETCH(QList<int>, widths);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("table.grd"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("3,2\r\n" + widthLines + "0,0,Bids\r\n1,0,Item #\r\n2,0,Item Title\r\n" +
+               "0,1,4\r\n1,1,44\r\n2,1,D\r\n");
+    file.close();
+    ScriptedDialogs dialogs;
+    ScriptedFileDialogs files;
+    QString folder = dir.path() + "/";
+    Page page;
+    TableFileMenus menus(dialogs, folder, &page.widget);
+    menus.setFileDialogs(&files);
+    menus.addTable("HotGrid", page.view, page.save, page.load, "hot items");
+    page.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.widget));
+    page.view->setColumnWidths({200, 200, 200});
+
+    page.load->click();
+    files.names.enqueue(file.fileName());
+    Item(menus.LoadPopup, "Load From GRD")->trigger();
+    menus.LoadPopup->hide();
+    QCOMPARE(page.grid->row(1), QStringList({"4", "44", "D"}));
+    // The header keeps its own smallest section size.
+    const int smallest = page.view->table()->horizontalHeader()->minimumSectionSize();
+    QCOMPARE(page.view->table()->columnWidth(0), qMax(widths[0], smallest));
+    QCOMPARE(page.view->table()->columnWidth(1), widths[1]);
 }
 
 void TestTableCommandsView::appendAsksNoOverwriteAndRenamedTargetIsAsked() {

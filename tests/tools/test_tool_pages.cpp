@@ -14,13 +14,13 @@
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,11 +139,13 @@ void TestToolPages::categoryAnalysisRunTreeChartAndStats() {
     QCOMPARE(art->text(2), QString("<font color=\"clRed\">2300</font>"));
     QVERIFY(ToolTreeView::RenderableHtml(art->text(1)).contains("color=\"blue\""));
     QVERIFY(page.catView->topLevelItem(0)->isExpanded());
+    // The root's chart shows at once.
+    QCOMPARE(page.chartTitle(), QString("All Categories"));
 
     page.catViewClick(0);
     QCOMPARE(page.chartTitle(), QString("All Categories"));
     QCOMPARE(page.chartValues(), QList<double>({2300, 2100}));
-    QCOMPARE(page.chartLabels(), QStringList({"1", "2"}));
+    QCOMPARE(page.chartLabels(), QStringList({"1: Art & Craft", "2: Books"}));
     QCOMPARE(page.LargestLabel->text(), QString("Largest Category: Art and Craft (2300)"));
     QCOMPARE(page.SmallestLabel->text(), QString("Smallest Category: Books (2100)"));
     QCOMPARE(page.AverageLabel->text(), QString("Category Average Number of Items: 2200.00"));
@@ -155,17 +157,18 @@ void TestToolPages::categoryAnalysisRunTreeChartAndStats() {
     QCOMPARE(page.CatChart->theme(), QChart::ChartThemeLight); // a white plot
     const QColor label = page.Series1->barSets().value(0)->labelColor();
     QVERIFY2(qGray(label.rgb()) < 128, qPrintable(label.name()));
-    auto *yAxis = qobject_cast<QValueAxis *>(page.CatChart->axes(Qt::Vertical).value(0));
-    QVERIFY(yAxis != nullptr);
-    QVERIFY(yAxis->max() > 2300);
+    auto *valueAxis = qobject_cast<QValueAxis *>(page.CatChart->axes(Qt::Horizontal).value(0));
+    QVERIFY(valueAxis != nullptr);
+    QVERIFY(valueAxis->max() > 2300);
 
     page.CatAnPercTotalRB->setChecked(true);
     page.catViewClick(1);
     QCOMPARE(page.chartTitle(), QString("Art & Craft"));
-    QCOMPARE(page.chartLabels(), QStringList({"1", "2"}));
+    QCOMPARE(page.chartLabels(), QStringList({"1: Paint", "2: Print"}));
     const QList<double> percentages = page.chartValues();
     QCOMPARE(percentages.size(), 2);
-    QVERIFY(qAbs(percentages.at(0) + percentages.at(1) - 100.0) < 1e-9);
+    // Shown to one decimal.
+    QCOMPARE(percentages, QList<double>({47.8, 52.2}));
     QCOMPARE(page.LargestLabel->text(), QString("Largest Category: Print (52.1739)"));
     // A subcategory leaves the chart as it was.
     page.catViewClick(2);
@@ -216,7 +219,8 @@ void TestToolPages::categoryAnalysisSaveClearAndExpand() {
     QVERIFY(page.catView->isEmpty());
     QVERIFY(page.chartValues().isEmpty());
     QCOMPARE(page.chartTitle(), QString());
-    QCOMPARE(page.AverageLabel->text(), QString("Category Average number of items: "));
+    // The caption keeps the case it has at start-up.
+    QCOMPARE(page.AverageLabel->text(), QString("Category Average Number of Items: "));
     QCOMPARE(page.CatAnSB->text(CatAnPanelTime), QString());
 }
 
@@ -390,7 +394,7 @@ void TestToolPages::bestSellersRunLayoutsAndSorting() {
     QCOMPARE(page.grid()->rows(), 5);
     QCOMPARE(page.status()->text(BestsellersPanelCategory), QString("All Best Sellers"));
     QVERIFY(page.status()->text(BestsellersPanelPhase).startsWith("Last updated: "));
-    QCOMPARE(page.status()->text(BestsellersPanelCount), QString("Search Terms: 4"));
+    QCOMPARE(page.status()->text(BestsellersPanelCount), QString("Products: 4"));
     page.TreeViewClick(1);
     QCOMPARE(page.grid()->cols(), 5);
     QCOMPARE(page.grid()->column(1).mid(1), QStringList({"1,234", "-"}));

@@ -1,0 +1,221 @@
+// Screenshots of every page of the window at one size, with the rows a user
+// would see: searches, word counts and the research tools' data come from the
+// demo's fixture eBay server, so nothing leaves the machine.
+//
+//   quillory-screenshots OUTPUT_FOLDER WIDTHxHEIGHT
+//
+// scripts/page_screenshots.sh runs it under a virtual display at the sizes that matter.
+
+#include "analysis/word_counts_page.h"
+#include "app/main_form.h"
+#include "base/shared_values.h"
+#include "notices/about_form.h"
+#include "notices/notices.h"
+#include "notices/welcome_view.h"
+#include "search/category_search_page.h"
+#include "search/hot_items_page.h"
+#include "search/keyword_search_page.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+#include "support/recording_shell.h"
+#include "support/scripted_dialogs.h"
+#include "tables/grid.h"
+#include "tables/grid_view.h"
+#include "tools/category_analysis.h"
+#include "tools/category_analysis_page.h"
+#include "tools/list_tool_page.h"
+#include "tools/tool_files.h"
+#include "tools/tool_tree_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+// The category count tree of ebay.com from the bundled category list's names,
+// with counts that differ from category to category.
+TreeLines CategoryTree(const QString &listFile) {
+    QFile file(listFile);
+    QStringList names;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('|');
+            if (fields.size() > 2 && fields[0] == "ebay.com")
+                names.append(QString::fromUtf8(fields[1]));
+        }
+    }
+    TreeLines nodes;
+    qint64 total = 0;
+    QList<qint64> counts;
+    for (int n = 0; n < names.size(); ++n) {
+        counts.append(1500 + (n * 7919) % 48000);
+        total += counts.last();
+    }
+    nodes.append({0, CatRootText(total)});
+    for (int n = 0; n < names.size(); ++n) {
+        const QString number = QString::number(20000 + n);
+        nodes.append({1, CatTopText(n + 1, names[n], number, QString::number(counts[n]))});
+        const qint64 first = counts[n] * 3 / 5;
+        nodes.append({2, CatSubText(1, "Other " + names[n], number + "1", QString::number(first))});
+        nodes.append(
+            {2, CatSubText(2, "Vintage", number + "2", QString::number(counts[n] - first))});
+    }
+    return nodes;
+}
+
+class Shooter {
+public:
+    Shooter(TMainForm &form, const QString &folder) : form_(form), folder_(folder) {}
+
+    void shoot(const QString &name, QWidget *window = nullptr) {
+        QWidget *target = window != nullptr ? window : &form_;
+        // Layouts and queued fits settle first.
+        QTest::qWait(300);
+        const QString path = folder_ + "/" + name + ".png";
+        if (!target->grab().save(path))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        else
+            std::printf("%s\n", qPrintable(path));
+    }
+
+private:
+    TMainForm &form_;
+    QString folder_;
+};
+
+void SearchPages(TMainForm &form, Shooter &shooter) {
+    form.MainOfficePager->setCurrentIndex(1);
+    form.DataPager->setCurrentIndex(0);
+    shooter.shoot("hot_items_empty");
+
+    form.keywordPage->KeyKeywordCB->setEditText("lamp");
+    form.keywordPage->KeywordSearchBtn->click();
+    shooter.shoot("hot_items_current");
+
+    QTableView *table = form.hotItemsPage->hotGridView->table();
+    table->setFocus();
+    table->selectionModel()->select(form.hotItemsPage->HotGrid->index(1, ColTitle),
+                                    QItemSelectionModel::ClearAndSelect);
+    table->selectionModel()->select(form.hotItemsPage->HotGrid->index(1, ColBids),
+                                    QItemSelectionModel::Select);
+    shooter.shoot("hot_items_selected");
+    form.hotItemsPage->hotGridView->showFindBar();
+    shooter.shoot("hot_items_find");
+    form.hotItemsPage->hotGridView->hideFindBar();
+
+    form.hotItemsPage->HotFilterBtn->click();
+    shooter.shoot("hot_items_filter");
+    form.hotItemsPage->HotFilterBtn->click();
+
+    form.keywordPage->KeyCompletedCB->click();
+    form.keywordPage->KeywordSearchBtn->click();
+    shooter.shoot("hot_items_completed");
+
+    form.HotItemsSearchOfficePager->setCurrentIndex(1);
+    shooter.shoot("search_category");
+    form.HotItemsSearchOfficePager->setCurrentIndex(0);
+}
+
+void AnalysisPages(TMainForm &form, Shooter &shooter) {
+    form.DataPager->setCurrentIndex(1);
+    shooter.shoot("hit_counts_empty");
+    form.DataPager->setCurrentIndex(2);
+    form.wordCountsPage->UseHitDataCB->setChecked(false);
+    form.wordCountsPage->GetWordsBtn->click();
+    shooter.shoot("word_counts");
+}
+
+void ToolPages(TMainForm &form, Shooter &shooter) {
+    form.MainOfficePager->setCurrentIndex(2);
+    form.ToolsOfficePager->setCurrentWidget(form.bestsellersPage);
+    form.bestsellersPage->GetDataBtn->click();
+    form.bestsellersPage->TreeViewClick(0);
+    shooter.shoot("bestsellers_all");
+    form.bestsellersPage->TreeViewClick(1);
+    shooter.shoot("bestsellers_category");
+
+    form.ToolsOfficePager->setCurrentWidget(form.popularSearchesPage);
+    form.popularSearchesPage->GetDataBtn->click();
+    form.popularSearchesPage->TreeViewClick(0);
+    shooter.shoot("popular_searches_all");
+    form.popularSearchesPage->TreeViewClick(1);
+    shooter.shoot("popular_searches_category");
+
+    CategoryAnalysisPage *analysis = form.categoryAnalysisPage;
+    form.ToolsOfficePager->setCurrentWidget(analysis);
+    shooter.shoot("category_analysis_counts");
+    analysis->CatAnPercTotalRB->setChecked(true);
+    shooter.shoot("category_analysis_percent");
+    analysis->catViewClick(1);
+    shooter.shoot("category_analysis_category");
+    analysis->CatAnItemCountsRB->setChecked(true);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QStringList size = args.value(2).split('x');
+    if (args.size() != 3 || size.size() != 2) {
+        std::fprintf(stderr, "usage: quillory-screenshots OUTPUT_FOLDER WIDTHxHEIGHT\n");
+        return 2;
+    }
+    const QString folder = args[1];
+    QDir().mkpath(folder);
+
+    FixtureServer server;
+    QString error;
+    if (!server.start() || !server.loadRouteFile(FixturePath("demo/routes.txt"), &error)) {
+        std::fprintf(stderr, "fixture server: %s\n", qPrintable(error));
+        return 1;
+    }
+    server.useAsProxy();
+
+    QTemporaryDir dir;
+    const SharedValues values = SharedValues::forExecutable(dir.filePath("quillory"));
+    QDir().mkpath(values.DataDir);
+    const QString listFile = QStringLiteral(QUILLORY_CATEGORY_LIST_FILE);
+    QFile::copy(listFile, values.AppDir + CategoryListFileName);
+    SaveTreeFile(values.DataDir + "ebaycom_cats.qdf", CategoryTree(listFile));
+
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    TMainForm::Options options;
+    options.showSplash = false;
+    options.shell = &shell;
+    TMainForm form(values, dialogs, options);
+    form.resize(size[0].toInt(), size[1].toInt());
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    QTest::qWaitFor([&] { return !form.WelcomeBrowser->title().isEmpty(); }, 5000);
+
+    Shooter shooter(form, folder);
+    shooter.shoot("welcome");
+    SearchPages(form, shooter);
+    AnalysisPages(form, shooter);
+    ToolPages(form, shooter);
+
+    TNewAboutForm *about = form.notices->aboutForm();
+    about->show();
+    shooter.shoot("about", about);
+    about->close();
+
+    for (const ScriptedDialogs::Message &message : dialogs.messages)
+        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
+    return 0;
+}
