@@ -22,6 +22,7 @@
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
 #include "tables/table_file_menus_view.h"
+#include "tools/buyer_searches_page.h"
 #include "tools/category_analysis_page.h"
 #include "tools/list_tool_page.h"
 #include "tools/ordered_pages.h"
@@ -267,6 +268,10 @@ QWidget *TMainForm::buildToolsPage() {
     ToolsOfficePager->addTab(bestsellersPage, "Bestsellers");
     ToolsOfficePager->addTab(popularSearchesPage, "Popular Searches");
     ToolsOfficePager->addTab(categoryAnalysisPage, "Category Analysis ");
+    buyerSearchesPage = new BuyerSearchesPage(abortFlag_, dialogs_, *fetcher_);
+    ToolsOfficePager->addTab(buyerSearchesPage, "Buyer Searches");
+    tableMenus->addToolTable("SuggestGrid", buyerSearchesPage->gridView(),
+                             buyerSearchesPage->SuggestSaveBtn);
     tableMenus->addToolTable("PopSearchesGrid", popularSearchesPage->gridView(),
                              popularSearchesPage->SaveBtn);
     tableMenus->addToolTable("BestsellersGrid", bestsellersPage->gridView(),
@@ -283,6 +288,7 @@ void TMainForm::loadToolData(const IniFile &ini) {
     bestsellersPage->setDownloadsInFlight(inFlight);
     popularSearchesPage->setDownloadsInFlight(inFlight);
     categoryAnalysisPage->setDownloadsInFlight(inFlight);
+    buyerSearchesPage->setDownloadsInFlight(inFlight);
     categoryAnalysisPage->LoadOlderTree();
     bestsellersPage->LoadStoredData();
     popularSearchesPage->LoadStoredData();
@@ -380,7 +386,8 @@ void TMainForm::setUpHistories() {
     histories_->addBox(categoryPage->CatNumPagesCB);
     histories_->load(settings_->ini());
     for (QComboBox *box : {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB,
-                           keywordPage->KeyMinBidsCB, categoryPage->CatMinBidsCB}) {
+                           keywordPage->KeyMinBidsCB, categoryPage->CatMinBidsCB,
+                           buyerSearchesPage->SuggestSeedCB}) {
         connect(box, &QComboBox::activated, this, [this, box] { histories_->ClearCBHistory(box); });
     }
 }

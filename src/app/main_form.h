@@ -9,6 +9,7 @@
 #include <memory>
 
 class BestsellersPage;
+class BuyerSearchesPage;
 class CategoryAnalysisPage;
 class CategorySearchPage;
 class DeferredSplitterSizes;
@@ -79,6 +80,7 @@ public:
     BestsellersPage *bestsellersPage;
     PopularSearchesPage *popularSearchesPage;
     CategoryAnalysisPage *categoryAnalysisPage;
+    BuyerSearchesPage *buyerSearchesPage;
     QSplitter *hotItemsSplitter;
     DeferredSplitterSizes *hotItemsSplitterSizes;
 
