@@ -385,9 +385,9 @@ void TMainForm::setUpHistories() {
     histories_->addBox(keywordPage->KeyNumPagesCB);
     histories_->addBox(categoryPage->CatNumPagesCB);
     histories_->load(settings_->ini());
-    for (QComboBox *box : {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB,
-                           keywordPage->KeyMinBidsCB, categoryPage->CatMinBidsCB,
-                           buyerSearchesPage->SuggestSeedCB}) {
+    for (QComboBox *box :
+         {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB, keywordPage->KeyMinBidsCB,
+          categoryPage->CatMinBidsCB, buyerSearchesPage->SuggestSeedCB}) {
         connect(box, &QComboBox::activated, this, [this, box] { histories_->ClearCBHistory(box); });
     }
 }
