@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     auto *seedLabel = new QLabel(QStringLiteral("&Keyword:"), this);
     SuggestSeedCB = NamedEditBox(QStringLiteral("SuggestSeedCB"), {}, this,
                                  QStringLiteral("The keyword whose buyer searches to get"));
-    SuggestSeedCB->setMinimumWidth(140);
+    SuggestSeedCB->setMinimumWidth(220);
     seedLabel->setBuddy(SuggestSeedCB);
     auto *siteLabel = new QLabel(QStringLiteral("eBay &site:"), this);
     SuggestSiteCB = NamedList(QStringLiteral("SuggestSiteCB"), AllSites(), this);
@@ -37,11 +38,19 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     SuggestExpandChk =
         NamedCheck(QStringLiteral("SuggestExpandChk"), QStringLiteral("Expand a-z"), this,
                    QStringLiteral("Also ask for the keyword followed by a to z and 0 to 9"));
+    // The keyword, site and expansion above the table: with the buttons in
+    // one row they would not fit a window of 800 pixels.
+    auto *inputs = new QWidget(this);
+    inputs->setObjectName(QStringLiteral("SuggestInputs"));
+    auto *row = new QHBoxLayout(inputs);
+    row->setContentsMargins(0, 0, 0, 0);
     for (QWidget *widget :
          {static_cast<QWidget *>(seedLabel), static_cast<QWidget *>(SuggestSeedCB),
           static_cast<QWidget *>(siteLabel), static_cast<QWidget *>(SuggestSiteCB),
           static_cast<QWidget *>(SuggestExpandChk)})
-        addToButtonRow(widget);
+        row->addWidget(widget);
+    row->addStretch(1);
+    insertAboveGrid(inputs);
     SuggestGetDataBtn = addButton(QStringLiteral("SuggestGetDataBtn"), QStringLiteral("Get Data"),
                                   QStringLiteral("Get what buyers search for around the keyword"));
     SuggestAbortBtn =
