@@ -24,6 +24,7 @@
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
 #include "tables/table_file_menus_view.h"
+#include "tools/buyer_searches_page.h"
 #include "tools/category_analysis_page.h"
 #include "tools/list_tool_page.h"
 #include "tools/ordered_pages.h"
@@ -294,6 +295,10 @@ QWidget *TMainForm::buildToolsPage() {
     ToolsOfficePager->addTab(bestsellersPage, "&Bestsellers");
     ToolsOfficePager->addTab(popularSearchesPage, "&Popular Searches");
     ToolsOfficePager->addTab(categoryAnalysisPage, "Category A&nalysis ");
+    buyerSearchesPage = new BuyerSearchesPage(abortFlag_, dialogs_, *fetcher_);
+    ToolsOfficePager->addTab(buyerSearchesPage, "B&uyer Searches");
+    tableMenus->addToolTable("SuggestGrid", buyerSearchesPage->gridView(),
+                             buyerSearchesPage->SuggestSaveBtn);
     tableMenus->addToolTable("PopSearchesGrid", popularSearchesPage->gridView(),
                              popularSearchesPage->SaveBtn);
     tableMenus->addToolTable("BestsellersGrid", bestsellersPage->gridView(),
@@ -310,6 +315,7 @@ void TMainForm::loadToolData(const IniFile &ini) {
     bestsellersPage->setDownloadsInFlight(inFlight);
     popularSearchesPage->setDownloadsInFlight(inFlight);
     categoryAnalysisPage->setDownloadsInFlight(inFlight);
+    buyerSearchesPage->setDownloadsInFlight(inFlight);
     categoryAnalysisPage->LoadOlderTree();
     bestsellersPage->LoadStoredData();
     popularSearchesPage->LoadStoredData();
@@ -409,8 +415,9 @@ void TMainForm::setUpHistories() {
     histories_->addBox(keywordPage->KeyNumPagesCB, QString(), pages);
     histories_->addBox(categoryPage->CatNumPagesCB, QString(), pages);
     histories_->load(settings_->ini());
-    for (QComboBox *box : {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB,
-                           keywordPage->KeyMinBidsCB, categoryPage->CatMinBidsCB}) {
+    for (QComboBox *box :
+         {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB, keywordPage->KeyMinBidsCB,
+          categoryPage->CatMinBidsCB, buyerSearchesPage->SuggestSeedCB}) {
         connect(box, &QComboBox::activated, this, [this, box] { histories_->ClearCBHistory(box); });
     }
 }
@@ -501,6 +508,14 @@ void TMainForm::collectBusyControls() {
     runToolAsBusy(categoryAnalysisPage->CatAnGetBtn, categoryAnalysisPage,
                   QStringLiteral("the category analysis"),
                   [this] { categoryAnalysisPage->CatAnGetBtnClick(); });
+    BuyerSearchesPage *buyer = buyerSearchesPage;
+    busyLocked_ << buyer->SuggestSeedCB << buyer->SuggestSiteCB << buyer->SuggestGetDataBtn
+                << buyer->SuggestCountBtn << buyer->SuggestClearBtn;
+    toolAborts_.append({buyer, buyer->SuggestAbortBtn});
+    runToolAsBusy(buyer->SuggestGetDataBtn, buyer, QStringLiteral("the buyer searches"),
+                  [buyer] { buyer->GetDataBtnClick(); });
+    runToolAsBusy(buyer->SuggestCountBtn, buyer, QStringLiteral("the listing counts"),
+                  [buyer] { buyer->CountBtnClick(); });
 }
 
 // The button starts the page's run inside a run of the window's busy state;

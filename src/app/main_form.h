@@ -12,6 +12,7 @@
 
 class BestsellersPage;
 class BusyState;
+class BuyerSearchesPage;
 class CategoryAnalysisPage;
 class CategorySearchPage;
 class DeferredSplitterSizes;
@@ -86,6 +87,7 @@ public:
     BestsellersPage *bestsellersPage;
     PopularSearchesPage *popularSearchesPage;
     CategoryAnalysisPage *categoryAnalysisPage;
+    BuyerSearchesPage *buyerSearchesPage;
     QSplitter *hotItemsSplitter;
     DeferredSplitterSizes *hotItemsSplitterSizes;
 

@@ -47,7 +47,7 @@ const QList<HistorySection> &HistorySections() {
         {"KeyKeywordCB", "KEYWORD"},      {"CatCategoryNumberCB", "CATNUMBER"},
         {"TitleLB", "FILTERKEYWORDS"},    {"BidsSearchLB", "FILTERBIDS"},
         {"PriceSearchLB", "FILTERPRICE"}, {"BINSearchLB", "FILTERBIN"},
-        {"ShipSearchLB", "FILTERSHIP"},
+        {"ShipSearchLB", "FILTERSHIP"},   {"SuggestSeedCB", "SUGGESTSEED"},
     };
     return sections;
 }

@@ -50,6 +50,8 @@ int RunFilterCommand(const QStringList &arguments);
 int RunCollectCommand(const QStringList &arguments);
 // quillory-cli show (categories|searches|bestsellers) --site SITE [--node N]
 int RunShowCommand(const QStringList &arguments);
+// quillory-cli suggest KEYWORD --site SITE [--expand] [--count-listings] [--output FILE]
+int RunSuggestCommand(const QStringList &arguments);
 
 // Helpers the commands share.
 

@@ -15,6 +15,9 @@ const QList<CliCommand> &CliCommands() {
         {"collect", "Collect a research tool's data for a site into the window's data files.",
          RunCollectCommand},
         {"show", "Print a research tool's stored data for a site.", RunShowCommand},
+        {"suggest",
+         "Print what buyers search for around a keyword, from eBay's search suggestions.",
+         RunSuggestCommand},
     };
     return commands;
 }

@@ -1,0 +1,163 @@
+#include "tools/buyer_searches_page.h"
+
+#include "base/abort_flag.h"
+#include "base/dialogs.h"
+#include "base/status_panels.h"
+#include "tables/column_widths.h"
+#include "tables/grid.h"
+#include "tables/named_controls_view.h"
+#include "tables/sort_keys.h"
+#include "web/site_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
+                                     QWidget *parent)
+    : DataPage({QStringLiteral("SuggestGrid"),
+                QStringLiteral("SuggestSB"),
+                QStringLiteral("SuggestPB"),
+                {200, 220, 160}},
+               parent),
+      abortFlag_(abortFlag), dialogs_(dialogs), fetcher_(fetcher) {
+    setObjectName(QStringLiteral("BuyerSearchesPage"));
+    auto *seedLabel = new QLabel(QStringLiteral("&Keyword:"), this);
+    SuggestSeedCB = NamedEditBox(QStringLiteral("SuggestSeedCB"), {}, this,
+                                 QStringLiteral("The keyword whose buyer searches to get"));
+    SuggestSeedCB->setMinimumWidth(220);
+    seedLabel->setBuddy(SuggestSeedCB);
+    auto *siteLabel = new QLabel(QStringLiteral("eBay &site:"), this);
+    SuggestSiteCB = NamedList(QStringLiteral("SuggestSiteCB"), AllSites(), this);
+    SuggestSiteCB->setToolTip(QStringLiteral("Select an ebay site"));
+    siteLabel->setBuddy(SuggestSiteCB);
+    SuggestExpandChk =
+        NamedCheck(QStringLiteral("SuggestExpandChk"), QStringLiteral("Expand a-z"), this,
+                   QStringLiteral("Also ask for the keyword followed by a to z and 0 to 9"));
+    // The keyword, site and expansion above the table: with the buttons in
+    // one row they would not fit a window of 800 pixels.
+    auto *inputs = new QWidget(this);
+    inputs->setObjectName(QStringLiteral("SuggestInputs"));
+    auto *row = new QHBoxLayout(inputs);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *widget :
+         {static_cast<QWidget *>(seedLabel), static_cast<QWidget *>(SuggestSeedCB),
+          static_cast<QWidget *>(siteLabel), static_cast<QWidget *>(SuggestSiteCB),
+          static_cast<QWidget *>(SuggestExpandChk)})
+        row->addWidget(widget);
+    row->addStretch(1);
+    insertAboveGrid(inputs);
+    SuggestGetDataBtn = addButton(QStringLiteral("SuggestGetDataBtn"), QStringLiteral("Get Data"),
+                                  QStringLiteral("Get what buyers search for around the keyword"));
+    SuggestAbortBtn =
+        addAbortButton(QStringLiteral("SuggestAbortBtn"), QStringLiteral("Abort process"));
+    SuggestCountBtn =
+        addButton(QStringLiteral("SuggestCountBtn"), QStringLiteral("Count listings"),
+                  QStringLiteral("Count the listings eBay finds for each suggestion"));
+    SuggestSaveBtn = addButton(QStringLiteral("SuggestSaveBtn"), QStringLiteral("Save"),
+                               QStringLiteral("Save the buyer searches to file"));
+    SuggestClearBtn = addButton(QStringLiteral("SuggestClearBtn"), QStringLiteral("Clear"),
+                                QStringLiteral("Clear all"));
+    lockWhileBusy(SuggestSeedCB);
+    lockWhileBusy(SuggestSiteCB);
+    lockWhileBusy(SuggestExpandChk);
+
+    grid()->setSortKeyMaker(
+        CaptionSortKeys(*grid(), {QStringLiteral("Suggestion"), QStringLiteral("Category")}));
+    // Every column as wide as its text needs; the suggestions take what is left.
+    setColumnWidthRule([this](int width) {
+        QList<int> needed;
+        for (int c = 0; c < grid()->cols(); ++c)
+            needed.append(neededWidth(c));
+        return FitColumnWidths(width, needed, 0);
+    });
+
+    connect(SuggestGetDataBtn, &QPushButton::clicked, this, &BuyerSearchesPage::GetDataBtnClick);
+    connect(SuggestAbortBtn, &QPushButton::clicked, this, &BuyerSearchesPage::AbortBtnClick);
+    connect(SuggestCountBtn, &QPushButton::clicked, this, &BuyerSearchesPage::CountBtnClick);
+    connect(SuggestClearBtn, &QPushButton::clicked, this, &BuyerSearchesPage::ClearBtnClick);
+    // Enter in the keyword box is Get Data. The key is taken here: the box
+    // hands a Return its line edit ignores back to it, a second returnPressed.
+    SuggestSeedCB->lineEdit()->installEventFilter(this);
+    showRows(false);
+}
+
+bool BuyerSearchesPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == SuggestSeedCB->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Through the button, so that the window's busy state sees the run.
+            SuggestGetDataBtn->click();
+            return true;
+        }
+    }
+    return DataPage::eventFilter(watched, event);
+}
+
+ToolRunContext BuyerSearchesPage::context() {
+    return ToolRunContext{fetcher_, dialogs_, abortFlag_, *status(), downloadsInFlight_};
+}
+
+void BuyerSearchesPage::showRows(bool listings) {
+    const QStringList captions = BuyerSearchesCaptions(listings);
+    QList<QStringList> cells = BuyerSearchesCells(rows_, listings);
+    // The table shows markup; eBay's texts are plain text.
+    for (QStringList &row : cells) {
+        for (QString &cell : row)
+            cell = cell.toHtmlEscaped();
+    }
+    grid()->resetToEmpty(captions.size());
+    grid()->setCaptions(captions);
+    if (!cells.isEmpty())
+        grid()->setDataRows(cells);
+    applyColumnWidths();
+}
+
+void BuyerSearchesPage::GetDataBtnClick() {
+    BuyerSearchesInput input;
+    input.seed = SuggestSeedCB->currentText();
+    input.site = SuggestSiteCB->currentText();
+    input.expand = SuggestExpandChk->isChecked();
+    if (input.seed.trimmed().isEmpty()) {
+        dialogs_.ShowWarning(NoSeedText);
+        SuggestSeedCB->setFocus();
+        return;
+    }
+    if (grid()->hasData() && !dialogs_.AskYesNo(DiscardDataQuestion()))
+        return;
+    rows_.clear();
+    showRows(false);
+    setBusy(true);
+    ToolRunContext ctx = context();
+    RunBuyerSearches(ctx, input, rows_);
+    rowsSite_ = input.site;
+    showRows(false);
+    setBusy(false);
+}
+
+void BuyerSearchesPage::CountBtnClick() {
+    if (rows_.isEmpty()) {
+        dialogs_.ShowWarning(NoSuggestionsText);
+        return;
+    }
+    setBusy(true);
+    ToolRunContext ctx = context();
+    RunListingCounts(ctx, rowsSite_, rows_);
+    showRows(true);
+    setBusy(false);
+}
+
+void BuyerSearchesPage::ClearBtnClick() {
+    rows_.clear();
+    status()->clearAll();
+    abortFlag_.reset();
+    showRows(false);
+}
+
+void BuyerSearchesPage::AbortBtnClick() {
+    abortFlag_.requestStop();
+}

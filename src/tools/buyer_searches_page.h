@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tables/data_page.h"
+#include "tools/buyer_searches.h"
+
+#include <QList>
+#include <QString>
+
+class AbortFlag;
+class Dialogs;
+class PageFetcher;
+class QCheckBox;
+class QComboBox;
+
+// "Buyer Searches": what buyers type into eBay's search box around a seed
+// keyword, with the number of listings each search finds. The page keeps its
+// rows only in its table; nothing is stored unless the user saves it.
+class BuyerSearchesPage : public DataPage {
+    Q_OBJECT
+public:
+    BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
+                      QWidget *parent = nullptr);
+
+    QComboBox *SuggestSeedCB;
+    QComboBox *SuggestSiteCB;
+    QCheckBox *SuggestExpandChk;
+    QPushButton *SuggestGetDataBtn;
+    QPushButton *SuggestAbortBtn;
+    QPushButton *SuggestCountBtn;
+    QPushButton *SuggestSaveBtn;
+    QPushButton *SuggestClearBtn;
+
+    void setDownloadsInFlight(int count) { downloadsInFlight_ = count; }
+
+    void GetDataBtnClick();
+    void CountBtnClick();
+    void ClearBtnClick();
+    void AbortBtnClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ToolRunContext context();
+    void showRows(bool listings);
+
+    AbortFlag &abortFlag_;
+    Dialogs &dialogs_;
+    PageFetcher &fetcher_;
+    int downloadsInFlight_ = DefaultDownloadsInFlight;
+    QList<SuggestionRow> rows_;
+    QString rowsSite_; // the site the rows came from
+};

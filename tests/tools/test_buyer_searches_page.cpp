@@ -1,0 +1,149 @@
+#include "base/abort_flag.h"
+#include "base/status_panels.h"
+#include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
+#include "support/scripted_dialogs.h"
+#include "tables/grid.h"
+#include "tools/buyer_searches_page.h"
+#include "web/page_fetcher.h"
+#include "web/site_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The Buyer Searches page against the fixture server: its controls, runs,
+// the Listings column, Clear and the busy state.
+namespace {
+QStringList Row(const Grid &grid, int row) {
+    QStringList cells;
+    for (int c = 0; c < grid.cols(); ++c)
+        cells.append(grid.cell(c, row));
+    return cells;
+}
+} // namespace
+
+class TestBuyerSearchesPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(server_.start());
+        QVERIFY(dir_.isValid());
+    }
+
+    void init() {
+        server_.useAsProxy();
+        server_.clearRoutes();
+        server_.clearRequests();
+        dialogs_.messages.clear();
+        abort_.reset();
+        fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
+                                                 ProxyPolicy::System);
+        page_ = std::make_unique<BuyerSearchesPage>(abort_, dialogs_, *fetcher_);
+        page_->resize(800, 500);
+        page_->show();
+    }
+
+    void cleanup() {
+        page_.reset();
+        fetcher_.reset();
+    }
+
+    void getDataFillsTheTableEscaped() {
+        server_.addRoute(FixtureRoute::exact(
+            SuggestAddress(SiteUK, "mug"),
+            R"(cb({"res":{"sug":["mug <b>tree</b>","mug & saucer"],"categories":[[7,"Mugs"]]}}))"));
+        page_->SuggestSeedCB->setEditText("  mug ");
+        page_->SuggestSiteCB->setCurrentText(SiteUK);
+        QTest::keyClick(page_->SuggestSeedCB->lineEdit(), Qt::Key_Return);
+        QCOMPARE(server_.requests().size(), 1);
+        const Grid &grid = *page_->grid();
+        QCOMPARE(Row(grid, 0), QStringList({"Suggestion", "Appearances", "Best rank", "Category"}));
+        QCOMPARE(grid.rows(), 3);
+        QCOMPARE(Row(grid, 1), QStringList({"mug &lt;b&gt;tree&lt;/b&gt;", "1", "1", "Mugs: 7"}));
+        QCOMPARE(Row(grid, 2), QStringList({"mug &amp; saucer", "1", "2", "Mugs: 7"}));
+        QCOMPARE(page_->status()->text(BuyerSearchesPanelPhase), "Done");
+        QVERIFY(dialogs_.messages.isEmpty());
+        QVERIFY(page_->SuggestGetDataBtn->isEnabled());
+        QVERIFY(!page_->SuggestAbortBtn->isEnabled());
+    }
+
+    void blankSeedShowsTheMessage() {
+        page_->SuggestSeedCB->setEditText("   ");
+        page_->SuggestExpandChk->setChecked(true);
+        page_->SuggestGetDataBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList{NoSeedText});
+        QVERIFY(server_.requests().isEmpty());
+        QVERIFY(!page_->grid()->hasData());
+    }
+
+    void countListingsAddsTheColumn() {
+        server_.addRoute(FixtureRoute::exact(SuggestAddress(SiteUS, "lamp"),
+                                             R"(cb({"res":{"sug":["lamp shade"]}}))"));
+        FixtureRoute search = FixtureRoute::exact(ListingsSearchAddress(SiteUS, "lamp shade"));
+        search.filePath = FixturePath("search/scard_current.html");
+        server_.addRoute(search);
+        page_->SuggestCountBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList{NoSuggestionsText});
+        dialogs_.messages.clear();
+        page_->SuggestSeedCB->setEditText("lamp");
+        page_->SuggestGetDataBtn->click();
+        page_->SuggestCountBtn->click();
+        const Grid &grid = *page_->grid();
+        QCOMPARE(Row(grid, 0).last(), "Listings");
+        QCOMPARE(Row(grid, 1), QStringList({"lamp shade", "1", "1", "", "1800"}));
+        QVERIFY(dialogs_.messages.isEmpty());
+
+        // A new run asks before it replaces the rows; No keeps them.
+        dialogs_.answers.enqueue(false);
+        page_->SuggestGetDataBtn->click();
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Question);
+        QCOMPARE(Row(grid, 1).last(), "1800");
+
+        page_->SuggestClearBtn->click();
+        QVERIFY(!grid.hasData());
+        QCOMPARE(grid.cols(), 4);
+    }
+
+    void busyWhileRunningAndAbortKeepsRows() {
+        server_.addRoute(FixtureRoute::exact(SuggestAddress(SiteUS, "cup"),
+                                             R"(cb({"res":{"sug":["cup holder"]}}))"));
+        FixtureRoute stalled =
+            FixtureRoute::prefix("http://autosug.ebay.com/", "cb({\"res\":null})");
+        stalled.stallAfterBytes = 2;
+        server_.addRoute(stalled);
+        page_->SuggestSeedCB->setEditText("cup");
+        page_->SuggestExpandChk->setChecked(true);
+        bool busySeen = false;
+        connect(page_->status(), &StatusPanels::textChanged, this, [&](int panel) {
+            if (panel != BuyerSearchesPanelPhase ||
+                !page_->status()->text(panel).startsWith("Reading suggestions 1 of"))
+                return;
+            busySeen = page_->SuggestAbortBtn->isEnabled() &&
+                       !page_->SuggestGetDataBtn->isEnabled() && !page_->SuggestSeedCB->isEnabled();
+            QTimer::singleShot(100, page_->SuggestAbortBtn, &QPushButton::click);
+        });
+        page_->SuggestGetDataBtn->click();
+        QVERIFY(busySeen);
+        QCOMPARE(Row(*page_->grid(), 1), QStringList({"cup holder", "1", "1", ""}));
+        QVERIFY(page_->SuggestGetDataBtn->isEnabled());
+        QVERIFY(dialogs_.messages.isEmpty());
+    }
+
+private:
+    FixtureServer server_;
+    QTemporaryDir dir_;
+    AbortFlag abort_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<PageFetcher> fetcher_;
+    std::unique_ptr<BuyerSearchesPage> page_;
+};
+
+QTEST_MAIN(TestBuyerSearchesPage)
+#include "test_buyer_searches_page.moc"
