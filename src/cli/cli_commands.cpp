@@ -1,10 +1,12 @@
 #include "cli/cli_commands.h"
 
+#include "base/ini_file.h"
 #include "base/shared_values.h"
 #include "cli/console_dialogs.h"
 #include "cli/row_printing.h"
 #include "search/result_totals.h"
 #include "tables/grid.h"
+#include "tools/ordered_pages.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -84,6 +86,14 @@ int RunCommand(const QStringList &arguments) {
 SharedValues WindowValues() {
     return SharedValues::forExecutable(QCoreApplication::applicationDirPath() +
                                        QStringLiteral("/quillory"));
+}
+
+int DownloadsInFlightSetting(const SharedValues &values) {
+    IniFile ini;
+    ini.load(values.SettingsFile);
+    return DownloadsInFlightValue(ini.readString(QStringLiteral("SETTINGS"),
+                                                 QStringLiteral("ToolDownloads"),
+                                                 QString::number(DefaultDownloadsInFlight)));
 }
 
 int RunCli(const QStringList &arguments) {

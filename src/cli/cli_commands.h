@@ -58,6 +58,8 @@ int RunSuggestCommand(const QStringList &arguments);
 // The values of the window's program beside this one: its settings file, data
 // folder, cookie file and category list file are the ones the commands use.
 SharedValues WindowValues();
+// The downloads a research run keeps in flight: ToolDownloads in the settings file.
+int DownloadsInFlightSetting(const SharedValues &values);
 // The command's name as its first positional argument, as the usage line shows it.
 void AddCommandArgument(QCommandLineParser &parser, const QString &command);
 // Adds --help, reads the arguments and checks the number of positional

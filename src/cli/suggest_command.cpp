@@ -15,16 +15,6 @@
 // quillory-cli suggest: the Buyer Searches page's table for a seed keyword.
 namespace {
 // The downloads in flight the window's settings file (beside its program) asks for.
-int WindowToolDownloads() {
-    const SharedValues values = SharedValues::forExecutable(QCoreApplication::applicationDirPath() +
-                                                            QStringLiteral("/quillory"));
-    IniFile ini;
-    ini.load(values.SettingsFile);
-    return DownloadsInFlightValue(ini.readString(QStringLiteral("SETTINGS"),
-                                                 QStringLiteral("ToolDownloads"),
-                                                 QString::number(DefaultDownloadsInFlight)));
-}
-
 int PrintRows(const QList<SuggestionRow> &rows, bool listings, const QString &outputFile,
               bool complete) {
     Grid table;
@@ -89,9 +79,10 @@ int RunSuggestCommand(const QStringList &arguments) {
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
     // The window's cookie file: a check passed there is used here too.
-    PageFetcher fetcher(abortFlag, dialogs, DefaultCookieFile(), ProxyPolicy::System);
+    const SharedValues values = WindowValues();
+    PageFetcher fetcher(abortFlag, dialogs, values.CookieFile, ProxyPolicy::System);
     StatusPanels status(BuyerSearchesPanelTotal);
-    ToolRunContext ctx{fetcher, dialogs, abortFlag, status, WindowToolDownloads()};
+    ToolRunContext ctx{fetcher, dialogs, abortFlag, status, DownloadsInFlightSetting(values)};
     QList<SuggestionRow> rows;
     const SearchOutcome outcome = RunBuyerSearches(ctx, input, rows);
     if (outcome == SearchOutcome::BadInput)

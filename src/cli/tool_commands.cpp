@@ -50,17 +50,6 @@ QString ToolNames() {
     return names.join(QStringLiteral(", "));
 }
 
-// The window's settings section and the key of the downloads a run keeps in flight.
-const QString SettingsSectionName = QStringLiteral("SETTINGS");
-const QString ToolDownloadsKey = QStringLiteral("ToolDownloads");
-
-int DownloadsInFlightSetting(const SharedValues &values) {
-    IniFile ini;
-    ini.load(values.SettingsFile);
-    return DownloadsInFlightValue(ini.readString(SettingsSectionName, ToolDownloadsKey,
-                                                 QString::number(DefaultDownloadsInFlight)));
-}
-
 QStringList SitesOf(Tool tool) {
     return tool == Tool::Bestsellers ? BestsellersSites() : AllSites();
 }

@@ -113,7 +113,8 @@ void TestBuyerSearches::init() {
     opened_.clear();
     fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
                                              ProxyPolicy::System);
-    fetcher_->setBrowserWindowOpener([this](const QString &address) { opened_.append(address); });
+    fetcher_->setBrowserWindowOpener(
+        [this](const QString &address, BrowserWindowPurpose) { opened_.append(address); });
     status_ = std::make_unique<StatusPanels>(BuyerSearchesPanelTotal);
 }
 
