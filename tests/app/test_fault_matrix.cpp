@@ -122,14 +122,14 @@ QString FirstHost(Workflow workflow) {
 QString FaultPrefix(Workflow workflow) {
     switch (workflow) {
     case Workflow::BestSellers:
-        return "http://www.ebay.com/ctg";
+        return "https://www.ebay.com/ctg";
     case Workflow::HitCount:
-        return "http://cgi.ebay.com/ws/";
+        return "https://cgi.ebay.com/ws/";
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        return "http://hub.shop.ebay.com/";
+        return "https://hub.shop.ebay.com/";
     default:
-        return "http://www.ebay.com/sch/";
+        return "https://www.ebay.com/sch/";
     }
 }
 
@@ -458,9 +458,9 @@ QString TestFaultMatrix::abortAddress(Workflow workflow) const {
         return SubAddress(3);
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        return "http://www.ebay.com/sch/home-garden-/11700/i.html";
+        return "https://www.ebay.com/sch/home-garden-/11700/i.html";
     case Workflow::BestSellers:
-        return "http://www.ebay.com/ctg/lenses";
+        return "https://www.ebay.com/ctg/lenses";
     }
     return QString();
 }
@@ -493,7 +493,7 @@ void TestFaultMatrix::addFaultRoutes(Workflow workflow, Fault fault) {
         break;
     case Fault::Refused:
         // Every connection is refused: the proxy the environment names is gone.
-        for (const char *name : {"http_proxy", "HTTP_PROXY"})
+        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"})
             qputenv(name, "http://127.0.0.1:" + QByteArray::number(ClosedPort()));
         return;
     case Fault::StallThenAbort:

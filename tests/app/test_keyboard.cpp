@@ -23,7 +23,7 @@
 #include <memory>
 
 namespace {
-const QString LampAddress = "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
+const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
                             "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
 
 FixtureRoute PageRoute(const QString &address, const QString &fixture) {
@@ -209,13 +209,16 @@ private slots:
         QTest::newRow("keyword box") << 0 << LampAddress;
         QTest::newRow("category number box")
             << 1
-            << "http://www.ebay.com/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&_sabdhi=100000&"
+            << "https://www.ebay.com/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&_sabdhi=100000&"
                "_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
     }
     void enterStartsTheSearch() {
         QFETCH(int, searchPage);
         QFETCH(QString, address);
-        server_.addRoute(PageRoute(address, "scard_current.html"));
+        // The page reports 1,800 results: every later page answers the same.
+        FixtureRoute pages = FixtureRoute::prefix(address);
+        pages.filePath = FixturePath("search/scard_current.html");
+        server_.addRoute(pages);
         form_->HotItemsSearchOfficePager->setCurrentIndex(searchPage);
         QComboBox *box = searchPage == 0 ? form_->keywordPage->KeyKeywordCB
                                          : form_->categoryPage->CatCategoryNumberCB;

@@ -227,7 +227,8 @@ private slots:
         VerifyReadable(form_->ToolsOfficePager->currentWidget());
     }
 
-    // The tool pages' controls start at the same place on every page.
+    // The tool pages' controls start at the same place on every page: the
+    // top-left corner of what each page shows is its margin.
     void toolPagesShareTheirMargins() {
         form_->MainOfficePager->setCurrentIndex(2);
         QList<QPoint> starts;
@@ -235,13 +236,14 @@ private slots:
             form_->ToolsOfficePager->setCurrentIndex(index);
             QWidget *page = form_->ToolsOfficePager->currentWidget();
             QTRY_VERIFY(page->isVisible());
-            QLabel *site = nullptr;
-            for (QLabel *label : page->findChildren<QLabel *>()) {
-                if (label->text() == "eBay site:")
-                    site = label;
+            QPoint start(page->width(), page->height());
+            for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isVisible())
+                    continue;
+                start.setX(std::min(start.x(), child->x()));
+                start.setY(std::min(start.y(), child->y()));
             }
-            QVERIFY(site != nullptr);
-            starts.append(site->mapTo(page, QPoint(0, 0)));
+            starts.append(start);
         }
         for (const QPoint &start : starts)
             QCOMPARE(start, starts.first());

@@ -34,7 +34,7 @@
 // chart, site changes, Clear and the files they leave.
 namespace {
 QString SubAddress(int number) {
-    return "http://www.ebay.com/sch/i.html?_sacat=" + QString::number(number);
+    return "https://www.ebay.com/sch/i.html?_sacat=" + QString::number(number);
 }
 
 FixtureRoute FileRoute(const QString &address, const QString &fixture) {
