@@ -3,12 +3,13 @@
 #include "notices/click_label.h"
 #include "notices/version_check.h"
 #include "web/desktop.h"
+#include "web/sealed_text_view.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 TVersionForm::TVersionForm(VersionCheck &check, Shell &shell, QWidget *owner)
@@ -48,22 +49,18 @@ TVersionForm::TVersionForm(VersionCheck &check, Shell &shell, QWidget *owner)
     MessagePanel = new QFrame(this);
     MessagePanel->setObjectName("MessagePanel");
     MessagePanel->setFrameShape(QFrame::StyledPanel);
-    MessageLabel = new QLabel;
+    // The maker's message is rich text that loads nothing it refers to.
+    MessageLabel = new QTextBrowser(MessagePanel);
     MessageLabel->setObjectName("MessageLabel");
-    MessageLabel->setTextFormat(Qt::RichText);
-    MessageLabel->setWordWrap(true);
-    MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MessageLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    MessageLabel->setDocument(new SealedTextDocument(MessageLabel));
+    MessageLabel->setOpenLinks(false);
+    MessageLabel->setFrameShape(QFrame::NoFrame);
     // Links in the maker's message open in the user's browser, web addresses only.
-    connect(MessageLabel, &QLabel::linkActivated, this,
-            [this](const QString &link) { ShellOpen(shell_, link); });
-    auto *scroll = new QScrollArea(MessagePanel);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(MessageLabel);
+    connect(MessageLabel, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &link) { ShellOpen(shell_, link); });
     auto *panelLayout = new QVBoxLayout(MessagePanel);
     panelLayout->setContentsMargins(4, 4, 4, 4);
-    panelLayout->addWidget(scroll);
+    panelLayout->addWidget(MessageLabel);
 
     auto *versions = new QFrame(this);
     versions->setFrameShape(QFrame::StyledPanel);
@@ -111,7 +108,7 @@ void TVersionForm::FormShow() {
 
 void TVersionForm::VersionMessage(const QString &text, const QString &mode) {
     const bool show = mode == QLatin1String("show");
-    MessageLabel->setText(show ? text : QString());
+    MessageLabel->setHtml(show ? text : QString());
     MessageLabel->setVisible(show);
     MessagePanel->setVisible(show);
     setFixedSize(FormWidth, show ? MessageHeight : ShortHeight);

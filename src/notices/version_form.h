@@ -5,6 +5,7 @@
 class ClickLabel;
 class QFrame;
 class QLabel;
+class QTextBrowser;
 class QPushButton;
 class Shell;
 class VersionCheck;
@@ -27,7 +28,7 @@ public:
     QLabel *AvailableLabel;
     ClickLabel *VersionsLabel;
     QFrame *MessagePanel;
-    QLabel *MessageLabel;
+    QTextBrowser *MessageLabel;
     QPushButton *CloseBtn;
 
     // mode "show": the text as the message, the tall window; any other mode:

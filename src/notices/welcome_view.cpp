@@ -2,29 +2,19 @@
 
 #include "notices/welcome_page.h"
 #include "web/desktop.h"
+#include "web/sealed_text_view.h"
 #include "web/web_address.h"
 
 #include <QFile>
 #include <QStackedLayout>
 #include <QStringDecoder>
 #include <QTextBrowser>
-#include <QTextDocument>
 #include <QWebEngineView>
 
 namespace {
 
 // The bundled page is a few kilobytes; anything much larger is not one.
 constexpr qint64 MaxLocalPageBytes = 1 << 20;
-
-// A document that loads nothing the page refers to (pictures, style sheets,
-// local files): the page is shown with its text and its own markup only.
-class ClosedDocument : public QTextDocument {
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
-};
 
 QString ReadLocalPage(const QString &path) {
     QFile file(path);
@@ -41,7 +31,9 @@ QString ReadLocalPage(const QString &path) {
 WelcomeView::WelcomeView(Shell &shell, QWidget *parent) : QWidget(parent), shell_(shell) {
     text_ = new QTextBrowser(this);
     text_->setObjectName("WelcomeText");
-    text_->setDocument(new ClosedDocument(text_));
+    // The page is shown with its text and its own markup only: nothing it
+    // refers to (pictures, style sheets, local files) is loaded.
+    text_->setDocument(new SealedTextDocument(text_));
     text_->setOpenLinks(false);
     text_->setFrameShape(QFrame::NoFrame);
     connect(text_, &QTextBrowser::anchorClicked, this,

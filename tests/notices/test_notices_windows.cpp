@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QtTest>
 
@@ -155,7 +156,7 @@ void TestNoticesWindows::versionFormShowsTheMessage() {
             QCOMPARE(form.MessageLabel->isVisible(), messageShown);
             QCOMPARE(form.MessagePanel->isVisible(), messageShown);
             if (messageShown)
-                QCOMPARE(form.MessageLabel->text(), QString("<b>Faster</b> searches"));
+                QCOMPARE(form.MessageLabel->toPlainText(), QString("Faster searches"));
             QCOMPARE(form.InstalledLabel->text(), QString("Installed Version: 2.1.2.0"));
             QCOMPARE(form.AvailableLabel->text(), QString("Available Version: 2.1.3.0"));
             QVERIFY(form.CloseBtn->isVisible());
@@ -319,7 +320,7 @@ void TestNoticesWindows::linksFromTheMessageAreWebAddressesOnly() {
     form.VersionMessage("<a href=\"http://maker.example/news\">news</a>", "show");
     for (const QString &link : {QString("http://maker.example/news"), QString("file:///etc/passwd"),
                                 QString("javascript:alert(1)"), QString("mailto:a@b.example")})
-        emit form.MessageLabel->linkActivated(link);
+        emit form.MessageLabel->anchorClicked(QUrl(link));
     QCOMPARE(shell_.addresses(), QStringList("http://maker.example/news"));
 }
 
