@@ -1,13 +1,11 @@
 #include "web/desktop.h"
 
-#include "web/site_pages.h"
+#include "web/web_address.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
 
 void DesktopShell::openUrl(const QUrl &url) {
     QDesktopServices::openUrl(url);
@@ -34,12 +32,7 @@ QUrl EbayLinkUrl(const QString &href) {
     }
     if (url.port() != -1 && url.port() != 443)
         return QUrl();
-    const QString host = url.host().toLower();
-    const QStringList sites = AllSites();
-    const bool onEbay = std::any_of(sites.begin(), sites.end(), [&host](const QString &site) {
-        return host == site || host.endsWith(u'.' + site);
-    });
-    return onEbay ? url : QUrl();
+    return IsSecureEbayAddress(url) ? url : QUrl();
 }
 
 void CentreOnWindow(QWidget *window, const QWidget *owner) {
