@@ -25,15 +25,18 @@ bool IsNameChar(QChar ch) {
     return ch.isLetterOrNumber() || ch == u'-' || ch == u'_';
 }
 
-// Whether the text at `at` is the value of an "id" attribute of a "form" tag.
-bool IsFormId(QStringView page, qsizetype at, qsizetype length) {
+// Whether the text at `at` is the value of the `attribute` attribute of a
+// "form" tag.
+bool IsFormAttribute(QStringView page, qsizetype at, qsizetype length, QStringView attribute) {
     if (at + length < page.size() && IsNameChar(page[at + length]))
         return false;
     qsizetype i = at - 1;
     if (i >= 0 && (page[i] == u'"' || page[i] == u'\''))
         --i;
-    if (i < 3 || page[i] != u'=' ||
-        page.sliced(i - 2, 2).compare(u"id", Qt::CaseInsensitive) != 0 || !page[i - 3].isSpace())
+    const qsizetype n = attribute.size();
+    if (i < n + 1 || page[i] != u'=' ||
+        page.sliced(i - n, n).compare(attribute, Qt::CaseInsensitive) != 0 ||
+        !page[i - n - 1].isSpace())
         return false;
     const qsizetype open = page.lastIndexOf(u'<', i);
     if (open < 0 || page.sliced(open, i - open).contains(u'>'))
@@ -42,24 +45,12 @@ bool IsFormId(QStringView page, qsizetype at, qsizetype length) {
     return tag.startsWith(u"form", Qt::CaseInsensitive) && tag.size() > 4 && tag[4].isSpace();
 }
 
-// Whether the text at `at` is the value of an "id" or "name" attribute of a
-// "form" tag.
+bool IsFormId(QStringView page, qsizetype at, qsizetype length) {
+    return IsFormAttribute(page, at, length, u"id");
+}
+
 bool IsFormIdOrName(QStringView page, qsizetype at, qsizetype length) {
-    if (IsFormId(page, at, length))
-        return true;
-    if (at + length < page.size() && IsNameChar(page[at + length]))
-        return false;
-    qsizetype i = at - 1;
-    if (i >= 0 && (page[i] == u'"' || page[i] == u'\''))
-        --i;
-    if (i < 5 || page[i] != u'=' ||
-        page.sliced(i - 4, 4).compare(u"name", Qt::CaseInsensitive) != 0 || !page[i - 5].isSpace())
-        return false;
-    const qsizetype open = page.lastIndexOf(u'<', i);
-    if (open < 0 || page.sliced(open, i - open).contains(u'>'))
-        return false;
-    const QStringView tag = page.sliced(open + 1);
-    return tag.startsWith(u"form", Qt::CaseInsensitive) && tag.size() > 4 && tag[4].isSpace();
+    return IsFormId(page, at, length) || IsFormAttribute(page, at, length, u"name");
 }
 
 bool HasForm(QStringView page, QStringView id) {
