@@ -10,8 +10,12 @@ bool IsWebAddress(const QUrl &url) {
 }
 
 namespace {
+// eBay's search suggestions answer every site from one host.
+const QString SuggestionHost = QStringLiteral("autosug.ebay.com");
+
 bool IsHostOfSite(const QString &host, const QString &site) {
-    return !site.isEmpty() && (host == site || host.endsWith(u'.' + site));
+    return !site.isEmpty() &&
+           (host == site || host.endsWith(u'.' + site) || host == SuggestionHost);
 }
 } // namespace
 
@@ -45,6 +49,9 @@ bool IsAllowedRedirect(const QUrl &from, const QUrl &to) {
     const QString site = SiteOfAddress(from);
     if (site.isEmpty())
         return to.host().compare(from.host(), Qt::CaseInsensitive) == 0;
+    // The suggestions' host belongs to every site: it may lead to any of them.
+    if (from.host().compare(SuggestionHost, Qt::CaseInsensitive) == 0)
+        return !SiteOfAddress(to).isEmpty();
     return IsSiteAddress(to.toString(), site);
 }
 

@@ -15,8 +15,9 @@ QString SiteOfHost(const QString &host);
 QString SiteOfAddress(const QUrl &url);
 
 // True for an http or https address on the site's own hosts (the site text
-// or a host ending in "." + site text). Addresses read from pages and lists
-// lead nowhere else.
+// or a host ending in "." + site text, and the search suggestions' host,
+// which serves every site). Addresses read from pages and lists lead nowhere
+// else.
 bool IsSiteAddress(const QString &address, const QString &site);
 
 // True for an https address on one of the four sites' hosts: the only
@@ -24,7 +25,8 @@ bool IsSiteAddress(const QString &address, const QString &site);
 bool IsSecureEbayAddress(const QUrl &url);
 
 // True when a download of `from` may follow a redirect to `to`: an https
-// address on the hosts of the site being read (off eBay, on its own host).
+// address on the hosts of the site being read (from the suggestions' host,
+// of any site; off eBay, on its own host).
 bool IsAllowedRedirect(const QUrl &from, const QUrl &to);
 
 // The address with https for http: eBay's pages are read over https only,

@@ -80,6 +80,13 @@ private slots:
             << search << "http://evil.example/steal" << false;
         QTest::newRow("to another eBay site") << search << "https://www.ebay.co.uk/" << false;
         QTest::newRow("to a file") << search << "file:///etc/passwd" << false;
+        const QString suggest = QStringLiteral("https://autosug.ebay.com/autosug?kwd=a&sId=3");
+        QTest::newRow("suggestions to another site")
+            << suggest << "https://www.ebay.co.uk/x" << true;
+        QTest::newRow("another site to suggestions") << "https://www.ebay.co.uk/x"
+                                                     << "https://autosug.ebay.com/autosug" << true;
+        QTest::newRow("suggestions off eBay") << suggest << "https://evil.example/" << false;
+        QTest::newRow("suggestions to http") << suggest << "http://www.ebay.co.uk/x" << false;
         QTest::newRow("off eBay, same host") << "http://maker.example/v.txt"
                                              << "https://maker.example/v.txt" << true;
         QTest::newRow("off eBay, to eBay") << "https://maker.example/v.txt"
