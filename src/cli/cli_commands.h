@@ -45,6 +45,8 @@ int RunHitsCommand(const QStringList &arguments);
 int RunWordsCommand(const QStringList &arguments);
 // quillory-cli filter TABLE [--bids COND] ... [--title-any|--title-all|--title-exact TEXT]
 int RunFilterCommand(const QStringList &arguments);
+// quillory-cli summary TABLE [--output FILE]
+int RunSummaryCommand(const QStringList &arguments);
 
 // quillory-cli collect (categories|searches|bestsellers) --site SITE
 int RunCollectCommand(const QStringList &arguments);

@@ -12,6 +12,8 @@ const QList<CliCommand> &CliCommands() {
         {"words", "Count the title words of a saved hot items or hit counts table.",
          RunWordsCommand},
         {"filter", "Filter a saved hot items table as the filter panel does.", RunFilterCommand},
+        {"summary", "Summarise a saved hot items table: sell-through and prices.",
+         RunSummaryCommand},
         {"collect", "Collect a research tool's data for a site into the window's data files.",
          RunCollectCommand},
         {"show", "Print a research tool's stored data for a site.", RunShowCommand},
