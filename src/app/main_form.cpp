@@ -2,6 +2,7 @@
 
 #include "analysis/filter_panel_view.h"
 #include "analysis/hit_counts_page.h"
+#include "analysis/summary_view.h"
 #include "analysis/word_counts_page.h"
 #include "app/deferred_splitter_sizes.h"
 #include "app/entry_histories.h"
@@ -249,6 +250,8 @@ void TMainForm::connectItemAnalysis() {
     hotTable->addAction(filterItem);
     hotTable->setContextMenuPolicy(Qt::ActionsContextMenu);
     filterPanel->setToggles(hotItemsPage->HotFilterBtn, filterItem);
+    auto *summary = new SummaryView(*hotItemsPage->HotGrid, dialogs_, values_.WorkingDir, this);
+    connect(hotItemsPage->HotSummaryBtn, &QPushButton::clicked, summary, &SummaryView::showSummary);
     hitCountsPage->setSources(hotItemsPage->HotGrid, hotItemsPage->hotGridView, fetcher_, &dialogs_,
                               &abortFlag_);
     wordCountsPage->setSources(hotItemsPage->HotGrid, hitCountsPage->HitGrid, &dialogs_,

@@ -61,6 +61,7 @@ public:
     QPushButton *HotAbortBtn;
     QPushButton *HotSaveBtn;
     QPushButton *HotFilterBtn;
+    QPushButton *HotSummaryBtn;
     QPushButton *HotFindBtn;
     QPushButton *HotDelRowBtn;
     QPushButton *HotClearBtn;

@@ -46,6 +46,19 @@ void PageShortcut(QPushButton *button, const QKeySequence &keys, QObject *contex
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, context, std::move(action));
 }
+void RememberFolder(QString &workingDir, const QString &fileName) {
+    workingDir = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
+}
+
+// The name rule may write a file other than the one the dialog asked about;
+// replacing that one is asked here.
+bool ConfirmRenamedTarget(Dialogs &dialogs, const QString &chosen, const QString &written,
+                          bool append) {
+    if (append || written == chosen || !QFileInfo::exists(written))
+        return true;
+    return dialogs.AskYesNo(QStringLiteral("The file \"") + written +
+                            QStringLiteral("\" already exists. Do you want to replace it?"));
+}
 } // namespace
 
 TableFileMenus::TableFileMenus(Dialogs &dialogs, QString &workingDir, QWidget *parent)
@@ -140,36 +153,12 @@ void TableFileMenus::ToolsSaveBtnClick(const QString &name) {
     PopupUnderButton(*table.view->grid(), table.saveButton, ToolsSavePopup, true, dialogs_);
 }
 
-void TableFileMenus::rememberFolder(const QString &fileName) {
-    workingDir_ = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
-}
-
-// The name rule may write a file other than the one the dialog asked about;
-// replacing that one is asked here.
-bool TableFileMenus::confirmRenamedTarget(const QString &chosen, const QString &written,
-                                          bool append) {
-    if (append || written == chosen || !QFileInfo::exists(written))
-        return true;
-    return dialogs_.AskYesNo(QStringLiteral("The file \"") + written +
-                             QStringLiteral("\" already exists. Do you want to replace it?"));
-}
-
 void TableFileMenus::DataGridSaveAs(QAction *item) {
     const Table table = tables_.value(target_);
     if (table.view == nullptr)
         return;
-    const TableFileAction action = FileActionOfCaption(item->text());
-    const TableFileType type = SaveTypeOfCaption(item->text());
-    FileDialogRequest request = Request("Save file...", workingDir_, type);
-    request.askOverwrite = action != TableFileAction::Append;
-    const QString chosen = fileDialogs_->GetSaveFileName(request);
-    if (chosen.isEmpty())
-        return;
-    rememberFolder(chosen);
-    if (!confirmRenamedTarget(chosen, TableFileName(chosen, type),
-                              action == TableFileAction::Append))
-        return;
-    SaveTable(*table.view->grid(), chosen, type, action, dialogs_, ColumnWidthsOf(table.view));
+    SaveThroughDialog(*table.view->grid(), TableKind::Analysis, item->text(), *fileDialogs_,
+                      dialogs_, workingDir_, ColumnWidthsOf(table.view));
 }
 
 void TableFileMenus::DataGridLoadAs(QAction *item) {
@@ -182,7 +171,7 @@ void TableFileMenus::DataGridLoadAs(QAction *item) {
         fileDialogs_->GetOpenFileName(Request("Open file...", workingDir_, type));
     if (chosen.isEmpty())
         return;
-    rememberFolder(chosen);
+    RememberFolder(workingDir_, chosen);
     Grid &grid = *table.view->grid();
     QList<int> widths;
     if (LoadTable(grid, chosen, type, dialogs_, &widths) != TableFileOutcome::Done)
@@ -198,16 +187,25 @@ void TableFileMenus::ToolsSaveClick(QAction *item) {
     const Table table = toolTables_.value(toolTarget_);
     if (table.view == nullptr)
         return;
-    const TableFileAction action = FileActionOfCaption(item->text());
-    const TableFileType type = SaveTypeOfCaption(item->text());
-    FileDialogRequest request = Request("Save file...", workingDir_, type);
+    SaveThroughDialog(*table.view->grid(), TableKind::Tool, item->text(), *fileDialogs_, dialogs_,
+                      workingDir_);
+}
+
+TableFileOutcome SaveThroughDialog(const Grid &table, TableKind kind, const QString &caption,
+                                   FileDialogs &fileDialogs, Dialogs &dialogs, QString &workingDir,
+                                   const QList<int> &columnWidths) {
+    const TableFileAction action = FileActionOfCaption(caption);
+    const TableFileType type = SaveTypeOfCaption(caption);
+    FileDialogRequest request = Request("Save file...", workingDir, type);
     request.askOverwrite = action != TableFileAction::Append;
-    const QString chosen = fileDialogs_->GetSaveFileName(request);
+    const QString chosen = fileDialogs.GetSaveFileName(request);
     if (chosen.isEmpty())
-        return;
-    rememberFolder(chosen);
-    if (!confirmRenamedTarget(chosen, TableFileName(chosen, type),
+        return TableFileOutcome::Declined;
+    RememberFolder(workingDir, chosen);
+    if (!ConfirmRenamedTarget(dialogs, chosen, TableFileName(chosen, type),
                               action == TableFileAction::Append))
-        return;
-    SaveToolTable(*table.view->grid(), chosen, type, action, dialogs_);
+        return TableFileOutcome::Declined;
+    if (kind == TableKind::Tool)
+        return SaveToolTable(table, chosen, type, action, dialogs);
+    return SaveTable(table, chosen, type, action, dialogs, columnWidths);
 }

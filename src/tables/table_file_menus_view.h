@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/table_files.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -80,8 +82,6 @@ private:
         QPushButton *loadButton = nullptr;
     };
     QMenu *menu(const QString &name, const QStringList &items);
-    bool confirmRenamedTarget(const QString &chosen, const QString &written, bool append);
-    void rememberFolder(const QString &fileName);
 
     Dialogs &dialogs_;
     QString &workingDir_;
@@ -93,3 +93,13 @@ private:
     QString target_;
     QString toolTarget_;
 };
+
+// What a Save menu item ("Save as CSV", "Append to HTML") does for a table:
+// the save dialog starting in the working folder, which then becomes the
+// chosen file's folder; the question before replacing a file the name rule
+// writes instead of the chosen one; then SaveTable (a result table) or
+// SaveToolTable (a tool table) with their messages. Declined when the user
+// cancelled.
+TableFileOutcome SaveThroughDialog(const Grid &table, TableKind kind, const QString &caption,
+                                   FileDialogs &fileDialogs, Dialogs &dialogs, QString &workingDir,
+                                   const QList<int> &columnWidths = {});

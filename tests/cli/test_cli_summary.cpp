@@ -52,10 +52,10 @@ private slots:
         const CliResult result = cli_.run({"summary", completed_});
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.lines();
-        for (const QString &line :
-             {"Completed listings", "  Listings: 4", "  Sold: 3", "  Unsold: 1",
-              "  Sell-through: 75.0% (3 of 4)", "Sold prices (2)", "  Median: $20.00",
-              "  Lower quartile: $15.00", "Auctions won with bids (1)", "  Average bids: 2.0"})
+        for (const QString &line : QStringList{
+                 "Completed listings", "  Listings: 4", "  Sold: 3", "  Unsold: 1",
+                 "  Sell-through: 75.0% (3 of 4)", "Sold prices (2)", "  Median: $20.00",
+                 "  Lower quartile: $15.00", "Auctions won with bids (1)", "  Average bids: 2.0"})
             QVERIFY2(lines.contains(line), qPrintable(line + "\n" + result.out));
         QVERIFY2(result.out.contains("could not be read") && result.out.contains(": 104"),
                  qPrintable(result.out));
