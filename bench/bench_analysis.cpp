@@ -1,8 +1,9 @@
-// The result filter with all six rows checked and the word analysis in normal
-// mode, on generated hot items tables of 10,000 and 100,000 rows.
+// The result filter with all six rows checked, the word analysis in normal
+// mode and the summary, on generated hot items tables of 10,000 and 100,000 rows.
 //   cmake --build build --target bench_analysis && build/bin/bench_analysis
 
 #include "analysis/result_filter.h"
+#include "analysis/search_summary.h"
 #include "analysis/word_analysis.h"
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
@@ -130,6 +131,60 @@ BENCHMARK(WordAnalysisNormalMode)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+// Completed listings as the parser writes them: three in four sold (green
+// prices), a fifth of the prices ranges, one in a hundred unreadable.
+void FillCompleted(Grid &table, int rowCount) {
+    QRandomGenerator random(9);
+    QList<QStringList> rows{{"Bids", "Item #", "Price", "BIN", "Shipping", "Ended", "Item Title"}};
+    rows.reserve(rowCount + 1);
+    for (int i = 0; i < rowCount; ++i) {
+        const QString item = QString::number(120000000000LL + i);
+        const QString amount = QString("$%1.%2")
+                                   .arg(random.bounded(1, 2000))
+                                   .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
+        QString price = random.bounded(5) == 0 ? amount + " to $2,500.00" : amount;
+        if (random.bounded(100) == 0)
+            price = QStringLiteral("-");
+        const bool sold = random.bounded(4) != 0;
+        const bool buyItNow = random.bounded(2) == 0;
+        rows.append(
+            {buyItNow ? QStringLiteral("0") : QString::number(random.bounded(0, 30)), item,
+             QString("<font color=\"%1\">%2</font>").arg(sold ? "#006600" : "#FF0000", price),
+             buyItNow ? QStringLiteral("<i><b>Buy It Now</b></i>") : QStringLiteral("-"),
+             QStringLiteral("Free shipping"), QStringLiteral("Nov 2, 2025"),
+             "<a href=\"http://www.ebay.com/itm/" + item + "\">Lamp " + item + "</a>"});
+    }
+    table.setTable(7, rows);
+}
+
+void SummaryOfCompletedListings(benchmark::State &state) {
+    Grid table;
+    FillCompleted(table, int(state.range(0)));
+    int sold = 0;
+    for (auto _ : state) {
+        const SearchSummary summary = SummarizeTable(table);
+        sold = summary.completed.sold;
+        benchmark::DoNotOptimize(summary.completed.soldPrices.median);
+    }
+    state.counters["sold"] = sold;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SummaryOfCompletedListings)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void SummaryOfCurrentListings(benchmark::State &state) {
+    Grid table;
+    FillHot(table, int(state.range(0)), QDateTime::currentDateTime());
+    for (auto _ : state) {
+        const SearchSummary summary = SummarizeTable(table);
+        benchmark::DoNotOptimize(summary.current.askingPrices.median);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SummaryOfCurrentListings)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {

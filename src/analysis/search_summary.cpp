@@ -5,7 +5,6 @@
 #include "web/number_text.h"
 #include "web/text_helpers.h"
 
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -20,10 +19,18 @@ const QString UnsoldColour = QStringLiteral("#FF0000");
 
 enum class SoldState { Sold, Unsold, Unknown };
 
+// The colour of the cell's first font tag tells.
 SoldState StateOfPriceCell(const QString &cell) {
-    if (cell.contains(SoldColour, Qt::CaseInsensitive))
+    static const QString colourAttribute = QStringLiteral("color=\"");
+    qsizetype at = cell.indexOf(colourAttribute);
+    if (at < 0)
+        at = cell.indexOf(colourAttribute, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return SoldState::Unknown;
+    const QStringView colour = QStringView(cell).mid(at + colourAttribute.size(), 7);
+    if (colour.compare(SoldColour, Qt::CaseInsensitive) == 0)
         return SoldState::Sold;
-    if (cell.contains(UnsoldColour, Qt::CaseInsensitive))
+    if (colour.compare(UnsoldColour, Qt::CaseInsensitive) == 0)
         return SoldState::Unsold;
     return SoldState::Unknown;
 }
@@ -65,9 +72,18 @@ qsizetype FirstDigit(QStringView text, qsizetype from) {
     return -1;
 }
 
-// The currency text before a number, its blanks made single spaces.
+// The currency text before a number, its blanks made single spaces. The
+// sites' own currencies are shared texts, not one copy per price.
 QString CurrencyText(QStringView text) {
-    return text.trimmed().toString().simplified();
+    static const QStringList known = {QStringLiteral("$"), QString::fromUtf8("£"),
+                                      QStringLiteral("AU $"), QStringLiteral("C $"),
+                                      QStringLiteral("US $")};
+    const QStringView trimmed = text.trimmed();
+    for (const QString &currency : known) {
+        if (trimmed == currency)
+            return currency;
+    }
+    return trimmed.toString().simplified();
 }
 
 // One price ("AU $5.99"): its currency, its value and the position after it.
@@ -93,9 +109,11 @@ QString ItemName(const QStringList &row, int itemColumn, int rowNumber) {
 
 // A whole number of a cell ("12", "1,234"); nothing for "-" and other texts.
 std::optional<qint64> CountOf(const QString &cell) {
-    const QString shown = Trimmed(ShownText(cell));
+    const bool markup = cell.contains(u'<') || cell.contains(u'&');
+    const QString shown = markup ? ShownText(cell) : cell;
+    const QStringView text = TrimView(shown);
     double value = 0;
-    if (shown.isEmpty() || ReadAmount(shown, 0, &value) != shown.size() || shown.contains(u'.'))
+    if (text.isEmpty() || ReadAmount(text, 0, &value) != text.size() || text.contains(u'.'))
         return std::nullopt;
     return qint64(value);
 }
@@ -130,7 +148,6 @@ struct Columns {
 // A row with what the summary reads of it.
 struct RowRead {
     int number = 0; // the table's row number
-    QString name;   // item number, or "row N"
     PriceRead price;
     SoldState state = SoldState::Unknown;
     std::optional<qint64> bids;
@@ -150,6 +167,9 @@ private:
     void formatSplit();
     void currentFigures();
     void columnTotal(int column, const QString &caption, std::optional<qint64> &total);
+    QString name(const RowRead &row) const {
+        return ItemName(table_.row(row.number), columns_.item, row.number);
+    }
     bool priceCounts(const RowRead &row) const {
         return row.price.ok && row.price.currency == summary_.currency;
     }
@@ -213,14 +233,13 @@ void Summarizer::readRows() {
             continue;
         RowRead row;
         row.number = r;
-        row.name = ItemName(cells, columns_.item, r);
         const QString priceCell = cells.value(columns_.price);
         row.price = ReadPrice(priceCell);
         row.state = StateOfPriceCell(priceCell);
         if (columns_.bids >= 0) {
             row.bids = CountOf(cells.value(columns_.bids));
             if (!row.bids)
-                unreadableBids << row.name;
+                unreadableBids << name(row);
         }
         if (columns_.bin >= 0) {
             const QString bin = Trimmed(cells.value(columns_.bin));
@@ -243,20 +262,27 @@ void Summarizer::readRows() {
 // The table's currency is the one most readable prices are written in; a
 // price in another one is not converted but left out with the unreadable ones.
 void Summarizer::chooseCurrency() {
-    QHash<QString, int> counts;
-    int best = 0;
+    // A table holds one or a few currencies: a short list counts them.
+    QList<std::pair<QString, int>> counts;
     for (const RowRead &row : rows_) {
         if (!row.price.ok)
             continue;
-        const int count = ++counts[row.price.currency];
-        if (count > best) {
-            best = count;
-            summary_.currency = row.price.currency;
-        }
+        auto known = std::find_if(counts.begin(), counts.end(), [&](const auto &count) {
+            return count.first == row.price.currency;
+        });
+        if (known == counts.end())
+            counts.append({row.price.currency, 1});
+        else
+            ++known->second;
     }
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; });
+    if (most != counts.end())
+        summary_.currency = most->first;
     for (const RowRead &row : rows_) {
         if (!priceCounts(row))
-            summary_.unreadablePriceItems << row.name;
+            summary_.unreadablePriceItems << name(row);
         else if (row.price.range)
             ++summary_.rangePrices;
     }
@@ -384,7 +410,7 @@ void Summarizer::columnTotal(int column, const QString &caption, std::optional<q
         if (const std::optional<qint64> count = CountOf(cell))
             sum += *count;
         else
-            unreadable << row.name;
+            unreadable << name(row);
     }
     total = sum;
     if (!unreadable.isEmpty())
@@ -531,9 +557,19 @@ Spread SpreadOf(QList<double> values) {
 }
 
 PriceRead ReadPrice(const QString &cell) {
+    // Most cells are a price in the one font tag of its colour: read inside it.
+    QStringView text = TrimView(cell);
+    static const QString fontEnd = QStringLiteral("</font>");
+    if (text.startsWith(QLatin1String("<font")) && text.endsWith(fontEnd)) {
+        const qsizetype inside = text.indexOf(u'>') + 1;
+        text = text.mid(inside, text.size() - inside - fontEnd.size());
+    }
+    QString shown;
+    if (text.contains(u'<') || text.contains(u'&')) {
+        shown = ShownText(cell);
+        text = TrimView(shown);
+    }
     PriceRead read;
-    const QString shown = Trimmed(ShownText(cell));
-    const QStringView text(shown);
     const OnePrice first = ReadOnePrice(text, 0);
     if (first.end < 0)
         return read;
