@@ -56,6 +56,12 @@ sleep 1
 xdotool key Return
 sleep 4
 shot search
+# The Summary of those completed listings (Alt+M); Escape closes its window.
+keys alt+m
+shot summary
+summary_window=$(xdotool search --onlyvisible --name '^Summary of the hot items table' | head -1)
+xdotool windowfocus --sync "$summary_window" key Escape
+sleep 0.5
 keys alt+t alt+n alt+g
 sleep 45
 # The chart shows the node that is clicked: the tree's top node.
