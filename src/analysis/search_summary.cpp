@@ -107,13 +107,16 @@ QString ItemName(const QStringList &row, int itemColumn, int rowNumber) {
     return AllDigits(item) ? item : QStringLiteral("row ") + QString::number(rowNumber);
 }
 
-// A whole number of a cell ("12", "1,234"); nothing for "-" and other texts.
+// A whole number of a cell ("12", "1,234"); nothing for "-", other texts and
+// numbers no listing has, which could not be added up either.
 std::optional<qint64> CountOf(const QString &cell) {
+    constexpr double MaxCount = 1e12;
     const bool markup = cell.contains(u'<') || cell.contains(u'&');
     const QString shown = markup ? ShownText(cell) : cell;
     const QStringView text = TrimView(shown);
     double value = 0;
-    if (text.isEmpty() || ReadAmount(text, 0, &value) != text.size() || text.contains(u'.'))
+    if (text.isEmpty() || ReadAmount(text, 0, &value) != text.size() || text.contains(u'.') ||
+        value > MaxCount)
         return std::nullopt;
     return qint64(value);
 }

@@ -317,18 +317,24 @@ private slots:
     // they stand; "-" is a listing without a figure.
     void soldAndWatchersTotals() {
         QObject owner;
-        const SearchSummary summary =
-            SummarizeTable(*Table(ListingKind::Current,
-                                  {Current(101, "0", "$10.00") + QStringList{"12", "-"},
-                                   Current(102, "1", "$20.00") + QStringList{"-", "30"},
-                                   Current(103, "0", "$30.00") + QStringList{"1,200", "10"}},
-                                  &owner, {"Sold", "Watchers"}));
+        const SearchSummary summary = SummarizeTable(*Table(
+            ListingKind::Current,
+            {Current(101, "0", "$10.00") + QStringList{"12", "-"},
+             Current(102, "1", "$20.00") + QStringList{"-", "30"},
+             Current(103, "0", "$30.00") + QStringList{"1,200", "10"},
+             Current(104, "0", "$40.00") + QStringList{"99999999999999999999", "2 watching"}},
+            &owner, {"Sold", "Watchers"}));
         QCOMPARE(summary.current.soldTotal, std::optional<qint64>(1212));
         QCOMPARE(summary.current.watchersTotal, std::optional<qint64>(40));
         const QStringList lines = Figures(summary);
         QVERIFY(lines.contains("Current listings/Sold (total)=1,212"));
         QVERIFY(lines.contains("Current listings/Watchers (total)=40"));
-        QVERIFY2(summary.problems.isEmpty(), qPrintable(summary.problems.join("\n")));
+        // Cells that hold no count are named, not guessed.
+        QCOMPARE(summary.problems,
+                 QStringList({"1 cell of the \"Sold\" column could not be read and left out of "
+                              "its total: 104",
+                              "1 cell of the \"Watchers\" column could not be read and left out "
+                              "of its total: 104"}));
     }
 
     // A hand-made table with its columns in another order reads the same.
