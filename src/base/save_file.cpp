@@ -1,6 +1,7 @@
 #include "base/save_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -59,7 +60,8 @@ namespace {
 struct Pending {
     QString path;
     std::unique_ptr<QSaveFile> file;
-    QString aside; // empty when there was no old file
+    QString target; // the file a commit replaces: the path, or where its link points
+    QString aside;  // empty when there was no old file
     bool committed = false;
 };
 
@@ -70,12 +72,15 @@ QString AsidePath(const QString &path) {
 // Keeps the old file under a second name; it costs no space when the file
 // system has hard links, else it is copied.
 bool KeepAside(Pending &pending) {
-    if (!QFile::exists(pending.path))
+    const QFileInfo info(pending.path);
+    if (!info.exists())
         return true;
-    const QString aside = AsidePath(pending.path);
+    // QSaveFile writes through a symbolic link to the file it names.
+    pending.target = info.isSymLink() ? info.canonicalFilePath() : pending.path;
+    const QString aside = AsidePath(pending.target);
     QFile::remove(aside);
-    if (::link(NativePath(pending.path).constData(), NativePath(aside).constData()) != 0 &&
-        !QFile::copy(pending.path, aside))
+    if (::link(NativePath(pending.target).constData(), NativePath(aside).constData()) != 0 &&
+        !QFile::copy(pending.target, aside))
         return false;
     pending.aside = aside;
     return true;
@@ -93,7 +98,7 @@ void PutBack(std::vector<Pending> &set) {
         } else {
             // rename() replaces the new file in one step and needs no space.
             std::rename(NativePath(pending.aside).constData(),
-                        NativePath(pending.path).constData());
+                        NativePath(pending.target).constData());
         }
     }
 }
@@ -110,7 +115,7 @@ QString WriteFilesWhole(const QList<QPair<QString, QByteArray>> &files) {
             PutBack(set);
             return CannotCreateFileText(path, error);
         }
-        set.push_back({path, std::move(file), QString(), false});
+        set.push_back({path, std::move(file), QString(), QString(), false});
     }
     for (Pending &pending : set) {
         if (!KeepAside(pending)) {

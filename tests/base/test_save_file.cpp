@@ -78,14 +78,19 @@ void TestSaveFile::filesCommittedTogetherStayAsTheyWere_data() {
     QTest::addColumn<bool>("firstExisted");
     QTest::addColumn<bool>("secondExisted");
     QTest::addColumn<int>("failing"); // which file the message names
+    QTest::addColumn<bool>("firstIsLink");
     QTest::newRow("second commit fails after the first replaced its file")
-        << WriteFault::CommitFails << 1 << true << true << 1;
+        << WriteFault::CommitFails << 1 << true << true << 1 << false;
+    QTest::newRow("second commit fails, the first file is a link")
+        << WriteFault::CommitFails << 1 << true << true << 1 << true;
     QTest::newRow("second commit fails, the first file was new")
-        << WriteFault::CommitFails << 1 << false << true << 1;
+        << WriteFault::CommitFails << 1 << false << true << 1 << false;
     QTest::newRow("second commit fails, the second file was new")
-        << WriteFault::CommitFails << 1 << true << false << 1;
-    QTest::newRow("first commit fails") << WriteFault::CommitFails << 0 << true << true << 0;
-    QTest::newRow("full after 64 bytes") << WriteFault::FullAfterBytes << 0 << true << true << 0;
+        << WriteFault::CommitFails << 1 << true << false << 1 << false;
+    QTest::newRow("first commit fails")
+        << WriteFault::CommitFails << 0 << true << true << 0 << false;
+    QTest::newRow("full after 64 bytes")
+        << WriteFault::FullAfterBytes << 0 << true << true << 0 << false;
 }
 
 // A tool's pair of data files is all old or all new: also when the second
@@ -96,12 +101,17 @@ void TestSaveFile::filesCommittedTogetherStayAsTheyWere() {
     QFETCH(bool, firstExisted);
     QFETCH(bool, secondExisted);
     QFETCH(int, failing);
+    QFETCH(bool, firstIsLink);
     QTemporaryDir dir;
     const QStringList paths = {dir.filePath("ebaycom_pscats.qdf"),
                                dir.filePath("ebaycom_psdata.qdf")};
     const QList<QByteArray> old = {"All Search Terms\r\nold\r\n", "old^x^\r\n"};
-    if (firstExisted)
+    if (firstIsLink) {
+        QVERIFY(PutFile(dir.filePath("kept.qdf"), old[0]));
+        QVERIFY(QFile::link(dir.filePath("kept.qdf"), paths[0]));
+    } else if (firstExisted) {
         QVERIFY(PutFile(paths[0], old[0]));
+    }
     if (secondExisted)
         QVERIFY(PutFile(paths[1], old[1]));
     const QStringList before = FilesIn(dir.path());
@@ -119,13 +129,17 @@ void TestSaveFile::filesCommittedTogetherStayAsTheyWere() {
     if (secondExisted)
         QCOMPARE(FileBytes(paths[1]), old[1]);
     QCOMPARE(FilesIn(dir.path()), before);
+    QCOMPARE(QFileInfo(paths[0]).isSymLink(), firstIsLink);
     const QString named = "Cannot create file \"" + paths[failing] + "\". ";
     QVERIFY2(error.startsWith(named) && error.size() > named.size(), qPrintable(error));
 
     QCOMPARE(WriteFilesWhole(files), QString());
     QCOMPARE(FileBytes(paths[0]), Large('c'));
     QCOMPARE(FileBytes(paths[1]), Large('d'));
-    QCOMPARE(FilesIn(dir.path()), QStringList({"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}));
+    QStringList after = {"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"};
+    if (firstIsLink)
+        after.append("kept.qdf");
+    QCOMPARE(FilesIn(dir.path()), after);
 }
 
 void TestSaveFile::ownerOnlyFileIsTheOwners() {
