@@ -33,17 +33,20 @@ public:
             FailCommitsForTesting(commitsBefore);
             return;
         }
-        std::signal(SIGXFSZ, SIG_IGN);
+        // A write past the limit then fails (EFBIG) instead of ending the process.
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &old_);
         rlimit limit = old_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~WriteFailure() {
-        if (fault_ == WriteFault::CommitFails)
+        if (fault_ == WriteFault::CommitFails) {
             FailCommitsForTesting(-1);
-        else
-            setrlimit(RLIMIT_FSIZE, &old_);
+            return;
+        }
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
     }
     WriteFailure(const WriteFailure &) = delete;
     WriteFailure &operator=(const WriteFailure &) = delete;
@@ -51,6 +54,7 @@ public:
 private:
     WriteFault fault_;
     rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
 };
 
 inline QByteArray FileBytes(const QString &path) {
