@@ -1,5 +1,7 @@
 #include "base/settings_store.h"
 
+#include "base/save_file.h"
+
 #include <QFile>
 
 IniFile &SettingsStore::read() {
@@ -8,8 +10,14 @@ IniFile &SettingsStore::read() {
     return ini_;
 }
 
+namespace {
+QString Saved(const QString &path, const QString &error) {
+    return error.isEmpty() ? QString() : CannotCreateFileText(path, error);
+}
+} // namespace
+
 QString SettingsStore::write() {
-    return ini_.save(path_);
+    return Saved(path_, ini_.save(path_));
 }
 
 QString SettingsStore::eraseSection(const QString &section) {
@@ -19,7 +27,7 @@ QString SettingsStore::eraseSection(const QString &section) {
     IniFile file;
     file.load(path_);
     file.eraseSection(section);
-    return file.save(path_);
+    return Saved(path_, file.save(path_));
 }
 
 QString SettingsNotSavedText(const QString &error) {

@@ -17,11 +17,12 @@ public:
     IniFile &ini() { return ini_; }
     // Whether the file existed when it was last read.
     bool existed() const { return existed_; }
-    // Writes the whole document; the error text, empty on success.
+    // Writes the whole document; the message naming the file and the reason,
+    // empty on success.
     QString write();
     // Erases a section from the file at once (the rest of the file is kept
-    // as it is there); the error text, empty on success or when there is no
-    // file.
+    // as it is there); the message naming the file and the reason, empty on
+    // success or when there is no file.
     QString eraseSection(const QString &section);
 
 private:

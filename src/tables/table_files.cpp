@@ -163,7 +163,7 @@ QString CannotOpenFileMessage(const QString &fileName, const QString &reason) {
 }
 
 QString CannotCreateFileMessage(const QString &fileName, const QString &reason) {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason);
+    return CannotCreateFileText(fileName, reason);
 }
 
 QString CorruptFileMessage(const QString &fileName) {

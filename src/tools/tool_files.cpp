@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -148,7 +147,8 @@ bool LoadTreeFile(const QString &path, TreeLines &nodes, QString *error) {
 }
 
 QString SaveTreeFile(const QString &path, const TreeLines &nodes) {
-    return WriteFileWhole(path, TreeFileBytes(nodes));
+    const QString error = WriteFileWhole(path, TreeFileBytes(nodes));
+    return error.isEmpty() ? QString() : CannotCreateFileText(path, error);
 }
 
 QString WriteListToolFiles(const QString &categoryPath, const QString &recordPath,

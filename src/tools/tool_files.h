@@ -47,7 +47,8 @@ QByteArray TreeFileBytes(const TreeLines &nodes);
 bool ParseTreeText(const QString &text, TreeLines &nodes, QString *error = nullptr);
 // Reads a tree file; a missing, unreadable or oversized file fails with a reason.
 bool LoadTreeFile(const QString &path, TreeLines &nodes, QString *error = nullptr);
-// Writes the tree file whole; returns the error text, empty on success.
+// Writes the tree file whole; returns the message naming the file and the
+// reason, empty on success.
 QString SaveTreeFile(const QString &path, const TreeLines &nodes);
 
 // The lines of a data file, in order; a final line end adds no empty line. A
@@ -65,7 +66,8 @@ QByteArray ToolFileBytes(const QStringList &lines);
 
 // Writes a list tool's category file (headers, then field 1 of every record)
 // and its record file, both whole: nothing is committed until both are
-// written. Returns the error text, empty on success.
+// written, and a failure at any step leaves both as they were. Returns the
+// message naming the file that failed and the reason, empty on success.
 QString WriteListToolFiles(const QString &categoryPath, const QString &recordPath,
                            const QStringList &headers, const QStringList &records);
 

@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "base/save_file.h"
 #include "web/page_decoding.h"
 #include "web/text_helpers.h"
 #include "web/web_address.h"
@@ -18,7 +19,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QStandardPaths>
@@ -474,15 +474,12 @@ void PersistentCookieJar::save() {
             data += cookie.toRawForm(QNetworkCookie::Full) + '\n';
     }
     QDir().mkpath(QFileInfo(filePath_).absolutePath());
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(data) != data.size()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    const QString error = WriteFileWhole(filePath_, data, FileAccess::OwnerOnly);
+    // One message for a run of failed saves, not one per cookie.
+    if (!error.isEmpty() && !saveFailing_)
+        emit saveFailed(QStringLiteral("eBay's cookies could not be saved. ") +
+                        CannotCreateFileText(filePath_, error));
+    saveFailing_ = !error.isEmpty();
 }
 
 void PersistentCookieJar::scheduleSave() {
@@ -513,9 +510,15 @@ PageFetcher::PageFetcher(AbortFlag &abortFlag, Dialogs &dialogs, const QString &
     ApplyProxyPolicy(d->manager, proxy);
     d->jar = new PersistentCookieJar(cookieFile);
     d->manager.setCookieJar(d->jar);
+    connect(d->jar, &PersistentCookieJar::saveFailed, this,
+            [this](const QString &message) { d->dialogs.ShowWarning(message); });
 }
 
-PageFetcher::~PageFetcher() = default;
+PageFetcher::~PageFetcher() {
+    // The window that showed messages may be gone by now: a save still
+    // pending when the jar goes keeps quiet.
+    d->jar->disconnect(this);
+}
 
 QString PageFetcher::FetchPage(const QString &address, Download *download, FetchMessages messages) {
     QString text;

@@ -84,6 +84,11 @@ public:
     bool deleteCookie(const QNetworkCookie &cookie) override;
     QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const override;
 
+signals:
+    // The file could not be written (the old one is kept); sent once until a
+    // save succeeds again.
+    void saveFailed(const QString &message);
+
 protected:
     bool validateCookie(const QNetworkCookie &cookie, const QUrl &url) const override;
 
@@ -95,6 +100,7 @@ private:
     QString filePath_;
     QString browserUserAgent_;
     QTimer saveTimer_;
+    bool saveFailing_ = false;
 };
 
 // Why a browser window opens: a page to look at, eBay's browser check, or its

@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
+#include "support/write_faults.h"
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
 
@@ -122,6 +123,40 @@ private slots:
                  qPrintable(result.err));
         QVERIFY(!QFile::exists(dir.filePath("b.csv")));
         QVERIFY(QFileInfo(dir.filePath("folder.csv")).isDir());
+    }
+
+    void convertToAFullDiskKeepsOldFile_data() {
+        QTest::addColumn<QString>("output");
+        for (const char *name : {"out.grd", "out.csv", "out.html", "out.txt"})
+            QTest::newRow(name) << QString(name);
+    }
+
+    // The limit is inherited by quillory-cli: its write fails after 64 bytes,
+    // the old file stays, and it says so once with a failure's exit code.
+    void convertToAFullDiskKeepsOldFile() {
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        const QString input = dir.filePath("in.grd");
+        QVERIFY(WriteTableFile(input, TableContent{3, Rows(), {}}, TableFileType::Grd,
+                               TableFileAction::Save)
+                    .isEmpty());
+        const QString out = dir.filePath(output);
+        const QByteArray old = "old content\r\n";
+        QVERIFY(PutFile(out, old));
+        CliResult result;
+        {
+            const WriteFailure failure(WriteFault::FullAfterBytes);
+            result = cli_.run({"convert", input, out});
+        }
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(FileBytes(out), old);
+        QCOMPARE(FilesIn(dir.path()), QStringList({"in.grd", output}));
+        QCOMPARE(result.err.count("Cannot create file \"" + out + "\". "), 1);
+        QCOMPARE(result.err.trimmed().count('\n'), 0);
+
+        result = cli_.run({"convert", input, out});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(FileBytes(out).size() > 64);
     }
 
     void searchOutputFile() {

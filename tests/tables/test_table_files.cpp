@@ -1,4 +1,5 @@
 #include "support/scripted_dialogs.h"
+#include "support/write_faults.h"
 #include "tables/grid.h"
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
@@ -13,8 +14,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+Q_DECLARE_METATYPE(WriteFault)
 
 namespace {
 // Cells that break naive writers and readers.
@@ -59,21 +59,6 @@ public:
     }
 };
 
-// Lets writes beyond `bytes` fail (EFBIG) for this process while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
 } // namespace
 
 class TestTableFiles : public QObject {
@@ -612,20 +597,44 @@ void TestTableFiles::appendToMissingFile() {
 }
 
 void TestTableFiles::failedSaveKeepsOldFile_data() {
+    QTest::addColumn<bool>("tool");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("action");
-    QTest::newRow("save grd") << int(TableFileType::Grd) << int(TableFileAction::Save);
-    QTest::newRow("save csv") << int(TableFileType::Csv) << int(TableFileAction::Save);
-    QTest::newRow("save html") << int(TableFileType::Html) << int(TableFileAction::Save);
-    QTest::newRow("save txt") << int(TableFileType::Txt) << int(TableFileAction::Save);
-    QTest::newRow("append csv") << int(TableFileType::Csv) << int(TableFileAction::Append);
-    QTest::newRow("append html") << int(TableFileType::Html) << int(TableFileAction::Append);
+    QTest::addColumn<WriteFault>("fault");
+    struct Writer {
+        const char *name;
+        bool tool;
+        TableFileType type;
+        TableFileAction action;
+    };
+    const QList<Writer> writers = {
+        {"save grd", false, TableFileType::Grd, TableFileAction::Save},
+        {"save csv", false, TableFileType::Csv, TableFileAction::Save},
+        {"save html", false, TableFileType::Html, TableFileAction::Save},
+        {"save txt", false, TableFileType::Txt, TableFileAction::Save},
+        {"append csv", false, TableFileType::Csv, TableFileAction::Append},
+        {"append html", false, TableFileType::Html, TableFileAction::Append},
+        {"tool save csv", true, TableFileType::Csv, TableFileAction::Save},
+        {"tool save html", true, TableFileType::Html, TableFileAction::Save},
+        {"tool save txt", true, TableFileType::Txt, TableFileAction::Save},
+        {"tool append csv", true, TableFileType::Csv, TableFileAction::Append},
+        {"tool append html", true, TableFileType::Html, TableFileAction::Append},
+        {"tool append txt", true, TableFileType::Txt, TableFileAction::Append},
+    };
+    for (const Writer &writer : writers) {
+        for (const auto &[name, fault] : WriteFaults)
+            QTest::addRow("%s, %s", writer.name, name)
+                << writer.tool << int(writer.type) << int(writer.action) << fault;
+    }
 }
 
-// A write that fails half-way (a full disk) leaves the previous file as it was.
+// A write that fails half-way (a full disk) or at its last step leaves the
+// previous file as it was, with one message; the same save then works.
 void TestTableFiles::failedSaveKeepsOldFile() {
+    QFETCH(bool, tool);
     QFETCH(int, type);
     QFETCH(int, action);
+    QFETCH(WriteFault, fault);
     QTemporaryDir dir;
     const auto fileType = TableFileType(type);
     const QString path = dir.filePath("old." + TableFileTypeText(fileType));
@@ -637,24 +646,34 @@ void TestTableFiles::failedSaveKeepsOldFile() {
     Grid grid;
     grid.setTable(2, rows);
     ScriptedDialogs dialogs;
+    auto save = [&](const QString &name) {
+        return tool ? SaveToolTable(grid, name, fileType, TableFileAction(action), dialogs)
+                    : SaveTable(grid, name, fileType, TableFileAction(action), dialogs);
+    };
     {
-        const FileSizeLimit limit(4096);
-        QCOMPARE(SaveTable(grid, path, fileType, TableFileAction(action), dialogs),
-                 TableFileOutcome::Failed);
+        const WriteFailure failure(fault, 4096);
+        QCOMPARE(save(path), TableFileOutcome::Failed);
     }
     QCOMPARE(ReadAll(path), old);
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].icon, ScriptedDialogs::Icon::Error);
-    QVERIFY(dialogs.texts()[0].startsWith("Cannot create file \"" + path + "\". "));
+    const QString named = "Cannot create file \"" + path + "\". ";
+    QVERIFY2(dialogs.texts()[0].startsWith(named) && dialogs.texts()[0].size() > named.size(),
+             qPrintable(dialogs.texts()[0]));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({path.section('/', -1)}));
 
     // A folder where the file should go.
     const QString folder = dir.filePath("folder." + TableFileTypeText(fileType));
     QVERIFY(QDir().mkpath(folder));
-    QCOMPARE(SaveTable(grid, folder, fileType, TableFileAction(action), dialogs),
-             TableFileOutcome::Failed);
+    QCOMPARE(save(folder), TableFileOutcome::Failed);
     QCOMPARE(dialogs.messages.size(), 2);
     QVERIFY(QFileInfo(folder).isDir());
+
+    QCOMPARE(save(path), TableFileOutcome::Done);
+    QCOMPARE(dialogs.messages.size(), 2);
+    const QByteArray saved = ReadAll(path);
+    QVERIFY(saved.size() > 4096);
+    QCOMPARE(saved.startsWith(old), TableFileAction(action) == TableFileAction::Append);
 }
 
 void TestTableFiles::loadAsksBeforeReplacingData() {

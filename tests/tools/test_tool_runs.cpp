@@ -2,6 +2,7 @@
 #include "base/status_panels.h"
 #include "support/scripted_dialogs.h"
 #include "support/tool_routes.h"
+#include "support/write_faults.h"
 #include "tools/best_sellers.h"
 #include "tools/category_analysis.h"
 #include "tools/popular_searches.h"
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(WriteFault)
 
 // The three collection runs through the real fetcher and the fixture server,
 // one page at a time and with several in flight.
@@ -60,12 +63,15 @@ private slots:
     void listToolFileErrorEndsWithoutProcessingTime_data();
     void listToolFileErrorEndsWithoutProcessingTime();
     void bestSellersTablesAndSorting();
+    void toolRunWriteFailureKeepsOldFiles_data();
+    void toolRunWriteFailureKeepsOldFiles();
 
 private:
     ToolRunContext context(int inFlight);
     QString listFile(const QString &text);
     QStringList requested() const;
     void addCountPages(int first, int count, int delayMs = 0);
+    void addListToolRoutes();
 
     FixtureServer server_;
     QTemporaryDir dir_;
@@ -129,6 +135,17 @@ QStringList TestToolRuns::requested() const {
 void TestToolRuns::addCountPages(int first, int count, int delayMs) {
     for (int i = first; i < first + count; ++i)
         server_.addRoute(SlowRoute(SubAddress(i), CountPage(i), delayMs));
+}
+
+// The pages of both list tools' runs.
+void TestToolRuns::addListToolRoutes() {
+    AddBestsellersRoutes(server_);
+    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
+    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html", "z"));
 }
 
 void TestToolRuns::categoryAnalysisCountsInListOrder_data() {
@@ -462,13 +479,7 @@ void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime_data() {
 // once, the page is restored with "Done" and no processing time.
 void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime() {
     QFETCH(bool, bestSellers);
-    AddBestsellersRoutes(server_);
-    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
-    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html", "z"));
+    addListToolRoutes();
     const QString missingFolder = dir_.filePath("gone") + "/";
     QStringList records;
     ToolRunContext ctx = context(4);
@@ -482,6 +493,90 @@ void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime() {
     QVERIFY2(!status_->text(count).startsWith("Processing Time"), qPrintable(status_->text(count)));
     QCOMPARE(status_->text(phase), QString("Failed: files not written; stored data unchanged"));
     QVERIFY(!status_->progressVisible());
+}
+
+void TestToolRuns::toolRunWriteFailureKeepsOldFiles_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<WriteFault>("fault");
+    QTest::addColumn<int>("commitsBefore");
+    for (const char *tool : {"category analysis", "popular searches", "best sellers"}) {
+        for (const auto &[name, fault] : WriteFaults)
+            QTest::addRow("%s, %s", tool, name) << QString(tool) << fault << 0;
+    }
+    // The category file is replaced, then the record file fails.
+    QTest::newRow("popular searches, second commit fails")
+        << "popular searches" << WriteFault::CommitFails << 1;
+    QTest::newRow("best sellers, second commit fails")
+        << "best sellers" << WriteFault::CommitFails << 1;
+}
+
+// A complete run whose data files cannot be written: every file stays as it
+// was, one message names the file and the reason, and the run never says
+// "Done". With the disk back, the same run writes them.
+void TestToolRuns::toolRunWriteFailureKeepsOldFiles() {
+    QFETCH(QString, tool);
+    QFETCH(WriteFault, fault);
+    QFETCH(int, commitsBefore);
+    const QString folder = dir_.path() + "/";
+    QStringList paths;
+    QString list;
+    int phasePanel = CatAnPanelPhase;
+    if (tool == "category analysis") {
+        addCountPages(1, 3);
+        list = listFile("ebay.com|A|1{a|1|" + SubAddress(1) + "^b|2|" + SubAddress(2) +
+                        "^}\r\nebay.com|B|2{c|3|" + SubAddress(3) + "^}\r\n");
+        paths = {SiteFileName(SiteUS, dir_.filePath(CatsFileName))};
+        QVERIFY(SaveTreeFile(paths[0], {{0, CatRootText(5)}}).isEmpty());
+    } else {
+        addListToolRoutes();
+        const bool best = tool == "best sellers";
+        paths = {SiteFileName(SiteUS,
+                              folder + (best ? BestsellersCatsFileName : PopSearchesCatsFileName)),
+                 SiteFileName(SiteUS,
+                              folder + (best ? BestsellersDataFileName : PopSearchesDataFileName))};
+        QVERIFY(WriteListToolFiles(paths[0], paths[1],
+                                   best ? BestsellersHeaders : PopSearchesHeaders, {"old^x^"})
+                    .isEmpty());
+        phasePanel = best ? int(BestsellersPanelPhase) : int(PopSearchesPanelPhase);
+    }
+    QList<QByteArray> old;
+    for (const QString &path : paths)
+        old.append(FileBytes(path));
+    const QStringList before = FilesIn(dir_.path());
+    auto run = [&] {
+        ToolRunContext ctx = context(4);
+        QStringList records;
+        if (tool == "category analysis")
+            return RunCategoryAnalysis(ctx, SiteUS, list, paths[0]);
+        if (tool == "best sellers")
+            return RunBestsellers(ctx, SiteUS, folder, records);
+        return RunPopularSearches(ctx, SiteUS, folder, records);
+    };
+    // "Done" is in the category analysis' progress panel, the list tools' phase panel.
+    panelWatched_ = tool == "category analysis" ? int(CatAnPanelProgress) : phasePanel;
+    CollectionOutcome outcome;
+    {
+        const WriteFailure failure(fault, 64, commitsBefore);
+        outcome = run();
+    }
+    QCOMPARE(outcome, CollectionOutcome::FileError);
+    for (int i = 0; i < paths.size(); ++i)
+        QCOMPARE(FileBytes(paths[i]), old[i]);
+    QCOMPARE(FilesIn(dir_.path()), before);
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Error);
+    const QString failed = paths[qMin(commitsBefore, int(paths.size()) - 1)];
+    const QString named = "Cannot create file \"" + failed + "\". ";
+    QVERIFY2(dialogs_.texts()[0].startsWith(named) && dialogs_.texts()[0].size() > named.size(),
+             qPrintable(dialogs_.texts()[0]));
+    QVERIFY2(!panelTexts_.contains("Done"), qPrintable(panelTexts_.join(" | ")));
+    QVERIFY(status_->text(phasePanel).endsWith("not written; stored data unchanged"));
+
+    dialogs_.messages.clear();
+    QCOMPARE(run(), CollectionOutcome::Done);
+    QVERIFY(dialogs_.messages.isEmpty());
+    for (int i = 0; i < paths.size(); ++i)
+        QVERIFY(FileBytes(paths[i]) != old[i]);
 }
 
 void TestToolRuns::bestSellersAbortKeepsOldFiles() {
