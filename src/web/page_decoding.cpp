@@ -131,6 +131,10 @@ bool DecodeAs(const QByteArray &label, QByteArrayView bytes, QString &text) {
 }
 } // namespace
 
+QByteArray ContentTypeCharset(const QByteArray &contentType) {
+    return CharsetOfContentType(LowerAscii(contentType));
+}
+
 QByteArray MetaCharset(const QByteArray &bytes) {
     const QByteArray lower = LowerAscii(bytes.left(PrescanBytes));
     for (qsizetype at = 0; (at = lower.indexOf("<meta", at)) >= 0; at += 5) {
@@ -176,7 +180,9 @@ QString DecodePageBytes(const QByteArray &bytes, const QByteArray &declaredChars
     const QByteArray meta = MetaCharset(bytes);
     if (!meta.isEmpty() && DecodeAs(meta, bytes, text))
         return text;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // Not stateless: a page cut short inside its last character (a stopped
+    // download) still reads as UTF-8, without that character.
+    QStringDecoder utf8(QStringConverter::Utf8);
     text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;

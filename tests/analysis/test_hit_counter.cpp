@@ -222,7 +222,9 @@ void TestHitCounter::unreachableCounterEndsRunWithPartialTable() {
     server_.addRoute(FixtureRoute::redirect(Counter(SiteUS, "1002"), "file:///etc/hostname"));
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1003"), CounterPage("30")));
     QCOMPARE(run(), HitCountOutcome::ConnectionFailed);
-    QCOMPARE(dialogs_.texts(), QStringList({ConnectionErrorText}));
+    QCOMPARE(dialogs_.texts(),
+             QStringList({"cgi.ebay.com sent Quillory on to an address it does not follow "
+                          "(another site, plain http or a loop), so the page was not read."}));
     QCOMPARE(hits_.column(0).mid(1), QStringList({"10", "-"}));
     QCOMPARE(hits_.column(2).mid(1), QStringList({"1001", "1002"}));
     QVERIFY(!requested().contains(Counter(SiteUS, "1003")));
