@@ -180,9 +180,7 @@ QString DecodePageBytes(const QByteArray &bytes, const QByteArray &declaredChars
     const QByteArray meta = MetaCharset(bytes);
     if (!meta.isEmpty() && DecodeAs(meta, bytes, text))
         return text;
-    // Not stateless: a page cut short inside its last character (a stopped
-    // download) still reads as UTF-8, without that character.
-    QStringDecoder utf8(QStringConverter::Utf8);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;

@@ -692,8 +692,11 @@ TestFaultMatrix::Result TestFaultMatrix::runWordCount(Fault fault) {
     } else {
         FillHotItems(source, fault == Fault::EmptySource ? 0 : 1000);
     }
+    const WordMode mode = hitsMode ? WordMode::Hits : WordMode::Normal;
+    // The page's table in its empty state, as the window starts it.
     Grid words;
     StatusPanels status(WordPanelCount);
+    SetWordGrid(words, status, mode);
     WordCountContext ctx{dialogs_, abort_, status, {}};
     QObject stopper;
     if (fault == Fault::AbortMidRun) {
@@ -703,8 +706,7 @@ TestFaultMatrix::Result TestFaultMatrix::runWordCount(Fault fault) {
                 QTimer::singleShot(0, &stopper, [this] { abort_.requestStop(); });
         });
     }
-    const WordCountOutcome outcome =
-        RunWordCount(source, hitsMode ? WordMode::Hits : WordMode::Normal, words, ctx);
+    const WordCountOutcome outcome = RunWordCount(source, mode, words, ctx);
     WordGridDrawCell(words, status);
     return {OutcomeName(outcome), status.text(WordPanelTotal), RowLines(words)};
 }

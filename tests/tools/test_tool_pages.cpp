@@ -542,10 +542,12 @@ void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
     QVERIFY(QTest::qWaitForWindowExposed(&other));
 
     bool pressed = false;
+    qsizetype requestsWhenPressed = 0;
     connect(&server_, &FixtureServer::requestReceived, this, [&](const FixtureRequest &request) {
-        if (pressed || request.address != FixtureServer::normalizedAddress(second))
+        if (pressed || !request.address.endsWith("/sch/home-garden-/11700/i.html"))
             return;
         pressed = true;
+        requestsWhenPressed = server_.requests().size();
         running.AbortBtn->click();
         if (clickTree) {
             const QRect node = other.TreeView->visualItemRect(other.TreeView->itemAtIndex(0));
@@ -565,8 +567,8 @@ void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
         QVERIFY(other.grid()->hasData());
     QCOMPARE(running.status()->text(PopSearchesPanelPhase),
              QString("Stopped; stored data unchanged"));
-    for (const FixtureRequest &request : server_.requests())
-        QVERIFY2(!request.address.contains("stamps"), qPrintable(request.address));
+    // Nothing is asked for after Abort.
+    QCOMPARE(server_.requests().size(), requestsWhenPressed);
     QVERIFY(storedData.open(QIODevice::ReadOnly));
     QCOMPARE(storedData.readAll(), storedBefore);
     QVERIFY(dialogs_.messages.isEmpty());
