@@ -5,6 +5,7 @@
 //   cmake --build build --target bench_memory && build/bin/bench_memory [ROWS]
 
 #include "analysis/result_filter.h"
+#include "analysis/search_summary.h"
 #include "analysis/word_analysis.h"
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
@@ -147,8 +148,7 @@ int main(int argc, char **argv) {
         WordCountContext ctx{dialogs, abortFlag, status, {}};
         RunWordCount(hot, WordMode::Normal, words, ctx);
     });
-    // Summary: its step goes here, on `hot`, once the search summary is part
-    // of the core library.
+    run.step("summary", [&] { SummarizeTable(hot); });
     run.step("save GRD", [&] {
         WriteTableFile(dir.filePath("hot.grd"), ContentOf(hot), TableFileType::Grd,
                        TableFileAction::Save);

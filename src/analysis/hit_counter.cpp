@@ -6,6 +6,7 @@
 #include "base/search_outcome.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
+#include "search/bot_check.h"
 #include "tables/grid.h"
 #include "web/date_time_text.h"
 #include "web/number_text.h"
@@ -64,6 +65,14 @@ QString NoCountersText(int items) {
          QStringLiteral("eBay shows visit counters on few listings today.")});
 }
 
+QString HitsBrowserCheckText(const QString &host) {
+    return QStringLiteral("eBay wants to check this browser before it shows the visit counters "
+                          "of %1, so the hit count stopped. Search once on the Hot Items page, "
+                          "finish the check in the browser window that opens, then get the hits "
+                          "again.")
+        .arg(host);
+}
+
 QString ReadHitCount(const QString &counterPage) {
     QString text = CutThrough(AsciiLower(counterPage), QStringLiteral("vicount"));
     text = CutThrough(text, QStringLiteral(":"));
@@ -120,6 +129,7 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
     ctx.status.startProgress(total);
     double average = 0;
     std::optional<SearchOutcome> failure;
+    QString checkedAddress; // a counter eBay answered with its browser check
     bool counterSeen = false;
     // The hot items table is read row by row; rows removed meanwhile end the run.
     for (int a = 1; a <= total && a < hotGrid.rows() && !ctx.abortFlag.isStopRequested(); ++a) {
@@ -138,6 +148,11 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
         if (fetched.outcome == SearchOutcome::ConnectionFailed ||
             fetched.outcome == SearchOutcome::HttpError)
             failure = fetched.outcome;
+        // The check is no listing without a counter: the run cannot go on.
+        if (IsBotCheckPage(page)) {
+            checkedAddress = address;
+            break;
+        }
         const QString count = ReadHitCount(page);
         counterSeen = counterSeen || count != QLatin1String("-");
         hitGrid.appendDataRow(QStringList{count} + row);
@@ -149,6 +164,11 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
     if (failure) {
         end.setOutcome(*failure);
         return HitCountOutcome::ConnectionFailed;
+    }
+    if (!checkedAddress.isEmpty()) {
+        end.setOutcome(SearchOutcome::BotCheck);
+        ctx.dialogs.ShowWarning(HitsBrowserCheckText(QUrl(checkedAddress).host()));
+        return HitCountOutcome::BrowserCheck;
     }
     if (ctx.abortFlag.isStopRequested())
         return HitCountOutcome::Aborted;

@@ -25,6 +25,9 @@ QString ItemSite(const QString &titleCell);
 
 // Shown after a complete run in which no listing had a counter.
 QString NoCountersText(int items);
+// Shown when eBay answers a counter with its browser check: the run stops.
+QString HitsBrowserCheckText(const QString &host);
+
 // Panel 0 at the end of such a run, instead of "Done".
 inline const QString NoCountersStatusText = QStringLiteral("Done: no visit counters shown");
 
@@ -39,6 +42,7 @@ enum class HitCountOutcome {
     NoItems,          // the hot items table is empty; error shown
     Aborted,          // stopped by Abort; the rows counted so far stay
     ConnectionFailed, // a counter page could not be read; message shown
+    BrowserCheck,     // eBay answered with its browser check; the rows counted so far stay
 };
 
 // What a hit count works with; the window and quillory-cli each fill one.

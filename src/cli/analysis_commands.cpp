@@ -200,6 +200,7 @@ int RunHitsCommand(const QStringList &arguments) {
     case HitCountOutcome::NoItems:
         return ExitBadInput;
     case HitCountOutcome::ConnectionFailed:
+    case HitCountOutcome::BrowserCheck:
     case HitCountOutcome::Aborted:
         // The items counted before the failure are still given.
         Finish(parser, hitGrid);

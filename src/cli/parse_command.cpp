@@ -82,7 +82,7 @@ int RunParseCommand(const QStringList &arguments) {
         !error.isEmpty())
         return ReportFailure(error);
     // A page eBay sent instead of results.
-    if (IsBotCheckPage(page) || IsSignInWallPage(page))
+    if (CheckPageOf(page) != CheckPageKind::None)
         return ReportFailure(BrowserCheckText);
     // Folded once, for the test of its kind and for the reading.
     const FoldedPage folded(page);

@@ -53,14 +53,6 @@ bool IsFormIdOrName(QStringView page, qsizetype at, qsizetype length) {
     return IsFormId(page, at, length) || IsFormAttribute(page, at, length, u"name");
 }
 
-bool HasForm(QStringView page, QStringView id) {
-    for (qsizetype at = 0; (at = FindIn(page, id, at)) >= 0; ++at) {
-        if (IsFormIdOrName(page, at, id.size()))
-            return true;
-    }
-    return false;
-}
-
 // Whether the text at `at` stands in markup: inside a tag or a script, not
 // in the text a page shows.
 bool InMarkup(QStringView page, qsizetype at) {
@@ -71,24 +63,33 @@ bool InMarkup(QStringView page, qsizetype at) {
     return script >= 0 && page.lastIndexOf(u"</script", at, Qt::CaseInsensitive) < script;
 }
 
-// eBay's name for the check page, which its pages carry in their markup.
-bool NamesChallengePage(QStringView page) {
-    const QStringView name = u"ChallengeGet";
-    for (qsizetype at = 0; (at = FindIn(page, name, at)) >= 0; ++at) {
-        if (InMarkup(page, at))
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 bool IsBotCheckPage(const QString &page) {
-    // The markup is the same in every language; the English texts of the
-    // first check pages are kept as a second sign.
-    if (HasForm(page, u"destForm") || NamesChallengePage(page))
-        return true;
-    return TitleOf(page).startsWith(u"Pardon Our Interruption", Qt::CaseInsensitive) &&
-           page.contains(u"Checking your browser before you access eBay", Qt::CaseInsensitive);
+    return CheckPageOf(page) == CheckPageKind::BotCheck;
+}
+
+CheckPageKind CheckPageOf(const QString &page) {
+    // The markup is the same in every language: every place that names the
+    // check's form, eBay's name for the check page or the sign-in form.
+    const QStringView checkForm = u"destForm";
+    const QStringView checkName = u"ChallengeGet";
+    const QStringView signInForm = u"signin-form";
+    bool signIn = false;
+    int which = 0;
+    for (qsizetype at = 0;
+         (at = FindFirstOf(page, {checkForm, checkName, signInForm}, at, &which)) >= 0; ++at) {
+        if ((which == 0 && IsFormIdOrName(page, at, checkForm.size())) ||
+            (which == 1 && InMarkup(page, at)))
+            return CheckPageKind::BotCheck;
+        // An id is matched with its case, as browsers do.
+        signIn = signIn || (which == 2 && IsFormId(page, at, signInForm.size()));
+    }
+    // The English texts of the first check pages are kept as a second sign.
+    if (TitleOf(page).startsWith(u"Pardon Our Interruption", Qt::CaseInsensitive) &&
+        page.contains(u"Checking your browser before you access eBay", Qt::CaseInsensitive))
+        return CheckPageKind::BotCheck;
+    return signIn ? CheckPageKind::SignIn : CheckPageKind::None;
 }
 
 bool IsSignInWallPage(const QString &page) {
@@ -103,12 +104,11 @@ bool IsSignInWallPage(const QString &page) {
 
 std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QString &address,
                                                  SearchContext &ctx) {
-    SearchOutcome outcome = SearchOutcome::BotCheck;
-    if (!IsBotCheckPage(page)) {
-        if (!IsSignInWallPage(page))
-            return std::nullopt;
-        outcome = SearchOutcome::SignInNeeded;
-    }
+    const CheckPageKind kind = CheckPageOf(page);
+    if (kind == CheckPageKind::None)
+        return std::nullopt;
+    const SearchOutcome outcome =
+        kind == CheckPageKind::BotCheck ? SearchOutcome::BotCheck : SearchOutcome::SignInNeeded;
     // Also where no page loop follows (the completed category search's start);
     // shown before the message, never "Done".
     ctx.status.setText(HotPanelPage, EndStatusText(outcome));

@@ -25,6 +25,11 @@ bool IsBotCheckPage(const QString &page);
 // Today's sign-in page: a form whose id is "signin-form".
 bool IsSignInWallPage(const QString &page);
 
+// Which of the two a page is, the browser check first, read in one pass
+// over the page: a results page is read whole to find it is neither.
+enum class CheckPageKind { None, BotCheck, SignIn };
+CheckPageKind CheckPageOf(const QString &page);
+
 // For a check page instead of results: shows BrowserCheckText, opens the
 // address in the browser window whose cookies the fetcher shares, and gives
 // BotCheck or SignInNeeded. Nothing for any other page.

@@ -232,7 +232,8 @@ SearchOutcome ReadPages(ToolRunContext &ctx, const QStringList &addresses, const
         if (ctx.abortFlag.isStopRequested())
             return SearchOutcome::Aborted;
         if (page.isEmpty()) {
-            ctx.dialogs.ShowWarning(ConnectionErrorText);
+            ctx.dialogs.ShowWarning(
+                DownloadFailureText(addresses.at(i), FetchFailure::NoConnection));
             return SearchOutcome::ConnectionFailed;
         }
         if (const auto checked = CheckPageStep(ctx, page, addresses.at(i)))

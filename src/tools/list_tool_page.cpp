@@ -177,8 +177,8 @@ void ListToolPage::TreeViewClick(int node) {
     // Only a node of the tree shown leads to the records.
     if (node < 0 || node >= TreeView->nodes().size())
         return;
+    // The abort flag is left alone: it belongs to whatever run goes on.
     lock(true);
-    abortFlag_.reset();
     ToolTable table;
     QString panelText;
     if (!records_.isEmpty() && nodeTable(node, table, panelText)) {
@@ -201,7 +201,6 @@ void ListToolPage::SiteCBChange() {
 void ListToolPage::ClearBtnClick() {
     SetOneCategoryGrid();
     TreeView->clearNodes();
-    abortFlag_.reset();
 }
 
 void ListToolPage::ToolsAbort() {

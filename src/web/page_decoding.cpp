@@ -131,6 +131,10 @@ bool DecodeAs(const QByteArray &label, QByteArrayView bytes, QString &text) {
 }
 } // namespace
 
+QByteArray ContentTypeCharset(const QByteArray &contentType) {
+    return CharsetOfContentType(LowerAscii(contentType));
+}
+
 QByteArray MetaCharset(const QByteArray &bytes) {
     const QByteArray lower = LowerAscii(bytes.left(PrescanBytes));
     for (qsizetype at = 0; (at = lower.indexOf("<meta", at)) >= 0; at += 5) {

@@ -15,6 +15,10 @@
 // label no decoder knows is passed over.
 QString DecodePageBytes(const QByteArray &bytes, const QByteArray &declaredCharset = {});
 
+// The charset an answer's Content-Type names ("text/html; charset=UTF-8"
+// gives "utf-8"); empty when it names none.
+QByteArray ContentTypeCharset(const QByteArray &contentType);
+
 // The charset a meta tag in the first 1024 bytes declares, lower case; empty
 // when there is none.
 QByteArray MetaCharset(const QByteArray &bytes);

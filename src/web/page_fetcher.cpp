@@ -160,23 +160,10 @@ void WaitForReply(QNetworkReply *reply, const std::function<bool()> &ready,
     loop.exec();
 }
 
-// A chunk's bytes up to its first zero byte, one character per byte.
-QString ChunkText(const QByteArray &chunk) {
-    return QString::fromLatin1(chunk.constData(), qstrnlen(chunk.constData(), chunk.size()));
-}
-
-QString DecodeBody(const QByteArray &body, const QString &contentType) {
-    static const QRegularExpression charsetPattern(
-        QStringLiteral("charset\\s*=\\s*[\"']?([^\"';\\s]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = charsetPattern.match(contentType);
-    if (match.hasMatch()) {
-        QStringDecoder decoder(match.captured(1).toLatin1().constData());
-        if (decoder.isValid())
-            return decoder.decode(body);
-    }
-    // No charset named: the page's own bytes tell, as in a browser.
-    return DecodePageBytes(body);
+// The page's text from its bytes and the answer's Content-Type, as a browser
+// reads it (web/page_decoding.h).
+QString DecodeAnswer(const QByteArray &body, QNetworkReply *reply) {
+    return DecodePageBytes(body, ContentTypeCharset(reply->rawHeader("Content-Type")));
 }
 
 // The proxy the system's settings (on Linux the http_proxy variables) name.
@@ -224,16 +211,16 @@ QString StatusWords(int status, const QString &serverPhrase) {
 }
 
 // What a download came to, from what arrived: `answered` as ReadUrlToText
-// gives it, the status (0 when none came) and the text.
-Download JudgeAnswer(const QString &address, bool answered, int status, const QString &phrase,
-                     const QString &text, bool stopped) {
+// gives it (`why` says why not), the status (0 when none came) and the text.
+Download JudgeAnswer(const QString &address, bool answered, FetchFailure why, int status,
+                     const QString &phrase, const QString &text, bool stopped) {
     Download download;
     download.status = status;
     download.reason = status > 0 ? StatusWords(status, phrase) : QString();
     if (!answered || status == 0) {
         download.outcome = stopped ? SearchOutcome::Aborted : SearchOutcome::ConnectionFailed;
         if (!answered)
-            download.failureText = stopped ? ProcessAbortedText : ConnectionErrorText;
+            download.failureText = stopped ? ProcessAbortedText : DownloadFailureText(address, why);
         return download;
     }
     const bool deliveryNetworkPage = IsDeliveryNetworkErrorPage(text);
@@ -245,6 +232,19 @@ Download JudgeAnswer(const QString &address, bool answered, int status, const QS
     }
     download.outcome = stopped ? SearchOutcome::Aborted : SearchOutcome::Done;
     return download;
+}
+
+// Why a transfer that ended without a whole answer failed.
+FetchFailure TransferFailure(QNetworkReply *reply, const TransferLimits &limits, bool tooLarge) {
+    if (tooLarge || DeclaresTooLargeBody(reply))
+        return FetchFailure::TooLarge;
+    if (limits.overdue)
+        return FetchFailure::TooSlow;
+    // A transfer that ends while redirects go on came round in a loop.
+    if (limits.redirectRefused || IsRedirectFailure(reply->error()) ||
+        (limits.redirects > 0 && !HasResponse(reply)))
+        return FetchFailure::Redirect;
+    return FetchFailure::NoConnection;
 }
 
 int StatusOf(QNetworkReply *reply) {
@@ -338,7 +338,7 @@ ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cook
     if (status < 200 || status >= 300)
         return ClientResult::Failed;
     body += reply->readAll();
-    text = DecodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    text = DecodeAnswer(body, reply.get());
     // The network's error page goes the way of every failure: FetchPage reports it.
     if (IsDeliveryNetworkErrorPage(text))
         return ClientResult::Failed;
@@ -356,6 +356,36 @@ bool IsDeliveryNetworkErrorPage(const QString &page) {
     // Cloudflare: its error details block.
     return lower.contains(QStringLiteral("id=\"cf-error-details\"")) ||
            lower.contains(QStringLiteral("id=\"cf-wrapper\""));
+}
+
+// The host a message names; the whole address when it has none.
+static QString HostOf(const QString &address) {
+    const QString host = QUrl(address).host();
+    return host.isEmpty() ? address : host;
+}
+
+QString DownloadFailureText(const QString &address, FetchFailure why) {
+    const QString host = HostOf(address);
+    switch (why) {
+    case FetchFailure::NoConnection:
+        break;
+    case FetchFailure::NotWebAddress:
+        return QStringLiteral("Quillory could not read %1: it reads only http and https addresses.")
+            .arg(address);
+    case FetchFailure::Redirect:
+        return QStringLiteral("%1 sent Quillory on to an address it does not follow (another "
+                              "site, plain http or a loop), so the page was not read.")
+            .arg(host);
+    case FetchFailure::TooLarge:
+        return QStringLiteral("%1 sent a page larger than 64 MB, more than Quillory reads.")
+            .arg(host);
+    case FetchFailure::TooSlow:
+        return QStringLiteral("%1 took too long to send the page. Please try again later.")
+            .arg(host);
+    }
+    return QStringLiteral("Quillory could not connect to %1. Please check your internet "
+                          "connection and try again.")
+        .arg(host);
 }
 
 QString AnswerFailureText(const QString &address, int status, const QString &reason,
@@ -490,8 +520,9 @@ struct PageFetcher::Private {
     Private(AbortFlag &abortFlag, Dialogs &dialogs, ProxyPolicy proxy)
         : abortFlag(abortFlag), dialogs(dialogs), proxy(proxy) {}
 
-    bool readUrl(const QString &address, QString &text, int &status, QString &phrase);
-    bool readChunkLoop(QNetworkReply *reply, QString &text);
+    bool readUrl(const QString &address, QString &text, int &status, QString &phrase,
+                 FetchFailure &why);
+    bool readChunkLoop(QNetworkReply *reply, QByteArray &body);
     QByteArray readChunk(QNetworkReply *reply);
 
     AbortFlag &abortFlag;
@@ -547,19 +578,22 @@ QString PageFetcher::FetchPage(const QString &address, SearchOutcome *outcome) {
 bool PageFetcher::ReadUrlToText(const QString &address, QString &text, Download *download) {
     int status = 0;
     QString phrase;
-    const bool answered = d->readUrl(address, text, status, phrase);
+    FetchFailure why = FetchFailure::NoConnection;
+    const bool answered = d->readUrl(address, text, status, phrase, why);
     if (download)
-        *download =
-            JudgeAnswer(address, answered, status, phrase, text, d->abortFlag.isStopRequested());
+        *download = JudgeAnswer(address, answered, why, status, phrase, text,
+                                d->abortFlag.isStopRequested());
     return answered;
 }
 
 bool PageFetcher::Private::readUrl(const QString &address, QString &text, int &status,
-                                   QString &phrase) {
+                                   QString &phrase, FetchFailure &why) {
     text.clear();
     const QUrl url(address);
-    if (!IsWebAddress(url))
+    if (!IsWebAddress(url)) {
+        why = FetchFailure::NotWebAddress;
         return false;
+    }
     QNetworkRequest request =
         PlainGetRequest(url, AgentFor(url, jar->browserUserAgent(), FetchAgentName), ssl);
     request.setTransferTimeout(FetchStallTimeoutMs);
@@ -584,37 +618,43 @@ bool PageFetcher::Private::readUrl(const QString &address, QString &text, int &s
     WaitForReply(
         reply.get(), [&] { return HasResponse(reply.get()); },
         stopAlreadyRequested ? nullptr : &abortFlag);
-    if (limits.failed())
+    // Says why the download failed, as it stands when it ends.
+    const auto fail = [&](bool pastLimit) {
+        why = TransferFailure(reply.get(), limits, pastLimit);
         return false;
+    };
+    if (limits.failed())
+        return fail(tooLarge);
     if (!HasResponse(reply.get()))
-        return !reply->isFinished();
+        return reply->isFinished() ? fail(tooLarge) : true;
     status = StatusOf(reply.get());
     phrase = PhraseOf(reply.get());
     if (IsRedirectFailure(reply->error()) || DeclaresTooLargeBody(reply.get()) || tooLarge)
-        return false;
+        return fail(tooLarge);
     // The answer first seen may have been a redirect that then led nowhere.
-    if (!readChunkLoop(reply.get(), text) || tooLarge || limits.failed() ||
-        !HasResponse(reply.get())) {
-        text.clear();
-        return false;
+    QByteArray body;
+    const bool read = readChunkLoop(reply.get(), body);
+    if (!read || tooLarge || limits.failed() || !HasResponse(reply.get())) {
+        // The loop fails only on a redirect or a page past the limit.
+        return fail(tooLarge || (!read && !IsRedirectFailure(reply->error())));
     }
+    // A page cut short (a stop, a dropped connection) keeps what was read.
+    text = DecodeAnswer(body, reply.get());
     return true;
 }
 
 // Reads the body chunk by chunk while the abort flag allows; a failed or empty
-// read ends the page. False only when the page grows past the size limit.
-bool PageFetcher::Private::readChunkLoop(QNetworkReply *reply, QString &text) {
-    QByteArray chunk;
-    qint64 total = 0;
+// read ends the page. False when the page grows past the size limit or a
+// redirect fails.
+bool PageFetcher::Private::readChunkLoop(QNetworkReply *reply, QByteArray &body) {
     while (abortFlag.value() <= 0) {
         PumpEvents();
-        text += ChunkText(chunk);
-        chunk = readChunk(reply);
+        const QByteArray chunk = readChunk(reply);
         PumpEvents();
         if (chunk.isEmpty())
             break;
-        total += chunk.size();
-        if (total > MaxPageBytes)
+        body += chunk;
+        if (body.size() > MaxPageBytes)
             return false;
     }
     return !IsRedirectFailure(reply->error());
@@ -637,12 +677,14 @@ QString PageFetcher::HttpGetPage(const QString &address, Download *download,
     switch (ClientGet(address, d->jar->cookies(), settings, d->abortFlag, text, status)) {
     case ClientResult::Read:
         if (download)
-            *download = JudgeAnswer(address, true, status, QString(), text, false);
+            *download = JudgeAnswer(address, true, FetchFailure::NoConnection, status, QString(),
+                                    text, false);
         return text;
     case ClientResult::Stopped:
         // The user asked for it: no message, and no second try.
         if (download)
-            *download = JudgeAnswer(address, true, 0, QString(), QString(), true);
+            *download = JudgeAnswer(address, true, FetchFailure::NoConnection, 0, QString(),
+                                    QString(), true);
         return QString();
     case ClientResult::Failed:
         break;
@@ -688,22 +730,15 @@ PageRead::~PageRead() {
         QObject::disconnect(transfer_->reply.get(), nullptr, this, nullptr);
 }
 
-// The page in the chunks ReadUrlToText reads, each up to its first zero byte.
-static QString ChunkedText(const QByteArray &body) {
-    QString text;
-    for (qsizetype at = 0; at < body.size(); at += FetchChunkSize)
-        text += ChunkText(body.mid(at, FetchChunkSize));
-    return text;
-}
-
-void PageRead::finish(bool succeeded, int status, const QString &phrase) {
+void PageRead::finish(const QString &text, bool succeeded, FetchFailure why, int status,
+                      const QString &phrase) {
     if (finished_)
         return;
     finished_ = true;
     succeeded_ = succeeded;
     if (succeeded)
-        text_ = ChunkedText(transfer_->body);
-    download_ = JudgeAnswer(address_, succeeded, status, phrase, text_, false);
+        text_ = text;
+    download_ = JudgeAnswer(address_, succeeded, why, status, phrase, text_, false);
     transfer_->body.clear();
     // This runs inside the reply's own signal: it goes once control returns.
     if (QNetworkReply *reply = transfer_->reply.release())
@@ -718,7 +753,7 @@ std::unique_ptr<PageRead> PageFetcher::StartRead(const QString &address, const Q
     read->address_ = address;
     const QUrl url(address);
     if (!IsWebAddress(url)) {
-        read->finish(false, 0, QString());
+        read->finish(QString(), false, FetchFailure::NotWebAddress, 0, QString());
         return read;
     }
     QNetworkRequest request = PlainGetRequest(url, userAgent, d->ssl);
@@ -745,10 +780,12 @@ std::unique_ptr<PageRead> PageFetcher::StartRead(const QString &address, const Q
     connect(reply, &QNetworkReply::finished, target, [target, transfer, reply] {
         if (!transfer->tooLarge && reply->isOpen())
             transfer->body += reply->readAll();
+        const bool tooLarge = transfer->tooLarge || transfer->body.size() > MaxPageBytes;
         const bool answered = HasResponse(reply) && !IsRedirectFailure(reply->error()) &&
-                              !transfer->limits.failed() && !transfer->tooLarge &&
-                              transfer->body.size() <= MaxPageBytes;
-        target->finish(answered, StatusOf(reply), PhraseOf(reply));
+                              !transfer->limits.failed() && !tooLarge;
+        target->finish(answered ? DecodeAnswer(transfer->body, reply) : QString(), answered,
+                       TransferFailure(reply, transfer->limits, tooLarge), StatusOf(reply),
+                       PhraseOf(reply));
     });
     return read;
 }

@@ -21,8 +21,6 @@ inline const QString HttpClientUserAgent =
     QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/535.2 (KHTML, like Gecko) "
                    "Chrome/15.0.874.121 Safari/535.2");
 
-inline const QString ConnectionErrorText = QStringLiteral(
-    "There was an error connecting to the internet. Please check your connection and try again.");
 inline const QString ProcessAbortedText = QStringLiteral("The process has been aborted.");
 
 // What one download came to. An answer with a status of 400 or more, an
@@ -34,6 +32,19 @@ struct Download {
     QString reason;                              // the status in words ("Not Found")
     QString failureText; // what went wrong in plain words; empty when the page was read
 };
+
+// Why a download that got no usable answer failed.
+enum class FetchFailure {
+    NoConnection,  // no answer came (no network, host unknown, connection refused or cut)
+    NotWebAddress, // the address is not an http or https one
+    Redirect,      // a redirect to another site, to plain http or round in a loop
+    TooLarge,      // the page passed MaxPageBytes
+    TooSlow,       // the page took longer than the download deadline
+};
+
+// The message for a download that got no usable answer, naming the host it
+// tried: "Quillory could not connect to www.ebay.com. ..."
+QString DownloadFailureText(const QString &address, FetchFailure why);
 
 // How a download reports a failure: in a message box of its own, or only in
 // its Download (the caller shows failureText once its status says why).
@@ -134,7 +145,8 @@ signals:
 private:
     friend class PageFetcher;
     PageRead() = default;
-    void finish(bool succeeded, int status, const QString &phrase);
+    void finish(const QString &text, bool succeeded, FetchFailure why, int status,
+                const QString &phrase);
 
     struct Transfer;
     std::unique_ptr<Transfer> transfer_;

@@ -157,3 +157,64 @@ qsizetype FindCleanupCandidate(QStringView lower, qsizetype from) {
     }
     return -1;
 }
+
+qsizetype FindFirstOf(QStringView haystack, std::initializer_list<QStringView> needles,
+                      qsizetype from, int *which) {
+    constexpr int MaxNeedles = 4;
+    const int count = int(std::min<size_t>(needles.size(), MaxNeedles));
+    const QStringView *list = needles.begin();
+    const qsizetype n = haystack.size();
+    const char16_t *h = haystack.utf16();
+    qsizetype longest = 0;
+    for (int k = 0; k < count; ++k)
+        longest = std::max(longest, list[k].size());
+    const auto matchAt = [&](qsizetype at) {
+        for (int k = 0; k < count; ++k) {
+            const qsizetype m = list[k].size();
+            if (m >= 2 && at + m <= n && SameChars(h + at, list[k].utf16(), m)) {
+                if (which)
+                    *which = k;
+                return true;
+            }
+        }
+        return false;
+    };
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__) && !defined(QUILLORY_PLAIN_SCAN)
+    // Each needle's first and last character, eight places at a time; a
+    // needle too short to have both stands for none.
+    __m128i firsts[MaxNeedles];
+    __m128i lasts[MaxNeedles];
+    qsizetype lastAt[MaxNeedles];
+    for (int k = 0; k < MaxNeedles; ++k) {
+        const bool used = k < count && list[k].size() >= 2;
+        firsts[k] = _mm_set1_epi16(short(used ? list[k].front().unicode() : 0));
+        lasts[k] = _mm_set1_epi16(short(used ? list[k].back().unicode() : 0));
+        lastAt[k] = used ? list[k].size() - 1 : 0;
+    }
+    const auto candidates = [&](int k, const __m128i &heads) {
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + lastAt[k]));
+        return _mm_and_si128(_mm_cmpeq_epi16(heads, firsts[k]), _mm_cmpeq_epi16(tails, lasts[k]));
+    };
+    for (; i + 7 + longest <= n; i += 8) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        __m128i matches = _mm_or_si128(candidates(0, heads), candidates(1, heads));
+        if (count > 2)
+            matches = _mm_or_si128(matches, candidates(2, heads));
+        if (count > 3)
+            matches = _mm_or_si128(matches, candidates(3, heads));
+        unsigned mask = unsigned(_mm_movemask_epi8(matches));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            if (matchAt(i + bit / 2))
+                return i + bit / 2;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (matchAt(i))
+            return i;
+    }
+    return -1;
+}

@@ -45,6 +45,7 @@ private slots:
     void countsEveryItemInOrder();
     void itemsWithoutCounterGiveDash();
     void unreachableCounterEndsRunWithPartialTable();
+    void browserCheckEndsRunWithPartialTable();
     void abortAfterThreeItems();
     void sortingPutsDashFirst();
     void emptyHotTable();
@@ -222,13 +223,38 @@ void TestHitCounter::unreachableCounterEndsRunWithPartialTable() {
     server_.addRoute(FixtureRoute::redirect(Counter(SiteUS, "1002"), "file:///etc/hostname"));
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1003"), CounterPage("30")));
     QCOMPARE(run(), HitCountOutcome::ConnectionFailed);
-    QCOMPARE(dialogs_.texts(), QStringList({ConnectionErrorText}));
+    QCOMPARE(dialogs_.texts(),
+             QStringList({"cgi.ebay.com sent Quillory on to an address it does not follow "
+                          "(another site, plain http or a loop), so the page was not read."}));
     QCOMPARE(hits_.column(0).mid(1), QStringList({"10", "-"}));
     QCOMPARE(hits_.column(2).mid(1), QStringList({"1001", "1002"}));
     QVERIFY(!requested().contains(Counter(SiteUS, "1003")));
     QCOMPARE(status_->text(HitPanelProgress), QString("Failed: no connection"));
     QCOMPARE(busy_, QList<bool>({true, false}));
     QVERIFY(!status_->progressVisible());
+}
+
+// eBay's check instead of a counter is no listing without a counter: the
+// run stops there and says why, instead of counting every later item as "-".
+void TestHitCounter::browserCheckEndsRunWithPartialTable() {
+    fillHot(3);
+    server_.clearRoutes();
+    server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1001"), CounterPage("10")));
+    server_.addRoute(FixtureRoute::exact(
+        Counter(SiteUS, "1002"),
+        "<html><head><title>Un instant</title></head><body><form id=\"destForm\" "
+        "method=\"post\"><p>Nous v\xc3\xa9rifions votre navigateur.</p></form></body></html>"));
+    server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1003"), CounterPage("30")));
+    QCOMPARE(run(), HitCountOutcome::BrowserCheck);
+    QCOMPARE(dialogs_.texts(),
+             QStringList({"eBay wants to check this browser before it shows the visit counters "
+                          "of cgi.ebay.com, so the hit count stopped. Search once on the Hot Items "
+                          "page, finish the check in the browser window that opens, then get the "
+                          "hits again."}));
+    QCOMPARE(hits_.column(0).mid(1), QStringList({"10"}));
+    QVERIFY(!requested().contains(Counter(SiteUS, "1003")));
+    QCOMPARE(status_->text(HitPanelProgress), QString("Stopped: eBay's browser check"));
+    QCOMPARE(busy_, QList<bool>({true, false}));
 }
 
 void TestHitCounter::abortAfterThreeItems() {

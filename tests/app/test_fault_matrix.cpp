@@ -1,4 +1,5 @@
 #include "analysis/hit_counter.h"
+#include "analysis/word_analysis.h"
 #include "base/abort_flag.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
@@ -40,6 +41,7 @@ enum class Workflow {
     KeywordSearch,
     CompletedCategorySearch,
     HitCount,
+    WordCount,
     CategoryAnalysis,
     PopularSearches,
     BestSellers,
@@ -53,7 +55,9 @@ enum class Fault {
     StallThenAbort,
     AbortMidRun,
     BotCheck,
-    ChangedPage
+    ChangedPage,
+    EmptySource, // the table the run reads has no rows
+    NoCounters,  // the hit counts table it reads holds "-" for every hit count
 };
 
 const QString Unreadable =
@@ -72,6 +76,8 @@ const char *WorkflowName(Workflow workflow) {
         return "completed category search";
     case Workflow::HitCount:
         return "hit count";
+    case Workflow::WordCount:
+        return "word count";
     case Workflow::CategoryAnalysis:
         return "category analysis";
     case Workflow::PopularSearches:
@@ -102,6 +108,10 @@ const char *FaultName(Fault fault) {
         return "bot-check page";
     case Fault::ChangedPage:
         return "changed page";
+    case Fault::EmptySource:
+        return "empty source table";
+    case Fault::NoCounters:
+        return "hits without counters";
     }
     return "";
 }
@@ -137,6 +147,11 @@ bool IsSearch(Workflow workflow) {
     return workflow == Workflow::KeywordSearch || workflow == Workflow::CompletedCategorySearch;
 }
 
+// Runs that read a table rather than pages: no download fault applies.
+bool ReadsPages(Workflow workflow) {
+    return workflow != Workflow::WordCount;
+}
+
 bool IsTool(Workflow workflow) {
     return workflow == Workflow::CategoryAnalysis || workflow == Workflow::PopularSearches ||
            workflow == Workflow::BestSellers;
@@ -146,6 +161,13 @@ bool IsTool(Workflow workflow) {
 // the status the run ends on.
 QString ExpectedMessage(Workflow workflow, Fault fault) {
     const QString host = FirstHost(workflow);
+    if (workflow == Workflow::HitCount && fault == Fault::BotCheck)
+        return "eBay wants to check this browser before it shows the visit counters of "
+               "cgi.ebay.com, so the hit count stopped. Search once on the Hot Items page, finish "
+               "the check in the browser window that opens, then get the hits again.";
+    if (workflow == Workflow::HitCount && fault == Fault::ChangedPage)
+        return "None of the 3 listings showed a visit counter, so their hit counts are \"-\".\r\n"
+               "eBay shows visit counters on few listings today.";
     switch (fault) {
     case Fault::Status404:
         return "eBay answered 404 Not Found for " + host + ".";
@@ -156,7 +178,8 @@ QString ExpectedMessage(Workflow workflow, Fault fault) {
                "for " +
                host + " instead of eBay's page. Please try again later.";
     case Fault::Refused:
-        return ConnectionErrorText;
+        return "Quillory could not connect to " + host +
+               ". Please check your internet connection and try again.";
     case Fault::StallThenAbort:
     case Fault::AbortMidRun:
         return QString();
@@ -164,6 +187,12 @@ QString ExpectedMessage(Workflow workflow, Fault fault) {
         return IsSearch(workflow) ? BrowserCheckText : Unreadable;
     case Fault::ChangedPage:
         return Unreadable;
+    case Fault::EmptySource:
+        return workflow == Workflow::HitCount
+                   ? "There are no items in the hot items data table.\r\n"
+                   : "There are no items in the Hot Items data table.\r\n";
+    case Fault::NoCounters:
+        return QString();
     }
     return QString();
 }
@@ -184,12 +213,33 @@ QString ExpectedOutcome(Workflow workflow, Fault fault) {
             return "ConnectionFailed";
         return fault == Fault::BotCheck ? "BotCheck" : "PageUnreadable";
     }
-    if (workflow == Workflow::HitCount)
+    if (fault == Fault::EmptySource)
+        return "NoItems";
+    if (workflow == Workflow::WordCount)
+        return stopped ? "Aborted" : "Done";
+    if (workflow == Workflow::HitCount) {
+        if (fault == Fault::BotCheck)
+            return "BrowserCheck";
+        if (fault == Fault::ChangedPage)
+            return "Done";
         return stopped ? "Aborted" : "ConnectionFailed";
+    }
     return stopped ? "Aborted" : "Failed";
 }
 
 QString ExpectedStatus(Workflow workflow, Fault fault) {
+    // The word counts page shows how many words its table holds.
+    if (workflow == Workflow::WordCount)
+        return fault == Fault::NoCounters ? "Total Words: <font color=\"#FF0000\">2</font>"
+                                          : "Total Words: 0";
+    if (workflow == Workflow::HitCount) {
+        if (fault == Fault::EmptySource)
+            return QString(); // nothing ran
+        if (fault == Fault::BotCheck)
+            return "Stopped: eBay's browser check";
+        if (fault == Fault::ChangedPage)
+            return "Done: no visit counters shown";
+    }
     QString end;
     switch (fault) {
     case Fault::Status404:
@@ -211,6 +261,9 @@ QString ExpectedStatus(Workflow workflow, Fault fault) {
         break;
     case Fault::ChangedPage:
         end = "Failed: page not readable";
+        break;
+    case Fault::EmptySource:
+    case Fault::NoCounters:
         break;
     }
     if (workflow == Workflow::CategoryAnalysis) {
@@ -236,8 +289,50 @@ QString OutcomeName(HitCountOutcome outcome) {
         return "Aborted";
     case HitCountOutcome::ConnectionFailed:
         return "ConnectionFailed";
+    case HitCountOutcome::BrowserCheck:
+        return "BrowserCheck";
     }
     return "?";
+}
+
+QString OutcomeName(WordCountOutcome outcome) {
+    switch (outcome) {
+    case WordCountOutcome::Done:
+        return "Done";
+    case WordCountOutcome::Declined:
+        return "Declined";
+    case WordCountOutcome::NoItems:
+        return "NoItems";
+    case WordCountOutcome::NoWords:
+        return "NoWords";
+    case WordCountOutcome::Aborted:
+        return "Aborted";
+    }
+    return "?";
+}
+
+// The word table a run leaves, one line of cells per word; the hits columns
+// of titles without counters are "-", not "0.00".
+QStringList ExpectedWordRows(Fault fault) {
+    if (fault == Fault::NoCounters)
+        return {"lamp|3|3|1.00|-|-", "red|1|1|1.00|-|-"};
+    return {"|||"}; // the empty table's one row of empty cells
+}
+
+QStringList RowLines(const Grid &table) {
+    QStringList lines;
+    for (int row = 1; row < table.rows(); ++row)
+        lines.append(table.row(row).join('|'));
+    return lines;
+}
+
+// The hot items table the hit count and the word count read.
+void FillHotItems(Grid &hot, int items) {
+    hot.resetToEmpty(HotColumnCount);
+    for (int item = 1001; item < 1001 + items; ++item)
+        hot.appendDataRow(
+            {"1", QString::number(item), "$1", "-", "-", "-",
+             "<a href=\"http://www.ebay.com/itm/" + QString::number(item) + "\">Lamp</a>"});
 }
 
 QString OutcomeName(CollectionOutcome outcome) {
@@ -332,6 +427,7 @@ private:
     struct Result {
         QString outcome;
         QString status;
+        QStringList words; // the word count's table
     };
 
     void seedStoredData(const QString &dataDir);
@@ -339,7 +435,8 @@ private:
     void addFaultRoutes(Workflow workflow, Fault fault);
     void abortOn(const QString &address, int delayMs);
     QString abortAddress(Workflow workflow) const;
-    Result runWindowWorkflow(Workflow workflow);
+    Result runWindowWorkflow(Workflow workflow, Fault fault);
+    Result runWordCount(Fault fault);
     Result runCli();
 
     QTemporaryDir dir_;
@@ -442,6 +539,8 @@ void TestFaultMatrix::addGoodRoutes(Workflow workflow) {
     case Workflow::BestSellers:
         AddBestsellersRoutes(server_);
         break;
+    case Workflow::WordCount:
+        break;
     }
 }
 
@@ -454,6 +553,8 @@ QString TestFaultMatrix::abortAddress(Workflow workflow) const {
         return PlanCategorySearch(CompletedCategory()).address + "&_pgn=2";
     case Workflow::HitCount:
         return CounterAddress(SiteUS, "1002");
+    case Workflow::WordCount:
+        return QString();
     case Workflow::CategoryAnalysis:
         return SubAddress(3);
     case Workflow::PopularSearches:
@@ -477,6 +578,8 @@ void TestFaultMatrix::abortOn(const QString &address, int delayMs) {
 }
 
 void TestFaultMatrix::addFaultRoutes(Workflow workflow, Fault fault) {
+    if (!ReadsPages(workflow) || fault == Fault::EmptySource)
+        return;
     FixtureRoute route = FixtureRoute::prefix(FaultPrefix(workflow));
     switch (fault) {
     case Fault::Status404:
@@ -514,11 +617,14 @@ void TestFaultMatrix::addFaultRoutes(Workflow workflow, Fault fault) {
     case Fault::ChangedPage:
         route.body = ChangedPage;
         break;
+    case Fault::EmptySource:
+    case Fault::NoCounters:
+        return;
     }
     server_.addRoute(route);
 }
 
-TestFaultMatrix::Result TestFaultMatrix::runWindowWorkflow(Workflow workflow) {
+TestFaultMatrix::Result TestFaultMatrix::runWindowWorkflow(Workflow workflow, Fault fault) {
     const QString dataDir = dir_.filePath("data/");
     switch (workflow) {
     case Workflow::KeywordSearch:
@@ -537,11 +643,7 @@ TestFaultMatrix::Result TestFaultMatrix::runWindowWorkflow(Workflow workflow) {
     }
     case Workflow::HitCount: {
         Grid hot;
-        hot.resetToEmpty(HotColumnCount);
-        for (int item = 1001; item <= 1003; ++item)
-            hot.appendDataRow(
-                {"1", QString::number(item), "$1", "-", "-", "-",
-                 "<a href=\"http://www.ebay.com/itm/" + QString::number(item) + "\">Lamp</a>"});
+        FillHotItems(hot, fault == Fault::EmptySource ? 0 : 3);
         Grid hits;
         StatusPanels status(HitPanelCount);
         HitCountContext ctx{*fetcher_, dialogs_, abort_, status, {}};
@@ -569,10 +671,44 @@ TestFaultMatrix::Result TestFaultMatrix::runWindowWorkflow(Workflow workflow) {
         const CollectionOutcome outcome = RunBestsellers(ctx, SiteUS, dataDir, records);
         return {OutcomeName(outcome), status.text(BestsellersPanelPhase)};
     }
+    case Workflow::WordCount:
+        return runWordCount(fault);
     case Workflow::CliCollect:
         break;
     }
     return {};
+}
+
+// Get Words over the hot items table, or over a hit counts table whose
+// listings showed no counter; Abort comes while the titles are read.
+TestFaultMatrix::Result TestFaultMatrix::runWordCount(Fault fault) {
+    const bool hitsMode = fault == Fault::NoCounters;
+    Grid source;
+    if (hitsMode) {
+        source.resetToEmpty(HotColumnCount + 1);
+        for (const QString &title : {"Lamp", "Red lamp", "lamp"})
+            source.appendDataRow({"-", "1", "1001", "$1", "-", "-", "-",
+                                  "<a href=\"http://www.ebay.com/itm/1001\">" + title + "</a>"});
+    } else {
+        FillHotItems(source, fault == Fault::EmptySource ? 0 : 1000);
+    }
+    const WordMode mode = hitsMode ? WordMode::Hits : WordMode::Normal;
+    // The page's table in its empty state, as the window starts it.
+    Grid words;
+    StatusPanels status(WordPanelCount);
+    SetWordGrid(words, status, mode);
+    WordCountContext ctx{dialogs_, abort_, status, {}};
+    QObject stopper;
+    if (fault == Fault::AbortMidRun) {
+        // The button's click arrives with the next events the run lets through.
+        connect(&status, &StatusPanels::progressChanged, &stopper, [&] {
+            if (status.progressPosition() == 400)
+                QTimer::singleShot(0, &stopper, [this] { abort_.requestStop(); });
+        });
+    }
+    const WordCountOutcome outcome = RunWordCount(source, mode, words, ctx);
+    WordGridDrawCell(words, status);
+    return {OutcomeName(outcome), status.text(WordPanelTotal), RowLines(words)};
 }
 
 // quillory-cli collect searches: its messages and final status line on
@@ -595,23 +731,30 @@ TestFaultMatrix::Result TestFaultMatrix::runCli() {
 void TestFaultMatrix::faultLeavesStoredDataAndSaysWhat_data() {
     QTest::addColumn<Workflow>("workflow");
     QTest::addColumn<Fault>("fault");
-    const QList<Workflow> workflows = {Workflow::KeywordSearch,   Workflow::CompletedCategorySearch,
-                                       Workflow::HitCount,        Workflow::CategoryAnalysis,
-                                       Workflow::PopularSearches, Workflow::BestSellers,
-                                       Workflow::CliCollect};
+    const QList<Workflow> workflows = {
+        Workflow::KeywordSearch,    Workflow::CompletedCategorySearch,
+        Workflow::HitCount,         Workflow::WordCount,
+        Workflow::CategoryAnalysis, Workflow::PopularSearches,
+        Workflow::BestSellers,      Workflow::CliCollect};
     const QList<Fault> faults = {Fault::Status404, Fault::Status500,      Fault::Cdn503,
                                  Fault::Refused,   Fault::StallThenAbort, Fault::AbortMidRun,
-                                 Fault::BotCheck,  Fault::ChangedPage};
+                                 Fault::BotCheck,  Fault::ChangedPage,    Fault::EmptySource,
+                                 Fault::NoCounters};
     for (Workflow workflow : workflows) {
         for (Fault fault : faults) {
-            // quillory-cli has no Abort; a counter page without a counter is
-            // the "-" of a listing without one, and eBay's page for a
-            // category it does not know cannot be told from a changed page.
+            // quillory-cli has no Abort; eBay's page for a category it does
+            // not know cannot be told from a changed page. The word count
+            // reads no page; only the runs that read a table can find it
+            // empty, and only the word count reads hit counts.
             const bool abort = fault == Fault::StallThenAbort || fault == Fault::AbortMidRun;
+            const bool pageFault = fault != Fault::AbortMidRun && fault != Fault::EmptySource &&
+                                   fault != Fault::NoCounters;
             if ((workflow == Workflow::CliCollect && abort) ||
-                (workflow == Workflow::HitCount &&
-                 (fault == Fault::BotCheck || fault == Fault::ChangedPage)) ||
-                (workflow == Workflow::CompletedCategorySearch && fault == Fault::ChangedPage))
+                (workflow == Workflow::CompletedCategorySearch && fault == Fault::ChangedPage) ||
+                (!ReadsPages(workflow) && pageFault) ||
+                (fault == Fault::EmptySource && workflow != Workflow::HitCount &&
+                 workflow != Workflow::WordCount) ||
+                (fault == Fault::NoCounters && workflow != Workflow::WordCount))
                 continue;
             QTest::addRow("%s / %s", WorkflowName(workflow), FaultName(fault)) << workflow << fault;
         }
@@ -625,11 +768,14 @@ void TestFaultMatrix::faultLeavesStoredDataAndSaysWhat() {
         workflow == Workflow::CliCollect ? cliDir_ + "/qdata" : dir_.filePath("data");
     const QMap<QString, QByteArray> before = StoredFiles(dataDir);
     addFaultRoutes(workflow, fault);
-    const Result result = workflow == Workflow::CliCollect ? runCli() : runWindowWorkflow(workflow);
+    const Result result =
+        workflow == Workflow::CliCollect ? runCli() : runWindowWorkflow(workflow, fault);
     server_.useAsProxy();
 
     QCOMPARE(result.outcome, ExpectedOutcome(workflow, fault));
     QCOMPARE(result.status, ExpectedStatus(workflow, fault));
+    if (workflow == Workflow::WordCount)
+        QCOMPARE(result.words, ExpectedWordRows(fault));
     QStringList savedPages;
     QCOMPARE(StoredFiles(dataDir, &savedPages), before);
     QString message = ExpectedMessage(workflow, fault);

@@ -12,8 +12,10 @@ namespace {
 const QString CurrentHeader = "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tItem Title";
 const QString CompletedHeader = "Bids\tItem #\tPrice\tBIN\tShipping\tEnded\tItem Title";
 const QString NoItemsText = "There were no items found for your search criteria.";
-const QString ConnectionText = "There was an error connecting to the internet. Please check "
-                               "your connection and try again.";
+const QString NoConnectionText = "Quillory could not connect to www.ebay.com. Please check your "
+                                 "internet connection and try again.";
+const QString RedirectLoopText = "www.ebay.com sent Quillory on to an address it does not follow "
+                                 "(another site, plain http or a loop), so the page was not read.";
 const QString BrowserCheckText =
     "eBay wants to check this browser before it shows results. Quillory opens the page in its "
     "browser window: finish the check or sign in there, close the window and search again.";
@@ -500,7 +502,7 @@ private slots:
         const CliResult result = cli.run({"search", "--keyword", "lamp"});
         QCOMPARE(result.exitCode, 1);
         // The one message, and the header line a script reading the rows expects.
-        QCOMPARE(result.err, ConnectionText + "\n");
+        QCOMPARE(result.err, NoConnectionText + "\n");
         QCOMPARE(result.out, CurrentHeader + "\n");
     }
 
@@ -511,7 +513,7 @@ private slots:
 
         const CliResult result = cli_.run({"search", "--keyword", "lamp"});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.startsWith(ConnectionText + "\n"), qPrintable(result.err));
+        QVERIFY2(result.err.startsWith(RedirectLoopText + "\n"), qPrintable(result.err));
         QCOMPARE(result.lines().value(0), CurrentHeader);
         QCOMPARE(result.column(1), QStringList({"660000000101", "660000000102"}));
         QVERIFY(!requested().contains(LampAddress + "&_pgn=3"));

@@ -90,7 +90,8 @@ private slots:
         server_.addRoute(FixtureRoute::redirect(CounterPrefix + "1002", "file:///etc/hostname"));
         const CliResult result = cli_.run({"hits", hotTable_});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains("There was an error connecting to the internet."),
+        QVERIFY2(result.err.contains("cgi.ebay.com sent Quillory on to an address it does not "
+                                     "follow"),
                  qPrintable(result.err));
         QCOMPARE(result.column(0), QStringList({"7", "-"}));
     }

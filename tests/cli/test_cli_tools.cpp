@@ -10,8 +10,11 @@
 // from a copy in a folder of its own, so its data folder, category list file
 // and settings file beside it are the test's.
 namespace {
-const QString ConnectionText = "There was an error connecting to the internet. Please check "
-                               "your connection and try again.";
+// The message of a page that redirects off the web.
+QString RedirectedText(const QString &host) {
+    return host + " sent Quillory on to an address it does not follow (another site, plain http "
+                  "or a loop), so the page was not read.";
+}
 
 QString Link(const QString &address, const QString &text) {
     return "<a href=\"" + address + "\">" + text + "</a>";
@@ -206,16 +209,18 @@ private slots:
             << "categories" << QStringList{"ebaycom_cats.qdf"} << QString()
             << "No category data file found";
         QTest::newRow("categories, a count page fails")
-            << "categories" << QStringList{"ebaycom_cats.qdf"} << SubAddress(2) << ConnectionText;
+            << "categories" << QStringList{"ebaycom_cats.qdf"} << SubAddress(2)
+            << RedirectedText("www.ebay.com");
         QTest::newRow("searches, category page fails")
             << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
-            << "http://www.ebay.com/sch/home-garden-/11700/i.html" << ConnectionText;
+            << "http://www.ebay.com/sch/home-garden-/11700/i.html"
+            << RedirectedText("www.ebay.com");
         QTest::newRow("searches, hub fails")
             << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
-            << "http://hub.shop.ebay.com" << ConnectionText;
+            << "http://hub.shop.ebay.com" << RedirectedText("hub.shop.ebay.com");
         QTest::newRow("bestsellers, category page fails")
             << "bestsellers" << QStringList{"ebaycom_bscats.qdf", "ebaycom_bsdata.qdf"}
-            << "http://www.ebay.com/ctg/lenses" << ConnectionText;
+            << "http://www.ebay.com/ctg/lenses" << RedirectedText("www.ebay.com");
     }
 
     void failedCollectKeepsFiles() {

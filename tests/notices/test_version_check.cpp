@@ -15,6 +15,9 @@ namespace {
 const QString VersionPage = QStringLiteral("http://maker.example/version.txt");
 const QString MessagePage = QStringLiteral("http://maker.example/message.html");
 const QString Installed = QStringLiteral("2.1.2.0");
+const QString NoConnectionText = QStringLiteral(
+    "Quillory could not connect to 127.0.0.1. Please check your internet connection and try "
+    "again.");
 
 quint16 ClosedPort() {
     QTcpServer probe;
@@ -222,7 +225,7 @@ void TestVersionCheck::unreachablePageShowsOneMessageAcrossCalls() {
     for (int i = 0; i < 4; ++i)
         QCOMPARE(check->CheckVersion(i == 0 ? QStringLiteral("AUTO") : QString()),
                  VersionCheckOutcome::NoAnswer);
-    QCOMPARE(dialogs_.texts(), QStringList(ConnectionErrorText));
+    QCOMPARE(dialogs_.texts(), QStringList(NoConnectionText));
     QCOMPARE(check->VersionCheckCount(), 0);
 
     // Once the page answers again, a later call completes the check.
@@ -251,7 +254,7 @@ void TestVersionCheck::abortFlagIsLeftAsItWas() {
     dialogs_.messages.clear();
     QCOMPARE(fresh->CheckVersion(QString()), VersionCheckOutcome::NoAnswer);
     QVERIFY(abortFlag_.isStopRequested());
-    QCOMPARE(dialogs_.texts(), QStringList(ConnectionErrorText));
+    QCOMPARE(dialogs_.texts(), QStringList(NoConnectionText));
 }
 
 void TestVersionCheck::checkDuringTheWindowDoesNothing() {

@@ -49,6 +49,24 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(DecodePageBytes(bytes, declared), text);
     }
+
+    void contentTypeCharset_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::newRow("plain") << QByteArray("text/html; charset=UTF-8") << QByteArray("utf-8");
+        QTest::newRow("quoted, blanks")
+            << QByteArray("text/html ; Charset = \"Windows-1252\"") << QByteArray("windows-1252");
+        QTest::newRow("followed by a parameter")
+            << QByteArray("text/html; charset=iso-8859-1; q=1") << QByteArray("iso-8859-1");
+        QTest::newRow("none named") << QByteArray("text/html") << QByteArray();
+        QTest::newRow("no header") << QByteArray() << QByteArray();
+    }
+
+    void contentTypeCharset() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, charset);
+        QCOMPARE(ContentTypeCharset(contentType), charset);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPageDecoding)

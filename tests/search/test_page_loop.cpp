@@ -300,7 +300,8 @@ void TestPageLoop::noConnection() {
     if (outcome == SearchOutcome::Done)
         outcome = RunSearch(table_, plan, ctx);
     QCOMPARE(outcome, SearchOutcome::ConnectionFailed);
-    QCOMPARE(dialogs_.texts(), QStringList(ConnectionErrorText));
+    QCOMPARE(dialogs_.texts(), QStringList("Quillory could not connect to www.ebay.com. Please "
+                                           "check your internet connection and try again."));
     QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);
     QVERIFY(abort_.isStopRequested());
     QVERIFY(!table_.hasData());
@@ -316,7 +317,9 @@ void TestPageLoop::laterPageFailureEndsTheLoop() {
     addPage(plan.address + "&_pgn=3", FixtureBytes("multipage_450_page3.html"));
     SearchContext ctx = context();
     QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::ConnectionFailed);
-    QCOMPARE(dialogs_.texts(), QStringList(ConnectionErrorText));
+    QCOMPARE(dialogs_.texts(),
+             QStringList("www.ebay.com sent Quillory on to an address it does not follow "
+                         "(another site, plain http or a loop), so the page was not read."));
     QCOMPARE(table_.column(ColItem).mid(1), QStringList({"660000000101", "660000000102"}));
     QVERIFY(!requested().contains(FixtureServer::normalizedAddress(plan.address + "&_pgn=3")));
     QCOMPARE(status_->text(HotPanelPage), QString("Failed: no connection"));

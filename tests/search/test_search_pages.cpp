@@ -242,8 +242,8 @@ private slots:
         dialogs_.beforeMessage = nullptr;
         server_.useAsProxy();
         QCOMPARE(dialogs_.texts(),
-                 QStringList({"There was an error connecting to the internet. Please check "
-                              "your connection and try again."}));
+                 QStringList({"Quillory could not connect to www.ebay.com. Please check your "
+                              "internet connection and try again."}));
         QCOMPARE(shownWithMessage, QString("Failed: no connection"));
         QVERIFY(!hot()->HotGrid->hasData());
         verifyFinished("Failed: no connection");

@@ -19,8 +19,8 @@
 // The Buyer Searches tool: the answer reader, the addresses, the merge, and
 // runs through the real fetcher against the fixture server.
 namespace {
-const QString ConnectionText = "There was an error connecting to the internet. Please check "
-                               "your connection and try again.";
+const QString ConnectionText = "Quillory could not connect to autosug.ebay.com. Please check "
+                               "your internet connection and try again.";
 
 QByteArray Answer(const QStringList &suggestions, const QString &category = QString()) {
     QStringList quoted;

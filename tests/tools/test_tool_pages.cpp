@@ -74,6 +74,8 @@ private slots:
     void categoryAnalysisAbortShowsUnsavedCountsWithSiteLocked();
     void failedListRunKeepsShowingStoredData_data();
     void failedListRunKeepsShowingStoredData();
+    void treeAndClearLeaveAnotherRunsAbort_data();
+    void treeAndClearLeaveAnotherRunsAbort();
 
 private:
     void writeFile(const QString &path, const QByteArray &bytes);
@@ -493,6 +495,83 @@ void TestToolPages::failedListRunKeepsShowingStoredData() {
     page->TreeViewClick(shown.size() - 1);
     QVERIFY(page->grid()->hasData());
     QVERIFY(page->SiteCB->isEnabled());
+}
+
+void TestToolPages::treeAndClearLeaveAnotherRunsAbort_data() {
+    QTest::addColumn<bool>("clickTree");
+    QTest::addColumn<bool>("clickClear");
+    QTest::newRow("tree clicked") << true << false;
+    QTest::newRow("Clear clicked") << false << true;
+    QTest::newRow("tree and Clear clicked") << true << true;
+}
+
+// The pages share one abort flag. While the popular searches collection
+// runs, Abort is pressed and then the best sellers page's tree or Clear is
+// clicked: the collection still stops, with the stored files untouched.
+void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
+    QFETCH(bool, clickTree);
+    QFETCH(bool, clickClear);
+    const QString bestsellers = values_.DataDir + "ebaycom_bs";
+    QVERIFY(WriteListToolFiles(bestsellers + "cats.qdf", bestsellers + "data.qdf",
+                               BestsellersHeaders, {"old^http://www.ebay.com/x^-^-^-^-^p^T^"})
+                .isEmpty());
+    const QString popular = values_.DataDir + "ebaycom_ps";
+    QVERIFY(WriteListToolFiles(popular + "cats.qdf", popular + "data.qdf", PopSearchesHeaders,
+                               {"old^http://www.ebay.com/sch/1^term^x^"})
+                .isEmpty());
+    QFile storedData(popular + "data.qdf");
+    QVERIFY(storedData.open(QIODevice::ReadOnly));
+    const QByteArray storedBefore = storedData.readAll();
+    storedData.close();
+    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
+    server_.addRoute(
+        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
+    const QString second = "http://www.ebay.com/sch/home-garden-/11700/i.html";
+    server_.addRoute(FileRoute(second, "ps_category_related.html"));
+    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
+                                         "<html><div>none</div></html>"));
+
+    BestsellersPage other(values_, abort_, dialogs_, *fetcher_);
+    other.resize(800, 500);
+    other.show();
+    other.LoadStoredData();
+    QVERIFY(!other.TreeView->isEmpty());
+    PopularSearchesPage running(values_, abort_, dialogs_, *fetcher_);
+    running.setDownloadsInFlight(1);
+    running.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    bool pressed = false;
+    qsizetype requestsWhenPressed = 0;
+    connect(&server_, &FixtureServer::requestReceived, this, [&](const FixtureRequest &request) {
+        if (pressed || !request.address.endsWith("/sch/home-garden-/11700/i.html"))
+            return;
+        pressed = true;
+        requestsWhenPressed = server_.requests().size();
+        running.AbortBtn->click();
+        if (clickTree) {
+            const QRect node = other.TreeView->visualItemRect(other.TreeView->itemAtIndex(0));
+            QTest::mouseClick(other.TreeView->viewport(), Qt::LeftButton, {}, node.center());
+        }
+        if (clickClear)
+            other.ClearBtn->click();
+    });
+    running.GetDataBtn->click();
+    disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
+
+    QVERIFY(pressed);
+    // The click reached the other page.
+    if (clickClear)
+        QVERIFY(other.TreeView->isEmpty());
+    else
+        QVERIFY(other.grid()->hasData());
+    QCOMPARE(running.status()->text(PopSearchesPanelPhase),
+             QString("Stopped; stored data unchanged"));
+    // Nothing is asked for after Abort.
+    QCOMPARE(server_.requests().size(), requestsWhenPressed);
+    QVERIFY(storedData.open(QIODevice::ReadOnly));
+    QCOMPARE(storedData.readAll(), storedBefore);
+    QVERIFY(dialogs_.messages.isEmpty());
 }
 
 QTEST_MAIN(TestToolPages)

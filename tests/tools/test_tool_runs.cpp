@@ -22,8 +22,9 @@ Q_DECLARE_METATYPE(WriteFault)
 // The three collection runs through the real fetcher and the fixture server,
 // one page at a time and with several in flight.
 namespace {
-const QString ConnectionText = "There was an error connecting to the internet. Please check "
-                               "your connection and try again.";
+// The message of a page that redirects off the web.
+const QString RedirectedText = "www.ebay.com sent Quillory on to an address it does not follow "
+                               "(another site, plain http or a loop), so the page was not read.";
 
 // A route that keeps its answer back for `ms` in the middle of the page.
 FixtureRoute SlowRoute(const QString &address, const QByteArray &body, int ms) {
@@ -318,7 +319,7 @@ void TestToolRuns::categoryAnalysisWithoutConnectionKeepsOldTree() {
     TreeLines nodes;
     QVERIFY(LoadTreeFile(tree, nodes));
     QCOMPARE(nodes, old);
-    QCOMPARE(dialogs_.texts(), QStringList({ConnectionText}));
+    QCOMPARE(dialogs_.texts(), QStringList({RedirectedText}));
     QCOMPARE(status_->text(CatAnPanelPhase),
              QString("Failed: no connection; stored data unchanged"));
     QCOMPARE(status_->text(CatAnPanelProgress), QString("Failed"));
@@ -401,7 +402,7 @@ void TestToolRuns::popularSearchesFailedPageKeepsOldFiles() {
     QVERIFY(LoadDataList(cats, stored));
     QCOMPARE(stored.last(), QString("old"));
     QCOMPARE(outcome, CollectionOutcome::Failed);
-    QCOMPARE(dialogs_.texts(), QStringList({ConnectionText}));
+    QCOMPARE(dialogs_.texts(), QStringList({RedirectedText}));
     QCOMPARE(records.size(), 1); // what was collected before the failure
     QCOMPARE(status_->text(PopSearchesPanelPhase),
              QString("Failed: no connection; stored data unchanged"));

@@ -35,6 +35,7 @@ private slots:
     void removeAllMatchesReference();
     void elementEndWithKnownLastCloseIsTheSame();
     void findInMatchesIndexOf();
+    void findFirstOfMatchesIndexOf();
     void findTagEdgeMatchesPlainScan();
     void cleanupCandidatesMatchPlainScan();
     void asciiLowerFoldsOnlyAToZ();
@@ -109,6 +110,49 @@ void TestMarkupScanner::findInMatchesIndexOf() {
         for (const QString &needle : needles) {
             const qsizetype from = random.bounded(qint64(text.size()) + 1);
             QCOMPARE(FindIn(text, needle, from), QStringView(text).indexOf(needle, from));
+        }
+    }
+}
+
+// One pass for several needles finds what the earliest of their indexOf finds.
+void TestMarkupScanner::findFirstOfMatchesIndexOf() {
+    QRandomGenerator random(4242);
+    const QList<QStringList> sets = {{"<li", "</li"},
+                                     {"destForm", "ChallengeGet", "signin-form"},
+                                     {"aa", "<span class", "&#160;", "x<"},
+                                     {"zzz", "\u00c3x"}};
+    for (int round = 0; round < 2000; ++round) {
+        QString text = RandomMarkup(random, random.bounded(0, 60));
+        if (round % 3 == 0)
+            text.insert(random.bounded(qint64(text.size()) + 1), "<form id=\"destForm\">");
+        for (const QStringList &set : sets) {
+            const qsizetype from = random.bounded(qint64(text.size()) + 1);
+            qsizetype expected = -1;
+            int expectedWhich = -1;
+            for (int k = 0; k < set.size(); ++k) {
+                const qsizetype at = QStringView(text).indexOf(set[k], from);
+                if (at >= 0 && (expected < 0 || at < expected)) {
+                    expected = at;
+                    expectedWhich = k;
+                }
+            }
+            QList<QStringView> views(set.begin(), set.end());
+            int which = -1;
+            qsizetype found = -1;
+            switch (views.size()) {
+            case 2:
+                found = FindFirstOf(text, {views[0], views[1]}, from, &which);
+                break;
+            case 3:
+                found = FindFirstOf(text, {views[0], views[1], views[2]}, from, &which);
+                break;
+            default:
+                found = FindFirstOf(text, {views[0], views[1], views[2], views[3]}, from, &which);
+                break;
+            }
+            QCOMPARE(found, expected);
+            if (expected >= 0)
+                QCOMPARE(which, expectedWhich);
         }
     }
 }

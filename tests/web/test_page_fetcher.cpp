@@ -2,6 +2,7 @@
 #include "support/fixture_server.h"
 #include "support/outcome_printing.h"
 #include "support/scripted_dialogs.h"
+#include "web/page_decoding.h"
 #include "web/page_fetcher.h"
 
 #include <QNetworkCookie>
@@ -16,12 +17,21 @@ namespace {
 
 const QString Page = QStringLiteral("https://www.ebay.com/sch/i.html?_nkw=ipod&_pgn=2");
 const QString OtherPage = QStringLiteral("https://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1");
+// What a failed download of Page says, by what went wrong.
+const QString RedirectRefusedText =
+    QStringLiteral("www.ebay.com sent Quillory on to an address it does not follow (another "
+                   "site, plain http or a loop), so the page was not read.");
+const QString TooLargeText =
+    QStringLiteral("www.ebay.com sent a page larger than 64 MB, more than Quillory reads.");
+const QString TooSlowText =
+    QStringLiteral("www.ebay.com took too long to send the page. Please try again later.");
 const QByteArray BrowserAgent = "BrowserWindow/1.0";
 
 // The three ways a page is read: FetchPage, HttpGetPage, StartRead.
 enum class Entry { Fetch, HttpGet, Start };
 
-// Every byte value but zero, repeated.
+// Every byte value but zero, repeated: no UTF-8, so a page of them reads as
+// Windows-1252, one character per byte.
 QByteArray NonZeroBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < size; ++i)
@@ -51,7 +61,7 @@ private slots:
 
     void fetchReadsWholePage_data();
     void fetchReadsWholePage();
-    void zeroByteEndsOnlyItsChunk();
+    void zeroByteIsKept();
     void abortDuringDownloadReturnsPartialText();
     void droppedConnectionKeepsPartialText();
     void failedDownloadShowsOneMessage_data();
@@ -65,8 +75,8 @@ private slots:
     void withoutCookieFileNothingIsWritten();
     void proxyPolicyDecidesTheRoute_data();
     void proxyPolicyDecidesTheRoute();
-    void httpGetDecodesDeclaredCharset_data();
-    void httpGetDecodesDeclaredCharset();
+    void downloadsDecodeAsABrowser_data();
+    void downloadsDecodeAsABrowser();
     void redirectsStayOnTheSiteOverHttps_data();
     void redirectsStayOnTheSiteOverHttps();
     void cookiesAndBrowserAgentGoToEbayOnly_data();
@@ -147,19 +157,21 @@ void TestPageFetcher::fetchReadsWholePage() {
     QString text;
     QVERIFY(fetcher_->ReadUrlToText(Page, text));
     QCOMPARE(text.size(), body.size());
-    QCOMPARE(text, QString::fromLatin1(body));
+    QCOMPARE(text, FromWindows1252(body));
     QCOMPARE(fetcher_->FetchPage(Page), text);
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(abortFlag_.value(), 0);
 }
 
-void TestPageFetcher::zeroByteEndsOnlyItsChunk() {
+// A zero byte is a character of the page like any other: nothing after it is lost.
+void TestPageFetcher::zeroByteIsKept() {
     QByteArray body = NonZeroBytes(2 * 4097 + 100);
     body[10] = '\0';
     server_.addRoute(FixtureRoute::exact(Page, body));
 
     const QString text = fetcher_->FetchPage(Page);
-    QCOMPARE(text, QString::fromLatin1(body.left(10) + body.mid(4097)));
+    QCOMPARE(text.size(), body.size());
+    QCOMPARE(text, FromWindows1252(body));
 }
 
 void TestPageFetcher::abortDuringDownloadReturnsPartialText() {
@@ -178,7 +190,7 @@ void TestPageFetcher::abortDuringDownloadReturnsPartialText() {
     QCOMPARE(outcome, SearchOutcome::Aborted);
     QVERIFY(!text.isEmpty());
     QVERIFY(text.size() < body.size());
-    QVERIFY(QString::fromLatin1(body).startsWith(text));
+    QVERIFY(FromWindows1252(body).startsWith(text));
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(abortFlag_.value(), 1);
 }
@@ -192,7 +204,7 @@ void TestPageFetcher::droppedConnectionKeepsPartialText() {
     SearchOutcome outcome = SearchOutcome::Aborted;
     const QString text = fetcher_->FetchPage(Page, &outcome);
     QCOMPARE(outcome, SearchOutcome::Done);
-    QCOMPARE(text, QString::fromLatin1(body.left(5000)));
+    QCOMPARE(text, FromWindows1252(body.left(5000)));
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(abortFlag_.value(), 0);
 }
@@ -207,33 +219,38 @@ void TestPageFetcher::failedDownloadShowsOneMessage_data() {
 
     const QString closed = QStringLiteral("http://127.0.0.1:%1/sch/i.html").arg(ClosedPort());
     const FixtureRoute none;
-    QTest::newRow("closed port") << closed << none << true << Entry::Fetch << 0
-                                 << ConnectionErrorText;
+    const QString noConnection = QStringLiteral("Quillory could not connect to 127.0.0.1. Please "
+                                                "check your internet connection and try again.");
+    QTest::newRow("closed port") << closed << none << true << Entry::Fetch << 0 << noConnection;
     QTest::newRow("closed port, already aborted")
         << closed << none << true << Entry::Fetch << 1 << ProcessAbortedText;
     QTest::newRow("closed port through HttpGetPage")
-        << closed << none << true << Entry::HttpGet << 0 << ConnectionErrorText;
-    QTest::newRow("ftp address") << QStringLiteral("ftp://www.ebay.com/pub") << none << false
-                                 << Entry::Fetch << 0 << ConnectionErrorText;
-    QTest::newRow("file address") << QStringLiteral("file:///etc/passwd") << none << false
-                                  << Entry::HttpGet << 0 << ConnectionErrorText;
+        << closed << none << true << Entry::HttpGet << 0 << noConnection;
+    QTest::newRow("ftp address")
+        << QStringLiteral("ftp://www.ebay.com/pub") << none << false << Entry::Fetch << 0
+        << QStringLiteral("Quillory could not read ftp://www.ebay.com/pub: it reads only http "
+                          "and https addresses.");
+    QTest::newRow("file address")
+        << QStringLiteral("file:///etc/passwd") << none << false << Entry::HttpGet << 0
+        << QStringLiteral("Quillory could not read file:///etc/passwd: it reads only http and "
+                          "https addresses.");
     QTest::newRow("redirect loop") << Page << FixtureRoute::redirect(Page, Page) << false
-                                   << Entry::Fetch << 0 << ConnectionErrorText;
+                                   << Entry::Fetch << 0 << RedirectRefusedText;
     QTest::newRow("redirect loop through HttpGetPage")
         << Page << FixtureRoute::redirect(Page, Page) << false << Entry::HttpGet << 0
-        << ConnectionErrorText;
+        << RedirectRefusedText;
     QTest::newRow("redirect to a file")
         << Page << FixtureRoute::redirect(Page, QStringLiteral("file:///etc/passwd")) << false
-        << Entry::Fetch << 0 << ConnectionErrorText;
+        << Entry::Fetch << 0 << RedirectRefusedText;
 
     const QByteArray tooLarge(MaxPageBytes + 1, 'x');
     FixtureRoute declared = FixtureRoute::exact(Page, tooLarge);
     FixtureRoute undeclared = declared;
     undeclared.sendContentLength = false;
     QTest::newRow("page over the size limit")
-        << Page << declared << false << Entry::HttpGet << 0 << ConnectionErrorText;
+        << Page << declared << false << Entry::HttpGet << 0 << TooLargeText;
     QTest::newRow("page over the size limit, length not sent")
-        << Page << undeclared << false << Entry::Fetch << 0 << ConnectionErrorText;
+        << Page << undeclared << false << Entry::Fetch << 0 << TooLargeText;
 }
 
 void TestPageFetcher::failedDownloadShowsOneMessage() {
@@ -440,7 +457,7 @@ void TestPageFetcher::proxyPolicyDecidesTheRoute() {
     QCOMPARE(server_.requests().size(), reached ? 1 : 0);
 }
 
-void TestPageFetcher::httpGetDecodesDeclaredCharset_data() {
+void TestPageFetcher::downloadsDecodeAsABrowser_data() {
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("decoded");
@@ -453,17 +470,33 @@ void TestPageFetcher::httpGetDecodesDeclaredCharset_data() {
                              << cafe;
     // Without a charset the page's bytes tell, as in a browser.
     QTest::newRow("none declared, UTF-8 bytes") << QByteArray("text/html") << utf8 << cafe;
+    const QString scripts = QStringLiteral("<h3>Santa B\u00e1rbara \u20ac5</h3><h3>\u30dd\u30b1"
+                                           "\u30e2\u30f3</h3><h3>\ud3ec\ucf13\ubaac</h3>");
+    QTest::newRow("none declared, UTF-8 titles in three scripts")
+        << QByteArray("text/html") << scripts.toUtf8() << scripts;
     QTest::newRow("none declared, Windows-1252 bytes")
         << QByteArray("text/html") << QByteArray("caf\xe9 \x80")
         << QStringLiteral("caf\u00e9 \u20ac");
+    QTest::newRow("none declared, Windows-1252 title")
+        << QByteArray("text/html")
+        << QByteArray("<h3>Lamp\x99 \x93"
+                      "Art D\xe9"
+                      "co\x94 \x80 40</h3>")
+        << QStringLiteral("<h3>Lamp\u2122 \u201cArt D\u00e9co\u201d \u20ac 40</h3>");
     QTest::newRow("none declared, meta charset")
         << QByteArray("text/html") << QByteArray("<meta charset=windows-1252>caf\xe9")
         << QStringLiteral("<meta charset=windows-1252>caf\u00e9");
     QTest::newRow("unknown charset")
         << QByteArray("text/html; charset=x-no-such-set") << utf8 << cafe;
+    // A character whose bytes straddle two of FetchPage's chunks stays whole.
+    QTest::newRow("none declared, UTF-8 across a chunk's end")
+        << QByteArray("text/html") << QByteArray(FetchChunkSize - 1, 'a') + "\xc3\xa9!"
+        << QString(FetchChunkSize - 1, u'a') + QStringLiteral("\u00e9!");
 }
 
-void TestPageFetcher::httpGetDecodesDeclaredCharset() {
+// Every way a page is downloaded reads its characters as a browser would:
+// the charset of the answer, else what its bytes say.
+void TestPageFetcher::downloadsDecodeAsABrowser() {
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
     QFETCH(QString, decoded);
@@ -471,8 +504,14 @@ void TestPageFetcher::httpGetDecodesDeclaredCharset() {
     route.headers = {{"Content-Type", contentType}};
     server_.addRoute(route);
 
-    QCOMPARE(fetcher_->HttpGetPage(Page), decoded);
-    QCOMPARE(fetcher_->FetchPage(Page), QString::fromLatin1(body));
+    for (const Entry entry : {Entry::Fetch, Entry::HttpGet, Entry::Start}) {
+        SearchOutcome outcome = SearchOutcome::Aborted;
+        QCOMPARE(fetch(entry, Page, &outcome), decoded);
+        QCOMPARE(outcome, SearchOutcome::Done);
+    }
+    QString text;
+    QVERIFY(fetcher_->ReadUrlToText(Page, text));
+    QCOMPARE(text, decoded);
 }
 
 namespace {
@@ -529,7 +568,7 @@ void TestPageFetcher::redirectsStayOnTheSiteOverHttps() {
     QCOMPARE(outcome, followed ? SearchOutcome::Done : SearchOutcome::ConnectionFailed);
     QCOMPARE(text, followed ? QStringLiteral("<html>moved here</html>") : QString());
     const bool shown = entry != Entry::Start && !followed;
-    QCOMPARE(dialogs_.texts(), shown ? QStringList{ConnectionErrorText} : QStringList());
+    QCOMPARE(dialogs_.texts(), shown ? QStringList{RedirectRefusedText} : QStringList());
 
     const QList<FixtureRequest> requests = server_.requests();
     QVERIFY(!requests.isEmpty());
@@ -656,7 +695,7 @@ void TestPageFetcher::slowDripMeetsTheDeadline() {
     QCOMPARE(outcome, read ? SearchOutcome::Done : SearchOutcome::ConnectionFailed);
     QCOMPARE(text, read ? QString::fromLatin1(body) : QString());
     const bool shown = entry != Entry::Start && !read;
-    QCOMPARE(dialogs_.texts(), shown ? QStringList{ConnectionErrorText} : QStringList());
+    QCOMPARE(dialogs_.texts(), shown ? QStringList{TooSlowText} : QStringList());
 }
 
 void TestPageFetcher::untrustedCertificateFails_data() {
