@@ -33,9 +33,6 @@ WordCountsPage::WordCountsPage(QWidget *parent)
     UseHitDataCB = NamedCheck("UseHitDataCB", "&Use hits data", this, "Use the hit counts");
     UseHitDataCB->setChecked(true);
     addToButtonRow(UseHitDataCB);
-    UseSoldDataCB = NamedCheck("UseSoldDataCB", "Use sol&d data", this,
-                               "Weigh the words by the quantities sold too");
-    addToButtonRow(UseSoldDataCB);
     WordFindBtn = addButton("WordFindBtn", "Find", "Find text in the table");
     WordDelRowBtn = addButton("WordDelRowBtn", "Row(s)", "Delete the selected rows");
     WordClearBtn = addButton("WordClearBtn", "Clear", "Clear the table");
@@ -78,15 +75,17 @@ void WordCountsPage::WordCountBtnClick() {
     if (hotGrid_ == nullptr || RefuseWhileBusy(busy_, *dialogs_))
         return;
     const bool hitsMode = UseHitDataCB->isChecked();
+    const Grid &source = hitsMode ? *hitGrid_ : *hotGrid_;
+    // A table with a Sold column (today's current listings) is weighed by it too.
     const WordWeights weights{hitsMode ? WordMode::Hits : WordMode::Normal,
-                              UseSoldDataCB->isChecked()};
+                              HotColumnOf(source, SoldCaption) >= 0};
     WordCountContext ctx{*dialogs_, *abortFlag_, *WordStatusBar, [this](bool busy) {
                              SetRunBusy(busy_, this, WordCountRunText, busy);
                              if (busy)
                                  emit runStarting();
                          }};
     try {
-        RunWordCount(hitsMode ? *hitGrid_ : *hotGrid_, weights, *WordGrid, ctx);
+        RunWordCount(source, weights, *WordGrid, ctx);
     } catch (const std::exception &error) {
         // The run has left its busy state; the program goes on.
         dialogs_->ShowError(QString::fromLocal8Bit(error.what()));
@@ -95,8 +94,6 @@ void WordCountsPage::WordCountBtnClick() {
 }
 
 void WordCountsPage::SetWordGrid(bool hitsMode, int width) {
-    ::SetWordGrid(
-        *WordGrid, *WordStatusBar,
-        WordWeights(hitsMode ? WordMode::Hits : WordMode::Normal, UseSoldDataCB->isChecked()));
+    ::SetWordGrid(*WordGrid, *WordStatusBar, hitsMode ? WordMode::Hits : WordMode::Normal);
     applyColumnWidths(width);
 }

@@ -17,9 +17,9 @@ class WordCountsPage : public DataPage {
 public:
     explicit WordCountsPage(QWidget *parent = nullptr);
 
-    // The empty state with 6 columns in hits mode, 4 otherwise (2 more when
-    // weighing by sold); the last column gets 30 % of `width`, the others
-    // share the rest, each at least as wide as its caption needs.
+    // The empty state with 6 columns in hits mode, 4 otherwise; the last column
+    // gets 30 % of `width`, the others share the rest, each at least as wide as
+    // its caption needs.
     void SetWordGrid(bool hitsMode, int width);
 
     // What a run reads: the hot items and hit counts tables; and the message
@@ -27,7 +27,8 @@ public:
     void setSources(const Grid *hotGrid, const Grid *hitGrid, Dialogs *dialogs,
                     AbortFlag *abortFlag);
     // "Get Words": the word counts of the hit counts table ("Use hits data")
-    // or of the hot items table, with the quantities sold ("Use sold data").
+    // or of the hot items table; a table with a Sold column is weighed by the
+    // quantities sold too.
     void WordCountBtnClick();
 
     Grid *WordGrid;
@@ -38,7 +39,6 @@ public:
     QPushButton *WordSaveBtn;
     QPushButton *WordAbortBtn;
     QCheckBox *UseHitDataCB;
-    QCheckBox *UseSoldDataCB;
     QPushButton *WordFindBtn;
     QPushButton *WordDelRowBtn;
     QPushButton *WordClearBtn;

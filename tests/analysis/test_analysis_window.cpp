@@ -2,6 +2,7 @@
 #include "analysis/hit_counts_page.h"
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
+#include "base/dialogs.h"
 #include "base/status_panels.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -103,7 +105,8 @@ private slots:
         words()->UseHitDataCB->setChecked(true);
         words()->GetWordsBtn->click();
         QCOMPARE(form_->DataPager->currentWidget(), words());
-        QCOMPARE(words()->WordGrid->cols(), 6);
+        // Bids, hits, and the current listings' Sold column.
+        QCOMPARE(words()->WordGrid->cols(), 8);
         const int lamp = words()->WordGrid->column(0).indexOf("lamp");
         QVERIFY(lamp > 0);
         QCOMPARE(words()->WordGrid->cell(4, lamp),
@@ -117,7 +120,7 @@ private slots:
         dialogs_.answers.enqueue(true);
         words()->GetWordsBtn->click();
         QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion("Word Counts")}));
-        QCOMPARE(words()->WordGrid->cols(), 4);
+        QCOMPARE(words()->WordGrid->cols(), 6);
     }
 
     void emptyTablesGiveTheirMessages() {
@@ -283,12 +286,14 @@ private slots:
         panel()->FilterUndoBtn->click();
         QCOMPARE(table->rows(), before);
 
-        // Word counts against the quantities sold.
+        // Word counts of a table with a Sold column weigh the words by it too.
         words()->UseHitDataCB->setChecked(false);
-        words()->UseSoldDataCB->setChecked(true);
         words()->GetWordsBtn->click();
         QCOMPARE(words()->WordGrid->row(0).mid(4),
                  QStringList({"Sold Per Word", "Sold/Occurrences"}));
+        const int lamp = int(words()->WordGrid->column(0).indexOf("lamp"));
+        QVERIFY(lamp > 0);
+        QCOMPARE(words()->WordGrid->row(lamp).mid(4), QStringList({"1243", "248.60"}));
         QCOMPARE(dialogs_.texts(), QStringList());
 
         // A seven-column table, as an older file loads.
@@ -302,6 +307,12 @@ private slots:
                                                 "before it was added do not hold it."}));
         QCOMPARE(table->cols(), 7);
         QCOMPARE(table->rows(), 2);
+        // Its word counts have no sold columns, and need no message.
+        dialogs_.messages.clear();
+        dialogs_.answers.enqueue(true);
+        words()->GetWordsBtn->click();
+        QCOMPARE(words()->WordGrid->cols(), 4);
+        QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion("Word Counts")}));
     }
 };
 
