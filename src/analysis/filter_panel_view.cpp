@@ -32,6 +32,12 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     BidsCB = NamedCheck("BidsCB", "&Bids:", this, "Filter by number of bids");
     BidsTypeLB = NamedList("BidsTypeLB", FilterComparisonItems(), this);
     BidsSearchLB = NamedEditBox("BidsSearchLB", {}, this, "Enter number of bids");
+    SoldCB = NamedCheck("SoldCB", "Sol&d:", this, "Filter by quantity sold");
+    SoldTypeLB = NamedList("SoldTypeLB", FilterComparisonItems(), this);
+    SoldSearchLB = NamedEditBox("SoldSearchLB", {}, this, "Enter quantity sold");
+    WatchersCB = NamedCheck("WatchersCB", "Watche&rs:", this, "Filter by number of watchers");
+    WatchersTypeLB = NamedList("WatchersTypeLB", FilterComparisonItems(), this);
+    WatchersSearchLB = NamedEditBox("WatchersSearchLB", {}, this, "Enter number of watchers");
     PriceCB = NamedCheck("PriceCB", "&Price:", this, "Filter by item price");
     PriceTypeLB = NamedList("PriceTypeLB", FilterComparisonItems(), this);
     PriceSearchLB = NamedEditBox("PriceSearchLB", {}, this, "Enter item price");
@@ -61,6 +67,8 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     grid->addWidget(TitleLB, 1, 2);
     grid->addWidget(CaseLB, 1, 3);
     const QList<QList<QWidget *>> rows = {{BidsCB, BidsTypeLB, BidsSearchLB},
+                                          {SoldCB, SoldTypeLB, SoldSearchLB},
+                                          {WatchersCB, WatchersTypeLB, WatchersSearchLB},
                                           {PriceCB, PriceTypeLB, PriceSearchLB},
                                           {BINCB, BINTypeLB, BINSearchLB},
                                           {ShipCB, ShipTypeLB, ShipSearchLB},
@@ -74,16 +82,19 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     grid->setColumnStretch(2, 1);
 
     const QList<QPair<QComboBox *, QCheckBox *>> inputs = {
-        {TitleLB, TitleCB},   {BidsSearchLB, BidsCB}, {PriceSearchLB, PriceCB},
-        {BINSearchLB, BINCB}, {ShipSearchLB, ShipCB}, {TimeSearchLB, TimeCB}};
+        {TitleLB, TitleCB},       {BidsSearchLB, BidsCB},
+        {SoldSearchLB, SoldCB},   {WatchersSearchLB, WatchersCB},
+        {PriceSearchLB, PriceCB}, {BINSearchLB, BINCB},
+        {ShipSearchLB, ShipCB},   {TimeSearchLB, TimeCB}};
     for (const auto &[box, row] : inputs)
         tickOnInput(box, row);
     // Tab goes in reading order: the buttons beside the first two rows come
     // at the end of those rows.
     const QList<QWidget *> order = {
-        TitleCB,      TitleTypeLB,      TitleLB,     CaseLB,      BidsCB,        BidsTypeLB,
-        BidsSearchLB, ExecuteFilterBtn, PriceCB,     PriceTypeLB, PriceSearchLB, FilterUndoBtn,
-        BINCB,        BINTypeLB,        BINSearchLB, ShipCB,      ShipTypeLB,    ShipSearchLB,
+        TitleCB,      TitleTypeLB,      TitleLB,          CaseLB,     BidsCB,       BidsTypeLB,
+        BidsSearchLB, ExecuteFilterBtn, SoldCB,           SoldTypeLB, SoldSearchLB, FilterUndoBtn,
+        WatchersCB,   WatchersTypeLB,   WatchersSearchLB, PriceCB,    PriceTypeLB,  PriceSearchLB,
+        BINCB,        BINTypeLB,        BINSearchLB,      ShipCB,     ShipTypeLB,   ShipSearchLB,
         TimeCB,       TimeTypeLB,       TimeSearchLB};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -140,6 +151,8 @@ FilterOptions FilterPanelView::options() const {
     o.titleText = TitleLB->currentText();
     o.caseSensitive = CaseLB->isChecked();
     o.bids = RowFilter(BidsCB, BidsTypeLB, BidsSearchLB->currentText());
+    o.sold = RowFilter(SoldCB, SoldTypeLB, SoldSearchLB->currentText());
+    o.watchers = RowFilter(WatchersCB, WatchersTypeLB, WatchersSearchLB->currentText());
     o.price = RowFilter(PriceCB, PriceTypeLB, PriceSearchLB->currentText());
     o.bin = RowFilter(BINCB, BINTypeLB, BINSearchLB->currentText());
     o.ship = RowFilter(ShipCB, ShipTypeLB, ShipSearchLB->currentText());
@@ -148,8 +161,6 @@ FilterOptions FilterPanelView::options() const {
 }
 
 void FilterPanelView::ExecuteFilterBtnClick() {
-    if (hotGrid_ == nullptr)
-        return;
     if (hotGrid_ == nullptr || busy_)
         return;
     const FilterOutcome outcome =

@@ -44,6 +44,12 @@ public:
     QCheckBox *BidsCB;
     QComboBox *BidsTypeLB;
     QComboBox *BidsSearchLB;
+    QCheckBox *SoldCB;
+    QComboBox *SoldTypeLB;
+    QComboBox *SoldSearchLB;
+    QCheckBox *WatchersCB;
+    QComboBox *WatchersTypeLB;
+    QComboBox *WatchersSearchLB;
     QCheckBox *PriceCB;
     QComboBox *PriceTypeLB;
     QComboBox *PriceSearchLB;

@@ -69,8 +69,8 @@ bool IsFilterNumberValue(const QString &text) {
 }
 
 QString ValidateFilterOptions(const FilterOptions &o) {
-    if (!o.titleChecked && !o.bids.checked && !o.price.checked && !o.bin.checked &&
-        !o.ship.checked && !o.time.checked)
+    if (!o.titleChecked && !o.bids.checked && !o.sold.checked && !o.watchers.checked &&
+        !o.price.checked && !o.bin.checked && !o.ship.checked && !o.time.checked)
         return QStringLiteral("Please select at least one checkbox in the filter options.");
     const struct {
         const NumberFilter &filter;
@@ -81,6 +81,14 @@ QString ValidateFilterOptions(const FilterOptions &o) {
         {o.bids, "Please enter a value for Bids.",
          "Oops, you entered an invalid entry for Bids.\r\nPlease enter a whole number of bids, "
          "for example: 5.",
+         IsFilterBidsValue},
+        {o.sold, "Please enter a value for Sold.",
+         "Oops, you entered an invalid entry for Sold.\r\nPlease enter a whole number sold, "
+         "for example: 5.",
+         IsFilterBidsValue},
+        {o.watchers, "Please enter a value for Watchers.",
+         "Oops, you entered an invalid entry for Watchers.\r\nPlease enter a whole number of "
+         "watchers, for example: 5.",
          IsFilterBidsValue},
         {o.price, "Please enter a value for Price.",
          "Oops, you entered an invalid entry for Price.", IsFilterNumberValue},
@@ -231,8 +239,11 @@ namespace {
 void FillFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now,
                     const QList<bool> &wanted) {
     const int cols = hotGrid.cols();
-    const int timeColumn = cols - 2;
-    const int titleColumn = cols - 1;
+    const int titleColumn = HotTitleColumn(hotGrid);
+    const int timeColumn = titleColumn - 1;
+    // A count the card did not show ("-") is no number: it passes no condition.
+    const int soldColumn = HotColumnOf(hotGrid, SoldCaption);
+    const int watchersColumn = HotColumnOf(hotGrid, WatchersCaption);
     const LocalDateTimeFormat format;
     QList<QStringList> rows;
     rows.reserve(hotGrid.rows() - 1);
@@ -248,6 +259,8 @@ void FillFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now,
                 cleaned.append(Trimmed(ShownText(cell)));
             else if (c == timeColumn)
                 cleaned.append(TimeMinutes(cell, now, format));
+            else if ((c == soldColumn || c == watchersColumn) && !HasDigit(cell))
+                cleaned.append(QString());
             else
                 cleaned.append(KeepDigits(StripTags(cell)));
         }
@@ -276,20 +289,34 @@ FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
         return FilterOutcome::BadInput;
     }
     const int cols = hotGrid.cols();
+    const int titleColumn = HotTitleColumn(hotGrid);
+    // Tables saved before the demand columns existed have none to filter.
+    const struct {
+        const NumberFilter &filter;
+        QString caption;
+    } demandRows[] = {{options.sold, SoldCaption}, {options.watchers, WatchersCaption}};
+    for (const auto &row : demandRows) {
+        if (row.filter.checked && HotColumnOf(hotGrid, row.caption) < 0) {
+            dialogs.ShowError(NoHotColumnText(row.caption));
+            return FilterOutcome::BadInput;
+        }
+    }
     std::vector<ColumnCondition> conditions;
     if (options.titleChecked) {
         conditions.push_back(
-            {cols - 1, FilterCondition(TitleCondition(options.titleMatch, options.titleText),
-                                       options.caseSensitive)});
+            {titleColumn, FilterCondition(TitleCondition(options.titleMatch, options.titleText),
+                                          options.caseSensitive)});
     }
     const struct {
         const NumberFilter &filter;
         int column;
     } numberRows[] = {{options.bids, ColBids},
+                      {options.sold, HotColumnOf(hotGrid, SoldCaption)},
+                      {options.watchers, HotColumnOf(hotGrid, WatchersCaption)},
                       {options.price, ColPrice},
                       {options.bin, ColBIN},
                       {options.ship, ColShip},
-                      {options.time, cols - 2}};
+                      {options.time, titleColumn - 1}};
     for (const auto &row : numberRows) {
         if (row.filter.checked)
             conditions.push_back({row.column, FilterCondition(NumberCondition(row.filter), false)});
@@ -318,6 +345,10 @@ FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
     filterGrid.resetToEmpty(1);
     if (kept.isEmpty()) {
         SetHotGrid(hotGrid, hotStatus, ListingKind::Current);
+        // A table of an older file keeps its columns: it does not gain
+        // empty Sold and Watchers columns.
+        if (cols < hotGrid.cols())
+            hotGrid.setCols(cols);
         return FilterOutcome::NoMatch;
     }
     hotGrid.setDataRows(kept);

@@ -34,6 +34,8 @@ struct FilterOptions {
     QString titleText;
     bool caseSensitive = false;
     NumberFilter bids;
+    NumberFilter sold;     // current listings' quantity sold
+    NumberFilter watchers; // current listings' watchers
     NumberFilter price;
     NumberFilter bin;
     NumberFilter ship;
@@ -74,14 +76,16 @@ QString FilterTimeMinutes(const QString &cell, const QDateTime &now,
 // The working copy the filter runs on: for every row of the hot items table
 // the cleaned cells (digits and points of the number columns, the minutes of
 // the time column, the visible text of the title), row for row, header
-// included.
+// included. The title is the column captioned "Item Title" (the last one in a
+// table without that caption) and the time the one before it.
 void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now);
 
 enum class FilterOutcome {
     Filtered,   // some rows passed; the table holds them
-    NoMatch,    // no row passed; the table is in its empty current-listings shape
+    NoMatch,    // no row passed; the table is in its empty current-listings shape,
+                // as many columns as it had
     EmptyTable, // nothing to filter; warning shown
-    BadInput,   // a check failed; its message shown
+    BadInput,   // a check failed, or a condition names a column the table lacks; message shown
 };
 
 // The whole run of the Execute button: the checks, the copy for Undo, the

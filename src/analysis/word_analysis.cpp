@@ -4,6 +4,7 @@
 #include "base/dialogs.h"
 #include "base/pump_events.h"
 #include "base/status_panels.h"
+#include "search/hot_table.h"
 #include "tables/grid.h"
 #include "web/number_text.h"
 #include "web/text_helpers.h"
@@ -53,13 +54,26 @@ struct WordTotals {
     qint64 occurrences = 0;
     std::optional<qint64> bids;
     std::optional<qint64> hits;
+    std::optional<qint64> sold;
 
-    void add(const std::optional<qint64> &entryBids, const std::optional<qint64> &entryHits) {
+    // The counts of one title, each perhaps "-".
+    struct Entry {
+        std::optional<qint64> bids;
+        std::optional<qint64> hits;
+        std::optional<qint64> sold;
+    };
+
+    void add(const Entry &entry) {
         ++occurrences;
-        if (entryBids)
-            bids = bids.value_or(0) + *entryBids;
-        if (entryHits)
-            hits = hits.value_or(0) + *entryHits;
+        addTo(bids, entry.bids);
+        addTo(hits, entry.hits);
+        addTo(sold, entry.sold);
+    }
+
+private:
+    static void addTo(std::optional<qint64> &sum, const std::optional<qint64> &count) {
+        if (count)
+            sum = sum.value_or(0) + *count;
     }
 };
 
@@ -94,8 +108,13 @@ const QStringList &WordCaptions() {
     return captions;
 }
 
-int WordColumnCount(WordMode mode) {
-    return mode == WordMode::Hits ? 6 : 4;
+const QStringList &SoldWordCaptions() {
+    static const QStringList captions = {"Sold Per Word", "Sold/Occurrences"};
+    return captions;
+}
+
+int WordColumnCount(const WordWeights &weights) {
+    return (weights.mode == WordMode::Hits ? 6 : 4) + (weights.sold ? 2 : 0);
 }
 
 QStringList TitleWords(const QString &titleCell) {
@@ -136,11 +155,14 @@ QString RatioText(qint64 sum, qint64 count) {
     return negative && hundredths != 0 ? u'-' + text : text;
 }
 
-void SetWordGrid(Grid &wordGrid, StatusPanels &status, WordMode mode) {
-    const int cols = WordColumnCount(mode);
+void SetWordGrid(Grid &wordGrid, StatusPanels &status, const WordWeights &weights) {
+    const int cols = WordColumnCount(weights);
+    QStringList captions = WordCaptions().mid(0, weights.mode == WordMode::Hits ? 6 : 4);
+    if (weights.sold)
+        captions += SoldWordCaptions();
     status.clearAll();
     wordGrid.resetToEmpty(cols);
-    wordGrid.setCaptions(WordCaptions().mid(0, cols));
+    wordGrid.setCaptions(captions);
 }
 
 void WordGridDrawCell(const Grid &wordGrid, StatusPanels &status) {
@@ -151,17 +173,22 @@ void WordGridDrawCell(const Grid &wordGrid, StatusPanels &status) {
                                        : QStringLiteral("Total Words: 0"));
 }
 
-WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
+WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Grid &wordGrid,
                               WordCountContext &ctx) {
     if (wordGrid.hasData() &&
         !ctx.dialogs.AskYesNo(DiscardDataQuestion(QStringLiteral("Word Counts"))))
         return WordCountOutcome::Declined;
-    const bool hitsMode = mode == WordMode::Hits;
+    const bool hitsMode = weights.mode == WordMode::Hits;
     if (!source.hasData()) {
         ctx.dialogs.ShowError(hitsMode ? NoHitItemsText : NoHotItemsText);
         return WordCountOutcome::NoItems;
     }
-    SetWordGrid(wordGrid, ctx.status, mode);
+    const int soldColumn = weights.sold ? HotColumnOf(source, SoldCaption) : -1;
+    if (weights.sold && soldColumn < 0) {
+        ctx.dialogs.ShowError(NoHotColumnText(SoldCaption));
+        return WordCountOutcome::NoSoldColumn;
+    }
+    SetWordGrid(wordGrid, ctx.status, weights);
     if (ctx.setBusy)
         ctx.setBusy(true);
     ctx.abortFlag.reset();
@@ -171,18 +198,21 @@ WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
     PumpEvents();
 
     // Collect: one entry per word occurrence, added up per word at once.
-    const int titleColumn = source.cols() - 1;
+    const int titleColumn = HotTitleColumn(source);
     const int bidsColumn = hitsMode ? 1 : 0;
     QHash<QString, WordTotals> totals;
     for (int r = 1; r <= rows; ++r) {
         if (ctx.abortFlag.isStopRequested())
             return WordCountOutcome::Aborted;
         const QStringList &row = source.row(r);
-        const std::optional<qint64> bids = CountValue(row.value(bidsColumn));
-        const std::optional<qint64> hits =
-            hitsMode ? CountValue(row.value(0)) : std::optional<qint64>();
+        WordTotals::Entry entry;
+        entry.bids = CountValue(row.value(bidsColumn));
+        if (hitsMode)
+            entry.hits = CountValue(row.value(0));
+        if (soldColumn >= 0)
+            entry.sold = CountValue(row.value(soldColumn));
         for (const QString &word : TitleWords(row.value(titleColumn)))
-            totals[word].add(bids, hits);
+            totals[word].add(entry);
         ctx.status.stepProgress();
         if (r % EntriesPerPump == 0)
             PumpEvents();
@@ -214,6 +244,8 @@ WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
                              SumRatioText(t.bids, t.occurrences)};
         if (hitsMode)
             cells << SumText(t.hits) << SumRatioText(t.hits, t.occurrences);
+        if (weights.sold)
+            cells << SumText(t.sold) << SumRatioText(t.sold, t.occurrences);
         table.append(cells);
         if (table.size() % EntriesPerPump == 0)
             PumpEvents();

@@ -14,12 +14,23 @@ class StatusPanels;
 // columns) or the hot items table (normal mode, four columns).
 enum class WordMode { Normal, Hits };
 
+// What the words are weighed against: bids always, hits in hits mode, and
+// with `sold` the quantities sold of a table with a Sold column (two more
+// columns at the end).
+struct WordWeights {
+    WordWeights(WordMode mode, bool sold = false) : mode(mode), sold(sold) {}
+    WordMode mode;
+    bool sold;
+};
+
 constexpr int WordPanelCount = 2;
 constexpr int WordPanelTotal = 0; // "Total Words: "
 
 // The six captions; normal mode shows the first four.
 const QStringList &WordCaptions();
-int WordColumnCount(WordMode mode);
+// The captions of the columns that weighing by sold adds.
+const QStringList &SoldWordCaptions();
+int WordColumnCount(const WordWeights &weights);
 
 // The words of a title cell: the shown text of its link (the text after the
 // first ">" and before the first "</a"), lower case; every character that is
@@ -32,17 +43,18 @@ QStringList TitleWords(const QString &titleCell);
 QString RatioText(qint64 sum, qint64 count);
 
 // The empty state: status texts cleared, the mode's captions, one empty row.
-void SetWordGrid(Grid &wordGrid, StatusPanels &status, WordMode mode);
+void SetWordGrid(Grid &wordGrid, StatusPanels &status, const WordWeights &weights);
 // Panel 0 as the table is painted: "Total Words: " and the row count in red,
 // or "Total Words: 0".
 void WordGridDrawCell(const Grid &wordGrid, StatusPanels &status);
 
 enum class WordCountOutcome {
-    Done,     // the table holds one row per word
-    Declined, // the user kept the table there was
-    NoItems,  // the source table is empty; error shown
-    NoWords,  // no title gave a word; message shown, the table stays empty
-    Aborted,  // stopped by Abort
+    Done,         // the table holds one row per word
+    Declined,     // the user kept the table there was
+    NoItems,      // the source table is empty; error shown
+    NoWords,      // no title gave a word; message shown, the table stays empty
+    Aborted,      // stopped by Abort
+    NoSoldColumn, // weighing by sold, the source has no Sold column; error shown
 };
 
 struct WordCountContext {
@@ -53,8 +65,8 @@ struct WordCountContext {
     std::function<void(bool busy)> setBusy;
 };
 
-// The run of "Get Words" on the source table of the mode. Bids and hits
-// cells that are not whole numbers count as "-". The busy state is left
+// The run of "Get Words" on the source table of the mode. Bids, hits and
+// sold cells that are not whole numbers count as "-". The busy state is left
 // whatever ends the run.
-WordCountOutcome RunWordCount(const Grid &source, WordMode mode, Grid &wordGrid,
+WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Grid &wordGrid,
                               WordCountContext &ctx);

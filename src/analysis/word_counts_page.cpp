@@ -75,14 +75,17 @@ void WordCountsPage::WordCountBtnClick() {
     if (hotGrid_ == nullptr || RefuseWhileBusy(busy_, *dialogs_))
         return;
     const bool hitsMode = UseHitDataCB->isChecked();
+    const Grid &source = hitsMode ? *hitGrid_ : *hotGrid_;
+    // A table with a Sold column (today's current listings) is weighed by it too.
+    const WordWeights weights{hitsMode ? WordMode::Hits : WordMode::Normal,
+                              HotColumnOf(source, SoldCaption) >= 0};
     WordCountContext ctx{*dialogs_, *abortFlag_, *WordStatusBar, [this](bool busy) {
                              SetRunBusy(busy_, this, WordCountRunText, busy);
                              if (busy)
                                  emit runStarting();
                          }};
     try {
-        RunWordCount(hitsMode ? *hitGrid_ : *hotGrid_, hitsMode ? WordMode::Hits : WordMode::Normal,
-                     *WordGrid, ctx);
+        RunWordCount(source, weights, *WordGrid, ctx);
     } catch (const std::exception &error) {
         // The run has left its busy state; the program goes on.
         dialogs_->ShowError(QString::fromLocal8Bit(error.what()));

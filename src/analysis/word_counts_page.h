@@ -27,7 +27,8 @@ public:
     void setSources(const Grid *hotGrid, const Grid *hitGrid, Dialogs *dialogs,
                     AbortFlag *abortFlag);
     // "Get Words": the word counts of the hit counts table ("Use hits data")
-    // or of the hot items table.
+    // or of the hot items table; a table with a Sold column is weighed by the
+    // quantities sold too.
     void WordCountBtnClick();
 
     Grid *WordGrid;

@@ -74,7 +74,8 @@ QTabWidget *Pager(const QString &name, QWidget *parent) {
 EntryHistories::Acceptance HistoryAcceptance(const QString &boxName) {
     if (boxName == QLatin1String("CatCategoryNumberCB"))
         return [](const QString &text) { return CategoryNumberError(text).isEmpty(); };
-    if (boxName == QLatin1String("BidsSearchLB"))
+    if (boxName == QLatin1String("BidsSearchLB") || boxName == QLatin1String("SoldSearchLB") ||
+        boxName == QLatin1String("WatchersSearchLB"))
         return [](const QString &text) { return IsFilterBidsValue(text); };
     if (boxName.endsWith(QLatin1String("SearchLB")))
         return [](const QString &text) { return IsFilterNumberValue(text); };
@@ -330,7 +331,8 @@ void TMainForm::setFirstItems() {
         keywordPage->KeyEbaySiteCB, categoryPage->CatEbaySiteCB, keywordPage->KeyMinBidsCB,
         categoryPage->CatMinBidsCB, filterPanel->BidsTypeLB,     filterPanel->PriceTypeLB,
         filterPanel->BINTypeLB,     filterPanel->ShipTypeLB,     filterPanel->TimeTypeLB,
-        filterPanel->TitleTypeLB,   filterPanel->TimeSearchLB};
+        filterPanel->TitleTypeLB,   filterPanel->TimeSearchLB,   filterPanel->SoldTypeLB,
+        filterPanel->WatchersTypeLB};
     for (QComboBox *box : boxes)
         box->setCurrentIndex(0);
 }

@@ -11,6 +11,8 @@ const QList<SettingKey> &SettingsKeys() {
         {"CatMinBidsCB", SettingKey::ItemIndex},
         {"CatNumPagesCB", SettingKey::ItemIndex},
         {"BidsTypeLB", SettingKey::ItemIndex},
+        {"SoldTypeLB", SettingKey::ItemIndex},
+        {"WatchersTypeLB", SettingKey::ItemIndex},
         {"PriceTypeLB", SettingKey::ItemIndex},
         {"BINTypeLB", SettingKey::ItemIndex},
         {"ShipTypeLB", SettingKey::ItemIndex},
@@ -24,6 +26,8 @@ const QList<SettingKey> &SettingsKeys() {
         {"CatCompletedRB", SettingKey::Flag},
         {"CategorySoldCB", SettingKey::Flag},
         {"BidsCB", SettingKey::Flag},
+        {"SoldCB", SettingKey::Flag},
+        {"WatchersCB", SettingKey::Flag},
         {"PriceCB", SettingKey::Flag},
         {"BINCB", SettingKey::Flag},
         {"ShipCB", SettingKey::Flag},
@@ -48,6 +52,7 @@ const QList<HistorySection> &HistorySections() {
         {"TitleLB", "FILTERKEYWORDS"},    {"BidsSearchLB", "FILTERBIDS"},
         {"PriceSearchLB", "FILTERPRICE"}, {"BINSearchLB", "FILTERBIN"},
         {"ShipSearchLB", "FILTERSHIP"},   {"SuggestSeedCB", "SUGGESTSEED"},
+        {"SoldSearchLB", "FILTERSOLD"},   {"WatchersSearchLB", "FILTERWATCHERS"},
     };
     return sections;
 }

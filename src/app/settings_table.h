@@ -25,7 +25,7 @@ const QList<SettingKey> &SettingsKeys();
 bool IsPagesBoxKey(const QString &key);
 QString PagesTextKey(const QString &key);
 
-// The seven input boxes that remember their entries, and their sections.
+// The input boxes that remember their entries, and their sections.
 struct HistorySection {
     QString boxName;
     QString section;

@@ -87,6 +87,12 @@ std::optional<NumberFilter> ReadCondition(const QString &text) {
 struct FilterCommandOptions {
     QCommandLineOption bids{QStringLiteral("bids"), QStringLiteral("Bids condition: >N, <N or =N."),
                             QStringLiteral("COND")};
+    QCommandLineOption sold{QStringLiteral("sold"),
+                            QStringLiteral("Quantity sold condition: >N, <N or =N."),
+                            QStringLiteral("COND")};
+    QCommandLineOption watchers{QStringLiteral("watchers"),
+                                QStringLiteral("Watchers condition: >N, <N or =N."),
+                                QStringLiteral("COND")};
     QCommandLineOption price{QStringLiteral("price"),
                              QStringLiteral("Price condition: >N, <N or =N."),
                              QStringLiteral("COND")};
@@ -114,8 +120,8 @@ struct FilterCommandOptions {
 };
 
 QString NoFilterConditionText() {
-    return JoinLines({QStringLiteral("Give at least one condition: --bids, --price, --bin, "
-                                     "--shipping or --time (such as '>5'),"),
+    return JoinLines({QStringLiteral("Give at least one condition: --bids, --sold, --watchers, "
+                                     "--price, --bin, --shipping or --time (such as '>5'),"),
                       QStringLiteral("or --title-any, --title-all or --title-exact with words.")});
 }
 
@@ -126,10 +132,8 @@ QString ReadFilterOptions(const QCommandLineParser &parser, const FilterCommandO
     const struct {
         const QCommandLineOption &option;
         NumberFilter &filter;
-    } rows[] = {{o.bids, options.bids},
-                {o.price, options.price},
-                {o.bin, options.bin},
-                {o.shipping, options.ship},
+    } rows[] = {{o.bids, options.bids},   {o.sold, options.sold}, {o.watchers, options.watchers},
+                {o.price, options.price}, {o.bin, options.bin},   {o.shipping, options.ship},
                 {o.time, options.time}};
     for (const auto &row : rows) {
         if (!parser.isSet(row.option))
@@ -165,8 +169,10 @@ QString ReadFilterOptions(const QCommandLineParser &parser, const FilterCommandO
         options.titleText = parser.value(*option);
     }
     options.caseSensitive = parser.isSet(o.matchCase);
-    if (!options.titleChecked && !options.bids.checked && !options.price.checked &&
-        !options.bin.checked && !options.ship.checked && !options.time.checked)
+    const bool anyNumber = options.bids.checked || options.sold.checked ||
+                           options.watchers.checked || options.price.checked ||
+                           options.bin.checked || options.ship.checked || options.time.checked;
+    if (!options.titleChecked && !anyNumber)
         return NoFilterConditionText();
     return QString();
 }
@@ -213,12 +219,16 @@ int RunWordsCommand(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Counts the title words of a saved hot items table (or, with --hits, of a hit counts "
-        "table) against bids and hits, as \"Get Words\" does, and prints the word counts table."));
+        "table) against bids and hits (and, with --sold, the quantities sold), as \"Get Words\" "
+        "does, and prints the word counts table."));
     AddTableArgument(parser, QStringLiteral("words"),
                      QStringLiteral("A hot items or hit counts table saved as CSV or GRD."));
     const QCommandLineOption hits{QStringLiteral("hits"),
                                   QStringLiteral("TABLE is a hit counts table: count hits too.")};
-    parser.addOptions({hits, OutputOption});
+    const QCommandLineOption sold{
+        QStringLiteral("sold"),
+        QStringLiteral("Count the quantities sold too (TABLE needs a Sold column).")};
+    parser.addOptions({hits, sold, OutputOption});
     if (const std::optional<int> code = ReadTableCommandLine(parser, arguments))
         return *code;
 
@@ -236,12 +246,14 @@ int RunWordsCommand(const QStringList &arguments) {
     StatusPanels status(WordPanelCount);
     Grid wordGrid;
     WordCountContext ctx{dialogs, abortFlag, status, {}};
-    switch (RunWordCount(source, hitsMode ? WordMode::Hits : WordMode::Normal, wordGrid, ctx)) {
+    const WordWeights weights{hitsMode ? WordMode::Hits : WordMode::Normal, parser.isSet(sold)};
+    switch (RunWordCount(source, weights, wordGrid, ctx)) {
     case WordCountOutcome::Done:
     case WordCountOutcome::Declined:
     case WordCountOutcome::NoWords:
         return Finish(parser, wordGrid);
     case WordCountOutcome::NoItems:
+    case WordCountOutcome::NoSoldColumn:
         return ExitBadInput;
     case WordCountOutcome::Aborted:
         break;
@@ -254,12 +266,13 @@ int RunFilterCommand(const QStringList &arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Filters a saved hot items table as the filter panel does and prints the rows that "
         "pass. A condition is the panel's operator and value: '>5', '<20' or '=5' ('=' compares "
-        "the cleaned number as text); --time takes whole minutes."));
+        "the cleaned number as text); --time takes whole minutes. A row whose Sold or Watchers "
+        "cell is \"-\" passes no condition on it."));
     AddTableArgument(parser, QStringLiteral("filter"),
                      QStringLiteral("A hot items table saved as CSV or GRD."));
     const FilterCommandOptions o;
-    parser.addOptions({o.bids, o.price, o.bin, o.shipping, o.time, o.titleAny, o.titleAll,
-                       o.titleExact, o.matchCase, OutputOption});
+    parser.addOptions({o.bids, o.sold, o.watchers, o.price, o.bin, o.shipping, o.time, o.titleAny,
+                       o.titleAll, o.titleExact, o.matchCase, OutputOption});
     if (const std::optional<int> code = ReadTableCommandLine(parser, arguments))
         return *code;
     FilterOptions options;
@@ -270,8 +283,12 @@ int RunFilterCommand(const QStringList &arguments) {
     Grid hotGrid;
     if (const std::optional<int> code = LoadInputTable(parser, hotGrid, dialogs))
         return *code;
-    if (hotGrid.cols() != HotColumnCount || IsHitCountsTable(hotGrid))
-        return RefuseInput(QStringLiteral("TABLE must be a hot items table (seven columns)."));
+    const bool hotShape =
+        hotGrid.cols() == HotColumnCount || hotGrid.cols() == CurrentHotColumnCount;
+    if (!hotShape || IsHitCountsTable(hotGrid))
+        return RefuseInput(
+            QStringLiteral("TABLE must be a hot items table (seven columns, or nine with Sold and "
+                           "Watchers)."));
     Grid undoGrid;
     Grid filterGrid;
     StatusPanels status(HotPanelCount);

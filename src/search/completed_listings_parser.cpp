@@ -83,6 +83,7 @@ QString ListTime(const FoldedText &block) {
 
 HotListing ReadListBlock(const FoldedText &block, bool firstPageMentionsSold) {
     HotListing listing;
+    listing.kind = ListingKind::Completed;
     listing.titleLink = TitleLink(HrefAddress(Cursor(block)), ListTitle(block));
     listing.item = ListingIdNumber(block);
     listing.bids = ListBids(block);
@@ -155,6 +156,7 @@ QString TableTime(const FoldedText &row) {
 
 HotListing ReadTableRow(const FoldedText &row, bool firstPageMentionsSold) {
     HotListing listing;
+    listing.kind = ListingKind::Completed;
     Cursor address(row);
     ThroughClass(address, u"ttl");
     const QString link = HrefAddress(address);

@@ -68,13 +68,15 @@ QList<int> HotItemsPage::neededWidths() const {
                                                {"Buy It Now", "$1,234.56"},
                                                {"+$14.95 shipping", "Free shipping"},
                                                {"12/31/2016 10:22:10 PM", "Dec-31 22-22"},
-                                               {}};
+                                               {},
+                                               {"99999"},
+                                               {"9999"}};
     const bool empty = !HotGrid->hasData();
     QList<int> widths;
-    for (int column = 0; column < HotColumnCount; ++column)
+    for (int column = 0; column < HotGrid->cols(); ++column)
         widths.append(column == ColTitle
                           ? qMax(MinimumTitleWidth, neededWidth(column, {}, 0))
-                          : neededWidth(column, empty ? samples[column] : QStringList()));
+                          : neededWidth(column, empty ? samples.value(column) : QStringList()));
     return widths;
 }
 

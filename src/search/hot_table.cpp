@@ -19,21 +19,46 @@ bool ListingQualifies(const HotListing &listing, int minimumBids, bool soldOnly)
 }
 } // namespace
 
+QStringList HotListing::cells() const {
+    QStringList row = {bids, item, price, bin, ship, time, titleLink};
+    if (kind == ListingKind::Current)
+        row << quantitySold << watchers;
+    return row;
+}
+
 QStringList HotHeaders(ListingKind kind) {
     const bool completed = kind == ListingKind::Completed;
-    return {QStringLiteral("Bids"),
-            QStringLiteral("Item #"),
-            QStringLiteral("Price"),
-            completed ? QStringLiteral("BIN") : QStringLiteral("BIN Price"),
-            QStringLiteral("Shipping"),
-            completed ? QStringLiteral("Ended") : QStringLiteral("Time"),
-            QStringLiteral("Item Title")};
+    QStringList captions = {QStringLiteral("Bids"),
+                            QStringLiteral("Item #"),
+                            QStringLiteral("Price"),
+                            completed ? QStringLiteral("BIN") : QStringLiteral("BIN Price"),
+                            QStringLiteral("Shipping"),
+                            completed ? QStringLiteral("Ended") : QStringLiteral("Time"),
+                            QStringLiteral("Item Title")};
+    if (!completed)
+        captions << SoldCaption << WatchersCaption;
+    return captions;
+}
+
+int HotColumnOf(const Grid &table, const QString &caption) {
+    return int(table.row(0).indexOf(caption));
+}
+
+QString NoHotColumnText(const QString &caption) {
+    return QStringLiteral("This table has no ") + caption +
+           QStringLiteral(" column: tables saved before it was added do not hold it.");
+}
+
+int HotTitleColumn(const Grid &table) {
+    const int captioned = HotColumnOf(table, QStringLiteral("Item Title"));
+    return captioned >= 0 ? captioned : table.cols() - 1;
 }
 
 void SetHotGrid(Grid &table, StatusPanels &status, ListingKind kind) {
     status.clearAll();
-    table.resetToEmpty(HotColumnCount);
-    table.setCaptions(HotHeaders(kind));
+    const QStringList captions = HotHeaders(kind);
+    table.resetToEmpty(int(captions.size()));
+    table.setCaptions(captions);
 }
 
 bool AllDigits(const QString &text) {

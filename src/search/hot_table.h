@@ -17,6 +17,15 @@ constexpr int HotPanelPage = 1;  // "Processing Page i of n", "Done"
 constexpr int HotPanelTime = 2;  // "Estimated Time Left: ", "Processing Time: "
 constexpr int HotPanelPages = 3; // "Total Pages Found: "
 
+// Current listings' tables go on after the seven shared columns with the
+// quantity sold and the watchers of the card.
+constexpr int ColSold = 7;
+constexpr int ColWatchers = 8;
+constexpr int CurrentHotColumnCount = 9;
+
+// Which listings a hot items table holds; it decides the captions.
+enum class ListingKind { Current, Completed };
+
 // One listing as a parser read it, cell texts ready for the table.
 struct HotListing {
     QString bids;
@@ -27,15 +36,28 @@ struct HotListing {
     QString time;
     QString titleLink;
     bool sold = true; // completed listings only
+    ListingKind kind = ListingKind::Current;
+    // Current listings only: the counts the card shows, digits or "-".
+    QString quantitySold = QStringLiteral("-");
+    QString watchers = QStringLiteral("-");
 
-    QStringList cells() const { return {bids, item, price, bin, ship, time, titleLink}; }
+    // The cells of a row of a table of its kind.
+    QStringList cells() const;
 };
 
-// Which listings a hot items table holds; it decides the captions.
-enum class ListingKind { Current, Completed };
-
-// The seven captions of the kind.
+// The captions of the kind: seven shared by both, then "Sold" and
+// "Watchers" for current listings.
 QStringList HotHeaders(ListingKind kind);
+// The column of a caption in row 0, or -1 when the table has none; tables
+// saved before the demand columns existed have no "Sold" or "Watchers".
+int HotColumnOf(const Grid &table, const QString &caption);
+inline const QString SoldCaption = QStringLiteral("Sold");
+inline const QString WatchersCaption = QStringLiteral("Watchers");
+// What a command that needs such a column says of a table without it.
+QString NoHotColumnText(const QString &caption);
+// The title column: the one captioned "Item Title" (a hit counts table has
+// it one further right), else the last one.
+int HotTitleColumn(const Grid &table);
 // Empties the status panels and resets the table to its empty shape with the
 // captions of the kind.
 void SetHotGrid(Grid &table, StatusPanels &status, ListingKind kind);

@@ -26,6 +26,7 @@ const LayoutMarkers &SCardLayout() {
         u"s-card__caption",             // caption
         u"",                            // endedDate
         u"",                            // purchaseOptions
+        u"",                            // demand
     };
     return layout;
 }
@@ -49,6 +50,8 @@ const LayoutMarkers &SItemLayout() {
         u"s-item__purchase-options s-item__purchaseoptions "
         u"s-item__purchaseoptionswithicon s-item__buyitnowoption "
         u"s-item__formatbuyitnow s-item__formatbestofferenabled", // purchaseOptions
+        u"s-item__quantitysold s-item__hotness s-item__itemhotness "
+        u"s-item__watchcounttotal s-item__dynamic", // demand
     };
     return layout;
 }
@@ -234,6 +237,7 @@ struct CardElements {
     qsizetype caption = -1;
     qsizetype endedDate = -1;
     QVarLengthArray<qsizetype, 4> purchaseOptions;
+    QVarLengthArray<qsizetype, 4> demand;
     // Cards of other listings inside this one (a carousel): not its own.
     QVarLengthArray<Span, 2> nested;
 };
@@ -243,7 +247,19 @@ void Note(qsizetype &slot, qsizetype tag) {
         slot = tag;
 }
 
-enum class Field { Title, Link, Price, Bids, TimeLeft, Shipping, Row, Caption, EndedDate, Options };
+enum class Field {
+    Title,
+    Link,
+    Price,
+    Bids,
+    TimeLeft,
+    Shipping,
+    Row,
+    Caption,
+    EndedDate,
+    Options,
+    Demand
+};
 
 // Every class name of a layout with the field it marks.
 class FieldClasses {
@@ -259,6 +275,7 @@ public:
         add(layout.caption, Field::Caption);
         add(layout.endedDate, Field::EndedDate);
         add(layout.purchaseOptions, Field::Options);
+        add(layout.demand, Field::Demand);
     }
 
     // Files an element of the listing under the field whose class it has.
@@ -314,6 +331,9 @@ private:
             break;
         case Field::Options:
             card.purchaseOptions.append(tag);
+            break;
+        case Field::Demand:
+            card.demand.append(tag);
             break;
         }
     }
@@ -402,6 +422,8 @@ QString PriceText(const FoldedText &page, const CardElements &card) {
 struct RowFacts {
     QString bids;
     QString shipping;
+    QString quantitySold;
+    QString watchers;
     bool buyItNow = false; // a "Buy It Now" option or sale
     bool offer = false;    // "or Best Offer", "Best offer accepted"
 };
@@ -409,6 +431,17 @@ struct RowFacts {
 void NoteOption(const QString &text, RowFacts &facts) {
     facts.buyItNow = facts.buyItNow || IsBuyItNowText(text);
     facts.offer = facts.offer || IsBestOfferText(text);
+}
+
+// The counts stand in the text as shown: "56&nbsp;watchers" is "56 watchers".
+void NoteDemand(const QString &text, RowFacts &facts) {
+    if (!facts.quantitySold.isEmpty() && !facts.watchers.isEmpty())
+        return;
+    const QString shown = DecodeHtmlEntities(text);
+    if (facts.quantitySold.isEmpty())
+        facts.quantitySold = SoldInText(shown);
+    if (facts.watchers.isEmpty())
+        facts.watchers = WatchersInText(shown);
 }
 
 RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
@@ -420,9 +453,12 @@ RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
         if (facts.shipping.isEmpty() && IsShippingText(text))
             facts.shipping = text;
         NoteOption(text, facts);
+        NoteDemand(text, facts);
     }
     for (const qsizetype tag : card.purchaseOptions)
         NoteOption(ElementTextOf(CardElement(page, tag)), facts);
+    for (const qsizetype tag : card.demand)
+        NoteDemand(ElementTextOf(CardElement(page, tag)), facts);
     return facts;
 }
 
@@ -480,6 +516,8 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
     const QString price = PriceText(page, card);
 
     if (kind == ListingKind::Current) {
+        listing.quantitySold = OrDash(rows.quantitySold);
+        listing.watchers = OrDash(rows.watchers);
         listing.price = OrDash(price);
         listing.bin = rows.buyItNow ? QStringLiteral("Buy It Now") : QStringLiteral("-");
         listing.time = card.timeLeft >= 0
@@ -487,6 +525,7 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
                            : QStringLiteral("-");
         return listing;
     }
+    listing.kind = ListingKind::Completed;
     listing.sold = false;
     if (card.caption >= 0)
         ReadCaption(page, card.caption, listing);

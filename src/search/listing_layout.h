@@ -32,6 +32,7 @@ struct LayoutMarkers {
     QStringView caption;         // completed listings: "Sold  Nov 20, 2025"
     QStringView endedDate;       // completed listings: the end date in an element of its own
     QStringView purchaseOptions; // "Buy It Now", "or Best Offer"
+    QStringView demand;          // "1,234 sold", "56 watchers"; attribute rows are read too
 };
 
 // The layouts known, newest first.

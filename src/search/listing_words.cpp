@@ -30,6 +30,21 @@ const BidsWord BidsWords[] = {
     {u"입찰", u"건", u"scard_lang_ko.html"},
 };
 
+// Counts of a listing's demand: the number, perhaps a "+", then the word.
+const Word SoldWords[] = {
+    {u"sold", u"scard_sold_watchers.html"},
+    {u"verkauft", u"scard_lang_de.html"},
+    {u"vendus", u"scard_lang_fr.html"},
+    {u"vendu", u"scard_lang_fr.html"},
+};
+
+const Word WatchersWords[] = {
+    {u"watchers", u"scard_sold_watchers.html"},
+    {u"watcher", u"scard_sold_watchers.html"},
+    {u"watching", u"scard_sold_watchers.html"},
+    {u"Beobachter", u"scard_lang_de.html"},
+};
+
 // What stands around the units of a time left: "left", "Il reste"...
 const Word TimeLeftFrames[] = {
     {u"left", u"scard_current.html"},     {u"Quedan", u"scard_lang_es.html"},
@@ -136,6 +151,32 @@ QString LeadingCount(QStringView &text) {
     return digits;
 }
 
+// The count of a part of a row that is the number and one of the words.
+QString CountBeforeWord(QStringView part, const Word *words, qsizetype count) {
+    QStringView rest = TrimBlanks(part);
+    const QString digits = LeadingCount(rest);
+    if (digits.isEmpty())
+        return QString();
+    if (rest.startsWith(u'+'))
+        rest = rest.sliced(1);
+    rest = SkipBlanks(rest);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (BeginsWithWord(rest, words[i].text))
+            return digits;
+    }
+    return QString();
+}
+
+// The count of the first part of a row, parts divided by "·", that is one.
+QString CountInRow(QStringView rowText, const Word *words, qsizetype count) {
+    for (const QStringView part : rowText.split(QChar(0x00B7))) {
+        const QString digits = CountBeforeWord(part, words, count);
+        if (!digits.isEmpty())
+            return digits;
+    }
+    return QString();
+}
+
 // The words of these tables are written in lower case: the row is lowered
 // once, not compared without case word by word.
 bool ContainsAny(QStringView text, const Word *words, qsizetype count) {
@@ -189,6 +230,10 @@ QList<std::pair<QString, QString>> ListingWordFixtures() {
     }
     for (const Word &frame : TimeLeftFrames)
         add(frame.text, frame.fixture);
+    for (const Word &word : SoldWords)
+        add(word.text, word.fixture);
+    for (const Word &word : WatchersWords)
+        add(word.text, word.fixture);
     for (const TimeUnit &unit : TimeUnits)
         add(unit.text, unit.fixture);
     const auto addAll = [&add](const auto &table) {
@@ -215,6 +260,14 @@ QString BidsInText(QStringView rowText) {
             return digits;
     }
     return QString();
+}
+
+QString SoldInText(QStringView rowText) {
+    return CountInRow(rowText, SoldWords, std::size(SoldWords));
+}
+
+QString WatchersInText(QStringView rowText) {
+    return CountInRow(rowText, WatchersWords, std::size(WatchersWords));
 }
 
 QString TimeLeftInText(QStringView shown) {

@@ -14,6 +14,14 @@
 // the row is not a bids row.
 QString BidsInText(QStringView rowText);
 
+// The quantity sold a text row gives: "1,234 sold", "1 sold", "8+ verkauft",
+// "130 vendus" give the number without separators; the watchers:
+// "56 watchers", "1 watching", "40 Beobachter". The count may stand in any
+// part of a row that "·" divides ("Buy It Now · 3 watchers"); empty when no
+// part is such a count.
+QString SoldInText(QStringView rowText);
+QString WatchersInText(QStringView rowText);
+
 // Time left in the one form of the time column ("1d 1h", "45m"): "2d 7h
 // left", "Il reste 1 j 1 h", "Quedan 10 h 24 min", "Noch 2 T 3 Std.",
 // "残り1日2時間", "2일 3시간 남음". A text of other words is given back

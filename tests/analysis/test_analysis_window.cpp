@@ -2,6 +2,7 @@
 #include "analysis/hit_counts_page.h"
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
+#include "base/dialogs.h"
 #include "base/status_panels.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -45,9 +47,9 @@ private:
     WordCountsPage *words() { return form_->wordCountsPage; }
     FilterPanelView *panel() { return form_->filterPanel; }
 
-    void search() {
+    void search(const QString &page = "search/current_list_layout.html") {
         FixtureRoute route = FixtureRoute::exact(KeywordLampAddress);
-        route.filePath = FixturePath("search/current_list_layout.html");
+        route.filePath = FixturePath(page);
         server_.addRoute(route);
         form_->keywordPage->KeyKeywordCB->setEditText("lamp");
         form_->keywordPage->KeywordSearchBtn->click();
@@ -103,7 +105,8 @@ private slots:
         words()->UseHitDataCB->setChecked(true);
         words()->GetWordsBtn->click();
         QCOMPARE(form_->DataPager->currentWidget(), words());
-        QCOMPARE(words()->WordGrid->cols(), 6);
+        // Bids, hits, and the current listings' Sold column.
+        QCOMPARE(words()->WordGrid->cols(), 8);
         const int lamp = words()->WordGrid->column(0).indexOf("lamp");
         QVERIFY(lamp > 0);
         QCOMPARE(words()->WordGrid->cell(4, lamp),
@@ -117,7 +120,7 @@ private slots:
         dialogs_.answers.enqueue(true);
         words()->GetWordsBtn->click();
         QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion("Word Counts")}));
-        QCOMPARE(words()->WordGrid->cols(), 4);
+        QCOMPARE(words()->WordGrid->cols(), 6);
     }
 
     void emptyTablesGiveTheirMessages() {
@@ -200,6 +203,18 @@ private slots:
         QTest::newRow("TimeSearchLB") << "TimeSearchLB"
                                       << ""
                                       << "Select time limit";
+        QTest::newRow("SoldCB") << "SoldCB"
+                                << "Sol&d:"
+                                << "Filter by quantity sold";
+        QTest::newRow("SoldSearchLB") << "SoldSearchLB"
+                                      << ""
+                                      << "Enter quantity sold";
+        QTest::newRow("WatchersCB") << "WatchersCB"
+                                    << "Watche&rs:"
+                                    << "Filter by number of watchers";
+        QTest::newRow("WatchersSearchLB") << "WatchersSearchLB"
+                                          << ""
+                                          << "Enter number of watchers";
     }
 
     void panelControls() {
@@ -240,6 +255,64 @@ private slots:
         panel()->FilterUndoBtn->click();
         QCOMPARE(hot()->HotGrid->rows(), before);
         QVERIFY(!panel()->FilterUndoBtn->isEnabled());
+    }
+
+    // The Sold and Watchers rows filter the columns a search of today's
+    // cards fills; a table of an older file has none and says so.
+    void demandRowsFromTheWindow() {
+        search("search/scard_sold_watchers.html");
+        Grid *table = hot()->HotGrid;
+        QCOMPARE(table->row(0).mid(7), QStringList({"Sold", "Watchers"}));
+        QCOMPARE(table->column(7).mid(1), QStringList({"1234", "1", "-", "8", "-"}));
+        const int before = table->rows();
+
+        // Typing a value ticks the row; a value that is no whole number is refused.
+        QTest::keyClicks(panel()->WatchersSearchLB->lineEdit(), "1.5");
+        QVERIFY(panel()->WatchersCB->isChecked());
+        panel()->ExecuteFilterBtn->click();
+        QCOMPARE(dialogs_.texts(),
+                 QStringList({"Oops, you entered an invalid entry for Watchers.\r\nPlease enter "
+                              "a whole number of watchers, for example: 5."}));
+        QCOMPARE(table->rows(), before);
+        dialogs_.messages.clear();
+        panel()->WatchersCB->setChecked(false);
+
+        QTest::keyClicks(panel()->SoldSearchLB->lineEdit(), "5");
+        QVERIFY(panel()->SoldCB->isChecked());
+        panel()->SoldTypeLB->setCurrentIndex(0);
+        panel()->ExecuteFilterBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QCOMPARE(table->column(1).mid(1), QStringList({"227500000001", "227500000004"}));
+        panel()->FilterUndoBtn->click();
+        QCOMPARE(table->rows(), before);
+
+        // Word counts of a table with a Sold column weigh the words by it too.
+        words()->UseHitDataCB->setChecked(false);
+        words()->GetWordsBtn->click();
+        QCOMPARE(words()->WordGrid->row(0).mid(4),
+                 QStringList({"Sold Per Word", "Sold/Occurrences"}));
+        const int lamp = int(words()->WordGrid->column(0).indexOf("lamp"));
+        QVERIFY(lamp > 0);
+        QCOMPARE(words()->WordGrid->row(lamp).mid(4), QStringList({"1243", "248.60"}));
+        QCOMPARE(dialogs_.texts(), QStringList());
+
+        // A seven-column table, as an older file loads.
+        Grid old;
+        old.resetToEmpty(7);
+        old.setCaptions(table->row(0).mid(0, 7));
+        old.appendDataRow(table->row(1).mid(0, 7));
+        table->copyFrom(old);
+        panel()->ExecuteFilterBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList({"This table has no Sold column: tables saved "
+                                                "before it was added do not hold it."}));
+        QCOMPARE(table->cols(), 7);
+        QCOMPARE(table->rows(), 2);
+        // Its word counts have no sold columns, and need no message.
+        dialogs_.messages.clear();
+        dialogs_.answers.enqueue(true);
+        words()->GetWordsBtn->click();
+        QCOMPARE(words()->WordGrid->cols(), 4);
+        QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion("Word Counts")}));
     }
 };
 

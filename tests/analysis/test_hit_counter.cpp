@@ -1,6 +1,7 @@
 #include "analysis/hit_counter.h"
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
+#include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
 #include "support/fixture_server.h"
@@ -285,7 +286,7 @@ void TestHitCounter::sortingPutsDashFirst() {
     hits_.sortByColumn(0, Qt::AscendingOrder);
     QCOMPARE(hits_.column(0).mid(1), QStringList({"-", "9", "100"}));
     // The title column sorts by its shown text.
-    hits_.sortByColumn(hits_.cols() - 1, Qt::DescendingOrder);
+    hits_.sortByColumn(ColTitle + 1, Qt::DescendingOrder); // after "Hits"
     QCOMPARE(hits_.column(2).mid(1), QStringList({"1003", "1002", "1001"}));
 }
 

@@ -21,6 +21,19 @@ struct Row {
     QString bids, price, bin, ship, time, title;
 };
 
+// A current-listings table of nine columns: the rows' sold and watchers cells
+// follow in `demand`, two per row.
+void FillCurrent(Grid &table, const QList<Row> &rows, const QStringList &demand) {
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, ListingKind::Current);
+    int item = 100;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
+        table.appendDataRow({r.bids, QString::number(++item), r.price, r.bin, r.ship, r.time,
+                             Link(r.title), demand.value(2 * i), demand.value(2 * i + 1)});
+    }
+}
+
 void Fill(Grid &table, const QList<Row> &rows, ListingKind kind = ListingKind::Completed) {
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, kind);
@@ -78,6 +91,9 @@ private slots:
     void refusedRunChangesNothing_data();
     void refusedRunChangesNothing();
     void unconvertibleTimeIgnoredWithoutTimeRow();
+    void filterDemand_data();
+    void filterDemand();
+    void workingCopyOfNineColumns();
 };
 
 void TestResultFilter::validation_data() {
@@ -134,6 +150,28 @@ void TestResultFilter::validation_data() {
     FilterOptions timeOnly;
     timeOnly.time = Number(FilterComparison::Less, "60");
     QTest::newRow("time needs no check") << timeOnly << QString();
+
+    // Sold and watchers are checked as bids are: counted, whole numbers.
+    FilterOptions d;
+    d.sold = Number(G, "");
+    QTest::newRow("sold alone is a choice, empty") << d << "Please enter a value for Sold.";
+    d.sold = Number(G, "x");
+    d.watchers = Number(G, "");
+    QTest::newRow("empty watchers before invalid sold")
+        << d << "Please enter a value for Watchers.";
+    d.watchers = Number(G, "2");
+    const QString soldInvalid = "Oops, you entered an invalid entry for Sold.\r\n"
+                                "Please enter a whole number sold, for example: 5.";
+    QTest::newRow("sold invalid") << d << soldInvalid;
+    d.sold = Number(G, "2.5");
+    QTest::newRow("sold not whole") << d << soldInvalid;
+    d.sold = Number(G, "3");
+    d.watchers = Number(G, "1,5");
+    QTest::newRow("watchers invalid") << d
+                                      << "Oops, you entered an invalid entry for Watchers.\r\n"
+                                         "Please enter a whole number of watchers, for example: 5.";
+    d.watchers = Number(G, "15");
+    QTest::newRow("sold and watchers valid") << d << QString();
 }
 
 void TestResultFilter::validation() {
@@ -474,7 +512,8 @@ void TestResultFilter::noMatchEmptiesTableAndUndoRestores() {
         FilterOutcome::NoMatch);
     QVERIFY(!table.hasData());
     QCOMPARE(table.rows(), 2);
-    QCOMPARE(table.row(0), HotHeaders(ListingKind::Current));
+    // The current-listings captions, as many as the table had columns.
+    QCOMPARE(table.row(0), HotHeaders(ListingKind::Current).mid(0, HotColumnCount));
     QCOMPARE(status.text(HotPanelPages), QString());
     UndoFilter(table, undo);
     QCOMPARE(table.rows(), original.rows());
@@ -511,6 +550,18 @@ void TestResultFilter::refusedRunChangesNothing_data() {
     QTest::newRow("nothing checked")
         << false << FilterOptions() << int(FilterOutcome::BadInput)
         << "Please select at least one checkbox in the filter options.";
+    // Tables saved before the demand columns existed have none to filter.
+    const QString noSold =
+        "This table has no Sold column: tables saved before it was added do not hold it.";
+    FilterOptions sold;
+    sold.sold = Number(FilterComparison::Greater, "5");
+    QTest::newRow("sold on a seven-column table")
+        << false << sold << int(FilterOutcome::BadInput) << noSold;
+    FilterOptions watchers = bids;
+    watchers.watchers = Number(FilterComparison::Less, "5");
+    QTest::newRow("watchers beside bids on a seven-column table")
+        << false << watchers << int(FilterOutcome::BadInput)
+        << "This table has no Watchers column: tables saved before it was added do not hold it.";
     bids.bids.value = "5,5";
     QTest::newRow("bad value") << false << bids << int(FilterOutcome::BadInput)
                                << "Oops, you entered an invalid entry for Bids.\r\nPlease enter "
@@ -549,6 +600,69 @@ void TestResultFilter::unconvertibleTimeIgnoredWithoutTimeRow() {
     QCOMPARE(ExecuteFilter(table, undo, work, status, options, dialogs, Now),
              FilterOutcome::Filtered);
     QCOMPARE(Items(table), QStringList({"101", "102"}));
+}
+
+void TestResultFilter::filterDemand_data() {
+    QTest::addColumn<FilterOptions>("options");
+    QTest::addColumn<QStringList>("kept");
+    const auto G = FilterComparison::Greater;
+    const auto L = FilterComparison::Less;
+    const auto E = FilterComparison::Equal;
+    FilterOptions o;
+    o.sold = Number(G, "100");
+    QTest::newRow("sold > 100") << o << QStringList({"101", "104"});
+    o.sold = Number(L, "100");
+    QTest::newRow("sold < 100: no dash") << o << QStringList({"102", "105"});
+    o.sold = Number(E, "0");
+    QTest::newRow("sold = 0") << o << QStringList({"105"});
+    FilterOptions w;
+    w.watchers = Number(L, "10");
+    QTest::newRow("watchers < 10: no dash") << w << QStringList({"101", "103"});
+    w.watchers = Number(G, "10");
+    QTest::newRow("watchers > 10") << w << QStringList({"105"});
+    w.sold = Number(G, "5");
+    QTest::newRow("sold and watchers") << w << QStringList();
+    FilterOptions b;
+    b.bids = Number(G, "0");
+    b.sold = Number(G, "5");
+    QTest::newRow("bids and sold") << b << QStringList();
+    b.sold = Number(L, "5");
+    QTest::newRow("bids and few sold") << b << QStringList({"102"});
+}
+
+// "-" (the card showed no count) passes no condition on its column.
+void TestResultFilter::filterDemand() {
+    QFETCH(FilterOptions, options);
+    QFETCH(QStringList, kept);
+    Grid table, undo, work;
+    FillCurrent(table,
+                {{"0", "$1", "-", "-", "-", "a"},
+                 {"2", "$1", "-", "-", "-", "b"},
+                 {"0", "$1", "-", "-", "-", "c"},
+                 {"0", "$1", "-", "-", "-", "d"},
+                 {"0", "$1", "-", "-", "-", "e"}},
+                {"1234", "3", "3", "-", "-", "9", "101", "-", "0", "56"});
+    StatusPanels status(HotPanelCount);
+    ScriptedDialogs dialogs;
+    const FilterOutcome outcome = ExecuteFilter(table, undo, work, status, options, dialogs, Now);
+    QCOMPARE(dialogs.texts(), QStringList());
+    QCOMPARE(outcome, kept.isEmpty() ? FilterOutcome::NoMatch : FilterOutcome::Filtered);
+    QCOMPARE(Items(table), kept);
+    QCOMPARE(table.cols(), int(CurrentHotColumnCount));
+}
+
+// The working copy of a nine-column table: the time and the title are
+// found where they stand, not at the end; a BIN "-" counts as 0 as it always
+// did, a Sold or Watchers "-" as no number.
+void TestResultFilter::workingCopyOfNineColumns() {
+    Grid table, work;
+    FillCurrent(table, {{"3", "$1,200.50", "-", "+$5.00", "45m", "<b>Red</b> lamp"}},
+                {"1234", "-"});
+    BuildFilterGrid(table, work, Now);
+    QCOMPARE(work.cols(), int(CurrentHotColumnCount));
+    QCOMPARE(work.row(0), table.row(0));
+    QCOMPARE(work.row(1),
+             QStringList({"3", "101", "1200.50", "0", "5.00", "45", "Red lamp", "1234", ""}));
 }
 
 QTEST_GUILESS_MAIN(TestResultFilter)

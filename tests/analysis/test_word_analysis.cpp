@@ -31,6 +31,26 @@ void FillHits(Grid &table, const QList<QStringList> &rows) {
             {r[0], r[1], QString::number(++item), "$1", "-", "-", "1h", Link(r[2])});
 }
 
+// Rows of (hits, bids, title, sold) as a nine-column hot items table, or in
+// hits mode as its hit counts table; "" for a sold cell leaves the table in
+// its seven-column form of older files.
+void FillWithSold(Grid &table, WordMode mode, const QList<QStringList> &rows, bool soldColumn) {
+    QStringList captions = HotHeaders(soldColumn ? ListingKind::Current : ListingKind::Completed);
+    if (mode == WordMode::Hits)
+        captions.prepend("Hits");
+    table.resetToEmpty(int(captions.size()));
+    table.setCaptions(captions);
+    int item = 100;
+    for (const QStringList &r : rows) {
+        QStringList row = {r[1], QString::number(++item), "$1", "-", "-", "1h", Link(r[2])};
+        if (soldColumn)
+            row << r[3] << "7";
+        if (mode == WordMode::Hits)
+            row.prepend(r[0]);
+        table.appendDataRow(row);
+    }
+}
+
 QList<QStringList> DataRows(const Grid &table) {
     QList<QStringList> rows;
     for (int r = 1; r < table.rows(); ++r)
@@ -60,6 +80,10 @@ private slots:
     void declinedKeepsTable();
     void abortDuringCollectionLeavesTableEmpty();
     void statusText();
+    void soldWeighting_data();
+    void soldWeighting();
+    void noSoldColumn_data();
+    void noSoldColumn();
 
 private:
     WordCountOutcome run(const Grid &source, WordMode mode);
@@ -289,6 +313,83 @@ void TestWordAnalysis::statusText() {
     WordGridDrawCell(words_, status_);
     QCOMPARE(status_.text(WordPanelTotal),
              QString("Total Words: <font color=\"#FF0000\">3</font>"));
+}
+
+void TestWordAnalysis::soldWeighting_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QList<QStringList>>("words");
+    const QStringList normal = {"Word",          "Occurrences in Title",
+                                "Bids Per Word", "Bids/Occurrences",
+                                "Sold Per Word", "Sold/Occurrences"};
+    // "-" counts as no count given, as bids and hits "-" do.
+    const QList<QStringList> rows = {
+        {"-", "5", "Red Lamp", "1234"}, {"12", "3", "red box", "-"}, {"-", "-", "blue box", "6"}};
+    QTest::newRow("bids and sold")
+        << int(WordMode::Normal) << rows << normal
+        << QList<QStringList>{{"blue", "1", "-", "-", "6", "6.00"},
+                              {"box", "2", "3", "1.50", "6", "3.00"},
+                              {"lamp", "1", "5", "5.00", "1234", "1234.00"},
+                              {"red", "2", "8", "4.00", "1234", "617.00"}};
+    QTest::newRow("bids, hits and sold of a hit counts table")
+        << int(WordMode::Hits) << rows
+        << QStringList{"Word",          "Occurrences in Title", "Bids Per Word", "Bids/Occurrences",
+                       "Hits Per Word", "Hits/Occurrences",     "Sold Per Word", "Sold/Occurrences"}
+        << QList<QStringList>{{"blue", "1", "-", "-", "-", "-", "6", "6.00"},
+                              {"box", "2", "3", "1.50", "12", "6.00", "6", "3.00"},
+                              {"lamp", "1", "5", "5.00", "-", "-", "1234", "1234.00"},
+                              {"red", "2", "8", "4.00", "12", "6.00", "1234", "617.00"}};
+    QTest::newRow("no sold count at all")
+        << int(WordMode::Normal) << QList<QStringList>{{"-", "2", "lamp", "-"}} << normal
+        << QList<QStringList>{{"lamp", "1", "2", "2.00", "-", "-"}};
+}
+
+void TestWordAnalysis::soldWeighting() {
+    QFETCH(int, mode);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QStringList, captions);
+    QFETCH(QList<QStringList>, words);
+    Grid source;
+    FillWithSold(source, WordMode(mode), rows, true);
+    WordCountContext ctx{dialogs_, abort_, status_, {}};
+    QCOMPARE(RunWordCount(source, WordWeights(WordMode(mode), true), words_, ctx),
+             WordCountOutcome::Done);
+    QCOMPARE(words_.row(0), captions);
+    QCOMPARE(DataRows(words_), words);
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestWordAnalysis::noSoldColumn_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("hot items table") << int(WordMode::Normal);
+    QTest::newRow("hit counts table") << int(WordMode::Hits);
+}
+
+// A table of an older file has no Sold column: the run says so and the word
+// counts table keeps what it held.
+void TestWordAnalysis::noSoldColumn() {
+    QFETCH(int, mode);
+    Grid filled;
+    FillHot(filled, {{"1", "kept"}});
+    QCOMPARE(run(filled, WordMode::Normal), WordCountOutcome::Done);
+    Grid old;
+    FillWithSold(old, WordMode(mode), {{"4", "1", "lamp", ""}}, false);
+    QCOMPARE(old.cols(), mode == int(WordMode::Hits) ? 8 : 7);
+    dialogs_.answers.enqueue(true);
+    WordCountContext ctx{dialogs_, abort_, status_, {}};
+    QCOMPARE(RunWordCount(old, WordWeights(WordMode(mode), true), words_, ctx),
+             WordCountOutcome::NoSoldColumn);
+    QCOMPARE(dialogs_.texts(),
+             QStringList({DiscardDataQuestion("Word Counts"),
+                          "This table has no Sold column: tables saved before it was added do "
+                          "not hold it."}));
+    QCOMPARE(dialogs_.messages.last().icon, ScriptedDialogs::Icon::Error);
+    QCOMPARE(words_.cell(0, 1), QString("kept"));
+    // Without the sold weighting the same table counts as before.
+    dialogs_.answers.enqueue(true);
+    QCOMPARE(run(old, WordMode(mode)), WordCountOutcome::Done);
+    QCOMPARE(words_.cell(0, 1), QString("lamp"));
 }
 
 QTEST_GUILESS_MAIN(TestWordAnalysis)

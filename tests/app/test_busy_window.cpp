@@ -263,7 +263,7 @@ private slots:
         disconnect(connection);
         QVERIFY(seen);
         QCOMPARE(problems_, QStringList());
-        QCOMPARE(hits()->HitGrid->cols(), 8);
+        QCOMPARE(hits()->HitGrid->cols(), 10); // "Hits" and the nine current-listings columns
         QCOMPARE(hits()->HitGrid->row(1), QStringList{"4"} + hot()->HotGrid->row(1));
         QCOMPARE(hot()->HotGrid->rows(), 4);
         QCOMPARE(dialogs_.texts(), QStringList());

@@ -98,7 +98,7 @@ private slots:
         const Grid *hot = form->hotItemsPage->HotGrid;
         QCOMPARE(hot->rows(), 2);
         QCOMPARE(hot->row(0), QStringList({"Bids", "Item #", "Price", "BIN Price", "Shipping",
-                                           "Time", "Item Title"}));
+                                           "Time", "Item Title", "Sold", "Watchers"}));
         QVERIFY(!hot->hasData());
 
         QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.com"));

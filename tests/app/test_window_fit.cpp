@@ -135,6 +135,8 @@ private slots:
         QTest::newRow("buy it now") << ColBIN << true;
         QTest::newRow("shipping") << ColShip << false;
         QTest::newRow("time") << ColTime << true;
+        QTest::newRow("sold") << ColSold << true;
+        QTest::newRow("watchers") << ColWatchers << true;
     }
     void hotItemsCellsReadable() {
         QFETCH(int, column);
@@ -149,6 +151,8 @@ private slots:
         listing.bin = "Buy It Now";
         listing.ship = "+$14.95 shipping";
         listing.time = "12/31/2016 10:22:10 PM";
+        listing.quantitySold = "12345";
+        listing.watchers = "1234";
         listing.titleLink = "<a href=\"http://www.ebay.com/itm/256123456789\">Vintage brass table "
                             "lamp with pleated linen shade, rewired, works great</a>";
         QVERIFY(AddHotRow(*page->HotGrid, listing, 0));

@@ -9,7 +9,8 @@
 #include <QtTest>
 
 namespace {
-const QString CurrentHeader = "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tItem Title";
+const QString CurrentHeader =
+    "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tItem Title\tSold\tWatchers";
 const QString CompletedHeader = "Bids\tItem #\tPrice\tBIN\tShipping\tEnded\tItem Title";
 const QString NoItemsText = "There were no items found for your search criteria.";
 const QString NoConnectionText = "Quillory could not connect to www.ebay.com. Please check your "
@@ -85,7 +86,9 @@ private slots:
             "-",
             "+$4.95 shipping",
             "6/3/2016 2:22:10 PM",
-            Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp")};
+            Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp"),
+            "-",
+            "-"};
         QTest::newRow("current list layout")
             << QStringList{"parse", current} << CurrentHeader
             << QStringList{"110000000001", "110000000002", "110000000003", "110000000004",
@@ -137,7 +140,9 @@ private slots:
                    "-",
                    "+$10.57 delivery",
                    "2d 7h",
-                   Link("https://www.ebay.com/itm/227439674930", "Brass desk lamp- 1/ 2 price")};
+                   Link("https://www.ebay.com/itm/227439674930", "Brass desk lamp- 1/ 2 price"),
+                   "-",
+                   "-"};
         QTest::newRow("s-item current, UTF-8 read byte by byte")
             << QStringList{"parse", SearchFixture("sitem_current.html")} << CurrentHeader
             << QStringList{"227439674930", "115000000002", "115000000004"}
@@ -147,7 +152,9 @@ private slots:
                            "-",
                            QString::fromUtf8("+ £8.99 postage"),
                            "1d 4h",
-                           Link("https://www.ebay.co.uk/itm/227439674930", "Vintage brass lamp")};
+                           Link("https://www.ebay.co.uk/itm/227439674930", "Vintage brass lamp"),
+                           "-",
+                           "-"};
         QTest::newRow("s-card completed recognised, sold only")
             << QStringList{"parse", "--sold-only", SearchFixture("scard_completed.html")}
             << CompletedHeader << QStringList{"306000000001", "306000000003"}

@@ -27,6 +27,7 @@ private:
     FixtureServer server_;
     CliRunner cli_;
     QString hotTable_;
+    QString soldTable_; // nine columns: with Sold and Watchers
 
     QString writeTable(const QString &name, const QList<QStringList> &rows) {
         const QString path = dir_.filePath(name);
@@ -55,6 +56,12 @@ private slots:
                                 {"6", "1002", "$5.00", "-", "+$4.95 shipping",
                                  format.text(now.addDays(2)), Link("1002", "red box")},
                                 {"12", "1003", "$20", "$30", "-", "-", Link("1003", "Blue Box")}});
+        const QStringList demand = {"Sold", "Watchers"};
+        soldTable_ = writeTable(
+            "sold.grd", {HotCaptions + demand,
+                         {"0", "2001", "$5", "-", "-", "-", Link("2001", "Red Lamp"), "1234", "3"},
+                         {"2", "2002", "$5", "-", "-", "-", Link("2002", "red box"), "-", "56"},
+                         {"0", "2003", "$5", "-", "-", "-", Link("2003", "Blue Box"), "8", "-"}});
     }
 
     void init() {
@@ -153,14 +160,97 @@ private slots:
         QCOMPARE(result.lines(), QStringList({CurrentHeader}));
     }
 
+    void filterDemand_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("items");
+        // "-" passes no condition on its column.
+        QTest::newRow("sold > 100") << QStringList{"--sold", ">100"} << QStringList{"2001"};
+        QTest::newRow("sold < 100") << QStringList{"--sold", "<100"} << QStringList{"2003"};
+        QTest::newRow("watchers < 10") << QStringList{"--watchers", "<10"} << QStringList{"2001"};
+        QTest::newRow("watchers = 56") << QStringList{"--watchers", "=56"} << QStringList{"2002"};
+        QTest::newRow("sold and watchers")
+            << QStringList{"--sold", ">5", "--watchers", ">1"} << QStringList{"2001"};
+        QTest::newRow("bids and watchers")
+            << QStringList{"--bids", ">1", "--watchers", ">50"} << QStringList{"2002"};
+    }
+
+    void filterDemand() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, items);
+        const CliResult result = cli_.run(QStringList{"filter", soldTable_} + options);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines().value(0), CurrentHeader + "\tSold\tWatchers");
+        QCOMPARE(result.column(1), items);
+    }
+
+    // A table of seven columns (an older save) has no demand columns: one
+    // clear message, nothing printed.
+    void filterDemandOnOldTable_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sold") << QStringList{"--sold", ">5"}
+                              << "This table has no Sold column: tables saved before it was "
+                                 "added do not hold it.";
+        QTest::newRow("watchers beside bids")
+            << QStringList{"--bids", ">1", "--watchers", "<5"}
+            << "This table has no Watchers column: tables saved before it was added do not "
+               "hold it.";
+    }
+
+    void filterDemandOnOldTable() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const CliResult result = cli_.run(QStringList{"filter", hotTable_} + options);
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err.trimmed(), message);
+        QCOMPARE(result.out, QString());
+    }
+
+    void wordsBySold() {
+        CliResult result = cli_.run({"words", soldTable_, "--sold"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines(),
+                 QStringList({"Word\tOccurrences in Title\tBids Per Word\tBids/Occurrences\tSold "
+                              "Per Word\tSold/Occurrences",
+                              "blue\t1\t0\t0.00\t8\t8.00", "box\t2\t2\t1.00\t8\t4.00",
+                              "lamp\t1\t0\t0.00\t1234\t1234.00", "red\t2\t2\t1.00\t1234\t617.00"}));
+        // The same table without --sold counts as before.
+        result = cli_.run({"words", soldTable_});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines().value(0),
+                 QString("Word\tOccurrences in Title\tBids Per Word\tBids/Occurrences"));
+        // A table without a Sold column says so.
+        result = cli_.run({"words", hotTable_, "--sold"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("This table has no Sold column"), qPrintable(result.err));
+        QCOMPARE(result.out, QString());
+    }
+
+    // A nine-column table goes through convert and back unchanged, and the
+    // copy filters as the original does.
+    void convertNineColumnTable() {
+        const QString csv = dir_.filePath("sold_copy.csv");
+        const QString grd = dir_.filePath("sold_copy.grd");
+        QCOMPARE(cli_.run({"convert", soldTable_, csv}).exitCode, 0);
+        QCOMPARE(cli_.run({"convert", csv, grd}).exitCode, 0);
+        const TableFileRead original = ReadTableFile(soldTable_, TableFileType::Grd);
+        const TableFileRead copy = ReadTableFile(grd, TableFileType::Grd);
+        QCOMPARE(copy.status, ReadStatus::Ok);
+        QCOMPARE(copy.content.cols, 9);
+        QCOMPARE(copy.content.rows, original.content.rows);
+        const CliResult result = cli_.run({"filter", csv, "--sold", ">100"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.column(1), QStringList{"2001"});
+    }
+
     void filterRefusals_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
         // The options there are, not the window's check boxes.
         QTest::newRow("nothing") << QStringList()
-                                 << "Give at least one condition: --bids, --price, --bin, "
-                                    "--shipping or --time (such as '>5'),\nor --title-any, "
-                                    "--title-all or --title-exact with words.";
+                                 << "Give at least one condition: --bids, --sold, --watchers, "
+                                    "--price, --bin, --shipping or --time (such as '>5'),\nor "
+                                    "--title-any, --title-all or --title-exact with words.";
         QTest::newRow("only --match-case")
             << QStringList{"--match-case"} << "Give at least one condition: --bids";
         QTest::newRow("empty value")
@@ -176,6 +266,10 @@ private slots:
                                      << "Please enter enter at least one keyword to filter by "
                                         "title.";
         QTest::newRow("no operator") << QStringList{"--bids", "5"} << "--bids takes an operator";
+        QTest::newRow("sold without operator")
+            << QStringList{"--sold", "5"} << "--sold takes an operator";
+        QTest::newRow("watchers not whole") << QStringList{"--watchers", ">1.5"}
+                                            << "Oops, you entered an invalid entry for Watchers.";
         QTest::newRow("time not minutes")
             << QStringList{"--time", "<1 hour"} << "--time takes whole minutes";
         QTest::newRow("two title options")

@@ -171,8 +171,9 @@ private slots:
         QCOMPARE(result.out, QString());
         const TableFileRead read = ReadTableFile(output, TableFileType::Csv);
         QCOMPARE(read.status, ReadStatus::Ok);
-        QCOMPARE(read.content.rows.value(0), QStringList({"Bids", "Item #", "Price", "BIN Price",
-                                                          "Shipping", "Time", "Item Title"}));
+        QCOMPARE(read.content.rows.value(0),
+                 QStringList({"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time",
+                              "Item Title", "Sold", "Watchers"}));
         QVERIFY(read.content.rows.size() > 2);
         QCOMPARE(read.content.rows[1][1], QString("660000000101"));
 

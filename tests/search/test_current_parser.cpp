@@ -44,7 +44,9 @@ void TestCurrentParser::fields_data() {
                "-",
                "+$4.95 shipping",
                "03.06.2016 14:22:10",
-               Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp")};
+               Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp"),
+               "-",
+               "-"};
     QTest::newRow("list: two prc, escaped apostrophe, 1 bid, timeMs 0")
         << list << 1
         << QStringList{
@@ -54,7 +56,9 @@ void TestCurrentParser::fields_data() {
                "$9.00",
                "Free shipping",
                "01.01.1970",
-               Link("http://www.ebay.com/itm/Toms-lamp/110000000002", "Toms lamp 1/ 2 size- M")};
+               Link("http://www.ebay.com/itm/Toms-lamp/110000000002", "Toms lamp 1/ 2 size- M"),
+               "-",
+               "-"};
     QTest::newRow("list: Buy It Now format, bad timeMs, no tme")
         << list << 2
         << QStringList{"0",
@@ -63,7 +67,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Desk-lamp/110000000003", "Desk lamp")};
+                       Link("http://www.ebay.com/itm/Desk-lamp/110000000003", "Desk lamp"),
+                       "-",
+                       "-"};
     QTest::newRow("list: 2014 lvformat bids class, tme text")
         << list << 3
         << QStringList{"3",
@@ -72,7 +78,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "29-Oct 01-53",
-                       Link("http://www.ebay.com/itm/Floor-lamp/110000000004", "Floor lamp")};
+                       Link("http://www.ebay.com/itm/Floor-lamp/110000000004", "Floor lamp"),
+                       "-",
+                       "-"};
     QTest::newRow("list: no format element, 5 bids")
         << list << 4
         << QStringList{"5",
@@ -81,7 +89,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Wall-lamp/110000000005", "Wall lamp '70s")};
+                       Link("http://www.ebay.com/itm/Wall-lamp/110000000005", "Wall lamp '70s"),
+                       "-",
+                       "-"};
     QTest::newRow("list: no format element, 1 bid")
         << list << 5
         << QStringList{"0",
@@ -90,7 +100,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Lava-lamp/110000000006", "Lava lamp")};
+                       Link("http://www.ebay.com/itm/Lava-lamp/110000000006", "Lava lamp"),
+                       "-",
+                       "-"};
     QTest::newRow("list: timeMs not a number, the tme text not taken instead")
         << list << 6
         << QStringList{"2",
@@ -99,7 +111,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Oil-lamp/110000000007", "Oil lamp")};
+                       Link("http://www.ebay.com/itm/Oil-lamp/110000000007", "Oil lamp"),
+                       "-",
+                       "-"};
     QTest::newRow("list: no price, letters in item")
         << list << 7
         << QStringList{"4",
@@ -108,7 +122,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Odd-lamp/11000000000X", "Odd lamp")};
+                       Link("http://www.ebay.com/itm/Odd-lamp/11000000000X", "Odd lamp"),
+                       "-",
+                       "-"};
 
     const QString tme = "current_list_tme_markers.html";
     QTest::newRow("list: treatment in address and title, end in the tme element")
@@ -120,7 +136,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "5h 23m",
                        Link("http://www.ebay.com/itm/Hair-treatment-oil/120000000001",
-                            "Hair treatment oil")};
+                            "Hair treatment oil"),
+                       "-",
+                       "-"};
     QTest::newRow("list: tme among other classes")
         << tme << 1
         << QStringList{
@@ -130,7 +148,9 @@ void TestCurrentParser::fields_data() {
                "-",
                "-",
                "1d 2h",
-               Link("http://www.ebay.com/itm/Apartment-lamp/120000000002", "Apartment lamp")};
+               Link("http://www.ebay.com/itm/Apartment-lamp/120000000002", "Apartment lamp"),
+               "-",
+               "-"};
     QTest::newRow("list: unquoted class tme")
         << tme << 2
         << QStringList{"7",
@@ -139,7 +159,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "12m",
-                       Link("http://www.ebay.com/itm/Coins/120000000003", "Investment coins")};
+                       Link("http://www.ebay.com/itm/Coins/120000000003", "Investment coins"),
+                       "-",
+                       "-"};
     QTest::newRow("list: no tme element, treatment in address and title")
         << tme << 3
         << QStringList{
@@ -149,7 +171,9 @@ void TestCurrentParser::fields_data() {
                "-",
                "-",
                "-",
-               Link("http://www.ebay.com/itm/Skin-treatment/120000000004", "Skin treatment")};
+               Link("http://www.ebay.com/itm/Skin-treatment/120000000004", "Skin treatment"),
+               "-",
+               "-"};
 
     // Marker words in seller text (addresses, titles, subtitles, picture
     // texts) ahead of the markup: every listing reads the clean first one's
@@ -166,9 +190,9 @@ void TestCurrentParser::fields_data() {
                           qPrintable(titles[i]))
                 << fixture << i
                 << (table ? QStringList{"7", item, "$20.00", "Buy It Now", "+$4.00 shipping",
-                                        "03.06.2016 14:22:10", link}
+                                        "03.06.2016 14:22:10", link, "-", "-"}
                           : QStringList{"12", item, "$12.50", "-", "+$4.95 shipping",
-                                        "03.06.2016 14:22:10", link});
+                                        "03.06.2016 14:22:10", link, "-", "-"});
         }
     }
 
@@ -182,7 +206,9 @@ void TestCurrentParser::fields_data() {
                        "+$4.00 shipping",
                        "03.06.2016 14:22:10",
                        Link("http://www.ebay.com/itm/Nice-lamp/220000000001?pt=Lamps",
-                            "Nice lamp &amp; shade")};
+                            "Nice lamp &amp; shade"),
+                       "-",
+                       "-"};
     QTest::newRow("new table: dash bids, bin element without buy it now, title with >")
         << newTable << 1
         << QStringList{
@@ -192,7 +218,9 @@ void TestCurrentParser::fields_data() {
                "-",
                "-",
                "-",
-               Link("http://www.ebay.com/itm/Desk-lamp/220000000002?pt=Lamps", " Desk lamp")};
+               Link("http://www.ebay.com/itm/Desk-lamp/220000000002?pt=Lamps", " Desk lamp"),
+               "-",
+               "-"};
     QTest::newRow("new table: address without ?, 1 bid")
         << newTable << 2
         << QStringList{"0",
@@ -201,7 +229,9 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/no-question-mark/220000000003", "No query")};
+                       Link("http://www.ebay.com/itm/no-question-mark/220000000003", "No query"),
+                       "-",
+                       "-"};
 
     const QString oldTable = "current_old_table_layout.html";
     QTest::newRow("old table: QQitemZ address, price and Buy It Now price")
@@ -213,7 +243,9 @@ void TestCurrentParser::fields_data() {
                        "+$3.00",
                        "2d 05h 12m",
                        Link("http://cgi.ebay.com/Old-lamp_W0QQitemZ330000000001QQcmdZViewItem",
-                            "Old lamp &amp; shade 1/ 2")};
+                            "Old lamp &amp; shade 1/ 2"),
+                       "-",
+                       "-"};
     QTest::newRow("old table: picture as bids, no Buy It Now, < in time")
         << oldTable << 1
         << QStringList{"0",
@@ -223,7 +255,9 @@ void TestCurrentParser::fields_data() {
                        "Free",
                        "1m",
                        Link("http://cgi.ebay.com/Brass-lamp_W0QQitemZ330000000002QQcmdZViewItem",
-                            "Brass lamp")};
+                            "Brass lamp"),
+                       "-",
+                       "-"};
 }
 
 void TestCurrentParser::fields() {

@@ -1,10 +1,14 @@
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
+#include "support/scripted_dialogs.h"
 #include "tables/grid.h"
+#include "tables/table_files.h"
+#include "tables/table_formats.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -42,27 +46,44 @@ private slots:
     void rawCompare_data();
     void rawCompare();
     void sortsCompletedPricesIgnoringColours();
+    void sortsDemandAsNumbers_data();
+    void sortsDemandAsNumbers();
+    void demandThroughTableFiles_data();
+    void demandThroughTableFiles();
+    void sevenColumnFilesLoadAsBefore_data();
+    void sevenColumnFilesLoadAsBefore();
 };
 
 void TestHotTable::setHotGridHeaders_data() {
     QTest::addColumn<ListingKind>("kind");
     QTest::addColumn<QString>("bin");
     QTest::addColumn<QString>("time");
+    QTest::addColumn<QStringList>("demand");
     QTest::newRow("completed") << ListingKind::Completed << "BIN"
-                               << "Ended";
+                               << "Ended" << QStringList();
     QTest::newRow("current") << ListingKind::Current << "BIN Price"
-                             << "Time";
+                             << "Time" << QStringList{"Sold", "Watchers"};
 }
 
 void TestHotTable::setHotGridHeaders() {
     QFETCH(ListingKind, kind);
     QFETCH(QString, bin);
     QFETCH(QString, time);
+    QFETCH(QStringList, demand);
     Grid table;
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, kind);
-    QCOMPARE(table.row(0),
-             QStringList({"Bids", "Item #", "Price", bin, "Shipping", time, "Item Title"}));
+    const QStringList captions =
+        QStringList{"Bids", "Item #", "Price", bin, "Shipping", time, "Item Title"} + demand;
+    QCOMPARE(table.row(0), captions);
+    QCOMPARE(table.cols(), int(captions.size()));
+    // A listing of the kind fills a row of the table exactly.
+    HotListing listing = Listing("2", "555");
+    listing.kind = kind;
+    QCOMPARE(listing.cells().size(), captions.size());
+    QCOMPARE(HotColumnOf(table, "Sold"), demand.isEmpty() ? -1 : int(ColSold));
+    QCOMPARE(HotColumnOf(table, "Watchers"), demand.isEmpty() ? -1 : int(ColWatchers));
+    QCOMPARE(HotTitleColumn(table), int(ColTitle));
 }
 
 void TestHotTable::setHotGridEmptiesTableAndPanels() {
@@ -281,6 +302,14 @@ void TestHotTable::rawCompare_data() {
                                                << "<a href=\"http://a\">Banana</a>" << -1;
     QTest::newRow("title equal text") << int(ColTitle) << "<a href=\"1\">Lamp</a>"
                                       << "<a href=\"2\">Lamp</a>" << 0;
+    QTest::newRow("sold by number, not text") << int(ColSold) << "9"
+                                              << "1234" << -1;
+    QTest::newRow("sold dash before zero") << int(ColSold) << "-"
+                                           << "0" << -1;
+    QTest::newRow("watchers by number") << int(ColWatchers) << "56"
+                                        << "8" << 1;
+    QTest::newRow("watchers dashes equal") << int(ColWatchers) << "-"
+                                           << "-" << 0;
 }
 
 void TestHotTable::rawCompare() {
@@ -312,6 +341,106 @@ void TestHotTable::sortsCompletedPricesIgnoringColours() {
     }
     table.sortByColumn(ColPrice, Qt::AscendingOrder);
     QCOMPARE(table.column(ColItem).mid(1), QStringList({"2", "3", "1", "4"}));
+}
+
+void TestHotTable::sortsDemandAsNumbers_data() {
+    QTest::addColumn<int>("column");
+    QTest::newRow("sold") << int(ColSold);
+    QTest::newRow("watchers") << int(ColWatchers);
+}
+
+// "-" (the card showed none) stands before every number going up and after
+// every number going down.
+void TestHotTable::sortsDemandAsNumbers() {
+    QFETCH(int, column);
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, ListingKind::Current);
+    table.setSortKeyMaker(HotGridSortKeys(table));
+    const QStringList counts = {"1234", "-", "56", "8", "-", "0"};
+    for (int i = 0; i < counts.size(); ++i) {
+        HotListing listing = Listing("1", QString::number(i + 1));
+        (column == ColSold ? listing.quantitySold : listing.watchers) = counts[i];
+        QVERIFY(AddHotRow(table, listing, 0));
+    }
+    table.sortByColumn(column, Qt::AscendingOrder);
+    QCOMPARE(table.column(column).mid(1), QStringList({"-", "-", "0", "8", "56", "1234"}));
+    table.sortByColumn(column, Qt::DescendingOrder);
+    QCOMPARE(table.column(column).mid(1), QStringList({"1234", "56", "8", "0", "-", "-"}));
+}
+
+void TestHotTable::demandThroughTableFiles_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("grd") << int(TableFileType::Grd);
+    QTest::newRow("csv") << int(TableFileType::Csv);
+    QTest::newRow("html") << int(TableFileType::Html);
+}
+
+// A current-listings table keeps its Sold and Watchers columns through every
+// table file; the files that load come back as the same nine columns.
+void TestHotTable::demandThroughTableFiles() {
+    QFETCH(int, type);
+    const auto fileType = TableFileType(type);
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, ListingKind::Current);
+    HotListing first = Listing("0", "501");
+    first.quantitySold = "1234";
+    first.watchers = "-";
+    HotListing second = Listing("2", "502");
+    second.watchers = "56";
+    QVERIFY(AddHotRow(table, first, 0));
+    QVERIFY(AddHotRow(table, second, 0));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hot." + TableFileTypeText(fileType));
+    ScriptedDialogs dialogs;
+    QCOMPARE(SaveTable(table, path, fileType, TableFileAction::Save, dialogs, {}),
+             TableFileOutcome::Done);
+    if (fileType == TableFileType::Html) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = DecodeText(file.readAll()).text;
+        for (const QString cell :
+             {">Sold</td>", ">Watchers</td>", "<td>1234</td>", "<td>56</td>", "<td>-</td>"})
+            QVERIFY2(html.contains(cell), qPrintable(cell));
+        return;
+    }
+    Grid loaded;
+    QCOMPARE(LoadTable(loaded, path, fileType, dialogs), TableFileOutcome::Done);
+    QCOMPARE(loaded.cols(), int(CurrentHotColumnCount));
+    QCOMPARE(loaded.allRows(), table.allRows());
+    QCOMPARE(HotColumnOf(loaded, "Sold"), int(ColSold));
+    QCOMPARE(loaded.cell(ColSold, 1), QString("1234"));
+    QCOMPARE(loaded.cell(ColWatchers, 2), QString("56"));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestHotTable::sevenColumnFilesLoadAsBefore_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("grd") << int(TableFileType::Grd);
+    QTest::newRow("csv") << int(TableFileType::Csv);
+}
+
+// A table saved before the demand columns existed loads with its seven
+// columns and no Sold or Watchers column.
+void TestHotTable::sevenColumnFilesLoadAsBefore() {
+    QFETCH(int, type);
+    const auto fileType = TableFileType(type);
+    const QList<QStringList> rows = {
+        {"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title"},
+        {"3", "601", "$5.00", "-", "Free shipping", "2d 5h", "<a href=\"x\">Lamp</a>"}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old." + TableFileTypeText(fileType));
+    QVERIFY(
+        WriteTableFile(path, TableContent{7, rows, {}}, fileType, TableFileAction::Save).isEmpty());
+    Grid loaded;
+    ScriptedDialogs dialogs;
+    QCOMPARE(LoadTable(loaded, path, fileType, dialogs), TableFileOutcome::Done);
+    QCOMPARE(loaded.allRows(), rows);
+    QCOMPARE(HotColumnOf(loaded, "Sold"), -1);
+    QCOMPARE(HotColumnOf(loaded, "Watchers"), -1);
+    QCOMPARE(HotTitleColumn(loaded), int(ColTitle));
 }
 
 QTEST_GUILESS_MAIN(TestHotTable)

@@ -43,6 +43,10 @@ private slots:
     void languages_data();
     void languages();
     void wordsStandInTheirFixtures();
+    void demandInText_data();
+    void demandInText();
+    void demandOfCards_data();
+    void demandOfCards();
     void itemLinks_data();
     void itemLinks();
 };
@@ -122,7 +126,9 @@ void TestListingLayouts::fields_data() {
                        "-",
                        "+$10.57 delivery",
                        "2d 7h",
-                       Link("https://www.ebay.com/itm/227439674930", "Brass desk lamp- 1/ 2 price")}
+                       Link("https://www.ebay.com/itm/227439674930", "Brass desk lamp- 1/ 2 price"),
+                       "-",
+                       "-"}
         << true;
     QTest::newRow("s-card: title imitating markers")
         << card << false << 1
@@ -133,7 +139,9 @@ void TestListingLayouts::fields_data() {
                        "Free delivery in 2-4 days",
                        "45m",
                        Link("https://www.ebay.com/itm/227439674931",
-                            "Lamp class=s-card__price 99 bids Buy It Now delivery")}
+                            "Lamp class=s-card__price 99 bids Buy It Now delivery"),
+                       "-",
+                       "-"}
         << true;
     QTest::newRow("s-card: Buy It Now, range, Best Offer")
         << card << false << 2
@@ -144,7 +152,9 @@ void TestListingLayouts::fields_data() {
                        "-",
                        "-",
                        Link("https://www.ebay.com/itm/227439674932",
-                            "Lamp shades &lt;set&gt; of 3")}
+                            "Lamp shades &lt;set&gt; of 3"),
+                       "-",
+                       "-"}
         << true;
     QTest::newRow("s-card: unquoted attributes")
         << card << false << 3
@@ -154,7 +164,9 @@ void TestListingLayouts::fields_data() {
                        "-",
                        "+$8.00 shipping",
                        "4h 5m",
-                       Link("https://www.ebay.com/itm/227439674933", "Floor lamp")}
+                       Link("https://www.ebay.com/itm/227439674933", "Floor lamp"),
+                       "-",
+                       "-"}
         << true;
 
     // Carousels of other listings between the results and inside a result's
@@ -168,7 +180,9 @@ void TestListingLayouts::fields_data() {
                        "Buy It Now",
                        "Free delivery",
                        "-",
-                       Link("https://www.ebay.com/itm/227400000001", "Glass desk lamp")}
+                       Link("https://www.ebay.com/itm/227400000001", "Glass desk lamp"),
+                       "-",
+                       "-"}
         << true;
     QTest::newRow("carousel inside the card's own item")
         << strip << false << 1
@@ -178,7 +192,9 @@ void TestListingLayouts::fields_data() {
                        "Buy It Now",
                        "+$12.00 delivery",
                        "-",
-                       Link("https://www.ebay.com/itm/227400000002", "Brass floor lamp")}
+                       Link("https://www.ebay.com/itm/227400000002", "Brass floor lamp"),
+                       "-",
+                       "-"}
         << true;
     QTest::newRow("auction after the strips, New Listing mark out of the title")
         << strip << false << 2
@@ -188,7 +204,9 @@ void TestListingLayouts::fields_data() {
                        "-",
                        "+$5.00 delivery",
                        "3h 5m",
-                       Link("https://www.ebay.com/itm/227400000003", "ASUS RTX 3080 lamp")}
+                       Link("https://www.ebay.com/itm/227400000003", "ASUS RTX 3080 lamp"),
+                       "-",
+                       "-"}
         << true;
 
     QTest::newRow("results class around the list, a carousel in the card")
@@ -199,7 +217,9 @@ void TestListingLayouts::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("https://www.ebay.com/itm/227600000001", "Wall lamp")}
+                       Link("https://www.ebay.com/itm/227600000001", "Wall lamp"),
+                       "-",
+                       "-"}
         << true;
 
     const QString done = "scard_completed.html";
@@ -243,7 +263,9 @@ void TestListingLayouts::fields_data() {
                        "-",
                        QString::fromUtf8("+ £8.99 postage"),
                        "1d 4h",
-                       Link("https://www.ebay.co.uk/itm/227439674930", "Vintage brass lamp")}
+                       Link("https://www.ebay.co.uk/itm/227439674930", "Vintage brass lamp"),
+                       "-",
+                       "-"}
         << true;
     QTest::newRow("s-item: title in the path, Buy It Now")
         << item << false << 1
@@ -253,7 +275,9 @@ void TestListingLayouts::fields_data() {
                        "Buy It Now",
                        "Free postage",
                        "-",
-                       Link("https://www.ebay.co.uk/itm/115000000002", "Old oil lamp")}
+                       Link("https://www.ebay.co.uk/itm/115000000002", "Old oil lamp"),
+                       "2345",
+                       "15"}
         << true;
     QTest::newRow("s-item: number from the hexadecimal id")
         << item << false << 2
@@ -263,7 +287,9 @@ void TestListingLayouts::fields_data() {
                        "-",
                        "-",
                        "6h",
-                       Link("https://www.ebay.co.uk/p/2254130?iid=115000000004", "Reading lamp")}
+                       Link("https://www.ebay.co.uk/p/2254130?iid=115000000004", "Reading lamp"),
+                       "-",
+                       "-"}
         << true;
     QTest::newRow("s-item unquoted")
         << "sitem_unquoted.html" << false << 0
@@ -273,7 +299,9 @@ void TestListingLayouts::fields_data() {
                        "-",
                        "+$4.95 shipping",
                        "3d",
-                       Link("https://www.ebay.com/itm/115000000005", "Lava lamp")}
+                       Link("https://www.ebay.com/itm/115000000005", "Lava lamp"),
+                       "-",
+                       "-"}
         << true;
     QTest::newRow("s-item completed: sold caption")
         << "sitem_completed.html" << true << 0
@@ -687,6 +715,137 @@ void TestListingLayouts::wordsStandInTheirFixtures() {
         QVERIFY2(!page.isEmpty(), qPrintable(fixture));
         QVERIFY2(page.contains(word, Qt::CaseInsensitive), qPrintable(word + " in " + fixture));
     }
+}
+
+void TestListingLayouts::demandInText_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("sold");
+    QTest::addColumn<QString>("watchers");
+    const QString nbsp = QString(QChar(0x00A0));
+    const QString narrow = QString(QChar(0x202F));
+    QTest::newRow("thousands, comma") << "1,234 sold"
+                                      << "1234"
+                                      << "";
+    QTest::newRow("one sold") << "1 sold"
+                              << "1"
+                              << "";
+    QTest::newRow("plus") << "8+ sold"
+                          << "8"
+                          << "";
+    QTest::newRow("capital") << "12 Sold"
+                             << "12"
+                             << "";
+    QTest::newRow("German, plus") << "8+ verkauft"
+                                  << "8"
+                                  << "";
+    QTest::newRow("German thousands, point") << "1.234 verkauft"
+                                             << "1234"
+                                             << "";
+    QTest::newRow("French thousands, no-break space") << "1" + nbsp + "130 vendus"
+                                                      << "1130"
+                                                      << "";
+    QTest::newRow("French thousands, narrow space") << "2" + narrow + "005" + nbsp + "vendus"
+                                                    << "2005"
+                                                    << "";
+    QTest::newRow("French singular") << "1 vendu"
+                                     << "1"
+                                     << "";
+    QTest::newRow("watchers") << "56 watchers"
+                              << ""
+                              << "56";
+    QTest::newRow("one watcher") << "1 watcher"
+                                 << ""
+                                 << "1";
+    QTest::newRow("watching") << "3 watching"
+                              << ""
+                              << "3";
+    QTest::newRow("German watchers") << "40 Beobachter"
+                                     << ""
+                                     << "40";
+    QTest::newRow("watchers, thousands") << "1,040 watchers"
+                                         << ""
+                                         << "1040";
+    QTest::newRow("parts of one row") << "Buy It Now · 8+ sold · 12 watchers"
+                                      << "8"
+                                      << "12";
+    QTest::newRow("bids are neither") << "13 bids · 2d 7h left"
+                                      << ""
+                                      << "";
+    QTest::newRow("completed caption") << "Sold  Nov 20, 2025"
+                                       << ""
+                                       << "";
+    QTest::newRow("word runs on") << "3 soldiers"
+                                  << ""
+                                  << "";
+    QTest::newRow("word before the number") << "Sold 40 watchers lamp"
+                                            << ""
+                                            << "";
+    QTest::newRow("no number") << "Almost gone"
+                               << ""
+                               << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+}
+
+void TestListingLayouts::demandInText() {
+    QFETCH(QString, row);
+    QFETCH(QString, sold);
+    QFETCH(QString, watchers);
+    QCOMPARE(SoldInText(row), sold);
+    QCOMPARE(WatchersInText(row), watchers);
+}
+
+void TestListingLayouts::demandOfCards_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("sold");
+    QTest::addColumn<QStringList>("watchers");
+    // Nested markup and a no-break space; singular words; a title that names
+    // counts but no count row; "+" and "·" parts with a carousel inside the
+    // card; a card whose only counts are those of a carousel inside it. The
+    // carousel between the cards is no listing.
+    QTest::newRow("s-card") << "scard_sold_watchers.html"
+                            << QStringList{"227500000001", "227500000002", "227500000003",
+                                           "227500000004", "227500000005"}
+                            << QStringList{"1234", "1", "-", "8", "-"}
+                            << QStringList{"56", "1", "-", "3", "-"};
+    QTest::newRow("s-card German")
+        << "scard_lang_de.html" << QStringList{"33000000001", "33000000002", "330000000009"}
+        << QStringList{"-", "-", "8"} << QStringList{"-", "-", "1040"};
+    QTest::newRow("s-card French")
+        << "scard_lang_fr.html" << QStringList{"33000000001", "33000000002", "330000000009"}
+        << QStringList{"-", "-", "1130"} << QStringList{"-", "-", "-"};
+    QTest::newRow("s-item elements")
+        << "sitem_current.html" << QStringList{"227439674930", "115000000002", "115000000004"}
+        << QStringList{"-", "2345", "-"} << QStringList{"-", "15", "-"};
+    QTest::newRow("older layout: none")
+        << "current_list_layout.html" << QStringList() << QStringList() << QStringList();
+}
+
+void TestListingLayouts::demandOfCards() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, sold);
+    QFETCH(QStringList, watchers);
+    const QList<HotListing> listings = Read(fixture, false);
+    QVERIFY(!listings.isEmpty());
+    QStringList readItems, readSold, readWatchers;
+    for (const HotListing &listing : listings) {
+        readItems.append(listing.item);
+        readSold.append(listing.quantitySold);
+        readWatchers.append(listing.watchers);
+        QCOMPARE(listing.cells().size(), qsizetype(CurrentHotColumnCount));
+    }
+    if (items.isEmpty()) {
+        // An older layout shows no counts: every row gets "-".
+        QCOMPARE(readSold, QStringList(listings.size(), "-"));
+        QCOMPARE(readWatchers, QStringList(listings.size(), "-"));
+        return;
+    }
+    QCOMPARE(readItems, items);
+    QCOMPARE(readSold, sold);
+    QCOMPARE(readWatchers, watchers);
 }
 
 void TestListingLayouts::itemLinks_data() {
