@@ -16,6 +16,7 @@
 #include "web/text_helpers.h"
 
 #include <QPushButton>
+#include <QTableView>
 
 HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
                            SignInPrompt &signIn, const SharedValues &values, QWidget *parent)
@@ -59,7 +60,8 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
 }
 
 // Every column but the title as wide as its caption and its cells need (and,
-// while the table is empty, typical texts); the title takes the rest.
+// while the table is empty, typical texts); the title takes the rest. Columns
+// after the seven of every table (counts a layout adds) fit their numbers.
 QList<int> HotItemsPage::neededWidths() const {
     static const QList<QStringList> samples = {{"9999"},
                                                {"888888888888"},
@@ -70,11 +72,20 @@ QList<int> HotItemsPage::neededWidths() const {
                                                {}};
     const bool empty = !HotGrid->hasData();
     QList<int> widths;
-    for (int column = 0; column < HotColumnCount; ++column)
+    for (int column = 0; column < HotGrid->cols(); ++column)
         widths.append(column == ColTitle
-                          ? qMax(MinimumTitleWidth, neededWidth(column, {}, 0))
-                          : neededWidth(column, empty ? samples[column] : QStringList()));
+                          ? qMax(ReadableTitleWidth, neededWidth(column, {}, 0))
+                          : neededWidth(column, empty ? samples.value(column) : QStringList()));
     return widths;
+}
+
+int HotItemsPage::titleWidth() const {
+    if (HotGrid->cols() <= ColTitle)
+        return 0;
+    const QTableView *table = hotGridView->table();
+    const int left = table->columnViewportPosition(ColTitle);
+    const int right = qMin(left + table->columnWidth(ColTitle), table->viewport()->width());
+    return qMax(0, right - qMax(0, left));
 }
 
 // Short of room, the price texts give way down to a short price and the
@@ -129,6 +140,7 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
     }
     // The columns fit what the search found.
     applyColumnWidths();
+    emit searchFinished();
 }
 
 void HotItemsPage::repeatLastSearch() {

@@ -2,6 +2,7 @@
 
 #include "web/page_fetcher.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,6 +82,14 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
         BackBtn->setEnabled(WebBrowser_->history()->canGoBack());
     });
     BackBtn->setEnabled(false);
+    // Escape closes the window wherever the focus is, as it does a dialog;
+    // Continue is not run.
+    auto *closeAction = new QAction(QStringLiteral("Close"), this);
+    closeAction->setObjectName(QStringLiteral("CloseMI"));
+    closeAction->setShortcut(Qt::Key_Escape);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
 
     QWebEngineCookieStore *store = profile_->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, &BrowserWindowForm::CookieAdded);
@@ -106,6 +115,9 @@ void BrowserWindowForm::setPurpose(BrowserWindowPurpose purpose) {
         break;
     case BrowserWindowPurpose::SignIn:
         MessageLabel->setText(SignInHereText);
+        break;
+    case BrowserWindowPurpose::BuyerSearchesCheck:
+        MessageLabel->setText(FinishBuyerSearchesCheckText);
         break;
     }
     MessageLabel->setVisible(purpose != BrowserWindowPurpose::Page);
@@ -154,16 +166,19 @@ void BrowserWindowForm::copyJarIntoProfile() {
     }
 }
 
-void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onContinue) {
+void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onSearchContinue,
+                                std::function<void()> onBuyerSearchesContinue) {
     QPointer<QNetworkCookieJar> jar = fetcher.cookieJar();
-    fetcher.setBrowserWindowOpener(
-        [jar, onContinue](const QString &address, BrowserWindowPurpose purpose) {
-            auto *window = new BrowserWindowForm(jar);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->setPurpose(purpose);
-            if (purpose != BrowserWindowPurpose::Page)
-                window->setContinueAction(onContinue);
-            window->navigate(address);
-            window->show();
-        });
+    fetcher.setBrowserWindowOpener([jar, onSearchContinue, onBuyerSearchesContinue](
+                                       const QString &address, BrowserWindowPurpose purpose) {
+        auto *window = new BrowserWindowForm(jar);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setPurpose(purpose);
+        if (purpose == BrowserWindowPurpose::BuyerSearchesCheck)
+            window->setContinueAction(onBuyerSearchesContinue);
+        else if (purpose != BrowserWindowPurpose::Page)
+            window->setContinueAction(onSearchContinue);
+        window->navigate(address);
+        window->show();
+    });
 }
