@@ -249,10 +249,11 @@ QWidget *TMainForm::buildHotItemsPage() {
     return splitter;
 }
 
-// The search pane can fold away to give the tables the window's width: the
-// button beside the data pages' tabs, or the splitter's handle dragged to
-// the left. A search whose table would leave the titles too narrow to read
-// folds it by itself, until the user shows it again.
+// The search pane can fold away to give the tables the window's width (the
+// hot items page then fits its columns to it): the button beside the data
+// pages' tabs, or the splitter's handle dragged to the left. A search whose
+// table would leave the titles too narrow to read folds it by itself, until
+// the user shows it again or gives it a width.
 void TMainForm::buildSearchPaneToggle() {
     hotItemsSplitter->setCollapsible(0, true);
     hotItemsSplitter->setCollapsible(1, false);
@@ -269,9 +270,10 @@ void TMainForm::buildSearchPaneToggle() {
             searchPaneChosen_ = true;
         setSearchPaneShown(shown);
     });
+    // A width the user gives the pane is kept.
     connect(hotItemsSplitter, &QSplitter::splitterMoved, this, [this] {
+        searchPaneChosen_ = true;
         showSearchPaneState(hotItemsSplitter->sizes().value(0) > 0);
-        hotItemsPage->applyColumnWidths();
     });
     connect(hotItemsPage, &HotItemsPage::searchFinished, this, &TMainForm::fitSearchPaneToResults);
 }
@@ -288,8 +290,6 @@ void TMainForm::setSearchPaneShown(bool shown) {
     const int pane = shown ? qMax(HotItemsSearchOfficePager->minimumSizeHint().width(), 250) : 0;
     hotItemsSplitter->setSizes({pane, qMax(0, total - pane)});
     showSearchPaneState(shown);
-    // The table's columns fit the new width once the layout has it.
-    QTimer::singleShot(0, hotItemsPage, qOverload<>(&DataPage::applyColumnWidths));
 }
 
 void TMainForm::fitSearchPaneToResults() {

@@ -144,7 +144,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     EntryHistories *histories_;
     bool shown_ = false;
-    // The user showed the search pane after it made room for a table: it stays.
+    // The user showed the search pane or gave it a width: it stays so.
     bool searchPaneChosen_ = false;
     std::unique_ptr<Shell> desktopShell_;
 };

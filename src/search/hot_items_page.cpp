@@ -17,6 +17,7 @@
 
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
                            SignInPrompt &signIn, const SharedValues &values, QWidget *parent)
@@ -97,6 +98,19 @@ QList<int> HotItemsPage::floorWidths(const QList<int> &needed) const {
     floors[ColPrice] = qMin(needed[ColPrice], neededWidth(ColPrice, {"$1,234.56"}, 0));
     floors[ColShip] = qMin(needed[ColShip], neededWidth(ColShip, {}, 0));
     return floors;
+}
+
+// A new width goes to the title, wherever it stands (count columns may
+// follow it); once per burst of resizes.
+void HotItemsPage::resizeEvent(QResizeEvent *event) {
+    DataPage::resizeEvent(event);
+    if (refitQueued_)
+        return;
+    refitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refitQueued_ = false;
+        applyColumnWidths();
+    });
 }
 
 void HotItemsPage::SetHotGrid(ListingKind kind) {

@@ -73,6 +73,9 @@ signals:
     // A search has ended and the columns fit its rows.
     void searchFinished();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QList<int> neededWidths() const;
     QList<int> floorWidths(const QList<int> &needed) const;
@@ -82,4 +85,5 @@ private:
     BusyState *busy_ = nullptr;
     std::unique_ptr<SearchPlan> lastPlan_;
     QWidget *filterPanel_ = nullptr;
+    bool refitQueued_ = false;
 };

@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,7 +41,11 @@ QPushButton *NamedButton(const char *name, const QString &text, QWidget *parent)
 BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *parent)
     : QWidget(parent, Qt::Window), sharedJar_(sharedJar) {
     setObjectName(QStringLiteral("BrowserWindowForm"));
-    resize(1024, 768);
+    // Never larger than the screen: the message and Continue stay in view.
+    QSize size(1024, 768);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     // The view is created before the profile, so it (and its page) is deleted first.
     WebBrowser_ = new QWebEngineView(this);
     WebBrowser_->setObjectName(QStringLiteral("WebBrowser"));
@@ -98,7 +104,11 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
     copyJarIntoProfile();
 }
 
-BrowserWindowForm::~BrowserWindowForm() = default;
+BrowserWindowForm::~BrowserWindowForm() {
+    // The profile goes after this object's own members, and its cookie store
+    // may still report cookies while it goes: they reach no half-gone window.
+    profile_->cookieStore()->disconnect(this);
+}
 
 void BrowserWindowForm::navigate(const QString &address) {
     AddressEdit->setText(address);

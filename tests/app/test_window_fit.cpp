@@ -355,6 +355,21 @@ private slots:
                 titleLeft + HotItemsPage::ReadableTitleWidth <= table->viewport()->width());
         QVERIFY(form_->SearchPaneBtn->isVisible());
         QCOMPARE(form_->SearchPaneBtn->isChecked(), form_->hotItemsSplitter->sizes().value(0) > 0);
+        if (counts) {
+            // A wider window widens the title (the prices and shipping get
+            // their whole texts back first), never the last count column.
+            const int last = page->HotGrid->cols() - 1;
+            const int lastWidth = table->columnWidth(last);
+            const int titleWidth = page->titleWidth();
+            form_->resize(1000, 600);
+            const bool widened =
+                QTest::qWaitFor([&] { return page->titleWidth() > titleWidth + 50; });
+            const int widerLast = table->columnWidth(last);
+            form_->resize(800, 600);
+            QVERIFY(widened);
+            QCOMPARE(widerLast, lastWidth);
+            QTRY_COMPARE(page->titleWidth(), titleWidth);
+        }
         VerifyReadable(page);
         for (int panel = 0; panel < page->statusBarView()->panelCount(); ++panel)
             QVERIFY2(!page->statusBarView()->isCut(panel),

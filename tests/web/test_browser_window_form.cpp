@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QNetworkCookie>
 #include <QNetworkProxyFactory>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -161,6 +163,14 @@ void TestBrowserWindowForm::escapeClosesTheWindow() {
     fetcher_->OpenInBrowserWindow(SignIn, BrowserWindowPurpose::SignIn);
     QCOMPARE(OpenBrowserWindows().size(), 1);
     QPointer<BrowserWindowForm> window = OpenBrowserWindows().first();
+    // What the screen shows of it: the message and Continue included.
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY(window->width() <= screen.width() && window->height() <= screen.height());
+    auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
+    QVERIFY(continueBtn->isVisible());
+    QVERIFY(window->rect().contains(
+        QRect(continueBtn->mapTo(window, QPoint(0, 0)), continueBtn->size())));
+    window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto *target = window->findChild<QWidget *>(focus);
     QVERIFY(target != nullptr);
