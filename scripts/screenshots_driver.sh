@@ -67,4 +67,13 @@ sleep 45
 # The chart shows the node that is clicked: the tree's top node.
 xdotool mousemove 84 171 click 1
 shot category-analysis
+# Buyer Searches around "lamp", every letter and digit asked too ("Expand
+# a-z" is two stops after the keyword box), then the listings of each suggestion.
+keys alt+u alt+k
+xdotool type --delay 40 lamp
+keys Tab Tab space alt+g
+sleep 4
+keys alt+l
+sleep 6
+shot buyer-searches
 kill "$pid"

@@ -20,6 +20,7 @@
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
 #include "search/message_form.h"
+#include "search/result_totals.h"
 #include "search/search_address.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
@@ -50,12 +51,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,8 +133,14 @@ void TMainForm::FormCreate(const Options &options) {
     abortFlag_.reset();
     busy_ = new BusyState(this);
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, options.cookieFile, ProxyPolicy::System, this);
-    // Continue in the window after eBay's check or sign-in runs the search again.
-    InstallBrowserWindowOpener(*fetcher_, [this] { hotItemsPage->repeatLastSearch(); });
+    // Continue in the window after eBay's check or sign-in runs again what met it.
+    InstallBrowserWindowOpener(
+        *fetcher_, [this] { hotItemsPage->repeatLastSearch(); },
+        [this] {
+            MainOfficePager->setCurrentIndex(MainOfficePager->indexOf(ToolsOfficePager));
+            ToolsOfficePager->setCurrentWidget(buyerSearchesPage);
+            buyerSearchesPage->repeatLastRun();
+        });
     signIn_ = options.signIn;
     if (signIn_ == nullptr) {
         ownSignIn_ = std::make_unique<MessageFormSignIn>(this, *fetcher_);
@@ -238,7 +247,59 @@ QWidget *TMainForm::buildHotItemsPage() {
     splitter->addWidget(HotItemsSearchOfficePager);
     splitter->addWidget(DataPager);
     splitter->setStretchFactor(1, 1);
+    buildSearchPaneToggle();
     return splitter;
+}
+
+// The search pane can fold away to give the tables the window's width (the
+// hot items page then fits its columns to it): the button beside the data
+// pages' tabs, or the splitter's handle dragged to the left. A search whose
+// table would leave the titles too narrow to read folds it by itself, until
+// the user shows it again or gives it a width.
+void TMainForm::buildSearchPaneToggle() {
+    hotItemsSplitter->setCollapsible(0, true);
+    hotItemsSplitter->setCollapsible(1, false);
+    SearchPaneBtn = new QToolButton(DataPager);
+    SearchPaneBtn->setObjectName("SearchPaneBtn");
+    SearchPaneBtn->setCheckable(true);
+    SearchPaneBtn->setChecked(true);
+    SearchPaneBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SearchPaneBtn->setToolTip(QStringLiteral("Show or hide the search form (Alt+C)"));
+    DataPager->setCornerWidget(SearchPaneBtn, Qt::TopRightCorner);
+    showSearchPaneState(true);
+    connect(SearchPaneBtn, &QToolButton::toggled, this, [this](bool shown) {
+        if (shown)
+            searchPaneChosen_ = true;
+        setSearchPaneShown(shown);
+    });
+    // A width the user gives the pane is kept.
+    connect(hotItemsSplitter, &QSplitter::splitterMoved, this, [this] {
+        searchPaneChosen_ = true;
+        showSearchPaneState(hotItemsSplitter->sizes().value(0) > 0);
+    });
+    connect(hotItemsPage, &HotItemsPage::searchFinished, this, &TMainForm::fitSearchPaneToResults);
+}
+
+void TMainForm::showSearchPaneState(bool shown) {
+    const QSignalBlocker block(SearchPaneBtn);
+    SearchPaneBtn->setChecked(shown);
+    SearchPaneBtn->setText(shown ? QStringLiteral("Hide sear&ch form")
+                                 : QStringLiteral("Show sear&ch form"));
+}
+
+void TMainForm::setSearchPaneShown(bool shown) {
+    const int total = hotItemsSplitter->sizes().value(0) + hotItemsSplitter->sizes().value(1);
+    const int pane = shown ? qMax(HotItemsSearchOfficePager->minimumSizeHint().width(), 250) : 0;
+    hotItemsSplitter->setSizes({pane, qMax(0, total - pane)});
+    showSearchPaneState(shown);
+}
+
+void TMainForm::fitSearchPaneToResults() {
+    if (searchPaneChosen_ || hotItemsSplitter->sizes().value(0) == 0 ||
+        !hotItemsPage->HotGrid->hasData() ||
+        hotItemsPage->titleWidth() >= HotItemsPage::ReadableTitleWidth)
+        return;
+    setSearchPaneShown(false);
 }
 
 // The filter panel, the hit counts and the word counts work on the hot items table.
@@ -299,7 +360,7 @@ QWidget *TMainForm::buildToolsPage() {
     ToolsOfficePager->addTab(bestsellersPage, "&Bestsellers");
     ToolsOfficePager->addTab(popularSearchesPage, "&Popular Searches");
     ToolsOfficePager->addTab(categoryAnalysisPage, "Category A&nalysis ");
-    buyerSearchesPage = new BuyerSearchesPage(abortFlag_, dialogs_, *fetcher_);
+    buyerSearchesPage = new BuyerSearchesPage(abortFlag_, dialogs_, *fetcher_, ReadItemTotal);
     ToolsOfficePager->addTab(buyerSearchesPage, "B&uyer Searches");
     tableMenus->addToolTable("SuggestGrid", buyerSearchesPage->gridView(),
                              buyerSearchesPage->SuggestSaveBtn);
@@ -476,6 +537,8 @@ void TMainForm::showEvent(QShowEvent *event) {
 }
 
 void TMainForm::FormShow() {
+    // The widths stored with the window may hold a folded search pane.
+    showSearchPaneState(hotItemsSplitterSizes->sizes().value(0) > 0);
     WelcomeBrowser->showHtml(WelcomeLoadingHtml);
     PumpEvents();
     notices->FormShowCheck();

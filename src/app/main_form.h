@@ -31,6 +31,7 @@ class QAbstractButton;
 class QComboBox;
 class QSplitter;
 class QTabWidget;
+class QToolButton;
 class RowCommandsView;
 class TableFileMenus;
 class TCatForm;
@@ -89,6 +90,8 @@ public:
     CategoryAnalysisPage *categoryAnalysisPage;
     BuyerSearchesPage *buyerSearchesPage;
     QSplitter *hotItemsSplitter;
+    // Shows or hides the search pane beside the data pages.
+    QToolButton *SearchPaneBtn;
     DeferredSplitterSizes *hotItemsSplitterSizes;
 
 protected:
@@ -109,6 +112,10 @@ private:
     QWidget *buildHotItemsPage();
     QWidget *buildToolsPage();
     void connectItemAnalysis();
+    void buildSearchPaneToggle();
+    void setSearchPaneShown(bool shown);
+    void showSearchPaneState(bool shown);
+    void fitSearchPaneToResults();
     void connectTableCommands();
     void loadToolData(const IniFile &ini);
     void setFirstItems();
@@ -137,5 +144,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     EntryHistories *histories_;
     bool shown_ = false;
+    // The user showed the search pane or gave it a width: it stays so.
+    bool searchPaneChosen_ = false;
     std::unique_ptr<Shell> desktopShell_;
 };

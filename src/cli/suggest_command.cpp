@@ -4,6 +4,7 @@
 #include "base/status_panels.h"
 #include "cli/cli_commands.h"
 #include "cli/console_dialogs.h"
+#include "search/result_totals.h"
 #include "tables/grid.h"
 #include "tools/buyer_searches.h"
 #include "web/page_fetcher.h"
@@ -84,7 +85,7 @@ int RunSuggestCommand(const QStringList &arguments) {
     StatusPanels status(BuyerSearchesPanelTotal);
     ToolRunContext ctx{fetcher, dialogs, abortFlag, status, DownloadsInFlightSetting(values)};
     QList<SuggestionRow> rows;
-    const SearchOutcome outcome = RunBuyerSearches(ctx, input, rows);
+    const SearchOutcome outcome = RunBuyerSearches(ctx, input, rows, ReadItemTotal);
     if (outcome == SearchOutcome::BadInput)
         return ExitBadInput;
     if (outcome == SearchOutcome::BotCheck)

@@ -16,6 +16,8 @@
 #include "web/text_helpers.h"
 
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
 HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
                            SignInPrompt &signIn, const SharedValues &values, QWidget *parent)
@@ -60,7 +62,8 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
 }
 
 // Every column but the title as wide as its caption and its cells need (and,
-// while the table is empty, typical texts); the title takes the rest.
+// while the table is empty, typical texts); the title takes the rest. Columns
+// after the seven of every table (counts a layout adds) fit their numbers.
 QList<int> HotItemsPage::neededWidths() const {
     static const QList<QStringList> samples = {{"9999"},
                                                {"888888888888"},
@@ -75,9 +78,18 @@ QList<int> HotItemsPage::neededWidths() const {
     QList<int> widths;
     for (int column = 0; column < HotGrid->cols(); ++column)
         widths.append(column == ColTitle
-                          ? qMax(MinimumTitleWidth, neededWidth(column, {}, 0))
+                          ? qMax(ReadableTitleWidth, neededWidth(column, {}, 0))
                           : neededWidth(column, empty ? samples.value(column) : QStringList()));
     return widths;
+}
+
+int HotItemsPage::titleWidth() const {
+    if (HotGrid->cols() <= ColTitle)
+        return 0;
+    const QTableView *table = hotGridView->table();
+    const int left = table->columnViewportPosition(ColTitle);
+    const int right = qMin(left + table->columnWidth(ColTitle), table->viewport()->width());
+    return qMax(0, right - qMax(0, left));
 }
 
 // Short of room, the price texts give way down to a short price and the
@@ -89,6 +101,19 @@ QList<int> HotItemsPage::floorWidths(const QList<int> &needed) const {
     floors[ColPrice] = qMin(needed[ColPrice], neededWidth(ColPrice, {"$1,234.56"}, 0));
     floors[ColShip] = qMin(needed[ColShip], neededWidth(ColShip, {}, 0));
     return floors;
+}
+
+// A new width goes to the title, wherever it stands (count columns may
+// follow it); once per burst of resizes.
+void HotItemsPage::resizeEvent(QResizeEvent *event) {
+    DataPage::resizeEvent(event);
+    if (refitQueued_)
+        return;
+    refitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refitQueued_ = false;
+        applyColumnWidths();
+    });
 }
 
 void HotItemsPage::SetHotGrid(ListingKind kind) {
@@ -132,6 +157,7 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
     }
     // The columns fit what the search found.
     applyColumnWidths();
+    emit searchFinished();
 }
 
 void HotItemsPage::repeatLastSearch() {

@@ -49,8 +49,11 @@ public:
     Dialogs &dialogs() { return search_->dialogs; }
     SearchContext &searchContext() { return *search_; }
 
-    // The title column never gets less than this many pixels.
-    static constexpr int MinimumTitleWidth = 120;
+    // The title column never gets less than this many pixels: what it needs
+    // to read as a title rather than a few words.
+    static constexpr int ReadableTitleWidth = 200;
+    // The width of the title column in view; 0 before the table has a title.
+    int titleWidth() const;
 
     Grid *HotGrid;
     Grid *UndoGrid;
@@ -68,6 +71,11 @@ public:
 
 signals:
     void searchStarting();
+    // A search has ended and the columns fit its rows.
+    void searchFinished();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QList<int> neededWidths() const;
@@ -78,4 +86,5 @@ private:
     BusyState *busy_ = nullptr;
     std::unique_ptr<SearchPlan> lastPlan_;
     QWidget *filterPanel_ = nullptr;
+    bool refitQueued_ = false;
 };

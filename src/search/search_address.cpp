@@ -14,15 +14,6 @@ QString IntegerHint(const QString &example) {
            QStringLiteral(".");
 }
 
-QString CompletedPart(bool completed) {
-    return completed ? QStringLiteral("LH_Complete=1&") : QString();
-}
-
-QString BidsAndPageSize(const QString &minimumBids) {
-    return QStringLiteral("_sabdlo=") + MinimumBidsValue(minimumBids) +
-           QStringLiteral("&_sabdhi=") + BidsUpperLimit + QStringLiteral("&_ipg=") + ItemsPerPage +
-           QStringLiteral("&_dmd=1&LH_NOB=1");
-}
 } // namespace
 
 QString NoKeywordText() {
@@ -113,17 +104,15 @@ QString CategorySearchError(const CategorySearchInput &input) {
 }
 
 QString KeywordSearchAddress(const KeywordSearchInput &input) {
-    const QString query = CompletedPart(input.completed) + QStringLiteral("_nkw=") +
-                          EncodeQueryValue(Trimmed(input.keyword)) + QStringLiteral("&_sacat=") +
-                          input.category + QStringLiteral("&") + BidsAndPageSize(input.minimumBids);
-    return SearchResultsAddress(input.site, input.titlesDesc, query);
+    return KeywordResultsAddress(input.site, input.keyword, input.category,
+                                 MinimumBidsValue(input.minimumBids), input.completed,
+                                 input.titlesDesc);
 }
 
 QString CategorySearchAddress(const CategorySearchInput &input) {
-    const QString query = CompletedPart(input.completed) + QStringLiteral("_nkw=%20&_sacat=") +
-                          Trimmed(input.categoryNumber) + QStringLiteral("&") +
-                          BidsAndPageSize(input.minimumBids) + QStringLiteral("&_sop=1");
-    return SearchResultsAddress(input.site, input.titlesDesc, query);
+    const QString terms = QStringLiteral("_nkw=%20&_sacat=") + Trimmed(input.categoryNumber);
+    const QString query = ResultsQuery(terms, MinimumBidsValue(input.minimumBids), input.completed);
+    return SearchResultsAddress(input.site, input.titlesDesc, query + QStringLiteral("&_sop=1"));
 }
 
 SearchPlan PlanKeywordSearch(const KeywordSearchInput &input) {

@@ -4,11 +4,8 @@
 #include "base/dialogs.h"
 #include "base/pump_events.h"
 #include "base/status_panels.h"
-#include "search/bot_check.h"
-#include "search/result_totals.h"
-#include "search/search_address.h"
+#include "web/check_pages.h"
 #include "web/date_time_text.h"
-#include "web/markup_scanner.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 
@@ -194,24 +191,22 @@ QList<QStringList> BuyerSearchesCells(const QList<SuggestionRow> &rows, bool lis
 }
 
 QString ListingsSearchAddress(const QString &site, const QString &suggestion) {
-    KeywordSearchInput input;
-    input.site = site;
-    input.keyword = suggestion;
-    input.category = QStringLiteral("-1");
-    return KeywordSearchAddress(input);
+    return KeywordResultsAddress(site, suggestion, QStringLiteral("-1"), QStringLiteral("0"), false,
+                                 false);
 }
 
 namespace {
 // What one page of a run came to: go on, or the run's end.
 using PageTaker = std::function<std::optional<SearchOutcome>(const QString &page)>;
 
-// A check page instead of an answer: the message and the browser window, as the searches do.
+// A check page instead of an answer: the message and the browser window, as
+// the searches do; Continue there runs Buyer Searches again.
 std::optional<SearchOutcome> CheckPageStep(ToolRunContext &ctx, const QString &page,
                                            const QString &address) {
-    if (!IsBotCheckPage(page) && !IsSignInWallPage(page))
+    if (CheckPageOf(page) == CheckPageKind::None)
         return std::nullopt;
     ctx.dialogs.ShowWarning(BrowserCheckText);
-    ctx.fetcher.OpenInBrowserWindow(address);
+    ctx.fetcher.OpenInBrowserWindow(address, BrowserWindowPurpose::BuyerSearchesCheck);
     return SearchOutcome::BotCheck;
 }
 
@@ -274,7 +269,8 @@ SearchOutcome ReadSuggestions(ToolRunContext &ctx, const BuyerSearchesInput &inp
     return outcome;
 }
 
-SearchOutcome CountListings(ToolRunContext &ctx, const QString &site, QList<SuggestionRow> &rows) {
+SearchOutcome CountListings(ToolRunContext &ctx, const QString &site, QList<SuggestionRow> &rows,
+                            const ResultCountReader &readCount) {
     QStringList addresses;
     for (const SuggestionRow &row : rows)
         addresses.append(ListingsSearchAddress(site, row.text));
@@ -282,7 +278,7 @@ SearchOutcome CountListings(ToolRunContext &ctx, const QString &site, QList<Sugg
     return ReadPages(ctx, addresses, QStringLiteral("Counting listings "),
                      [&](const QString &page) -> std::optional<SearchOutcome> {
                          // A page without a readable count leaves the cell empty.
-                         rows[next++].listings = ReadItemTotal(FoldedPage(page));
+                         rows[next++].listings = readCount(FoldedPage(page));
                          return std::nullopt;
                      });
 }
@@ -311,7 +307,7 @@ SearchOutcome EndRun(ToolRunContext &ctx, const QDateTime &start, SearchOutcome 
 } // namespace
 
 SearchOutcome RunBuyerSearches(ToolRunContext &ctx, const BuyerSearchesInput &input,
-                               QList<SuggestionRow> &rows) {
+                               QList<SuggestionRow> &rows, const ResultCountReader &readCount) {
     rows.clear();
     if (input.seed.trimmed().isEmpty()) {
         ctx.dialogs.ShowWarning(NoSeedText);
@@ -324,12 +320,12 @@ SearchOutcome RunBuyerSearches(ToolRunContext &ctx, const BuyerSearchesInput &in
     const QDateTime start = BeginRun(ctx);
     SearchOutcome outcome = ReadSuggestions(ctx, input, rows);
     if (outcome == SearchOutcome::Done && input.countListings && !rows.isEmpty())
-        outcome = CountListings(ctx, input.site, rows);
+        outcome = CountListings(ctx, input.site, rows, readCount);
     return EndRun(ctx, start, outcome, rows);
 }
 
-SearchOutcome RunListingCounts(ToolRunContext &ctx, const QString &site,
-                               QList<SuggestionRow> &rows) {
+SearchOutcome RunListingCounts(ToolRunContext &ctx, const QString &site, QList<SuggestionRow> &rows,
+                               const ResultCountReader &readCount) {
     if (rows.isEmpty() || SuggestSiteId(site) < 0) {
         ctx.dialogs.ShowWarning(NoSuggestionsText);
         return SearchOutcome::BadInput;
@@ -337,5 +333,5 @@ SearchOutcome RunListingCounts(ToolRunContext &ctx, const QString &site,
     for (SuggestionRow &row : rows)
         row.listings = -1;
     const QDateTime start = BeginRun(ctx);
-    return EndRun(ctx, start, CountListings(ctx, site, rows), rows);
+    return EndRun(ctx, start, CountListings(ctx, site, rows, readCount), rows);
 }

@@ -2,10 +2,13 @@
 
 #include "base/search_outcome.h"
 #include "tools/tool_run.h"
+#include "web/markup_scanner.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Buyer searches: what buyers type into eBay's search box, read from the
 // suggestions the box shows, merged over a seed and its expansions. Nothing
@@ -79,6 +82,10 @@ QList<QStringList> BuyerSearchesCells(const QList<SuggestionRow> &rows, bool lis
 // The site's keyword search of a suggestion, whose count heading gives its listings.
 QString ListingsSearchAddress(const QString &site, const QString &suggestion);
 
+// The number of results a search page reports, -1 when none can be read. The
+// searches own that reader; the window and quillory-cli hand it in.
+using ResultCountReader = std::function<int(const FoldedText &page)>;
+
 struct BuyerSearchesInput {
     QString seed;
     QString site;
@@ -92,11 +99,12 @@ struct BuyerSearchesInput {
 // unknown site: the message shown, nothing asked), Done, Aborted (stopped:
 // `rows` holds what came), ConnectionFailed (a failed or unreadable answer,
 // its message shown; `rows` holds what came before) or BotCheck (a check page:
-// the browser window opened).
+// the browser window opened for Buyer Searches). `readCount` reads the
+// listing counts.
 SearchOutcome RunBuyerSearches(ToolRunContext &ctx, const BuyerSearchesInput &input,
-                               QList<SuggestionRow> &rows);
+                               QList<SuggestionRow> &rows, const ResultCountReader &readCount);
 // The Listings column for rows a run gave: every suggestion's search on the
-// site, its count heading read as the searches read it (-1 where none can be
-// read). Outcomes as RunBuyerSearches; BadInput without rows.
-SearchOutcome RunListingCounts(ToolRunContext &ctx, const QString &site,
-                               QList<SuggestionRow> &rows);
+// site, its count read by `readCount` (-1 where none can be read). Outcomes
+// as RunBuyerSearches; BadInput without rows.
+SearchOutcome RunListingCounts(ToolRunContext &ctx, const QString &site, QList<SuggestionRow> &rows,
+                               const ResultCountReader &readCount);

@@ -5,6 +5,7 @@
 #include "base/status_panels.h"
 #include "tables/column_widths.h"
 #include "tables/grid.h"
+#include "tables/grid_view.h"
 #include "tables/named_controls_view.h"
 #include "tables/sort_keys.h"
 #include "web/site_pages.h"
@@ -16,15 +17,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
-                                     QWidget *parent)
+                                     ResultCountReader readCount, QWidget *parent)
     : DataPage({QStringLiteral("SuggestGrid"),
                 QStringLiteral("SuggestSB"),
                 QStringLiteral("SuggestPB"),
                 {200, 220, 160}},
                parent),
-      abortFlag_(abortFlag), dialogs_(dialogs), fetcher_(fetcher) {
+      abortFlag_(abortFlag), dialogs_(dialogs), fetcher_(fetcher),
+      readCount_(std::move(readCount)) {
     setObjectName(QStringLiteral("BuyerSearchesPage"));
     auto *seedLabel = new QLabel(QStringLiteral("&Keyword:"), this);
     SuggestSeedCB = NamedEditBox(QStringLiteral("SuggestSeedCB"), {}, this,
@@ -51,12 +54,12 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
         row->addWidget(widget);
     row->addStretch(1);
     insertAboveGrid(inputs);
-    SuggestGetDataBtn = addButton(QStringLiteral("SuggestGetDataBtn"), QStringLiteral("Get Data"),
+    SuggestGetDataBtn = addButton(QStringLiteral("SuggestGetDataBtn"), QStringLiteral("&Get Data"),
                                   QStringLiteral("Get what buyers search for around the keyword"));
     SuggestAbortBtn =
         addAbortButton(QStringLiteral("SuggestAbortBtn"), QStringLiteral("Abort process"));
     SuggestCountBtn =
-        addButton(QStringLiteral("SuggestCountBtn"), QStringLiteral("Count listings"),
+        addButton(QStringLiteral("SuggestCountBtn"), QStringLiteral("Count &listings"),
                   QStringLiteral("Count the listings eBay finds for each suggestion"));
     SuggestSaveBtn = addButton(QStringLiteral("SuggestSaveBtn"), QStringLiteral("Save"),
                                QStringLiteral("Save the buyer searches to file"));
@@ -83,6 +86,11 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     // Enter in the keyword box is Get Data. The key is taken here: the box
     // hands a Return its line edit ignores back to it, a second returnPressed.
     SuggestSeedCB->lineEdit()->installEventFilter(this);
+    // Tab in reading order: the button row, the keyword row, the table.
+    QWidget::setTabOrder(SuggestClearBtn, SuggestSeedCB);
+    QWidget::setTabOrder(SuggestSeedCB, SuggestSiteCB);
+    QWidget::setTabOrder(SuggestSiteCB, SuggestExpandChk);
+    QWidget::setTabOrder(SuggestExpandChk, gridView()->table());
     showRows(false);
 }
 
@@ -129,11 +137,13 @@ void BuyerSearchesPage::GetDataBtnClick() {
     }
     if (grid()->hasData() && !dialogs_.AskYesNo(DiscardDataQuestion()))
         return;
+    lastInput_ = input;
+    lastRunCounted_ = false;
     rows_.clear();
     showRows(false);
     setBusy(true);
     ToolRunContext ctx = context();
-    RunBuyerSearches(ctx, input, rows_);
+    RunBuyerSearches(ctx, input, rows_, readCount_);
     rowsSite_ = input.site;
     showRows(false);
     setBusy(false);
@@ -144,9 +154,10 @@ void BuyerSearchesPage::CountBtnClick() {
         dialogs_.ShowWarning(NoSuggestionsText);
         return;
     }
+    lastRunCounted_ = true;
     setBusy(true);
     ToolRunContext ctx = context();
-    RunListingCounts(ctx, rowsSite_, rows_);
+    RunListingCounts(ctx, rowsSite_, rows_, readCount_);
     showRows(true);
     setBusy(false);
 }
@@ -154,10 +165,23 @@ void BuyerSearchesPage::CountBtnClick() {
 void BuyerSearchesPage::ClearBtnClick() {
     rows_.clear();
     status()->clearAll();
-    abortFlag_.reset();
+    // The abort flag is left alone: it belongs to whatever run goes on.
     showRows(false);
 }
 
 void BuyerSearchesPage::AbortBtnClick() {
     abortFlag_.requestStop();
+}
+
+void BuyerSearchesPage::repeatLastRun() {
+    if (lastRunCounted_) {
+        SuggestCountBtn->click();
+        return;
+    }
+    if (lastInput_.seed.isEmpty())
+        return;
+    SuggestSeedCB->setEditText(lastInput_.seed);
+    SuggestSiteCB->setCurrentText(lastInput_.site);
+    SuggestExpandChk->setChecked(lastInput_.expand);
+    SuggestGetDataBtn->click();
 }

@@ -19,7 +19,7 @@ class BuyerSearchesPage : public DataPage {
     Q_OBJECT
 public:
     BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
-                      QWidget *parent = nullptr);
+                      ResultCountReader readCount, QWidget *parent = nullptr);
 
     QComboBox *SuggestSeedCB;
     QComboBox *SuggestSiteCB;
@@ -36,6 +36,10 @@ public:
     void CountBtnClick();
     void ClearBtnClick();
     void AbortBtnClick();
+    // Continue in the browser window after a check: the run that met it
+    // again, Get Data with the keyword, site and expansion it had, or Count
+    // listings. Through the buttons, so the window's busy state sees it.
+    void repeatLastRun();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,7 +51,11 @@ private:
     AbortFlag &abortFlag_;
     Dialogs &dialogs_;
     PageFetcher &fetcher_;
+    ResultCountReader readCount_;
     int downloadsInFlight_ = DefaultDownloadsInFlight;
     QList<SuggestionRow> rows_;
     QString rowsSite_; // the site the rows came from
+    // The last run started: its input, and whether it counted listings.
+    BuyerSearchesInput lastInput_;
+    bool lastRunCounted_ = false;
 };

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,17 +91,17 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     catView->setObjectName(QStringLiteral("catView"));
     catView->setToolTip(
         QStringLiteral("Click a main category to see a plot of the subcategory item counts."));
-    // Each column at least as wide as its caption.
-    QHeaderView *header = catView->header();
-    header->resizeSection(0, 220);
-    header->resizeSection(1, std::max(70, header->sectionSizeHint(1)));
-    header->resizeSection(2, std::max(80, header->sectionSizeHint(2)));
+    catView->fitColumnsToContents();
 
-    auto *body = new QSplitter(Qt::Horizontal, this);
+    body = new QSplitter(Qt::Horizontal, this);
+    body->setObjectName(QStringLiteral("CatAnBody"));
     body->addWidget(catView);
     body->addWidget(buildChartSide());
     body->setStretchFactor(1, 1);
     body->setSizes({390, 400});
+    connect(body, &QSplitter::splitterMoved, this, [this] { treeWidthChosen_ = true; });
+    // Opened nodes may hold longer names: the tree widens for them.
+    connect(catView, &QTreeWidget::itemExpanded, this, &CategoryAnalysisPage::fitTreePane);
 
     // The margins of the other tool pages (the shared data page's).
     auto *layout = new QVBoxLayout(this);
@@ -113,6 +114,10 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     layout->addWidget(progress);
     layout->addWidget(new StatusBarView(CatAnSB, {200, 200, 160}, this));
 
+    // Tab in reading order: the button row, the chart's unit, the tree.
+    QWidget::setTabOrder(CatAnClearBtn, CatAnItemCountsRB);
+    QWidget::setTabOrder(CatAnItemCountsRB, CatAnPercTotalRB);
+    QWidget::setTabOrder(CatAnPercTotalRB, catView);
     connect(CatAnGetBtn, &QPushButton::clicked, this, &CategoryAnalysisPage::CatAnGetBtnClick);
     connect(CatAnAbortBtn, &QPushButton::clicked, this, &CategoryAnalysisPage::ToolsAbort);
     connect(CatAnCollapseBtn, &QPushButton::clicked, this,
@@ -131,6 +136,20 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
         else
             showDataDate();
     });
+}
+
+void CategoryAnalysisPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Once the page has its width.
+    QTimer::singleShot(0, this, &CategoryAnalysisPage::fitTreePane);
+}
+
+void CategoryAnalysisPage::fitTreePane() {
+    const int total = body->width() - body->handleWidth();
+    if (treeWidthChosen_ || !body->isVisible() || total <= 0)
+        return;
+    const int tree = qMin(catView->neededWidth(), total * 3 / 5);
+    body->setSizes({tree, total - tree});
 }
 
 QWidget *CategoryAnalysisPage::buildChartSide() {

@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class StatusPanels;
 class ToolTreeView;
 struct SharedValues;
@@ -73,7 +74,13 @@ public:
     QStringList chartLabels() const;
     QString chartTitle() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The tree as wide as its columns need (up to three fifths of the page),
+    // the chart beside it the rest; not once the user moved the divider.
+    void fitTreePane();
     QString treePath() const;
     bool loadTree(const QString &path);
     void setBusy(bool busy);
@@ -90,4 +97,6 @@ private:
     FileChooser chooseSaveFile_;
     // The node whose children the chart shows; -1 for none.
     int chartNode_ = -1;
+    QSplitter *body;
+    bool treeWidthChosen_ = false;
 };

@@ -76,6 +76,9 @@ CategoryChartView::CategoryChartView(QWidget *parent) : QWidget(parent) {
     CatChartView = new QChartView(CatChart);
     CatChartView->setObjectName(QStringLiteral("CatChartView"));
     CatChartView->setRenderHint(QPainter::Antialiasing);
+    // The chart has no keys of its own: Tab stops once, at the scroller.
+    CatChartView->setFocusPolicy(Qt::NoFocus);
+    CatChartView->viewport()->setFocusPolicy(Qt::NoFocus);
 
     chartScroller = new QScrollArea(this);
     chartScroller->setObjectName(QStringLiteral("CatChartScroller"));

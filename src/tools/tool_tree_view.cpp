@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QToolTip>
@@ -71,6 +72,35 @@ ToolTreeView::ToolTreeView(const QStringList &captions, QWidget *parent) : QTree
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    if (captions.size() > 1) {
+        header()->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::TextWordWrap));
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+        header()->setMinimumHeight(2 * header()->fontMetrics().lineSpacing() + 2 * margin + 2);
+    }
+    connect(this, &QTreeWidget::itemExpanded, this, &ToolTreeView::fitColumnsToContents);
+    connect(this, &QTreeWidget::itemCollapsed, this, &ToolTreeView::fitColumnsToContents);
+}
+
+void ToolTreeView::fitColumnsToContents() {
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header());
+    for (int column = 0; column < columnCount(); ++column) {
+        int caption = 0;
+        if (!isHeaderHidden()) {
+            const QStringList words = headerItem()->text(column).split(u' ', Qt::SkipEmptyParts);
+            for (const QString &word : words)
+                caption = qMax(caption, header()->fontMetrics().horizontalAdvance(word));
+            caption += 4 * margin + mark;
+        }
+        setColumnWidth(column, qMax(sizeHintForColumn(column), caption));
+    }
+}
+
+int ToolTreeView::neededWidth() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < columnCount(); ++column)
+        width += columnWidth(column);
+    return width;
 }
 
 QString ToolTreeView::RenderableHtml(const QString &text) {
@@ -136,6 +166,7 @@ void ToolTreeView::setNodes(const TreeLines &nodes) {
         items_.append(item);
     }
     addTopLevelItems(tops);
+    fitColumnsToContents();
 }
 
 int ToolTreeView::nodeIndex(const QTreeWidgetItem *item) const {

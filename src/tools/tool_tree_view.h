@@ -23,6 +23,13 @@ public:
     int nodeIndex(const QTreeWidgetItem *item) const;
     QTreeWidgetItem *itemAtIndex(int index) const;
     void expandTopNode();
+    // Every column as wide as its widest shown cell and the longest word of
+    // its caption (captions break into lines); done again whenever a node
+    // opens or closes, so names never need a tooltip to be read.
+    void fitColumnsToContents();
+    // The width the tree needs to show its columns whole, frame and
+    // vertical scroll bar included.
+    int neededWidth() const;
 
     // A node text with its named colours turned into ones a rich text knows.
     static QString RenderableHtml(const QString &text);

@@ -2,13 +2,16 @@
 
 #include "web/page_fetcher.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,7 +41,11 @@ QPushButton *NamedButton(const char *name, const QString &text, QWidget *parent)
 BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *parent)
     : QWidget(parent, Qt::Window), sharedJar_(sharedJar) {
     setObjectName(QStringLiteral("BrowserWindowForm"));
-    resize(1024, 768);
+    // Never larger than the screen: the message and Continue stay in view.
+    QSize size(1024, 768);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     // The view is created before the profile, so it (and its page) is deleted first.
     WebBrowser_ = new QWebEngineView(this);
     WebBrowser_->setObjectName(QStringLiteral("WebBrowser"));
@@ -81,6 +88,14 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
         BackBtn->setEnabled(WebBrowser_->history()->canGoBack());
     });
     BackBtn->setEnabled(false);
+    // Escape closes the window wherever the focus is, as it does a dialog;
+    // Continue is not run.
+    auto *closeAction = new QAction(QStringLiteral("Close"), this);
+    closeAction->setObjectName(QStringLiteral("CloseMI"));
+    closeAction->setShortcut(Qt::Key_Escape);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
 
     QWebEngineCookieStore *store = profile_->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, &BrowserWindowForm::CookieAdded);
@@ -89,7 +104,11 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
     copyJarIntoProfile();
 }
 
-BrowserWindowForm::~BrowserWindowForm() = default;
+BrowserWindowForm::~BrowserWindowForm() {
+    // The profile goes after this object's own members, and its cookie store
+    // may still report cookies while it goes: they reach no half-gone window.
+    profile_->cookieStore()->disconnect(this);
+}
 
 void BrowserWindowForm::navigate(const QString &address) {
     AddressEdit->setText(address);
@@ -106,6 +125,9 @@ void BrowserWindowForm::setPurpose(BrowserWindowPurpose purpose) {
         break;
     case BrowserWindowPurpose::SignIn:
         MessageLabel->setText(SignInHereText);
+        break;
+    case BrowserWindowPurpose::BuyerSearchesCheck:
+        MessageLabel->setText(FinishBuyerSearchesCheckText);
         break;
     }
     MessageLabel->setVisible(purpose != BrowserWindowPurpose::Page);
@@ -154,16 +176,19 @@ void BrowserWindowForm::copyJarIntoProfile() {
     }
 }
 
-void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onContinue) {
+void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onSearchContinue,
+                                std::function<void()> onBuyerSearchesContinue) {
     QPointer<QNetworkCookieJar> jar = fetcher.cookieJar();
-    fetcher.setBrowserWindowOpener(
-        [jar, onContinue](const QString &address, BrowserWindowPurpose purpose) {
-            auto *window = new BrowserWindowForm(jar);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->setPurpose(purpose);
-            if (purpose != BrowserWindowPurpose::Page)
-                window->setContinueAction(onContinue);
-            window->navigate(address);
-            window->show();
-        });
+    fetcher.setBrowserWindowOpener([jar, onSearchContinue, onBuyerSearchesContinue](
+                                       const QString &address, BrowserWindowPurpose purpose) {
+        auto *window = new BrowserWindowForm(jar);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setPurpose(purpose);
+        if (purpose == BrowserWindowPurpose::BuyerSearchesCheck)
+            window->setContinueAction(onBuyerSearchesContinue);
+        else if (purpose != BrowserWindowPurpose::Page)
+            window->setContinueAction(onSearchContinue);
+        window->navigate(address);
+        window->show();
+    });
 }

@@ -21,6 +21,8 @@ inline const QString FinishCheckText =
     QStringLiteral("Finish the check (or sign in) here, then press Continue");
 inline const QString SignInHereText =
     QStringLiteral("Sign in to your eBay account here, then press Continue");
+inline const QString FinishBuyerSearchesCheckText = QStringLiteral(
+    "Finish the check (or sign in) here, then press Continue to get the buyer searches again");
 
 // A separate, visible, non-modal browser window; the searches open eBay's
 // browser check and sign-in page in it. Its cookies flow into the fetcher's
@@ -62,6 +64,8 @@ private:
 };
 
 // Makes OpenInBrowserWindow show each address in a new BrowserWindowForm,
-// deleted when the user closes it. On a check or sign-in page, Continue runs
-// `onContinue` (the search again, with the window's cookies).
-void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onContinue = {});
+// deleted when the user closes it. On a search's check or sign-in page,
+// Continue runs `onSearchContinue` (the search again, with the window's
+// cookies); on a check met by Buyer Searches `onBuyerSearchesContinue`.
+void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onSearchContinue = {},
+                                std::function<void()> onBuyerSearchesContinue = {});

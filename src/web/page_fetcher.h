@@ -114,9 +114,10 @@ private:
     bool saveFailing_ = false;
 };
 
-// Why a browser window opens: a page to look at, eBay's browser check, or its
-// sign-in page; the window says what to do on the last two.
-enum class BrowserWindowPurpose { Page, BrowserCheck, SignIn };
+// Why a browser window opens: a page to look at, eBay's browser check or its
+// sign-in page met by a search, or a check met by Buyer Searches; the window
+// says what to do on a check or sign-in, and Continue runs again what met it.
+enum class BrowserWindowPurpose { Page, BrowserCheck, SignIn, BuyerSearchesCheck };
 
 // How downloads reach the network: through the proxy the system (or the
 // environment's http_proxy) names, or straight to the host.

@@ -1,5 +1,8 @@
 #include "web/site_pages.h"
 
+#include "base/shared_values.h"
+#include "web/text_helpers.h"
+
 #include <QUrl>
 
 QStringList AllSites() {
@@ -29,6 +32,22 @@ QString SearchResultsAddress(const QString &site, bool titlesAndDescriptions,
            (titlesAndDescriptions ? QStringLiteral("/dsc/i.html?")
                                   : QStringLiteral("/sch/i.html?")) +
            query;
+}
+
+QString ResultsQuery(const QString &terms, const QString &minimumBids, bool completed) {
+    return (completed ? QStringLiteral("LH_Complete=1&") : QString()) + terms +
+           QStringLiteral("&_sabdlo=") + minimumBids + QStringLiteral("&_sabdhi=") +
+           BidsUpperLimit + QStringLiteral("&_ipg=") + ItemsPerPage +
+           QStringLiteral("&_dmd=1&LH_NOB=1");
+}
+
+QString KeywordResultsAddress(const QString &site, const QString &keyword, const QString &category,
+                              const QString &minimumBids, bool completed,
+                              bool titlesAndDescriptions) {
+    const QString terms = QStringLiteral("_nkw=") + EncodeQueryValue(Trimmed(keyword)) +
+                          QStringLiteral("&_sacat=") + category;
+    return SearchResultsAddress(site, titlesAndDescriptions,
+                                ResultsQuery(terms, minimumBids, completed));
 }
 
 QString NextPageAddress(const QString &baseAddress, int pageNumber) {

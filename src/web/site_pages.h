@@ -26,6 +26,15 @@ QString EncodeQueryValue(const QString &userText);
 
 // Search results: "/dsc/i.html?" searches titles and descriptions, "/sch/i.html?" titles only.
 QString SearchResultsAddress(const QString &site, bool titlesAndDescriptions, const QString &query);
+// The query of a first result page: completed listings only when asked, the
+// search's own `terms` ("_nkw=...&_sacat=..."), listings with `minimumBids`
+// (a whole number) bids or more, ItemsPerPage listings a page.
+QString ResultsQuery(const QString &terms, const QString &minimumBids, bool completed);
+// The first result page of a keyword search in a category ("-1" for all);
+// the keyword is trimmed and percent-encoded.
+QString KeywordResultsAddress(const QString &site, const QString &keyword, const QString &category,
+                              const QString &minimumBids, bool completed,
+                              bool titlesAndDescriptions);
 // The same search at a later page.
 QString NextPageAddress(const QString &baseAddress, int pageNumber);
 // The page-view counter of one item; the item text is encoded as a query value.

@@ -64,7 +64,7 @@ QList<QWidget *> TabStops(QWidget *container, QWidget *first) {
 QString Describe(const QList<QWidget *> &widgets) {
     QStringList names;
     for (QWidget *w : widgets)
-        names << w->objectName();
+        names << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
     return names.join(", ");
 }
 } // namespace
@@ -113,18 +113,33 @@ private slots:
 
     void cleanup() { form_.reset(); }
 
-    // Each row reads left to right, rows top to bottom.
+    // Each row reads left to right, rows top to bottom, on every page: the
+    // container, the main tab that shows it, and its tab in the pager named.
     void tabFollowsReadingOrder_data() {
         QTest::addColumn<QString>("container");
-        QTest::addColumn<int>("searchPage");
-        QTest::newRow("keyword page") << "KeywordPage" << 0;
-        QTest::newRow("category page") << "CategoryPage" << 1;
-        QTest::newRow("filter panel") << "FilterPanel" << 0;
+        QTest::addColumn<int>("mainPage");
+        QTest::addColumn<QString>("pager");
+        QTest::addColumn<int>("page");
+        QTest::newRow("keyword page") << "KeywordPage" << 1 << "HotItemsSearchOfficePager" << 0;
+        QTest::newRow("category page") << "CategoryPage" << 1 << "HotItemsSearchOfficePager" << 1;
+        QTest::newRow("filter panel") << "FilterPanel" << 1 << "DataPager" << 0;
+        QTest::newRow("hit counts") << "HitCountsPage" << 1 << "DataPager" << 1;
+        QTest::newRow("word counts") << "WordCountsPage" << 1 << "DataPager" << 2;
+        QTest::newRow("best sellers") << "BestsellersPage" << 2 << "ToolsOfficePager" << 0;
+        QTest::newRow("popular searches") << "PopularSearchesPage" << 2 << "ToolsOfficePager" << 1;
+        QTest::newRow("category analysis")
+            << "CategoryAnalysisPage" << 2 << "ToolsOfficePager" << 2;
+        QTest::newRow("buyer searches") << "BuyerSearchesPage" << 2 << "ToolsOfficePager" << 3;
     }
     void tabFollowsReadingOrder() {
         QFETCH(QString, container);
-        QFETCH(int, searchPage);
-        form_->HotItemsSearchOfficePager->setCurrentIndex(searchPage);
+        QFETCH(int, mainPage);
+        QFETCH(QString, pager);
+        QFETCH(int, page);
+        form_->MainOfficePager->setCurrentIndex(mainPage);
+        auto *tabs = form_->findChild<QTabWidget *>(pager);
+        QVERIFY(tabs != nullptr);
+        tabs->setCurrentIndex(page);
         hot()->HotFilterBtn->setChecked(true);
         auto *box = form_->findChild<QWidget *>(container);
         QVERIFY(box != nullptr);

@@ -29,13 +29,39 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+// Two count columns after the title, "Sold" and "Watchers", as a listing
+// layout with those counts gives them.
+void AddCountColumns(Grid &grid) {
+    QList<QStringList> rows;
+    for (int row = 1; row < grid.rows(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid.cols(); ++column)
+            cells.append(grid.cell(column, row));
+        cells << QString::number(row * 137) << QString::number(row * 1009);
+        rows.append(cells);
+    }
+    QStringList captions;
+    for (int column = 0; column < grid.cols(); ++column)
+        captions.append(grid.cell(column, 0));
+    captions << "Sold"
+             << "Watchers";
+    grid.resetToEmpty(captions.size());
+    grid.setCaptions(captions);
+    grid.setDataRows(rows);
+}
+} // namespace
 
 // The window at its first-start size: what the user must be able to read.
 class TestWindowFit : public QObject {
@@ -45,9 +71,6 @@ private:
     ScriptedDialogs dialogs_;
     FixtureServer server_;
     std::unique_ptr<TMainForm> form_;
-
-    // What the title column shows at least without scrolling sideways.
-    static constexpr int VisibleTitleWidth = 50;
 
     // The option a view gives its delegate for a cell.
     static QStyleOptionViewItem CellOption(const QTableView *table, const QModelIndex &index) {
@@ -183,7 +206,7 @@ private slots:
     void cutTitleShowsItsTextAsTooltip() {
         HotItemsPage *page = form_->hotItemsPage;
         QTableView *table = page->hotGridView->table();
-        QVERIFY(table->columnWidth(ColTitle) >= HotItemsPage::MinimumTitleWidth);
+        QVERIFY(table->columnWidth(ColTitle) >= HotItemsPage::ReadableTitleWidth);
         const QModelIndex title = page->HotGrid->index(0, ColTitle);
         table->setColumnWidth(ColTitle, 60);
         QCOMPARE(
@@ -294,15 +317,21 @@ private slots:
     }
 
     // A search as the user makes it, with the demo's realistic rows: the
-    // title column starts inside the view, every caption and panel reads
-    // whole, and so do the numbers, "Buy It Now" and the times.
+    // title column starts inside the view and is wide enough to read (the
+    // search pane folds away for it), every caption and panel reads whole,
+    // and so do the numbers, "Buy It Now" and the times. Layouts that add
+    // two count columns after the title keep the rule.
     void hotItemsAfterSearch_data() {
         QTest::addColumn<bool>("completed");
-        QTest::newRow("current") << false;
-        QTest::newRow("completed") << true;
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("current") << false << false;
+        QTest::newRow("completed") << true << false;
+        QTest::newRow("current, with sold and watchers") << false << true;
+        QTest::newRow("completed, with sold and watchers") << true << true;
     }
     void hotItemsAfterSearch() {
         QFETCH(bool, completed);
+        QFETCH(bool, counts);
         form_->MainOfficePager->setCurrentIndex(1);
         form_->HotItemsSearchOfficePager->setCurrentWidget(form_->keywordPage);
         if (form_->keywordPage->KeyCompletedCB->isChecked() != completed)
@@ -314,20 +343,37 @@ private slots:
         QVERIFY2(page->HotGrid->hasData(), qPrintable(dialogs_.texts().join("\n")));
         QTableView *table = page->hotGridView->table();
         QTRY_VERIFY(table->isVisible());
-        QCoreApplication::processEvents();
-
+        if (counts) {
+            AddCountColumns(*page->HotGrid);
+            page->applyColumnWidths();
+            QCOMPARE(page->HotGrid->cols(), HotColumnCount + 2);
+        }
+        QTRY_VERIFY2(page->titleWidth() >= HotItemsPage::ReadableTitleWidth,
+                     qPrintable(QString("title %1 px at %2 in a %3 px view")
+                                    .arg(page->titleWidth())
+                                    .arg(table->columnViewportPosition(ColTitle))
+                                    .arg(table->viewport()->width())));
         QCOMPARE(table->horizontalScrollBar()->value(), 0);
         const int titleLeft = table->columnViewportPosition(ColTitle);
-        QVERIFY2(titleLeft >= 0 && titleLeft + VisibleTitleWidth <= table->viewport()->width(),
-                 qPrintable(QString("title at %1 in a %2 px view: %3 %4 %5 %6 %7 %8")
-                                .arg(titleLeft)
-                                .arg(table->viewport()->width())
-                                .arg(table->columnWidth(0))
-                                .arg(table->columnWidth(1))
-                                .arg(table->columnWidth(2))
-                                .arg(table->columnWidth(3))
-                                .arg(table->columnWidth(4))
-                                .arg(table->columnWidth(5))));
+        QVERIFY(titleLeft >= 0 &&
+                titleLeft + HotItemsPage::ReadableTitleWidth <= table->viewport()->width());
+        QVERIFY(form_->SearchPaneBtn->isVisible());
+        QCOMPARE(form_->SearchPaneBtn->isChecked(), form_->hotItemsSplitter->sizes().value(0) > 0);
+        if (counts) {
+            // A wider window widens the title (the prices and shipping get
+            // their whole texts back first), never the last count column.
+            const int last = page->HotGrid->cols() - 1;
+            const int lastWidth = table->columnWidth(last);
+            const int titleWidth = page->titleWidth();
+            form_->resize(1000, 600);
+            const bool widened =
+                QTest::qWaitFor([&] { return page->titleWidth() > titleWidth + 50; });
+            const int widerLast = table->columnWidth(last);
+            form_->resize(800, 600);
+            QVERIFY(widened);
+            QCOMPARE(widerLast, lastWidth);
+            QTRY_COMPARE(page->titleWidth(), titleWidth);
+        }
         VerifyReadable(page);
         for (int panel = 0; panel < page->statusBarView()->panelCount(); ++panel)
             QVERIFY2(!page->statusBarView()->isCut(panel),
@@ -335,7 +381,10 @@ private slots:
         // Price and shipping texts may give way for the title (with a tooltip).
         int binCells = 0;
         for (int row = 1; row < page->HotGrid->rows(); ++row) {
-            for (int column : {ColBids, ColItem, ColBIN, ColTime}) {
+            QList<int> whole = {ColBids, ColItem, ColBIN, ColTime};
+            for (int column = HotColumnCount; column < page->HotGrid->cols(); ++column)
+                whole.append(column);
+            for (int column : std::as_const(whole)) {
                 const QModelIndex cell = page->HotGrid->index(row - 1, column);
                 const QString shown =
                     page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, cell), cell);
@@ -355,6 +404,28 @@ private slots:
         QVERIFY(find->textBox()->width() >= FindBarView::MinimumTextBoxWidth);
         VerifyReadable(page);
         page->hotGridView->hideFindBar();
+    }
+
+    // The search pane folded for a table comes back with its button, and a
+    // later search leaves it where the user put it.
+    void searchPaneComesBack() {
+        form_->MainOfficePager->setCurrentIndex(1);
+        QSplitter *splitter = form_->hotItemsSplitter;
+        QToolButton *button = form_->SearchPaneBtn;
+        QCOMPARE(splitter->sizes().value(0), 0);
+        QCOMPARE(button->text(), QString("Show sear&ch form"));
+        QVERIFY(form_->HotItemsSearchOfficePager->visibleRegion().isEmpty());
+        button->click();
+        QTRY_VERIFY(!form_->HotItemsSearchOfficePager->visibleRegion().isEmpty());
+        QVERIFY(splitter->sizes().value(0) >=
+                form_->HotItemsSearchOfficePager->minimumSizeHint().width());
+        QCOMPARE(button->text(), QString("Hide sear&ch form"));
+        VerifyReadable(form_->keywordPage);
+        form_->keywordPage->KeywordSearchBtn->click();
+        QVERIFY(form_->hotItemsPage->HotGrid->hasData());
+        QCoreApplication::processEvents();
+        QVERIFY(splitter->sizes().value(0) > 0);
+        QVERIFY(!form_->HotItemsSearchOfficePager->visibleRegion().isEmpty());
     }
 
     // Best sellers' category names read whole in the tree and the table.
@@ -380,6 +451,50 @@ private slots:
                 page->gridView()->cellDelegate()->toolTipFor(CellOption(table, cell), cell);
             QVERIFY2(cut.isEmpty(), qPrintable(cut + " is cut"));
         }
+        VerifyReadable(page);
+    }
+
+    // The category tree shows its names and numbers whole beside the chart,
+    // also once every node is open.
+    void categoryTreeNamesReadable_data() {
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("top node open") << false;
+        QTest::newRow("every node open") << true;
+    }
+    void categoryTreeNamesReadable() {
+        QFETCH(bool, expanded);
+        form_->MainOfficePager->setCurrentIndex(2);
+        CategoryAnalysisPage *page = form_->categoryAnalysisPage;
+        form_->ToolsOfficePager->setCurrentWidget(page);
+        ToolTreeView *tree = page->catView;
+        QTRY_VERIFY(tree->isVisible());
+        QVERIFY(tree->nodes().size() > 35);
+        if (expanded)
+            tree->expandAll();
+        else
+            tree->collapseAll();
+        tree->expandTopNode();
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (int node = 0; node < tree->nodes().size(); ++node) {
+            QTreeWidgetItem *item = tree->itemAtIndex(node);
+            if (item->parent() != nullptr && !item->parent()->isExpanded())
+                continue;
+            for (int column = 0; column < tree->columnCount(); ++column) {
+                const QModelIndex index = tree->indexFromItem(item, column);
+                QVERIFY2(tree->cutCellText(index).isEmpty(),
+                         qPrintable(tree->cutCellText(index) + " is cut"));
+            }
+            ++shown;
+        }
+        QVERIFY(shown > (expanded ? 70 : 35));
+        // Every column in view, without scrolling sideways.
+        const int right = tree->header()->sectionPosition(tree->columnCount() - 1) +
+                          tree->header()->sectionSize(tree->columnCount() - 1);
+        QVERIFY2(right <= tree->viewport()->width(),
+                 qPrintable(QString("columns end at %1 in a %2 px tree")
+                                .arg(right)
+                                .arg(tree->viewport()->width())));
         VerifyReadable(page);
     }
 

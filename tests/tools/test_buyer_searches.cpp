@@ -1,6 +1,7 @@
 #include "base/abort_flag.h"
 #include "base/status_panels.h"
 #include "search/bot_check.h"
+#include "search/result_totals.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
 #include "support/scripted_dialogs.h"
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<PageFetcher> fetcher_;
     std::unique_ptr<StatusPanels> status_;
     QStringList opened_;
+    QList<BrowserWindowPurpose> purposes_;
 };
 
 void TestBuyerSearches::initTestCase() {
@@ -111,10 +113,13 @@ void TestBuyerSearches::init() {
     abort_.reset();
     dialogs_.messages.clear();
     opened_.clear();
+    purposes_.clear();
     fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
                                              ProxyPolicy::System);
-    fetcher_->setBrowserWindowOpener(
-        [this](const QString &address, BrowserWindowPurpose) { opened_.append(address); });
+    fetcher_->setBrowserWindowOpener([this](const QString &address, BrowserWindowPurpose purpose) {
+        opened_.append(address);
+        purposes_.append(purpose);
+    });
     status_ = std::make_unique<StatusPanels>(BuyerSearchesPanelTotal);
 }
 
@@ -303,7 +308,8 @@ void TestBuyerSearches::expansionRequestsAndStableOrder() {
     }
     ToolRunContext ctx = context(inFlight);
     QList<SuggestionRow> rows;
-    QCOMPARE(RunBuyerSearches(ctx, {seed, SiteUK, true, false}, rows), SearchOutcome::Done);
+    QCOMPARE(RunBuyerSearches(ctx, {seed, SiteUK, true, false}, rows, ReadItemTotal),
+             SearchOutcome::Done);
 
     QStringList expected;
     for (const QString &keyword : keywords)
@@ -348,7 +354,8 @@ void TestBuyerSearches::keepsToTheDownloadLimit() {
     });
     ToolRunContext ctx = context(3);
     QList<SuggestionRow> rows;
-    QCOMPARE(RunBuyerSearches(ctx, {"tv", SiteAU, true, false}, rows), SearchOutcome::Done);
+    QCOMPARE(RunBuyerSearches(ctx, {"tv", SiteAU, true, false}, rows, ReadItemTotal),
+             SearchOutcome::Done);
     QCOMPARE(server_.requests().size(), 37);
     QCOMPARE(most, 3);
     QCOMPARE(BuyerSearchesCells(rows, false), QList<QStringList>({{"a", "37", "1", ""}}));
@@ -364,7 +371,8 @@ void TestBuyerSearches::blankSeedAsksNothing() {
     QFETCH(QString, seed);
     ToolRunContext ctx = context(4);
     QList<SuggestionRow> rows;
-    QCOMPARE(RunBuyerSearches(ctx, {seed, SiteUS, true, true}, rows), SearchOutcome::BadInput);
+    QCOMPARE(RunBuyerSearches(ctx, {seed, SiteUS, true, true}, rows, ReadItemTotal),
+             SearchOutcome::BadInput);
     QCOMPARE(dialogs_.texts(), QStringList{NoSeedText});
     QVERIFY(server_.requests().isEmpty());
 }
@@ -393,7 +401,7 @@ void TestBuyerSearches::unreadableAnswerIsAFailure() {
     server_.addRoute(FixtureRoute::prefix("http://autosug.ebay.com/", Answer({"later"})));
     ToolRunContext ctx = context(2);
     QList<SuggestionRow> rows;
-    QCOMPARE(RunBuyerSearches(ctx, {"pen", SiteUS, true, false}, rows),
+    QCOMPARE(RunBuyerSearches(ctx, {"pen", SiteUS, true, false}, rows, ReadItemTotal),
              SearchOutcome::ConnectionFailed);
     QCOMPARE(dialogs_.texts(), QStringList{message});
     // What came before the failure stays; nothing after it is added.
@@ -408,9 +416,12 @@ void TestBuyerSearches::checkPageOpensTheBrowserWindow() {
     server_.addRoute(check);
     ToolRunContext ctx = context(4);
     QList<SuggestionRow> rows;
-    QCOMPARE(RunBuyerSearches(ctx, {"pen", SiteUS, false, false}, rows), SearchOutcome::BotCheck);
+    QCOMPARE(RunBuyerSearches(ctx, {"pen", SiteUS, false, false}, rows, ReadItemTotal),
+             SearchOutcome::BotCheck);
     QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
     QCOMPARE(opened_, QStringList() << address);
+    // Its own purpose: Continue there runs Buyer Searches again, not a search.
+    QCOMPARE(purposes_, QList<BrowserWindowPurpose>{BrowserWindowPurpose::BuyerSearchesCheck});
     QVERIFY(rows.isEmpty());
 }
 
@@ -435,7 +446,8 @@ void TestBuyerSearches::abortStopsQuicklyAndKeepsWhatCame() {
     for (int inFlight : {1, 4}) {
         ToolRunContext ctx = context(inFlight);
         QList<SuggestionRow> rows;
-        QCOMPARE(RunBuyerSearches(ctx, {"cup", SiteUS, true, false}, rows), SearchOutcome::Aborted);
+        QCOMPARE(RunBuyerSearches(ctx, {"cup", SiteUS, true, false}, rows, ReadItemTotal),
+                 SearchOutcome::Aborted);
         // The stalled answer would hold the run for a minute.
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(BuyerSearchesCells(rows, false), QList<QStringList>({{"cup", "1", "1", ""}}));
@@ -455,7 +467,8 @@ void TestBuyerSearches::countsListings() {
         FixtureRoute::exact(ListingsSearchAddress(SiteCA, "lamp x"), "<html>no heading</html>"));
     ToolRunContext ctx = context(2);
     QList<SuggestionRow> rows;
-    QCOMPARE(RunBuyerSearches(ctx, {"lamp", SiteCA, false, true}, rows), SearchOutcome::Done);
+    QCOMPARE(RunBuyerSearches(ctx, {"lamp", SiteCA, false, true}, rows, ReadItemTotal),
+             SearchOutcome::Done);
     QCOMPARE(BuyerSearchesCells(rows, true), QList<QStringList>({
                                                  {"lamp shade", "1", "1", "", "1800"},
                                                  {"lamp & oil", "1", "2", "", "12345"},

@@ -1,12 +1,18 @@
 #include "base/abort_flag.h"
 #include "base/status_panels.h"
+#include "search/result_totals.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
 #include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "tools/buyer_searches_page.h"
+#include "web/browser_window_form.h"
+#include "web/check_pages.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
+
+#include <QApplication>
+#include <QLabel>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +32,27 @@ QStringList Row(const Grid &grid, int row) {
         cells.append(grid.cell(c, row));
     return cells;
 }
+
+QList<BrowserWindowForm *> OpenBrowserWindows() {
+    QList<BrowserWindowForm *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<BrowserWindowForm *>(widget); window && window->isVisible())
+            windows.append(window);
+    }
+    return windows;
+}
+
+// The check page for the next request of the address, then `answer` for every later one.
+void CheckThenAnswer(FixtureServer &server, const QString &address, const QByteArray &answer) {
+    FixtureRoute check = FixtureRoute::exact(address);
+    check.filePath = FixturePath("search/bot_check_page.html");
+    check.times = 1;
+    server.addRoute(check);
+    FixtureRoute answered = FixtureRoute::exact(address, answer);
+    if (answer.isEmpty())
+        answered.filePath = FixturePath("search/scard_current.html");
+    server.addRoute(answered);
+}
 } // namespace
 
 class TestBuyerSearchesPage : public QObject {
@@ -44,12 +71,13 @@ private slots:
         abort_.reset();
         fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
                                                  ProxyPolicy::System);
-        page_ = std::make_unique<BuyerSearchesPage>(abort_, dialogs_, *fetcher_);
+        page_ = std::make_unique<BuyerSearchesPage>(abort_, dialogs_, *fetcher_, ReadItemTotal);
         page_->resize(800, 500);
         page_->show();
     }
 
     void cleanup() {
+        qDeleteAll(OpenBrowserWindows());
         page_.reset();
         fetcher_.reset();
     }
@@ -136,6 +164,53 @@ private slots:
         QVERIFY(dialogs_.messages.isEmpty());
     }
 
+    // A check page met by Buyer Searches opens the browser window with its
+    // own message; Continue there runs the run that met it again (with the
+    // keyword it had, not one typed since), never the hot items search.
+    void continueRepeatsTheRunThatMetTheCheck_data() {
+        QTest::addColumn<bool>("counting");
+        QTest::newRow("get data") << false;
+        QTest::newRow("count listings") << true;
+    }
+    void continueRepeatsTheRunThatMetTheCheck() {
+        QFETCH(bool, counting);
+        const QString suggest = SuggestAddress(SiteUS, "lamp");
+        const QByteArray answer = R"(cb({"res":{"sug":["lamp shade"]}}))";
+        const QString search = ListingsSearchAddress(SiteUS, "lamp shade");
+        if (counting) {
+            server_.addRoute(FixtureRoute::exact(suggest, answer));
+            CheckThenAnswer(server_, search, QByteArray());
+        } else {
+            CheckThenAnswer(server_, suggest, answer);
+        }
+        bool searchRepeated = false;
+        InstallBrowserWindowOpener(
+            *fetcher_, [&searchRepeated] { searchRepeated = true; },
+            [this] { page_->repeatLastRun(); });
+        page_->SuggestSeedCB->setEditText("lamp");
+        page_->SuggestGetDataBtn->click();
+        if (counting)
+            page_->SuggestCountBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+        QCOMPARE(OpenBrowserWindows().size(), 1);
+        BrowserWindowForm *window = OpenBrowserWindows().first();
+        QCOMPARE(window->findChild<QLabel *>("MessageLabel")->text(), FinishBuyerSearchesCheckText);
+        auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
+        QVERIFY(continueBtn->isVisible());
+
+        page_->SuggestSeedCB->setEditText("typed since");
+        dialogs_.messages.clear();
+        continueBtn->click();
+        const Grid &grid = *page_->grid();
+        QTRY_COMPARE(Row(grid, 1), counting ? QStringList({"lamp shade", "1", "1", "", "1800"})
+                                            : QStringList({"lamp shade", "1", "1", ""}));
+        QVERIFY(OpenBrowserWindows().isEmpty());
+        QCOMPARE(page_->SuggestSeedCB->currentText(), counting ? "typed since" : "lamp");
+        QCOMPARE(page_->status()->text(BuyerSearchesPanelPhase), "Done");
+        QVERIFY(!searchRepeated);
+        QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.texts().join('|')));
+    }
+
 private:
     FixtureServer server_;
     QTemporaryDir dir_;
@@ -145,5 +220,11 @@ private:
     std::unique_ptr<BuyerSearchesPage> page_;
 };
 
-QTEST_MAIN(TestBuyerSearchesPage)
+int main(int argc, char *argv[]) {
+    // The browser window a check opens is a web view.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestBuyerSearchesPage test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_buyer_searches_page.moc"

@@ -6,6 +6,7 @@
 #include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "tools/best_sellers.h"
+#include "tools/buyer_searches_page.h"
 #include "tools/category_analysis_page.h"
 #include "tools/list_tool_page.h"
 #include "tools/popular_searches.h"
@@ -500,9 +501,11 @@ void TestToolPages::failedListRunKeepsShowingStoredData() {
 void TestToolPages::treeAndClearLeaveAnotherRunsAbort_data() {
     QTest::addColumn<bool>("clickTree");
     QTest::addColumn<bool>("clickClear");
-    QTest::newRow("tree clicked") << true << false;
-    QTest::newRow("Clear clicked") << false << true;
-    QTest::newRow("tree and Clear clicked") << true << true;
+    QTest::addColumn<bool>("clickBuyerClear");
+    QTest::newRow("tree clicked") << true << false << false;
+    QTest::newRow("Clear clicked") << false << true << false;
+    QTest::newRow("tree and Clear clicked") << true << true << false;
+    QTest::newRow("Buyer Searches' Clear clicked") << false << false << true;
 }
 
 // The pages share one abort flag. While the popular searches collection
@@ -511,6 +514,7 @@ void TestToolPages::treeAndClearLeaveAnotherRunsAbort_data() {
 void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
     QFETCH(bool, clickTree);
     QFETCH(bool, clickClear);
+    QFETCH(bool, clickBuyerClear);
     const QString bestsellers = values_.DataDir + "ebaycom_bs";
     QVERIFY(WriteListToolFiles(bestsellers + "cats.qdf", bestsellers + "data.qdf",
                                BestsellersHeaders, {"old^http://www.ebay.com/x^-^-^-^-^p^T^"})
@@ -536,6 +540,7 @@ void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
     other.show();
     other.LoadStoredData();
     QVERIFY(!other.TreeView->isEmpty());
+    BuyerSearchesPage buyer(abort_, dialogs_, *fetcher_, {});
     PopularSearchesPage running(values_, abort_, dialogs_, *fetcher_);
     running.setDownloadsInFlight(1);
     running.show();
@@ -555,6 +560,8 @@ void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
         }
         if (clickClear)
             other.ClearBtn->click();
+        if (clickBuyerClear)
+            buyer.SuggestClearBtn->click();
     });
     running.GetDataBtn->click();
     disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
@@ -563,7 +570,7 @@ void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
     // The click reached the other page.
     if (clickClear)
         QVERIFY(other.TreeView->isEmpty());
-    else
+    else if (clickTree)
         QVERIFY(other.grid()->hasData());
     QCOMPARE(running.status()->text(PopSearchesPanelPhase),
              QString("Stopped; stored data unchanged"));

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QNetworkCookie>
 #include <QNetworkProxyFactory>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +61,8 @@ private slots:
     void cleanup();
     void withoutOpenerNothingOpens();
     void signInCookiesFlowIntoTheSharedJar();
+    void escapeClosesTheWindow_data();
+    void escapeClosesTheWindow();
 
 private:
     FixtureServer server_;
@@ -140,6 +144,43 @@ void TestBrowserWindowForm::signInCookiesFlowIntoTheSharedJar() {
     const QList<QNetworkCookie> all = static_cast<PersistentCookieJar *>(jar)->cookies();
     for (const QNetworkCookie &cookie : all)
         QVERIFY2(cookie.domain().endsWith(QStringLiteral("ebay.com")), qPrintable(cookie.domain()));
+}
+
+// Escape closes the window wherever the focus is in it, as it closes a
+// dialog; it is no Continue.
+void TestBrowserWindowForm::escapeClosesTheWindow_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("page") << "WebBrowser";
+    QTest::newRow("address box") << "AddressEdit";
+    QTest::newRow("continue button") << "ContinueBtn";
+}
+
+void TestBrowserWindowForm::escapeClosesTheWindow() {
+    QFETCH(QString, focus);
+    server_.addRoute(CookiePage(SignIn, "a=1; Path=/"));
+    bool continued = false;
+    InstallBrowserWindowOpener(*fetcher_, [&continued] { continued = true; });
+    fetcher_->OpenInBrowserWindow(SignIn, BrowserWindowPurpose::SignIn);
+    QCOMPARE(OpenBrowserWindows().size(), 1);
+    QPointer<BrowserWindowForm> window = OpenBrowserWindows().first();
+    // What the screen shows of it: the message and Continue included.
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY(window->width() <= screen.width() && window->height() <= screen.height());
+    auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
+    QVERIFY(continueBtn->isVisible());
+    QVERIFY(window->rect().contains(
+        QRect(continueBtn->mapTo(window, QPoint(0, 0)), continueBtn->size())));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *target = window->findChild<QWidget *>(focus);
+    QVERIFY(target != nullptr);
+    // The page's keys go to the widget the view hands its focus to.
+    QWidget *keys = target->focusProxy() ? target->focusProxy() : target;
+    keys->setFocus();
+    QTRY_VERIFY(keys->hasFocus());
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QTRY_VERIFY(window.isNull() || !window->isVisible());
+    QVERIFY(!continued);
 }
 
 int main(int argc, char *argv[]) {
