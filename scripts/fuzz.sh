@@ -4,11 +4,17 @@
 # time and prints per target: executions, coverage (libFuzzer's cov and ft
 # figures) and findings. Exits non-zero when any target had a finding.
 #
-#   scripts/fuzz.sh [--seconds N] [--target NAME] [--seeds-only]
+#   scripts/fuzz.sh [--seconds N] [--target NAME] [--seeds-only] [--no-build]
+#                   [--timeout-scale N]
 #
 #   --seconds N    run each target N seconds (default 60)
 #   --target NAME  run only that target (a name in fuzz/targets.txt)
 #   --seeds-only   run each target once over its seeds, no fuzzing
+#   --no-build     run the targets as they are built (a long run goes on
+#                  while the sources change)
+#   --timeout-scale N  multiply every target's time limit by N: libFuzzer
+#                  times inputs by the clock, so a run at low priority on a
+#                  busy machine counts the time other programs had the CPU
 #
 # Inputs a target finds are kept in build-fuzz/corpus/<target>/, so a later
 # run goes on from them; its seeds come from fuzz/seeds/<target>.list (files
@@ -23,19 +29,25 @@ cd "$(dirname "$0")/.."
 seconds=60
 only=""
 seeds_only=0
+build=1
+timeout_scale=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --target) only=$2; shift 2 ;;
     --seeds-only) seeds_only=1; shift ;;
-    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --no-build) build=0; shift ;;
+    --timeout-scale) timeout_scale=$2; shift 2 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "Unknown argument: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "--seconds needs a whole number of seconds above 0, not \"$seconds\"" >&2
-  exit 2
-fi
+for value in "$seconds" "$timeout_scale"; do
+  if ! [[ "$value" =~ ^[1-9][0-9]*$ ]]; then
+    echo "--seconds and --timeout-scale need a whole number above 0, not \"$value\"" >&2
+    exit 2
+  fi
+done
 
 # name max_len rss_mb timeout_s, one line per target
 mapfile -t target_lines < <(grep -v '^\s*#' fuzz/targets.txt | grep -v '^\s*$')
@@ -52,7 +64,7 @@ fi
 build_dir=${QUILLORY_FUZZ_BUILD_DIR:-build-fuzz}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-if [ ! -f "$build_dir/build.ninja" ]; then
+if [ "$build" -eq 1 ] && [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DQUILLORY_FUZZ=ON "${launcher[@]}"
 fi
@@ -61,7 +73,9 @@ for line in "${targets[@]}"; do
   read -r name _ <<<"$line"
   build_targets+=("fuzz_$name")
 done
-cmake --build "$build_dir" -j2 --target "${build_targets[@]}"
+if [ "$build" -eq 1 ]; then
+  cmake --build "$build_dir" -j2 --target "${build_targets[@]}"
+fi
 
 export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -106,7 +120,7 @@ for line in "${targets[@]}"; do
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   options=(-max_len="$max_len" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb"
-    -timeout="$timeout_s" -artifact_prefix="$findings/" -print_final_stats=1)
+    -timeout="$((timeout_s * timeout_scale))" -artifact_prefix="$findings/" -print_final_stats=1)
   [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
   if [ "$seeds_only" -eq 1 ]; then
     options+=(-runs=0)
