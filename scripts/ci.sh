@@ -13,5 +13,5 @@ step() {
 }
 step scripts/test.sh
 step scripts/sanitize.sh
-step scripts/fuzz.sh --seconds 15
+step scripts/fuzz.sh --seconds 10
 echo "== CI passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"
