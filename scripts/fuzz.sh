@@ -21,7 +21,8 @@
 # of the repository, globs allowed) and fuzz/seeds/<target>/. Findings
 # (crash-*, leak-*, timeout-*, oom-* files) land in
 # build-fuzz/findings/<target>/, emptied when the target runs again;
-# libFuzzer's output is in build-fuzz/logs/<target>.log. A finding is
+# libFuzzer's output is in build-fuzz/logs/<target>.log (a run over the seeds
+# uses <target>-seeds for both). A finding is
 # repeated with: build-fuzz/bin/fuzz_<target> FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,7 @@ while [ $# -gt 0 ]; do
     --seeds-only) seeds_only=1; shift ;;
     --no-build) build=0; shift ;;
     --timeout-scale) timeout_scale=$2; shift 2 ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "Unknown argument: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -116,6 +117,11 @@ for line in "${targets[@]}"; do
   seeds="$build_dir/seeds/$name"
   findings="$build_dir/findings/$name"
   log="$build_dir/logs/$name.log"
+  # A run over the seeds keeps out of a fuzzing run's way.
+  if [ "$seeds_only" -eq 1 ]; then
+    findings="$build_dir/findings/$name-seeds"
+    log="$build_dir/logs/$name-seeds.log"
+  fi
   gather_seeds "$name" "$seeds"
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
