@@ -104,7 +104,7 @@ gather_seeds() {
 
 # A figure of libFuzzer's output: the last "name: N" of its status lines.
 last_figure() {
-  grep -o "$1: [0-9]*" "$2" | tail -n 1 | grep -o '[0-9]*$' || echo "-"
+  grep -ao "$1: [0-9]*" "$2" | tail -n 1 | grep -o '[0-9]*$' || echo "-"
 }
 
 mkdir -p "$build_dir/logs"
@@ -135,7 +135,7 @@ for line in "${targets[@]}"; do
   fi
   status=0
   "$program" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
-  executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  executions=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
   count=$(find "$findings" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
     -o -name 'oom-*' \) | wc -l)
   # A target that stopped without leaving an input behind failed all the same.
