@@ -2,7 +2,8 @@
 # Builds the fuzz targets (fuzz/) in build-fuzz/ with clang++-14, libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer, then runs each for a given
 # time and prints per target: executions, coverage (libFuzzer's cov and ft
-# figures) and findings. Exits non-zero when any target had a finding.
+# figures) and findings. Exits non-zero when any target had a finding. Needs
+# the packages of scripts/packages.txt (scripts/setup.sh installs them).
 #
 #   scripts/fuzz.sh [--seconds N] [--target NAME] [--seeds-only] [--no-build]
 #                   [--timeout-scale N]
@@ -39,7 +40,7 @@ while [ $# -gt 0 ]; do
     --seeds-only) seeds_only=1; shift ;;
     --no-build) build=0; shift ;;
     --timeout-scale) timeout_scale=$2; shift 2 ;;
-    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "Unknown argument: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
