@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Everything CI checks, in order: set-up and build, the whole test suite (with
 # the formatting check and the include fence), then the sanitizer build and
-# its test run. Prints how long each step took.
+# its test run, then a short run of every fuzz target (any finding fails CI).
+# Prints how long each step took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step() {
@@ -12,4 +13,5 @@ step() {
 }
 step scripts/test.sh
 step scripts/sanitize.sh
+step scripts/fuzz.sh --seconds 10
 echo "== CI passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"

@@ -79,21 +79,27 @@ bool WildcardMatch(const std::vector<PatternChar> &pattern, QStringView text, bo
 } // namespace
 
 struct FilterCondition::Node {
-    enum Kind { And, Or, Greater, GreaterEqual, Less, LessEqual, Empty, Pattern, Never } kind;
+    enum Kind { Sequence, Greater, GreaterEqual, Less, LessEqual, Empty, Pattern, Never } kind;
     bool negate = false;
-    std::unique_ptr<Node> left;
-    std::unique_ptr<Node> right;
+    // A sequence's terms, combined from left to right: andJoins[i] tells
+    // whether terms[i + 1] joins by "&" (else by an or). Kept as a list, not
+    // as a tree, so that a condition of many terms costs no deep recursion.
+    std::vector<std::unique_ptr<Node>> terms;
+    std::vector<bool> andJoins;
     double number = 0;
     std::vector<PatternChar> pattern;
 
     bool eval(const QString &cell, bool fold) const {
         bool result = false;
         switch (kind) {
-        case And:
-            result = left->eval(cell, fold) && right->eval(cell, fold);
-            break;
-        case Or:
-            result = left->eval(cell, fold) || right->eval(cell, fold);
+        case Sequence:
+            result = terms.front()->eval(cell, fold);
+            for (size_t i = 1; i < terms.size(); ++i) {
+                if (andJoins[i - 1])
+                    result = result && terms[i]->eval(cell, fold);
+                else
+                    result = result || terms[i]->eval(cell, fold);
+            }
             break;
         case Greater:
         case GreaterEqual:
@@ -133,6 +139,8 @@ struct Char {
     bool quoted;
 };
 
+constexpr int MaxGroupDepth = 100;
+
 class Parser {
 public:
     Parser(const QString &text, bool caseSensitive) : caseSensitive_(caseSensitive) {
@@ -164,15 +172,17 @@ private:
 
     std::unique_ptr<Node> sequence(int depth) {
         std::unique_ptr<Node> node = term(depth);
+        if (!atJoin())
+            return node;
+        auto joined = std::make_unique<Node>();
+        joined->kind = Node::Sequence;
+        joined->terms.push_back(std::move(node));
         while (atJoin()) {
-            auto joined = std::make_unique<Node>();
-            joined->kind = chars_[pos_].c == QLatin1Char('&') ? Node::And : Node::Or;
+            joined->andJoins.push_back(chars_[pos_].c == QLatin1Char('&'));
             ++pos_;
-            joined->left = std::move(node);
-            joined->right = term(depth);
-            node = std::move(joined);
+            joined->terms.push_back(term(depth));
         }
-        return node;
+        return joined;
     }
 
     std::unique_ptr<Node> term(int depth) {
@@ -182,7 +192,9 @@ private:
             ++pos_;
         }
         std::unique_ptr<Node> node;
-        if (at(QLatin1Char('('))) {
+        // Brackets nested deeper than any condition a person writes are read
+        // as text, so that a pasted text cannot exhaust the stack.
+        if (at(QLatin1Char('(')) && depth < MaxGroupDepth) {
             ++pos_;
             node = sequence(depth + 1);
             if (at(QLatin1Char(')')))

@@ -9,7 +9,8 @@
 // filter:
 //   - blanks outside double quotes are ignored, and so is a leading "=";
 //   - terms are joined by "&" (and) and by "^", ";" or "|" (or), combined
-//     from left to right without precedence; round brackets group terms;
+//     from left to right without precedence; round brackets group terms
+//     (100 levels deep at most: brackets nested deeper are text);
 //   - ">", ">=", "<", "<=" followed by a number compare the cell's number
 //     ("." as the decimal point); a cell that is no number fails them;
 //   - a term of two double quotes holds for an empty cell;

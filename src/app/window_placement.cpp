@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 const QString LeftKey = QStringLiteral("WindowLeft");
@@ -39,6 +40,10 @@ std::optional<QRect> ReadWindowGeometry(const IniFile &ini) {
     const auto width = ReadNumber(ini, WidthKey);
     const auto height = ReadNumber(ini, HeightKey);
     if (!left || !top || !width || !height || *width <= 0 || *height <= 0)
+        return std::nullopt;
+    // A rectangle keeps its right and bottom edges: they must be numbers too.
+    constexpr qint64 largest = std::numeric_limits<int>::max();
+    if (qint64(*left) + *width > largest || qint64(*top) + *height > largest)
         return std::nullopt;
     return QRect(*left, *top, *width, *height);
 }

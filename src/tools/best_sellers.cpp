@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 const QString Quote = QStringLiteral("\"");
@@ -189,15 +190,17 @@ ToolTable BestsellersLayout(bool allCategories) {
 }
 
 namespace {
+// With a label (the all-categories table) every row starts with it, also
+// an empty one: the row must stay as wide as the table's captions.
 void AddProductRows(ToolTable &table, const QString &record, const QString &site,
-                    const QString &label) {
+                    const std::optional<QString> &label) {
     const QStringList fields = RecordFields(record);
     for (int i = 2; i < fields.size(); i += 6) {
         QStringList row = {
             fields.value(i), fields.value(i + 1), fields.value(i + 2), fields.value(i + 3),
             LinkCell(NormalizeProductLink(fields.value(i + 4), site), fields.value(i + 5))};
-        if (!label.isNull())
-            row.prepend(label);
+        if (label)
+            row.prepend(*label);
         table.rows.append(row);
     }
 }
@@ -219,6 +222,6 @@ bool BestsellersNodeTable(const QStringList &records, int node, const QString &s
         return false;
     table = BestsellersLayout(false);
     panelText = records.at(index).section(u'^', 0, 0);
-    AddProductRows(table, records.at(index), site, QString());
+    AddProductRows(table, records.at(index), site, std::nullopt);
     return true;
 }

@@ -96,8 +96,9 @@ bool ReadItemCount(const QString &page, QString &countText, qint64 &count) {
     const int blank = value.indexOf(u' ');
     if (blank >= 0)
         value = value.left(blank);
+    // A count of listings is never below 0: a page that shows one is garbled.
     int parsed = 0;
-    if (!ParseWholeNumber(value, &parsed))
+    if (!ParseWholeNumber(value, &parsed) || parsed < 0)
         return false;
     countText = value;
     count = parsed;

@@ -23,7 +23,7 @@ QString CatSubText(int m, const QString &name, const QString &number, const QStr
 
 // The result count of a search page: the text of the element marked "rcnt"
 // (or else "listingscnt"), without ",", up to a blank; it must be a whole
-// 32-bit number. False when the page has none.
+// 32-bit number, not negative. False when the page has none.
 bool ReadItemCount(const QString &page, QString &countText, qint64 &count);
 
 // The total in a root or top-level node's text (its red column); 0 when none.

@@ -16,6 +16,21 @@ void TestFilterCondition::matches_data() {
     QTest::addColumn<bool>("caseSensitive");
     QTest::addColumn<bool>("expected");
 
+    // Long pasted conditions: many terms, deep brackets.
+    QString manyTerms;
+    for (int i = 0; i < 100000; ++i)
+        manyTerms += "a&";
+    QTest::newRow("many terms joined") << manyTerms + "b"
+                                       << "a" << false << false;
+    QTest::newRow("many terms or last") << QString(manyTerms).replace('&', '|') + "b"
+                                        << "b" << false << true;
+    QTest::newRow("deep brackets") << QString(100000, '(') + "a"
+                                   << "a" << false << false;
+    QTest::newRow("brackets at the deepest level")
+        << QString(100, '(') + "a" + QString(100, ')') << "a" << false << true;
+    QTest::newRow("brackets past the deepest level are text")
+        << QString(101, '(') + "a" + QString(101, ')') << "(a" << false << true;
+
     // Numeric comparisons.
     QTest::newRow("greater drops equal") << ">5"
                                          << "5" << false << false;

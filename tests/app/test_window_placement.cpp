@@ -78,6 +78,10 @@ private slots:
         QTest::newRow("zero height") << good + "WindowHeight=0\r\n";
         QTest::newRow("negative width") << QByteArray(
             "WindowLeft=10\r\nWindowTop=20\r\nWindowWidth=-900\r\nWindowHeight=700\r\n");
+        QTest::newRow("right edge past the largest number") << QByteArray(
+            "WindowLeft=10\r\nWindowTop=20\r\nWindowWidth=2147483647\r\nWindowHeight=700\r\n");
+        QTest::newRow("bottom edge past the largest number") << QByteArray(
+            "WindowLeft=10\r\nWindowTop=2147483000\r\nWindowWidth=900\r\nWindowHeight=700\r\n");
     }
     void badPlacementKeysAreIgnored() {
         QFETCH(QByteArray, file);

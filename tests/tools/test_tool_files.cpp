@@ -347,6 +347,7 @@ void TestToolFiles::itemCounts_data() {
     QTest::newRow("word in front") << "<b class=\"rcnt\">about 1,234</b>" << false << "";
     QTest::newRow("no marker, number first") << "<p>1234 items in a title</p>" << false << "";
     QTest::newRow("beyond 32 bits") << "<b class=\"rcnt\">3,000,000,000</b>" << false << "";
+    QTest::newRow("negative") << "<b class=\"rcnt\">-5</b>" << false << "";
     QTest::newRow("empty page") << "" << false << "";
 }
 

@@ -66,6 +66,8 @@ private slots:
     void bestSellersTablesAndSorting();
     void toolRunWriteFailureKeepsOldFiles_data();
     void toolRunWriteFailureKeepsOldFiles();
+    void bestSellersAllCategoriesRowsKeepTheirColumns_data();
+    void bestSellersAllCategoriesRowsKeepTheirColumns();
 
 private:
     ToolRunContext context(int inFlight);
@@ -597,6 +599,29 @@ void TestToolRuns::bestSellersAbortKeepsOldFiles() {
     QVERIFY(LoadDataList(data, stored));
     QCOMPARE(stored, QStringList({"old^x^"}));
     QCOMPARE(status_->text(BestsellersPanelPhase), QString("Stopped; stored data unchanged"));
+}
+
+void TestToolRuns::bestSellersAllCategoriesRowsKeepTheirColumns_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("category");
+    QTest::newRow("named category") << "cams^a^4^12^$5^-^/p/1^Cam^"
+                                    << "cams";
+    QTest::newRow("subcategory") << "cams\tlenses^a^4^12^$5^-^/p/1^Cam^"
+                                 << "==>cams\tlenses";
+    // A record without a name still fills the category column, with nothing.
+    QTest::newRow("category without a name") << "^a^4^12^$5^-^/p/1^Cam^"
+                                             << "";
+}
+
+void TestToolRuns::bestSellersAllCategoriesRowsKeepTheirColumns() {
+    QFETCH(QString, record);
+    QFETCH(QString, category);
+    ToolTable table;
+    QString panel;
+    QVERIFY(BestsellersNodeTable({record}, 0, SiteUS, table, panel));
+    QCOMPARE(table.rows.size(), 1);
+    QCOMPARE(table.rows.first(), QStringList({category, "4", "12", "$5", "-",
+                                              "<a href=\"https://www.ebay.com/p/1\">Cam</a>"}));
 }
 
 void TestToolRuns::bestSellersTablesAndSorting() {

@@ -1,0 +1,27 @@
+// The current listings parser on a downloaded page, decoded as the fetcher
+// decodes one: every layout it knows, the old list and table layouts included.
+#include "fuzz_input.h"
+#include "hot_rows_check.h"
+
+#include "base/status_panels.h"
+#include "search/current_listings_parser.h"
+#include "search/hot_table.h"
+#include "web/page_decoding.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const FoldedPage page(DecodePageBytes(FuzzBytes(data, size)));
+    int listings = 0;
+    ForEachCurrentListing(page, [&listings](const HotListing *listing) {
+        if (listing != nullptr)
+            ++listings;
+    });
+    FUZZ_CHECK(ReadCurrentListings(page).size() == listings);
+
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, ListingKind::Current);
+    const int columns = table.cols();
+    ParseCurrentListingsPage(page, table, 0);
+    CheckHotTable(table, columns, listings);
+    return 0;
+}

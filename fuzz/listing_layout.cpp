@@ -1,0 +1,37 @@
+// The s-card and s-item layout reader: the layout a page is taken for, every
+// listing of both layouts as current and as completed listings, the link to
+// the next page, and the field rules on the input's first line.
+#include "fuzz_input.h"
+
+#include "search/listing_layout.h"
+#include "web/page_decoding.h"
+
+namespace {
+void ReadFieldRules(QStringView line) {
+    TimeLeftText(line);
+    BidsOfRow(line);
+    const QString item = ItemNumberOfLink(line);
+    for (const QChar ch : item)
+        FUZZ_CHECK(ch >= u'0' && ch <= u'9');
+    if (!item.isEmpty())
+        FUZZ_CHECK(ItemPageAddress(line, item).endsWith(QStringLiteral("/itm/") + item));
+    ItemNumberOfHexId(line);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QString text = DecodePageBytes(FuzzBytes(data, size));
+    const FoldedPage page(text);
+    const LayoutMarkers *detected = DetectListingLayout(page);
+    FUZZ_CHECK(detected == nullptr || detected == &SCardLayout() || detected == &SItemLayout());
+    for (const LayoutMarkers *layout : {&SCardLayout(), &SItemLayout()}) {
+        LayoutPageShowsEndedListings(page, *layout);
+        for (const ListingKind kind : {ListingKind::Current, ListingKind::Completed})
+            ForEachLayoutListing(page, *layout, kind, [](const HotListing &) {});
+    }
+    HasLayoutListings(page);
+    const QString next = NextPageLink(page);
+    FUZZ_CHECK(next.isEmpty() || next.startsWith(u"https://") || next.startsWith(u"http://"));
+    ReadFieldRules(SplitFuzzText(text).first);
+    return 0;
+}
