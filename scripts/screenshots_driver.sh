@@ -56,8 +56,8 @@ sleep 1
 xdotool key Return
 sleep 4
 shot search
-# The Summary of those completed listings (Alt+M); Escape closes its window.
-keys alt+m
+# The Summary of those completed listings (Alt+Y); Escape closes its window.
+keys alt+y
 shot summary
 summary_window=$(xdotool search --onlyvisible --name '^Summary of the hot items table' | head -1)
 xdotool windowfocus --sync "$summary_window" key Escape

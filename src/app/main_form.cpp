@@ -264,7 +264,7 @@ void TMainForm::buildSearchPaneToggle() {
     SearchPaneBtn->setCheckable(true);
     SearchPaneBtn->setChecked(true);
     SearchPaneBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SearchPaneBtn->setToolTip(QStringLiteral("Show or hide the search form (Alt+C)"));
+    SearchPaneBtn->setToolTip(QStringLiteral("Show or hide the search form (Alt+M)"));
     DataPager->setCornerWidget(SearchPaneBtn, Qt::TopRightCorner);
     showSearchPaneState(true);
     connect(SearchPaneBtn, &QToolButton::toggled, this, [this](bool shown) {
@@ -283,8 +283,8 @@ void TMainForm::buildSearchPaneToggle() {
 void TMainForm::showSearchPaneState(bool shown) {
     const QSignalBlocker block(SearchPaneBtn);
     SearchPaneBtn->setChecked(shown);
-    SearchPaneBtn->setText(shown ? QStringLiteral("Hide sear&ch form")
-                                 : QStringLiteral("Show sear&ch form"));
+    SearchPaneBtn->setText(shown ? QStringLiteral("Hide search for&m")
+                                 : QStringLiteral("Show search for&m"));
 }
 
 void TMainForm::setSearchPaneShown(bool shown) {

@@ -41,7 +41,7 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     addButtonGap();
     HotFilterBtn = addButton("HotFilterBtn", "&Filter", "Filter results");
     HotFilterBtn->setCheckable(true);
-    HotSummaryBtn = addButton("HotSummaryBtn", "Su&mmary", "Sell-through and prices of the table");
+    HotSummaryBtn = addButton("HotSummaryBtn", "Summar&y", "Sell-through and prices of the table");
     HotFindBtn = addButton("HotFindBtn", "Find", "Find text in the table");
     HotDelRowBtn = addButton("HotDelRowBtn", "Row(s)", "Delete the selected rows");
     HotClearBtn = addButton("HotClearBtn", "Clear", "Clear the table");

@@ -319,15 +319,15 @@ private slots:
     // A search as the user makes it, with the demo's realistic rows: the
     // title column starts inside the view and is wide enough to read (the
     // search pane folds away for it), every caption and panel reads whole,
-    // and so do the numbers, "Buy It Now" and the times. Layouts that add
-    // two count columns after the title keep the rule.
+    // and so do the numbers, "Buy It Now" and the times. Current listings
+    // have the Sold and Watchers columns after the title; a completed table
+    // given two such columns keeps the rule too.
     void hotItemsAfterSearch_data() {
         QTest::addColumn<bool>("completed");
         QTest::addColumn<bool>("counts");
-        QTest::newRow("current") << false << false;
+        QTest::newRow("current, with sold and watchers") << false << false;
         QTest::newRow("completed") << true << false;
-        QTest::newRow("current, with sold and watchers") << false << true;
-        QTest::newRow("completed, with sold and watchers") << true << true;
+        QTest::newRow("completed, with two count columns") << true << true;
     }
     void hotItemsAfterSearch() {
         QFETCH(bool, completed);
@@ -343,6 +343,7 @@ private slots:
         QVERIFY2(page->HotGrid->hasData(), qPrintable(dialogs_.texts().join("\n")));
         QTableView *table = page->hotGridView->table();
         QTRY_VERIFY(table->isVisible());
+        QCOMPARE(page->HotGrid->cols(), completed ? HotColumnCount : CurrentHotColumnCount);
         if (counts) {
             AddCountColumns(*page->HotGrid);
             page->applyColumnWidths();
@@ -413,13 +414,13 @@ private slots:
         QSplitter *splitter = form_->hotItemsSplitter;
         QToolButton *button = form_->SearchPaneBtn;
         QCOMPARE(splitter->sizes().value(0), 0);
-        QCOMPARE(button->text(), QString("Show sear&ch form"));
+        QCOMPARE(button->text(), QString("Show search for&m"));
         QVERIFY(form_->HotItemsSearchOfficePager->visibleRegion().isEmpty());
         button->click();
         QTRY_VERIFY(!form_->HotItemsSearchOfficePager->visibleRegion().isEmpty());
         QVERIFY(splitter->sizes().value(0) >=
                 form_->HotItemsSearchOfficePager->minimumSizeHint().width());
-        QCOMPARE(button->text(), QString("Hide sear&ch form"));
+        QCOMPARE(button->text(), QString("Hide search for&m"));
         VerifyReadable(form_->keywordPage);
         form_->keywordPage->KeywordSearchBtn->click();
         QVERIFY(form_->hotItemsPage->HotGrid->hasData());
