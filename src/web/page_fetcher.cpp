@@ -234,6 +234,15 @@ Download JudgeAnswer(const QString &address, bool answered, FetchFailure why, in
     return download;
 }
 
+int StatusOf(QNetworkReply *reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// A redirect's status: no page, whatever the transfer did next.
+bool IsRedirectStatus(int status) {
+    return status >= 300 && status < 400;
+}
+
 // Why a transfer that ended without a whole answer failed.
 FetchFailure TransferFailure(QNetworkReply *reply, const TransferLimits &limits, bool tooLarge) {
     if (tooLarge || DeclaresTooLargeBody(reply))
@@ -242,13 +251,9 @@ FetchFailure TransferFailure(QNetworkReply *reply, const TransferLimits &limits,
         return FetchFailure::TooSlow;
     // A transfer that ends while redirects go on came round in a loop.
     if (limits.redirectRefused || IsRedirectFailure(reply->error()) ||
-        (limits.redirects > 0 && !HasResponse(reply)))
+        (limits.redirects > 0 && (!HasResponse(reply) || IsRedirectStatus(StatusOf(reply)))))
         return FetchFailure::Redirect;
     return FetchFailure::NoConnection;
-}
-
-int StatusOf(QNetworkReply *reply) {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 QString PhraseOf(QNetworkReply *reply) {
@@ -634,7 +639,12 @@ bool PageFetcher::Private::readUrl(const QString &address, QString &text, int &s
     // The answer first seen may have been a redirect that then led nowhere.
     QByteArray body;
     const bool read = readChunkLoop(reply.get(), body);
-    if (!read || tooLarge || limits.failed() || !HasResponse(reply.get())) {
+    // The wait may have ended on a redirect's status, before the redirect was
+    // followed: the answer's status is the one at the end of the transfer.
+    status = StatusOf(reply.get());
+    phrase = PhraseOf(reply.get());
+    if (!read || tooLarge || limits.failed() || !HasResponse(reply.get()) ||
+        IsRedirectStatus(status)) {
         // The loop fails only on a redirect or a page past the limit.
         return fail(tooLarge || (!read && !IsRedirectFailure(reply->error())));
     }
