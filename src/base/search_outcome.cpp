@@ -43,7 +43,7 @@ QString EndStatusText(SearchOutcome outcome) {
     case SearchOutcome::BotCheck:
         return QStringLiteral("Stopped: eBay's browser check");
     case SearchOutcome::ConnectionFailed:
-        return QStringLiteral("Failed: no connection");
+        return QStringLiteral("Failed: page not downloaded");
     case SearchOutcome::HttpError:
         return QStringLiteral("Failed: error from eBay");
     case SearchOutcome::Aborted:

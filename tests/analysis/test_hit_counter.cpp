@@ -230,7 +230,7 @@ void TestHitCounter::unreachableCounterEndsRunWithPartialTable() {
     QCOMPARE(hits_.column(0).mid(1), QStringList({"10", "-"}));
     QCOMPARE(hits_.column(2).mid(1), QStringList({"1001", "1002"}));
     QVERIFY(!requested().contains(Counter(SiteUS, "1003")));
-    QCOMPARE(status_->text(HitPanelProgress), QString("Failed: no connection"));
+    QCOMPARE(status_->text(HitPanelProgress), QString("Failed: page not downloaded"));
     QCOMPARE(busy_, QList<bool>({true, false}));
     QVERIFY(!status_->progressVisible());
 }

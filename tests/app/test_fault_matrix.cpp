@@ -248,7 +248,7 @@ QString ExpectedStatus(Workflow workflow, Fault fault) {
         end = "Failed: error from eBay";
         break;
     case Fault::Refused:
-        end = "Failed: no connection";
+        end = "Failed: page not downloaded";
         break;
     case Fault::StallThenAbort:
         end = "Stopped";

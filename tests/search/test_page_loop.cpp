@@ -306,7 +306,7 @@ void TestPageLoop::noConnection() {
     QVERIFY(abort_.isStopRequested());
     QVERIFY(!table_.hasData());
     // Also where the completed category search ends at its first check.
-    QCOMPARE(status_->text(HotPanelPage), QString("Failed: no connection"));
+    QCOMPARE(status_->text(HotPanelPage), QString("Failed: page not downloaded"));
     QVERIFY(!status_->progressVisible());
 }
 
@@ -322,7 +322,7 @@ void TestPageLoop::laterPageFailureEndsTheLoop() {
                          "(another site, plain http or a loop), so the page was not read."));
     QCOMPARE(table_.column(ColItem).mid(1), QStringList({"660000000101", "660000000102"}));
     QVERIFY(!requested().contains(FixtureServer::normalizedAddress(plan.address + "&_pgn=3")));
-    QCOMPARE(status_->text(HotPanelPage), QString("Failed: no connection"));
+    QCOMPARE(status_->text(HotPanelPage), QString("Failed: page not downloaded"));
 }
 
 void TestPageLoop::abortDuringStalledFirstPage_data() {

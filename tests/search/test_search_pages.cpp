@@ -244,9 +244,9 @@ private slots:
         QCOMPARE(dialogs_.texts(),
                  QStringList({"Quillory could not connect to www.ebay.com. Please check your "
                               "internet connection and try again."}));
-        QCOMPARE(shownWithMessage, QString("Failed: no connection"));
+        QCOMPARE(shownWithMessage, QString("Failed: page not downloaded"));
         QVERIFY(!hot()->HotGrid->hasData());
-        verifyFinished("Failed: no connection");
+        verifyFinished("Failed: page not downloaded");
     }
 
     void closingDuringASearchStopsIt() {

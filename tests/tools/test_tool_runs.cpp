@@ -323,7 +323,7 @@ void TestToolRuns::categoryAnalysisWithoutConnectionKeepsOldTree() {
     QCOMPARE(nodes, old);
     QCOMPARE(dialogs_.texts(), QStringList({RedirectedText}));
     QCOMPARE(status_->text(CatAnPanelPhase),
-             QString("Failed: no connection; stored data unchanged"));
+             QString("Failed: page not downloaded; stored data unchanged"));
     QCOMPARE(status_->text(CatAnPanelProgress), QString("Failed"));
 }
 
@@ -407,7 +407,7 @@ void TestToolRuns::popularSearchesFailedPageKeepsOldFiles() {
     QCOMPARE(dialogs_.texts(), QStringList({RedirectedText}));
     QCOMPARE(records.size(), 1); // what was collected before the failure
     QCOMPARE(status_->text(PopSearchesPanelPhase),
-             QString("Failed: no connection; stored data unchanged"));
+             QString("Failed: page not downloaded; stored data unchanged"));
 }
 
 void TestToolRuns::popularSearchesTables() {
