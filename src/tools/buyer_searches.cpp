@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -77,8 +78,10 @@ QString CategoryEntry(const QJsonValue &categories) {
     const QJsonValue number = first.at(0);
     const QString name = first.at(1).toString().trimmed();
     QString numberText = number.isString() ? number.toString().trimmed() : QString();
-    if (number.isDouble())
-        numberText = QString::number(qint64(number.toDouble()));
+    // A category number is a whole number; any other number is no category.
+    const double value = number.toDouble(-1);
+    if (number.isDouble() && value >= 0 && value <= 1e15 && value == std::floor(value))
+        numberText = QString::number(qint64(value));
     if (name.isEmpty() || numberText.isEmpty())
         return QString();
     return name + QStringLiteral(": ") + numberText;

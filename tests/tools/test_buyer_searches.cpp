@@ -152,6 +152,12 @@ void TestBuyerSearches::readsAnswers_data() {
     QTest::newRow("category number as text")
         << R"(cb({"res":{"sug":["k"],"categories":[["42","Keys"]]}}))" << read << QStringList{"k"}
         << "Keys: 42";
+    QTest::newRow("category number past any whole number")
+        << R"(cb({"res":{"sug":["k"],"categories":[[2.78556e+47,"Keys"]]}}))" << read
+        << QStringList{"k"} << QString();
+    QTest::newRow("category number with a fraction")
+        << R"(cb({"res":{"sug":["k"],"categories":[[42.5,"Keys"]]}}))" << read << QStringList{"k"}
+        << QString();
     QTest::newRow("no categories")
         << R"(cb({"res":{"sug":["k"]}}))" << read << QStringList{"k"} << QString();
     QTest::newRow("null") << R"(cb({"prefix":"zzqx","res":null}))" << read << QStringList()
