@@ -38,10 +38,17 @@ QString CountColumn(const QString &text) {
     return Between(text.mid(second + 1), QStringLiteral(">"), QStringLiteral("<"));
 }
 
+// A count of the tree: a whole number from 0 up to far more items than any
+// site holds, so that the chart and the statistics can hold it as a double.
 bool ReadWhole(const QString &text, qint64 &value) {
+    constexpr qint64 MostItems = 1'000'000'000'000'000;
     bool ok = false;
     value = text.trimmed().toLongLong(&ok);
-    return ok;
+    if (!ok || value < 0 || value > MostItems) {
+        value = 0;
+        return false;
+    }
+    return true;
 }
 } // namespace
 

@@ -26,7 +26,8 @@ QString CatSubText(int m, const QString &name, const QString &number, const QStr
 // 32-bit number, not negative. False when the page has none.
 bool ReadItemCount(const QString &page, QString &countText, qint64 &count);
 
-// The total in a root or top-level node's text (its red column); 0 when none.
+// The total in a root or top-level node's text (its red column); 0 when it holds
+// no count (none, or no whole number from 0 to 10^15).
 qint64 NodeTotal(const QString &nodeText);
 
 // The warning for a category list file without one readable address of the site.

@@ -470,6 +470,13 @@ void TestToolFiles::statisticsOfSubcategoryAndBadText() {
     const TreeLines bad = {{0, CatRootText(5)}, {1, "<b>1: Odd</b>;x;<font>many</font>"}};
     QCOMPARE(CategoryStatistics(bad, 0, false, stats), StatsResult::Failed);
     QCOMPARE(CategoryStatistics({{0, "no columns"}}, 0, false, stats), StatsResult::Failed);
+    // Counts no site can have (a damaged or edited file) fail the same way,
+    // never reaching the chart as numbers too large to show (a fuzz finding).
+    for (const char *count : {"-4", "9223372036854775807", "1000000000000001"}) {
+        const TreeLines odd = {{0, CatRootText(5)}, {1, CatTopText(1, "Odd", "1", count)}};
+        QCOMPARE(CategoryStatistics(odd, 0, false, stats), StatsResult::Failed);
+        QCOMPARE(NodeTotal(odd.at(1).text), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestToolFiles)
