@@ -35,6 +35,10 @@ SoldState StateOfPriceCell(const QString &cell) {
     return SoldState::Unknown;
 }
 
+// Prices and counts above this are no listing's: a damaged or edited cell,
+// left out where it could not be added up or binned.
+constexpr double MaxAmount = 1e12;
+
 // "1,234.56" from `at` on: digits with "," between them, then an optional
 // "." and digits. The value, and the position after the number; -1 when no
 // digit is there.
@@ -86,7 +90,8 @@ QString CurrencyText(QStringView text) {
     return trimmed.toString().simplified();
 }
 
-// One price ("AU $5.99"): its currency, its value and the position after it.
+// One price ("AU $5.99"): its currency, its value and the position after it;
+// no price (end -1) for an amount above MaxAmount.
 struct OnePrice {
     QString currency;
     double value = 0;
@@ -99,6 +104,8 @@ OnePrice ReadOnePrice(QStringView text, qsizetype from) {
         return price;
     price.currency = CurrencyText(text.mid(from, digit - from));
     price.end = ReadAmount(text, digit, &price.value);
+    if (price.value > MaxAmount)
+        price.end = -1;
     return price;
 }
 
@@ -110,13 +117,12 @@ QString ItemName(const QStringList &row, int itemColumn, int rowNumber) {
 // A whole number of a cell ("12", "1,234"); nothing for "-", other texts and
 // numbers no listing has, which could not be added up either.
 std::optional<qint64> CountOf(const QString &cell) {
-    constexpr double MaxCount = 1e12;
     const bool markup = cell.contains(u'<') || cell.contains(u'&');
     const QString shown = markup ? ShownText(cell) : cell;
     const QStringView text = TrimView(shown);
     double value = 0;
     if (text.isEmpty() || ReadAmount(text, 0, &value) != text.size() || text.contains(u'.') ||
-        value > MaxCount)
+        value > MaxAmount)
         return std::nullopt;
     return qint64(value);
 }

@@ -36,7 +36,7 @@ Spread SpreadOf(QList<double> values);
 
 // A price cell as the table holds it. `currency` is the text before the
 // number as the site writes it ("$", "£", "AU $", "C $"); a range
-// ("$5.99 to $14.99") gives its lower end.
+// ("$5.99 to $14.99") gives its lower end. An amount above 10^12 is no price.
 struct PriceRead {
     bool ok = false;
     QString currency;

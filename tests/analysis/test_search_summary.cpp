@@ -122,6 +122,10 @@ private slots:
         QTest::newRow("empty") << "" << false << "" << 0.0 << false;
         QTest::newRow("words") << "Free" << false << "" << 0.0 << false;
         QTest::newRow("text after the price") << "$12.00 each" << false << "" << 0.0 << false;
+        // No listing costs this: read as text, never binned as an endless amount.
+        QTest::newRow("past any price") << "$" + QString(400, '9') << false << "" << 0.0 << false;
+        QTest::newRow("range to past any price")
+            << "$5 to $" + QString(400, '9') << false << "" << 0.0 << false;
     }
     void prices() {
         QFETCH(QString, cell);
