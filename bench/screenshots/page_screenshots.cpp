@@ -6,6 +6,7 @@
 //
 // scripts/page_screenshots.sh runs it under a virtual display at the sizes that matter.
 
+#include "analysis/summary_view.h"
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
 #include "base/shared_values.h"
@@ -23,6 +24,7 @@
 #include "tables/grid_view.h"
 #include "tools/category_analysis.h"
 #include "tools/category_analysis_page.h"
+#include "tools/buyer_searches_page.h"
 #include "tools/list_tool_page.h"
 #include "tools/tool_files.h"
 #include "tools/tool_tree_view.h"
@@ -123,9 +125,31 @@ void SearchPages(TMainForm &form, Shooter &shooter) {
     form.keywordPage->KeywordSearchBtn->click();
     shooter.shoot("hot_items_completed");
 
+    form.hotItemsPage->HotSummaryBtn->click();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *summary = qobject_cast<SummaryView *>(window); summary && summary->isVisible()) {
+            shooter.shoot("summary_completed", summary);
+            summary->close();
+        }
+    }
+
     form.HotItemsSearchOfficePager->setCurrentIndex(1);
     shooter.shoot("search_category");
     form.HotItemsSearchOfficePager->setCurrentIndex(0);
+}
+
+// A search whose page eBay answers with a server error: the status says it
+// failed and the rows before stay (the message box text goes to standard error).
+void FailedSearchPage(TMainForm &form, FixtureServer &server, Shooter &shooter) {
+    FixtureRoute failing = FixtureRoute::prefix(
+        "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=broken", "Server error");
+    failing.status = 500;
+    server.addRoute(failing);
+    form.MainOfficePager->setCurrentIndex(1);
+    form.DataPager->setCurrentIndex(0);
+    form.keywordPage->KeyKeywordCB->setEditText("broken");
+    form.keywordPage->KeywordSearchBtn->click();
+    shooter.shoot("hot_items_failed");
 }
 
 void AnalysisPages(TMainForm &form, Shooter &shooter) {
@@ -161,6 +185,15 @@ void ToolPages(TMainForm &form, Shooter &shooter) {
     analysis->catViewClick(1);
     shooter.shoot("category_analysis_category");
     analysis->CatAnItemCountsRB->setChecked(true);
+
+    BuyerSearchesPage *buyerSearches = form.buyerSearchesPage;
+    form.ToolsOfficePager->setCurrentWidget(buyerSearches);
+    buyerSearches->SuggestSeedCB->setEditText("lamp");
+    buyerSearches->SuggestGetDataBtn->click();
+    shooter.shoot("buyer_searches");
+    buyerSearches->SuggestSeedCB->setEditText("nothing-answers-this");
+    buyerSearches->SuggestGetDataBtn->click();
+    shooter.shoot("buyer_searches_failed");
 }
 
 } // namespace
@@ -209,6 +242,7 @@ int main(int argc, char *argv[]) {
     SearchPages(form, shooter);
     AnalysisPages(form, shooter);
     ToolPages(form, shooter);
+    FailedSearchPage(form, server, shooter);
 
     TNewAboutForm *about = form.notices->aboutForm();
     about->show();

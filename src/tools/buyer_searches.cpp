@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "base/search_outcome.h"
 #include "base/status_panels.h"
 #include "web/check_pages.h"
 #include "web/date_time_text.h"
@@ -226,13 +227,18 @@ SearchOutcome ReadPages(ToolRunContext &ctx, const QStringList &addresses, const
         PumpEvents();
         if (ctx.abortFlag.isStopRequested())
             return SearchOutcome::Aborted;
-        const QString page = pages.page(i);
+        Download download;
+        const QString page = pages.page(i, &download);
         if (ctx.abortFlag.isStopRequested())
             return SearchOutcome::Aborted;
-        if (page.isEmpty()) {
+        if (download.outcome != SearchOutcome::Done || page.isEmpty()) {
+            // The quiet read says what went wrong: no answer, or an error for one.
             ctx.dialogs.ShowWarning(
-                DownloadFailureText(addresses.at(i), FetchFailure::NoConnection));
-            return SearchOutcome::ConnectionFailed;
+                download.failureText.isEmpty()
+                    ? DownloadFailureText(addresses.at(i), FetchFailure::NoConnection)
+                    : download.failureText);
+            return download.outcome == SearchOutcome::HttpError ? SearchOutcome::HttpError
+                                                                : SearchOutcome::ConnectionFailed;
         }
         if (const auto checked = CheckPageStep(ctx, page, addresses.at(i)))
             return *checked;
@@ -300,11 +306,9 @@ SearchOutcome EndRun(ToolRunContext &ctx, const QDateTime &start, SearchOutcome 
                        QStringLiteral("Processing Time: ") + FormatElapsed(start));
     ctx.status.setText(BuyerSearchesPanelRows,
                        QStringLiteral("Suggestions: ") + QString::number(rows.size()));
-    ctx.status.setText(
-        BuyerSearchesPanelPhase,
-        outcome == SearchOutcome::Done
-            ? QStringLiteral("Done")
-            : (outcome == SearchOutcome::Aborted ? ProcessAbortedText : QStringLiteral("Stopped")));
+    ctx.status.setText(BuyerSearchesPanelPhase, outcome == SearchOutcome::Aborted
+                                                    ? ProcessAbortedText
+                                                    : EndStatusText(outcome));
     return outcome;
 }
 } // namespace

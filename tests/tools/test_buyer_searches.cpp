@@ -387,32 +387,43 @@ void TestBuyerSearches::unreadableAnswerIsAFailure_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("HTML") << QByteArray("<html>Sorry</html>") << 200 << SuggestUnreadableText;
-    QTest::newRow("broken JSON") << QByteArray("cb({\"res\":") << 200 << SuggestUnreadableText;
+    QTest::addColumn<SearchOutcome>("outcome");
+    const SearchOutcome failed = SearchOutcome::ConnectionFailed;
+    QTest::newRow("HTML") << QByteArray("<html>Sorry</html>") << 200 << SuggestUnreadableText
+                          << failed;
+    QTest::newRow("broken JSON") << QByteArray("cb({\"res\":") << 200 << SuggestUnreadableText
+                                 << failed;
     QTest::newRow("over 1 MB") << QByteArray(MaxSuggestAnswerChars + 10, 'x') << 200
-                               << SuggestTooLargeText;
-    QTest::newRow("no connection") << QByteArray() << 0 << ConnectionText;
+                               << SuggestTooLargeText << failed;
+    QTest::newRow("no connection") << QByteArray() << 0 << ConnectionText << failed;
+    // An error for an answer is named as one, not as a missing connection.
+    QTest::newRow("server error")
+        << QByteArray("Sorry") << 500
+        << "eBay answered 500 Internal Server Error for autosug.ebay.com."
+        << SearchOutcome::HttpError;
 }
 
 void TestBuyerSearches::unreadableAnswerIsAFailure() {
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QString, message);
+    QFETCH(SearchOutcome, outcome);
     const QStringList keywords = SuggestKeywords("pen", true);
     server_.addRoute(FixtureRoute::exact(SuggestAddress(SiteUS, keywords.at(0)), Answer({"pen"})));
     FixtureRoute bad = FixtureRoute::exact(SuggestAddress(SiteUS, keywords.at(1)), body);
     if (status == 0)
         bad.cutAfterBytes = 0;
+    else
+        bad.status = status;
     server_.addRoute(bad);
     server_.addRoute(FixtureRoute::prefix("http://autosug.ebay.com/", Answer({"later"})));
     ToolRunContext ctx = context(2);
     QList<SuggestionRow> rows;
-    QCOMPARE(RunBuyerSearches(ctx, {"pen", SiteUS, true, false}, rows, ReadItemTotal),
-             SearchOutcome::ConnectionFailed);
+    QCOMPARE(RunBuyerSearches(ctx, {"pen", SiteUS, true, false}, rows, ReadItemTotal), outcome);
     QCOMPARE(dialogs_.texts(), QStringList{message});
     // What came before the failure stays; nothing after it is added.
     QCOMPARE(BuyerSearchesCells(rows, false), QList<QStringList>({{"pen", "1", "1", ""}}));
-    QVERIFY(status_->text(BuyerSearchesPanelPhase) != "Done");
+    QCOMPARE(status_->text(BuyerSearchesPanelPhase), EndStatusText(outcome));
 }
 
 void TestBuyerSearches::checkPageOpensTheBrowserWindow() {
