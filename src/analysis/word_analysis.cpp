@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
+#include "base/search_outcome.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
 #include "tables/grid.h"
@@ -99,6 +100,11 @@ public:
 private:
     WordCountContext &ctx_;
 };
+
+WordCountOutcome Stopped(WordCountContext &ctx) {
+    ctx.status.setText(WordPanelPhase, EndStatusText(SearchOutcome::Aborted));
+    return WordCountOutcome::Aborted;
+}
 } // namespace
 
 const QStringList &WordCaptions() {
@@ -203,7 +209,7 @@ WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Gr
     QHash<QString, WordTotals> totals;
     for (int r = 1; r <= rows; ++r) {
         if (ctx.abortFlag.isStopRequested())
-            return WordCountOutcome::Aborted;
+            return Stopped(ctx);
         const QStringList &row = source.row(r);
         WordTotals::Entry entry;
         entry.bids = CountValue(row.value(bidsColumn));
@@ -233,12 +239,10 @@ WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Gr
     });
     QList<QStringList> table;
     table.reserve(words.size());
-    bool aborted = false;
     for (const QString &word : words) {
-        if (ctx.abortFlag.isStopRequested()) {
-            aborted = true;
-            break;
-        }
+        // A part of the words would read as the whole count: none are shown.
+        if (ctx.abortFlag.isStopRequested())
+            return Stopped(ctx);
         const WordTotals &t = totals.value(word);
         QStringList cells = {word, QString::number(t.occurrences), SumText(t.bids),
                              SumRatioText(t.bids, t.occurrences)};
@@ -251,5 +255,5 @@ WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Gr
             PumpEvents();
     }
     wordGrid.setDataRows(table);
-    return aborted ? WordCountOutcome::Aborted : WordCountOutcome::Done;
+    return WordCountOutcome::Done;
 }

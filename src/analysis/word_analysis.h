@@ -25,6 +25,7 @@ struct WordWeights {
 
 constexpr int WordPanelCount = 2;
 constexpr int WordPanelTotal = 0; // "Total Words: "
+constexpr int WordPanelPhase = 1; // "Stopped" after Abort, else empty
 
 // The six captions; normal mode shows the first four.
 const QStringList &WordCaptions();
@@ -53,7 +54,7 @@ enum class WordCountOutcome {
     Declined,     // the user kept the table there was
     NoItems,      // the source table is empty; error shown
     NoWords,      // no title gave a word; message shown, the table stays empty
-    Aborted,      // stopped by Abort
+    Aborted,      // stopped by Abort; the table stays empty
     NoSoldColumn, // weighing by sold, the source has no Sold column; error shown
 };
 

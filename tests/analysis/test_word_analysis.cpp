@@ -78,7 +78,8 @@ private slots:
     void emptySource();
     void noWords();
     void declinedKeepsTable();
-    void abortDuringCollectionLeavesTableEmpty();
+    void abortLeavesTableEmpty_data();
+    void abortLeavesTableEmpty();
     void statusText();
     void soldWeighting_data();
     void soldWeighting();
@@ -287,19 +288,28 @@ void TestWordAnalysis::declinedKeepsTable() {
     QCOMPARE(words_.cell(0, 1), QString("kept"));
 }
 
-void TestWordAnalysis::abortDuringCollectionLeavesTableEmpty() {
+void TestWordAnalysis::abortLeavesTableEmpty_data() {
+    QTest::addColumn<int>("abortAtRow");
+    QTest::newRow("while titles are read") << 3;
+    // After the last title: the stop comes while the table is built.
+    QTest::newRow("while the table is built") << 10;
+}
+
+void TestWordAnalysis::abortLeavesTableEmpty() {
+    QFETCH(int, abortAtRow);
     Grid hot;
     QList<QPair<QString, QString>> rows;
     for (int i = 0; i < 10; ++i)
         rows.append({"1", "word" + QString::number(i)});
     FillHot(hot, rows);
-    connect(&status_, &StatusPanels::progressChanged, this, [this] {
-        if (status_.progressPosition() == 3)
+    connect(&status_, &StatusPanels::progressChanged, this, [this, abortAtRow] {
+        if (status_.progressPosition() == abortAtRow)
             abort_.requestStop();
     });
     QCOMPARE(run(hot, WordMode::Normal), WordCountOutcome::Aborted);
     disconnect(&status_, nullptr, this, nullptr);
     QVERIFY(!words_.hasData());
+    QCOMPARE(status_.text(WordPanelPhase), QString("Stopped"));
     QCOMPARE(busy_, QList<bool>({true, false}));
     QVERIFY(!status_.progressVisible());
 }
