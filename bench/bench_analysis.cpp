@@ -2,14 +2,14 @@
 // mode and the summary, on generated hot items tables of 10,000 and 100,000 rows.
 //   cmake --build build --target bench_analysis && build/bin/bench_analysis
 
+#include "bench_tables.h"
+
 #include "analysis/result_filter.h"
 #include "analysis/search_summary.h"
 #include "analysis/word_analysis.h"
 #include "base/abort_flag.h"
-#include "base/dialogs.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
-#include "search/current_listings_parser.h"
 #include "search/hot_table.h"
 #include "tables/grid.h"
 
@@ -19,61 +19,6 @@
 #include <QRandomGenerator>
 
 namespace {
-class SilentDialogs : public Dialogs {
-public:
-    void ShowInformation(const QString &) override {}
-    void ShowWarning(const QString &) override {}
-    void ShowError(const QString &) override {}
-    bool AskYesNo(const QString &) override { return true; }
-};
-
-// A vocabulary of 5,000 made-up words; titles of 8 to 12 of them.
-QStringList Vocabulary() {
-    QRandomGenerator random(7);
-    QStringList words;
-    for (int i = 0; i < 5000; ++i) {
-        QString word;
-        const int length = random.bounded(3, 10);
-        for (int k = 0; k < length; ++k)
-            word.append(QChar('a' + random.bounded(26)));
-        words.append(random.bounded(4) == 0 ? word.toUpper() : word);
-    }
-    words << "Red"
-          << "lamp";
-    return words;
-}
-
-// Current listings as the parser writes them: end times in the user's format.
-void FillHot(Grid &table, int rowCount, const QDateTime &now) {
-    const QStringList vocabulary = Vocabulary();
-    const LocalDateTimeFormat format;
-    QRandomGenerator random(42);
-    QList<QStringList> rows;
-    rows.reserve(rowCount);
-    for (int i = 0; i < rowCount; ++i) {
-        const QString item = QString::number(110000000000LL + i);
-        const QString price = QString("$%1.%2")
-                                  .arg(random.bounded(1, 300))
-                                  .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
-        QString title;
-        const int words = random.bounded(8, 13);
-        for (int w = 0; w < words; ++w)
-            title += (w ? " " : "") + vocabulary[random.bounded(vocabulary.size())];
-        const QString time = random.bounded(20) == 0
-                                 ? QStringLiteral("-")
-                                 : format.text(now.addSecs(random.bounded(1, 10 * 86400)));
-        rows.append({QString::number(random.bounded(0, 40)), item, price,
-                     random.bounded(3) == 0 ? "$" + QString::number(random.bounded(10, 400))
-                                            : QStringLiteral("-"),
-                     random.bounded(2) ? QStringLiteral("Free shipping")
-                                       : QStringLiteral("+$4.95 shipping"),
-                     time, "<a href=\"http://www.ebay.com/itm/" + item + "\">" + title + "</a>"});
-    }
-    StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, ListingKind::Current);
-    table.setDataRows(rows);
-}
-
 NumberFilter Number(FilterComparison comparison, const QString &value) {
     NumberFilter filter;
     filter.checked = true;
@@ -85,7 +30,7 @@ NumberFilter Number(FilterComparison comparison, const QString &value) {
 void FilterSixRows(benchmark::State &state) {
     const QDateTime now = QDateTime::currentDateTime();
     Grid source;
-    FillHot(source, int(state.range(0)), now);
+    FillHotTable(source, int(state.range(0)), now);
     FilterOptions options;
     options.bids = Number(FilterComparison::Greater, "2");
     options.price = Number(FilterComparison::Less, "250");
@@ -113,7 +58,7 @@ BENCHMARK(FilterSixRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 void WordAnalysisNormalMode(benchmark::State &state) {
     Grid hot;
-    FillHot(hot, int(state.range(0)), QDateTime::currentDateTime());
+    FillHotTable(hot, int(state.range(0)), QDateTime::currentDateTime());
     SilentDialogs dialogs;
     AbortFlag abort;
     StatusPanels status(WordPanelCount);
@@ -177,7 +122,7 @@ BENCHMARK(SummaryOfCompletedListings)
 
 void SummaryOfCurrentListings(benchmark::State &state) {
     Grid table;
-    FillHot(table, int(state.range(0)), QDateTime::currentDateTime());
+    FillHotTable(table, int(state.range(0)), QDateTime::currentDateTime());
     for (auto _ : state) {
         const SearchSummary summary = SummarizeTable(table);
         benchmark::DoNotOptimize(summary.current.askingPrices.median);

@@ -4,21 +4,20 @@
 // resident set of that step and of the whole run so far (VmHWM).
 //   cmake --build build --target bench_memory && build/bin/bench_memory [ROWS]
 
+#include "bench_tables.h"
+
 #include "analysis/result_filter.h"
 #include "analysis/search_summary.h"
 #include "analysis/word_analysis.h"
 #include "base/abort_flag.h"
-#include "base/dialogs.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
-#include "search/current_listings_parser.h"
 #include "search/hot_table.h"
 #include "tables/grid.h"
 #include "tables/table_files.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -26,14 +25,6 @@
 #include <sys/resource.h>
 
 namespace {
-class SilentDialogs : public Dialogs {
-public:
-    void ShowInformation(const QString &) override {}
-    void ShowWarning(const QString &) override {}
-    void ShowError(const QString &) override {}
-    bool AskYesNo(const QString &) override { return true; }
-};
-
 // A field of /proc/self/status in KiB ("VmHWM", "VmRSS"); -1 when unknown.
 long StatusKiB(const char *field) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -62,46 +53,6 @@ long PeakKiB() {
 bool ResetPeak() {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
-// Made-up titles of 8 to 12 words from 5,000; current listings as the
-// parser writes them.
-void FillHot(Grid &table, int rowCount) {
-    QRandomGenerator random(42);
-    QStringList vocabulary;
-    for (int i = 0; i < 5000; ++i) {
-        QString word;
-        const int length = random.bounded(3, 10);
-        for (int k = 0; k < length; ++k)
-            word.append(QChar('a' + random.bounded(26)));
-        vocabulary.append(word);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    const LocalDateTimeFormat format;
-    QList<QStringList> rows;
-    rows.reserve(rowCount);
-    for (int i = 0; i < rowCount; ++i) {
-        HotListing listing;
-        listing.item = QString::number(110000000000LL + i);
-        listing.bids = QString::number(random.bounded(0, 40));
-        listing.price = QStringLiteral("$%1.%2")
-                            .arg(random.bounded(1, 300))
-                            .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
-        listing.bin = random.bounded(3) == 0 ? "$" + QString::number(random.bounded(10, 400))
-                                             : QStringLiteral("-");
-        listing.ship =
-            random.bounded(2) ? QStringLiteral("Free shipping") : QStringLiteral("+$4.95 shipping");
-        listing.time = format.text(now.addSecs(random.bounded(1, 10 * 86400)));
-        QString title;
-        for (int w = random.bounded(8, 13); w > 0; --w)
-            title += (title.isEmpty() ? "" : " ") + vocabulary[random.bounded(vocabulary.size())];
-        listing.titleLink =
-            "<a href=\"http://www.ebay.com/itm/" + listing.item + "\">" + title + "</a>";
-        rows.append(listing.cells());
-    }
-    StatusPanels status(HotPanelCount);
-    SetHotGrid(table, status, ListingKind::Current);
-    table.setDataRows(rows);
 }
 
 NumberFilter Number(FilterComparison comparison, const QString &value) {
@@ -142,7 +93,7 @@ int main(int argc, char **argv) {
     Run run;
     run.overall = PeakKiB();
     run.step("start", [] {});
-    run.step("fill the table", [&] { FillHot(hot, rowCount); });
+    run.step("fill the table", [&] { FillHotTable(hot, rowCount, QDateTime::currentDateTime()); });
     run.step("word counts", [&] {
         StatusPanels status(WordPanelCount);
         WordCountContext ctx{dialogs, abortFlag, status, {}};
