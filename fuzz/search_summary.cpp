@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const CompletedFigures &completed = summary.completed;
     FUZZ_CHECK(completed.sold + completed.unsold + completed.stateUnknown <= completed.listings);
-    for (const Spread &spread : {completed.soldPrices, completed.auctionPrices,
-                                 completed.fixedPrices, summary.current.askingPrices,
-                                 summary.current.bids})
+    for (const Spread &spread :
+         {completed.soldPrices, completed.auctionPrices, completed.fixedPrices,
+          summary.current.askingPrices, summary.current.bids})
         CheckSpread(spread);
     // Every sold price lands in one bin of the histogram.
     int binned = 0;

@@ -397,10 +397,9 @@ void TestBuyerSearches::unreadableAnswerIsAFailure_data() {
                                << SuggestTooLargeText << failed;
     QTest::newRow("no connection") << QByteArray() << 0 << ConnectionText << failed;
     // An error for an answer is named as one, not as a missing connection.
-    QTest::newRow("server error")
-        << QByteArray("Sorry") << 500
-        << "eBay answered 500 Internal Server Error for autosug.ebay.com."
-        << SearchOutcome::HttpError;
+    QTest::newRow("server error") << QByteArray("Sorry") << 500
+                                  << "eBay answered 500 Internal Server Error for autosug.ebay.com."
+                                  << SearchOutcome::HttpError;
 }
 
 void TestBuyerSearches::unreadableAnswerIsAFailure() {
