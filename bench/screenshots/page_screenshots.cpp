@@ -139,7 +139,7 @@ void SearchPages(TMainForm &form, Shooter &shooter) {
 }
 
 // A search whose page eBay answers with a server error: the status says it
-// failed and the rows before stay (the message box text goes to standard error).
+// failed (the message box's text goes to standard error).
 void FailedSearchPage(TMainForm &form, FixtureServer &server, Shooter &shooter) {
     FixtureRoute failing = FixtureRoute::prefix(
         "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=broken", "Server error");
