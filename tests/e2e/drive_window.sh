@@ -48,12 +48,28 @@ wait_for_file() {
   done
   fail "$1 was not written"
 }
+# Waits until the save dialog has the keyboard (up to half a minute): on a
+# busy machine it can take longer to open than any fixed pause, and keys typed
+# before it is there go to the main window.
+wait_for_save_dialog() {
+  local focused
+  for _ in $(seq 60); do
+    focused=$(xdotool getwindowfocus 2>/dev/null || true)
+    if [ -n "$focused" ] && [ "$focused" != "$window" ] &&
+      [[ "$(xdotool getwindowname "$focused" 2>/dev/null)" == Save* ]]; then
+      sleep 0.3
+      return 0
+    fi
+    sleep 0.5
+  done
+  fail "no save dialog for $1"
+}
 # Saves the table of the page in view as CSV through its Save menu and the
 # file dialog.
 save_csv() {
   keys ctrl+s
   keys Down Down Down Down Return
-  sleep 1
+  wait_for_save_dialog "$1"
   xdotool key --delay 40 ctrl+a
   xdotool type --delay 30 "$1"
   xdotool key Return
