@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -152,6 +153,46 @@ void FailedSearchPage(TMainForm &form, FixtureServer &server, Shooter &shooter) 
     shooter.shoot("hot_items_failed");
 }
 
+// A run shown while busy and after Abort: `start` begins it, the first shot
+// is taken while it goes on, the second once Abort has ended it.
+void BusyAndAborted(Shooter &shooter, QPushButton *start, QPushButton *abort, const QString &name) {
+    QTimer::singleShot(700, [&] { shooter.shoot(name + "_busy"); });
+    QTimer::singleShot(1500, abort, &QPushButton::click);
+    start->click();
+    shooter.shoot(name + "_aborted");
+}
+
+// A completed-listings search whose page comes slowly, aborted.
+void AbortedSearchPage(TMainForm &form, FixtureServer &server, Shooter &shooter) {
+    FixtureRoute slow = FixtureRoute::prefix(
+        "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=slow", QByteArray(64 * 1024, ' '));
+    slow.chunkSize = 512;
+    slow.chunkDelayMs = 200;
+    server.addRoute(slow);
+    form.MainOfficePager->setCurrentIndex(1);
+    form.DataPager->setCurrentIndex(0);
+    form.keywordPage->KeyKeywordCB->setEditText("slow");
+    BusyAndAborted(shooter, form.keywordPage->KeywordSearchBtn, form.hotItemsPage->HotAbortBtn,
+                   "hot_items");
+}
+
+// Buyer Searches over "slow a" to "slow 9", each answer slow, aborted.
+void AbortedBuyerSearches(TMainForm &form, FixtureServer &server, Shooter &shooter) {
+    FixtureRoute slow = FixtureRoute::prefix("http://autosug.ebay.com/autosug?kwd=slow",
+                                             "cb({\"res\":{\"sug\":[\"slow cooker\"]}})");
+    slow.chunkSize = 4;
+    slow.chunkDelayMs = 100;
+    slow.headers.emplaceBack("Content-Type", "application/json");
+    server.addRoute(slow);
+    BuyerSearchesPage *page = form.buyerSearchesPage;
+    form.MainOfficePager->setCurrentIndex(2);
+    form.ToolsOfficePager->setCurrentWidget(page);
+    page->SuggestSeedCB->setEditText("slow");
+    page->SuggestExpandChk->setChecked(true);
+    BusyAndAborted(shooter, page->SuggestGetDataBtn, page->SuggestAbortBtn, "buyer_searches");
+    page->SuggestExpandChk->setChecked(false);
+}
+
 void AnalysisPages(TMainForm &form, Shooter &shooter) {
     form.DataPager->setCurrentIndex(1);
     shooter.shoot("hit_counts_empty");
@@ -243,6 +284,8 @@ int main(int argc, char *argv[]) {
     AnalysisPages(form, shooter);
     ToolPages(form, shooter);
     FailedSearchPage(form, server, shooter);
+    AbortedSearchPage(form, server, shooter);
+    AbortedBuyerSearches(form, server, shooter);
 
     TNewAboutForm *about = form.notices->aboutForm();
     about->show();
