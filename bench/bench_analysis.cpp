@@ -19,14 +19,6 @@
 #include <QRandomGenerator>
 
 namespace {
-NumberFilter Number(FilterComparison comparison, const QString &value) {
-    NumberFilter filter;
-    filter.checked = true;
-    filter.comparison = comparison;
-    filter.value = value;
-    return filter;
-}
-
 void FilterSixRows(benchmark::State &state) {
     const QDateTime now = QDateTime::currentDateTime();
     Grid source;

@@ -55,14 +55,6 @@ bool ResetPeak() {
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
-NumberFilter Number(FilterComparison comparison, const QString &value) {
-    NumberFilter filter;
-    filter.checked = true;
-    filter.comparison = comparison;
-    filter.value = value;
-    return filter;
-}
-
 struct Run {
     bool stepPeaks = true;
     long overall = 0;

@@ -56,3 +56,11 @@ void FillHotTable(Grid &table, int rowCount, const QDateTime &now) {
     SetHotGrid(table, status, ListingKind::Current);
     table.setDataRows(rows);
 }
+
+NumberFilter Number(FilterComparison comparison, const QString &value) {
+    NumberFilter filter;
+    filter.checked = true;
+    filter.comparison = comparison;
+    filter.value = value;
+    return filter;
+}

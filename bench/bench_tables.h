@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/result_filter.h"
 #include "base/dialogs.h"
 
 #include <QDateTime>
@@ -7,7 +8,7 @@
 class Grid;
 
 // What the analysis and memory benchmarks share: dialogs that answer yes and
-// show nothing, and a generated hot items table.
+// show nothing, a generated hot items table and the filter's number rows.
 
 class SilentDialogs : public Dialogs {
 public:
@@ -22,3 +23,6 @@ public:
 // with "Red" and "lamp" among them), end times in the user's format from
 // `now` on (one in twenty "-"), no sold quantities or watchers ("-").
 void FillHotTable(Grid &table, int rowCount, const QDateTime &now);
+
+// A checked number row of the filter.
+NumberFilter Number(FilterComparison comparison, const QString &value);

@@ -1,6 +1,7 @@
 #include "analysis/filter_panel_view.h"
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
+#include "app/main_form_start.h"
 #include "base/ini_file.h"
 #include "notices/welcome_view.h"
 #include "search/category_lists.h"
@@ -55,12 +56,8 @@ private:
     QTemporaryDir dir_;
     ScriptedDialogs dialogs_;
 
-    SharedValues values() const { return SharedValues::forExecutable(dir_.filePath("quillory")); }
-    std::unique_ptr<TMainForm> start() {
-        TMainForm::Options options;
-        options.showSplash = false;
-        return std::make_unique<TMainForm>(values(), dialogs_, options);
-    }
+    SharedValues values() const { return ValuesIn(dir_); }
+    std::unique_ptr<TMainForm> start() { return StartMainForm(dir_, dialogs_); }
     QString settingsFile() const { return values().SettingsFile; }
     template <typename T> static T *child(TMainForm &form, const char *name) {
         T *found = form.findChild<T *>(name);

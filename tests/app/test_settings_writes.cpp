@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "app/main_form_start.h"
 #include "base/ini_file.h"
 #include "search/keyword_search_page.h"
 #include "support/scripted_dialogs.h"
@@ -20,12 +21,8 @@ private:
     QTemporaryDir dir_;
     ScriptedDialogs dialogs_;
 
-    SharedValues values() const { return SharedValues::forExecutable(dir_.filePath("quillory")); }
-    std::unique_ptr<TMainForm> start() {
-        TMainForm::Options options;
-        options.showSplash = false;
-        return std::make_unique<TMainForm>(values(), dialogs_, options);
-    }
+    SharedValues values() const { return ValuesIn(dir_); }
+    std::unique_ptr<TMainForm> start() { return StartMainForm(dir_, dialogs_); }
     QString settingsFile() const { return values().SettingsFile; }
 
     static void clearHistory(TMainForm &form) {

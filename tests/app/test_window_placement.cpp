@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "app/main_form_start.h"
 #include "app/settings_table.h"
 #include "app/window_placement.h"
 #include "base/ini_file.h"
@@ -18,11 +19,9 @@ private:
     QTemporaryDir dir_;
     ScriptedDialogs dialogs_;
 
-    SharedValues values() const { return SharedValues::forExecutable(dir_.filePath("quillory")); }
+    SharedValues values() const { return ValuesIn(dir_); }
     std::unique_ptr<TMainForm> start() {
-        TMainForm::Options options;
-        options.showSplash = false;
-        auto form = std::make_unique<TMainForm>(values(), dialogs_, options);
+        auto form = StartMainForm(dir_, dialogs_);
         form->show();
         return form;
     }

@@ -2,6 +2,7 @@
 #include "search/current_listings_parser.h"
 #include "support/fixture_server.h"
 #include "tables/table_files.h"
+#include "test_tables.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -29,16 +30,6 @@ private:
     QString hotTable_;
     QString soldTable_; // nine columns: with Sold and Watchers
 
-    QString writeTable(const QString &name, const QList<QStringList> &rows) {
-        const QString path = dir_.filePath(name);
-        TableContent content{int(rows.first().size()), rows, {}};
-        const QString error =
-            WriteTableFile(path, content, TableFileTypeOfName(path), TableFileAction::Save);
-        if (!error.isEmpty())
-            qFatal("%s", qPrintable(error));
-        return path;
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
@@ -49,19 +40,21 @@ private slots:
         // en_US locale (set below for every run).
         const LocalDateTimeFormat format{QLocale("en_US")};
         const QDateTime now = QDateTime::currentDateTime();
-        hotTable_ = writeTable("hot.csv",
-                               {HotCaptions,
-                                {"5", "1001", "$5", "-", "Free shipping",
-                                 format.text(now.addSecs(1800)), Link("1001", "Red Lamp")},
-                                {"6", "1002", "$5.00", "-", "+$4.95 shipping",
-                                 format.text(now.addDays(2)), Link("1002", "red box")},
-                                {"12", "1003", "$20", "$30", "-", "-", Link("1003", "Blue Box")}});
+        hotTable_ =
+            WriteTestTable(dir_, "hot.csv",
+                           {HotCaptions,
+                            {"5", "1001", "$5", "-", "Free shipping",
+                             format.text(now.addSecs(1800)), Link("1001", "Red Lamp")},
+                            {"6", "1002", "$5.00", "-", "+$4.95 shipping",
+                             format.text(now.addDays(2)), Link("1002", "red box")},
+                            {"12", "1003", "$20", "$30", "-", "-", Link("1003", "Blue Box")}});
         const QStringList demand = {"Sold", "Watchers"};
-        soldTable_ = writeTable(
-            "sold.grd", {HotCaptions + demand,
-                         {"0", "2001", "$5", "-", "-", "-", Link("2001", "Red Lamp"), "1234", "3"},
-                         {"2", "2002", "$5", "-", "-", "-", Link("2002", "red box"), "-", "56"},
-                         {"0", "2003", "$5", "-", "-", "-", Link("2003", "Blue Box"), "8", "-"}});
+        soldTable_ = WriteTestTable(
+            dir_, "sold.grd",
+            {HotCaptions + demand,
+             {"0", "2001", "$5", "-", "-", "-", Link("2001", "Red Lamp"), "1234", "3"},
+             {"2", "2002", "$5", "-", "-", "-", Link("2002", "red box"), "-", "56"},
+             {"0", "2003", "$5", "-", "-", "-", Link("2003", "Blue Box"), "8", "-"}});
     }
 
     void init() {
@@ -111,11 +104,12 @@ private slots:
                               "blue\t1\t12\t12.00", "box\t2\t18\t9.00", "lamp\t1\t5\t5.00",
                               "red\t2\t11\t5.50"}));
 
-        const QString hits = writeTable(
-            "hits.grd", {QStringList{"Hits"} + HotCaptions,
-                         {"-", "5", "1001", "$5", "-", "-", "1h", Link("1001", "Red Lamp")},
-                         {"12", "x", "1002", "$5", "-", "-", "1h", Link("1002", "red box")},
-                         {"-", "2", "1003", "$5", "-", "-", "1h", Link("1003", "vase")}});
+        const QString hits =
+            WriteTestTable(dir_, "hits.grd",
+                           {QStringList{"Hits"} + HotCaptions,
+                            {"-", "5", "1001", "$5", "-", "-", "1h", Link("1001", "Red Lamp")},
+                            {"12", "x", "1002", "$5", "-", "-", "1h", Link("1002", "red box")},
+                            {"-", "2", "1003", "$5", "-", "-", "1h", Link("1003", "vase")}});
         result = cli_.run({"words", hits, "--hits"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.lines().value(3), QString("red\t2\t5\t2.50\t12\t6.00"));

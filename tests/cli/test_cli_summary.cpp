@@ -1,5 +1,6 @@
 #include "cli_runner.h"
 #include "tables/table_files.h"
+#include "test_tables.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,23 +30,13 @@ private:
     CliRunner cli_;
     QString completed_;
 
-    QString writeTable(const QString &name, const QList<QStringList> &rows) {
-        const QString path = dir_.filePath(name);
-        TableContent content{int(rows.first().size()), rows, {}};
-        const QString error =
-            WriteTableFile(path, content, TableFileTypeOfName(path), TableFileAction::Save);
-        if (!error.isEmpty())
-            qFatal("%s", qPrintable(error));
-        return path;
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        completed_ = writeTable("completed.grd",
-                                {CompletedCaptions, Row("2", "101", Green("$10.00")),
-                                 Row("0", "102", Green("$30.00")), Row("0", "103", Red("$5.00")),
-                                 Row("0", "104", Green("-"))});
+        completed_ = WriteTestTable(dir_, "completed.grd",
+                                    {CompletedCaptions, Row("2", "101", Green("$10.00")),
+                                     Row("0", "102", Green("$30.00")),
+                                     Row("0", "103", Red("$5.00")), Row("0", "104", Green("-"))});
     }
 
     void printsTheFigures() {
@@ -91,8 +82,8 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        const QString notHot =
-            writeTable("hits.csv", {{"Hits", "Item #", "Item Title"}, {"4", "101", "Lamp"}});
+        const QString notHot = WriteTestTable(
+            dir_, "hits.csv", {{"Hits", "Item #", "Item Title"}, {"4", "101", "Lamp"}});
         const QString garbage = dir_.filePath("garbage.grd");
         QFile file(garbage);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -125,7 +116,7 @@ private slots:
 
     // A saved empty table is a table: the summary says it has no rows.
     void emptyTableSaysSo() {
-        const QString empty = writeTable("empty.csv", {CompletedCaptions});
+        const QString empty = WriteTestTable(dir_, "empty.csv", {CompletedCaptions});
         const CliResult result = cli_.run({"summary", empty});
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.out.contains("The table has no rows"), qPrintable(result.out));
