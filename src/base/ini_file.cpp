@@ -23,9 +23,15 @@ void IniFile::parse(const QByteArray &bytes) {
     sections_.clear();
     sectionIndex_.clear();
     Section *current = nullptr;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (const QByteArray &raw : lines) {
-        const QString line = QString::fromUtf8(raw).trimmed();
+    // The file is decoded whole: decoded line by line, a byte-order mark that
+    // begins a line would be dropped as a mark, and written back it would
+    // begin a line again only sometimes.
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {

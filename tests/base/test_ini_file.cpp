@@ -41,6 +41,43 @@ private slots:
         QCOMPARE(ini.readBool("S", "B", false), false);
     }
 
+    void writtenSettingsReadBackAsThemselves_data() {
+        QTest::addColumn<QByteArray>("file");
+        // A byte-order mark after a lone carriage return: written out, it
+        // starts a line of its own (a fuzz finding).
+        QTest::newRow("mark inside after lone CR") << QByteArray::fromBase64(
+            "W1NFVFRJTkdyXQ0KV29ya2luZ0Rpcj1OT05FDQpOTw0KDQpLZXlFYmF5U2l0ZUNCPTENCktleUNhdGVnb3J5Q2"
+            "9tcGxlCmVkQ0I9MQ0KQmlkc1R5cGVMQj0yDQpDYXNlTEI9MA0KV2luZDAwLDUwMA0KDe+7v1tLNLu/W2dESzJ5"
+            "Rba2sbiNovL1V29yO2tpbmc9aXI9Tk9ORQ0K77u/W0syeUVTRVRUSUFHcl0NCjJ5IWU=");
+        QTest::newRow("mark starting a key") << QByteArray("[S]
+ï»¿K=1
+");
+        QTest::newRow("mark after a lone CR") << QByteArray("[S]
+ï»¿K=1
+");
+        QTest::newRow("bad UTF-8") << QByteArray("[S]
+KÃ=ÿþ
+â=1
+");
+    }
+    void writtenSettingsReadBackAsThemselves() {
+        QFETCH(QByteArray, file);
+        IniFile ini;
+        ini.parse(file);
+        const QByteArray written = ini.serialize();
+        IniFile again;
+        again.parse(written);
+        QCOMPARE(again.serialize(), written);
+    }
+
+    void markAtFileStartIsNoText() {
+        IniFile ini;
+        ini.parse("ï»¿[S]
+K=5
+");
+        QCOMPARE(ini.readInteger("S", "K", 0), 5);
+    }
+
     void eraseSectionAndReplaceValue() {
         IniFile ini;
         ini.parse("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
