@@ -76,6 +76,18 @@ qsizetype FirstDigit(QStringView text, qsizetype from) {
     return -1;
 }
 
+// A currency is a short word or sign ("$", "AU $", "EUR", "zł", "HK$"):
+// letters, currency signs, blanks and dots only. Any other text before an
+// amount (markup a cell or a file holds) makes it no price.
+constexpr qsizetype MaxCurrencyChars = 8;
+bool IsCurrencyText(QStringView text) {
+    if (text.size() > MaxCurrencyChars)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetter() || c == u' ' || c == u'.' || c.category() == QChar::Symbol_Currency;
+    });
+}
+
 // The currency text before a number, its blanks made single spaces. The
 // sites' own currencies are shared texts, not one copy per price.
 QString CurrencyText(QStringView text) {
@@ -104,7 +116,7 @@ OnePrice ReadOnePrice(QStringView text, qsizetype from) {
         return price;
     price.currency = CurrencyText(text.mid(from, digit - from));
     price.end = ReadAmount(text, digit, &price.value);
-    if (price.value > MaxAmount)
+    if (price.value > MaxAmount || !IsCurrencyText(price.currency))
         price.end = -1;
     return price;
 }

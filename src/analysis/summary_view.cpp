@@ -5,6 +5,7 @@
 #include "tables/grid.h"
 #include "tables/table_file_menus_view.h"
 #include "tables/table_files.h"
+#include "web/sealed_text_view.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -70,6 +71,7 @@ SummaryView::SummaryView(const Grid &table, Dialogs &dialogs, QString &workingDi
 
     SummaryFigures = new QTextBrowser;
     SummaryFigures->setObjectName("SummaryFigures");
+    SummaryFigures->setDocument(new SealedTextDocument(SummaryFigures));
     SummaryFigures->setOpenLinks(false);
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(SummaryFigures);
@@ -188,13 +190,14 @@ void SummaryView::showHistogram() {
     set->setLabelColor(countAxis_->labelsColor());
     series_->append(set);
     priceAxis_->append(labels);
-    SummaryChart->setTitle(QStringLiteral("Sold prices, in bars ") +
-                           MoneyText(summary_.currency, width) + QStringLiteral(" wide"));
+    SummaryChart->setTitle(ChartText(QStringLiteral("Sold prices, in bars ") +
+                                     MoneyText(summary_.currency, width) +
+                                     QStringLiteral(" wide")));
     const QString currency = summary_.currency.isEmpty()
                                  ? QString()
                                  : QStringLiteral(" (") + summary_.currency + QStringLiteral(")");
-    priceAxis_->setTitleText(QStringLiteral("Sold price") + currency +
-                             QStringLiteral(", lower end of each bar"));
+    priceAxis_->setTitleText(ChartText(QStringLiteral("Sold price") + currency +
+                                       QStringLiteral(", lower end of each bar")));
     // Whole counts at a round step, with room above the highest bar for its value.
     const int step = CountStep(highest);
     countAxis_->setTickType(QValueAxis::TicksDynamic);

@@ -2,7 +2,15 @@
 
 #include "base/dialogs.h"
 
-class QWidget;
+#include <QMessageBox>
+
+#include <memory>
+
+// A message box that shows its text as plain text, as every box of the
+// program does.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, QMessageBox::Icon icon,
+                                            const QString &text,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 // The real message boxes, modal over the given parent window.
 class MessageBoxDialogs : public Dialogs {

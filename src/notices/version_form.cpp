@@ -32,8 +32,10 @@ TVersionForm::TVersionForm(VersionCheck &check, Shell &shell, QWidget *owner)
     InfoLabel->setWordWrap(true);
     InstalledLabel = new QLabel(this);
     InstalledLabel->setObjectName("InstalledLabel");
+    InstalledLabel->setTextFormat(Qt::PlainText);
     AvailableLabel = new QLabel(this);
     AvailableLabel->setObjectName("AvailableLabel");
+    AvailableLabel->setTextFormat(Qt::PlainText);
     VersionsLabel =
         new ClickLabel("Click Here to Close Software and go to the  Download Page", this);
     VersionsLabel->setObjectName("VersionsLabel");

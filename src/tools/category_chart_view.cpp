@@ -1,5 +1,7 @@
 #include "tools/category_chart_view.h"
 
+#include "web/sealed_text_view.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -131,7 +133,7 @@ void CategoryChartView::setUnit(bool percentages) {
 
 void CategoryChartView::showStats(const CategoryStats &stats, bool percentages) {
     title_ = stats.title;
-    CatChart->setTitle(stats.title.toHtmlEscaped());
+    CatChart->setTitle(ChartText(stats.title));
     Series1->clear();
     nameAxis_->clear();
     labels_.clear();
@@ -216,7 +218,7 @@ void CategoryChartView::fitNames() {
         lines = std::max<int>(lines, broken.size());
         QStringList escaped;
         for (const QString &line : broken)
-            escaped.append(line.toHtmlEscaped());
+            escaped.append(ChartText(line));
         names.prepend(escaped.join(QStringLiteral("<br>")));
     }
     if (names == shownNames_)

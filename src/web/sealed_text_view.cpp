@@ -18,3 +18,7 @@ QString PlainToolTip(const QString &plain) {
     return Qt::mightBeRichText(plain) ? Qt::convertFromPlainText(plain, Qt::WhiteSpaceNoWrap)
                                       : plain;
 }
+
+QString ChartText(const QString &plain) {
+    return plain.toHtmlEscaped();
+}

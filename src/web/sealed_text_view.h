@@ -18,3 +18,7 @@ protected:
 
 // A tooltip text that shows `plain` as it is, also when it looks like markup.
 QString PlainToolTip(const QString &plain);
+
+// A chart's title or axis title that shows `plain` as it is: charts lay their
+// titles out as markup.
+QString ChartText(const QString &plain);

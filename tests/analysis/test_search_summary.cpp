@@ -118,6 +118,11 @@ private slots:
             << "£5.99<span class=\"DEFAULT\"> to </span>£14.99" << true << "£" << 5.99 << true;
         QTest::newRow("range of two currencies")
             << "$5.99 to £14.99" << false << "" << 0.0 << false;
+        QTest::newRow("euros, word before") << "EUR 9.50" << true << "EUR" << 9.5 << false;
+        QTest::newRow("markup before the amount")
+            << "&lt;img src=&quot;/tmp/fifo&quot;&gt;$25.00" << false << "" << 0.0 << false;
+        QTest::newRow("long text before the amount")
+            << "Lot of three$25.00" << false << "" << 0.0 << false;
         QTest::newRow("no price") << "-" << false << "" << 0.0 << false;
         QTest::newRow("empty") << "" << false << "" << 0.0 << false;
         QTest::newRow("words") << "Free" << false << "" << 0.0 << false;

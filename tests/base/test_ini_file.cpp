@@ -49,16 +49,9 @@ private slots:
             "W1NFVFRJTkdyXQ0KV29ya2luZ0Rpcj1OT05FDQpOTw0KDQpLZXlFYmF5U2l0ZUNCPTENCktleUNhdGVnb3J5Q2"
             "9tcGxlCmVkQ0I9MQ0KQmlkc1R5cGVMQj0yDQpDYXNlTEI9MA0KV2luZDAwLDUwMA0KDe+7v1tLNLu/W2dESzJ5"
             "Rba2sbiNovL1V29yO2tpbmc9aXI9Tk9ORQ0K77u/W0syeUVTRVRUSUFHcl0NCjJ5IWU=");
-        QTest::newRow("mark starting a key") << QByteArray("[S]
-ï»¿K=1
-");
-        QTest::newRow("mark after a lone CR") << QByteArray("[S]
-ï»¿K=1
-");
-        QTest::newRow("bad UTF-8") << QByteArray("[S]
-KÃ=ÿþ
-â=1
-");
+        QTest::newRow("mark starting a key") << QByteArray("[S]\r\n\xef\xbb\xbfK=1\r\n");
+        QTest::newRow("mark after a lone CR") << QByteArray("[S]\r\n\r\xef\xbb\xbfK=1\r\n");
+        QTest::newRow("bad UTF-8") << QByteArray("[S]\r\nK\xc3=\xff\xfe\r\n\xe2\x82=1\n");
     }
     void writtenSettingsReadBackAsThemselves() {
         QFETCH(QByteArray, file);
@@ -72,9 +65,7 @@ KÃ=ÿþ
 
     void markAtFileStartIsNoText() {
         IniFile ini;
-        ini.parse("ï»¿[S]
-K=5
-");
+        ini.parse("\xef\xbb\xbf[S]\r\nK=5\r\n");
         QCOMPARE(ini.readInteger("S", "K", 0), 5);
     }
 

@@ -153,7 +153,8 @@ private:
     void openTunnel(const QString &target);
     void answer(const FixtureRequest &request);
     void answerPlain(int status, const QByteArray &text);
-    void sendHead(int status, HeaderList headers, qint64 contentLength);
+    void sendHead(int status, HeaderList headers, qint64 contentLength,
+                  const QByteArray &reason = QByteArray());
     void sendMore();
 
     FixtureServer *server_;
@@ -272,7 +273,7 @@ void FixtureConnection::answer(const FixtureRequest &request) {
         limit_ = std::min(limit_, route.stallAfterBytes);
         ending_ = Ending::Stall;
     }
-    sendHead(route.status, headers, route.sendContentLength ? body_.size() : -1);
+    sendHead(route.status, headers, route.sendContentLength ? body_.size() : -1, route.reason);
     sendMore();
 }
 
@@ -283,12 +284,13 @@ void FixtureConnection::answerPlain(int status, const QByteArray &text) {
     sendMore();
 }
 
-void FixtureConnection::sendHead(int status, HeaderList headers, qint64 contentLength) {
+void FixtureConnection::sendHead(int status, HeaderList headers, qint64 contentLength,
+                                 const QByteArray &reason) {
     if (contentLength >= 0)
         headers.emplaceBack("Content-Length", QByteArray::number(contentLength));
     headers.emplaceBack("Connection", "close");
-    QByteArray head =
-        "HTTP/1.1 " + QByteArray::number(status) + ' ' + ReasonPhrase(status) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' +
+                      (reason.isEmpty() ? ReasonPhrase(status) : reason) + "\r\n";
     for (const auto &header : headers)
         head += header.first + ": " + header.second + "\r\n";
     head += "\r\n";

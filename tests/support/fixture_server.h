@@ -73,6 +73,7 @@ struct FixtureRoute {
     Schemes schemes = Schemes::Both;
     QString address;
     int status = 200;
+    QByteArray reason; // the status line's phrase; the standard one when empty
     QByteArray body;
     QString filePath;   // body read from this file when set
     HeaderList headers; // Content-Type defaults to text/html

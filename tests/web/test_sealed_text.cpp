@@ -1,4 +1,5 @@
 #include "base/status_panels.h"
+#include "support/open_spy.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/html_cell_delegate.h"
@@ -17,48 +18,9 @@
 
 #include <memory>
 
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-// Watches a folder for files being opened: the spy on what a document loads.
-// It sees the picture and the style sheet of the test's own folder; the FIFO
-// and /dev/zero are tried only while nothing has been opened, since a table
-// that opens files would hang on the one and flood the memory with the other.
-class OpenSpy {
-public:
-    explicit OpenSpy(const QString &folder)
-        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
-          watch_(fd_ < 0 ? -1
-                         : inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN)) {
-    }
-    ~OpenSpy() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool isWatching() const { return watch_ >= 0; }
-    // The names of the files opened since the last call.
-    QStringList opened() {
-        QStringList names;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t size = ::read(fd_, buffer, sizeof buffer);
-            if (size <= 0)
-                return names;
-            for (ssize_t at = 0; at < size;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                names.append(event->len > 0 ? QString::fromLocal8Bit(event->name) : QString("."));
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int fd_;
-    int watch_;
-};
-
 constexpr int ImageSide = 64;
 } // namespace
 
