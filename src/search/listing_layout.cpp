@@ -309,6 +309,13 @@ public:
         add(layout.offerMark, Field::OfferMark);
     }
 
+    // Whether the class marks a field.
+    bool marks(QStringView token) const {
+        return std::any_of(classes_.begin(), classes_.end(), [token](const auto &entry) {
+            return entry.first.size() == token.size() && entry.first == token;
+        });
+    }
+
     // Files an element of the listing under the field whose class it has.
     void note(QStringView token, qsizetype tag, CardElements &card) const {
         for (const auto &[name, field] : classes_) {
@@ -815,34 +822,60 @@ private:
 namespace {
 // Files every element of a card under the field its classes mark; the
 // cards nested in it are left out.
+// The value of a class attribute whose "class=" ends at `valueAt`, quoted or
+// not, without its quotes.
+QStringView ClassListAt(QStringView lower, qsizetype valueAt) {
+    if (valueAt >= lower.size())
+        return {};
+    const QChar quote = lower[valueAt];
+    if (quote == u'"' || quote == u'\'') {
+        const qsizetype end = lower.indexOf(quote, valueAt + 1);
+        return lower.sliced(valueAt + 1, (end < 0 ? lower.size() : end) - valueAt - 1);
+    }
+    qsizetype end = valueAt;
+    while (end < lower.size() && !IsBlank(lower[end]) && lower[end] != u'>' && lower[end] != u'/')
+        ++end;
+    return lower.sliced(valueAt, end - valueAt);
+}
+
+// Calls `visit` for every class name of a class list.
+template <typename Visit> void ForEachClass(QStringView classes, const Visit &visit) {
+    for (qsizetype from = 0; from < classes.size();) {
+        qsizetype end = classes.indexOf(u' ', from);
+        if (end < 0)
+            end = classes.size();
+        if (end > from)
+            visit(classes.sliced(from, end - from));
+        from = end + 1;
+    }
+}
+
 void NoteCardFields(const FoldedText &page, qsizetype cardTag, const FieldClasses &fields,
                     CardElements &card) {
     qsizetype at = page.lower.indexOf(u'>', cardTag);
     while (at >= 0 && (at = FindIn(page.lower, u"class=", at)) >= 0) {
-        const qsizetype next = at + 6;
-        const qsizetype tag = page.lower.lastIndexOf(u'<', at);
-        // A class attribute of a tag, not the words of a text.
-        if (!IsBlank(page.lower[at - 1]) || tag < 0 ||
-            page.lower.sliced(tag, at - tag).contains(u'>')) {
-            at = next;
+        const qsizetype valueAt = at + 6;
+        const QStringView classes = ClassListAt(page.lower, valueAt);
+        const qsizetype classAt = at;
+        at = valueAt + std::max<qsizetype>(1, classes.size());
+        // Most elements of a card are pictures, icons and menus: their
+        // classes are passed over before anything else is looked at.
+        bool marked = false;
+        ForEachClass(classes, [&](QStringView name) { marked = marked || fields.marks(name); });
+        if (!marked)
             continue;
-        }
+        const qsizetype tag = page.lower.lastIndexOf(u'<', classAt);
+        // A class attribute of a tag, not the words of a text.
+        if (!IsBlank(page.lower[classAt - 1]) || tag < 0 ||
+            page.lower.sliced(tag, classAt - tag).contains(u'>'))
+            continue;
         const auto holds = [tag](const Span &span) { return tag >= span.start && tag < span.end; };
         if (const auto nested = std::find_if(card.nested.begin(), card.nested.end(), holds);
             nested != card.nested.end()) {
             at = nested->end;
             continue;
         }
-        const QStringView classes = ClassValue(page, tag);
-        for (qsizetype from = 0; from < classes.size();) {
-            qsizetype end = classes.indexOf(u' ', from);
-            if (end < 0)
-                end = classes.size();
-            if (end > from)
-                fields.note(classes.sliced(from, end - from), tag, card);
-            from = end + 1;
-        }
-        at = next;
+        ForEachClass(classes, [&](QStringView name) { fields.note(name, tag, card); });
     }
 }
 
