@@ -1,12 +1,15 @@
 // Reading today's result pages ("s-card" listings): a generated page of 60
 // listings is about 3 MB, as eBay's pages are, and the time grows with the
-// page's size.
+// page's size. Pages of the 2026 layout ("search-evo", 60 cards in about
+// 1.2 MB) come from listing_page_generator.
 //
 //   build/bin/bench_layouts --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   build/bin/bench_layouts --write-page /tmp/scard_3mb.html   (the 60-listing page as a file)
 
 #include "base/save_file.h"
 #include "base/status_panels.h"
+#include "listing_page_generator.h"
+#include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
 #include "search/listing_layout.h"
@@ -154,6 +157,32 @@ void BM_ReadSCardListings(benchmark::State &state) {
     Report(state, page, rows);
 }
 
+const QString &EvoPage(ListingLayout layout) {
+    static const QString current = GenerateSearchEvoPage(ListingLayout::Current, 60);
+    static const QString completed = GenerateSearchEvoPage(ListingLayout::Completed, 60);
+    return layout == ListingLayout::Current ? current : completed;
+}
+
+// A search-evo page of 60 cards (about 1.2 MB) from its text to the table
+// rows, folding included: arg 0 current, 1 completed (sold) listings.
+void BM_ParseSearchEvoPage(benchmark::State &state) {
+    const bool completed = state.range(0) == 1;
+    const QString &page = EvoPage(completed ? ListingLayout::Completed : ListingLayout::Current);
+    StatusPanels status(HotPanelCount);
+    Grid table;
+    for (auto _ : state) {
+        SetHotGrid(table, status, completed ? ListingKind::Completed : ListingKind::Current);
+        if (completed)
+            ParseCompletedListingsPage(FoldedPage(page), table, 0, false);
+        else
+            ParseCurrentListingsPage(FoldedPage(page), table, 0);
+        benchmark::DoNotOptimize(table.rows());
+    }
+    if (table.rows() != 61)
+        state.SkipWithError("the page's 60 listings were not all read");
+    Report(state, page, table.rows() - 1);
+}
+
 // Folding alone: the copy ParseSCardPage makes before reading. Its time per
 // MB rises once the page and its copy no longer fit the caches.
 void BM_FoldSCardPage(benchmark::State &state) {
@@ -206,6 +235,8 @@ BENCHMARK(BM_ReadSCardListings)
     ->Arg(160)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+BENCHMARK(BM_ParseSearchEvoPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FoldSCardPage)
     ->Arg(20)

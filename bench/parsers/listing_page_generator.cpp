@@ -129,3 +129,84 @@ QString GenerateListingPage(ListingLayout layout, int listings, quint32 seed) {
             Filler(random, 30000) + QStringLiteral("</div></body></html>\n");
     return page;
 }
+
+namespace {
+// The pictures, tracking attributes and hidden menus that make up most of a
+// card, around the fields the reader needs.
+QString EvoCardFiller(QRandomGenerator &random, int bytes) {
+    QString filler;
+    while (filler.size() < bytes) {
+        filler += QStringLiteral("<div class=su-card-container__menu><button class=icon-btn "
+                                 "aria-label=Watch data-track=\"{&quot;eventFamily&quot;:&quot;"
+                                 "LST&quot;,&quot;id&quot;:") +
+                  QString::number(random.generate()) +
+                  QStringLiteral("}\"><svg class=\"icon icon--heart-16\" aria-hidden=true><use "
+                                 "href=#icon-heart-16></use></svg></button><img "
+                                 "class=su-media__image loading=lazy src=https://i.ebayimg.com/"
+                                 "images/g/") +
+                  QString::number(random.generate(), 36) + QStringLiteral("/s-l500.webp alt=\"") +
+                  Words(random, 5) + QStringLiteral("\"></div>\n");
+    }
+    return filler;
+}
+
+QString EvoCard(ListingLayout layout, QRandomGenerator &random, int number) {
+    const QString item = QString::number(287100000000LL + number);
+    const bool auction = number % 2 == 0;
+    QString card =
+        QStringLiteral("<div class=\"su-item-card s-item-card s-item-card--search-evo\" "
+                       "data-listingid=") +
+        item + QStringLiteral(" data-view=mi:1686|iid:") + QString::number(number) +
+        QStringLiteral("><div class=su-item-card__media><a class=su-media-container__link "
+                       "href=https://www.ebay.com/itm/") +
+        item + QStringLiteral("?_skw=lamp&amp;hash=item") + QString::number(number, 16) +
+        QStringLiteral(" target=_blank>") + EvoCardFiller(random, 12 * 1024) +
+        QStringLiteral("</a></div><div class=su-item-card__content>");
+    if (layout == ListingLayout::Completed)
+        card += QStringLiteral("<span class=\"signal signal--recent\">Sold  4 Jul 2026</span>");
+    card +=
+        QStringLiteral("<a class=\"su-link su-item-card__title\" href=https://www.ebay.com/itm/") +
+        item + QStringLiteral(" target=_blank><span class=\"su-styled-text primary default\">") +
+        Words(random, 8) +
+        QStringLiteral("</span><span class=clipped>Opens in a new window or tab</span></a>"
+                       "<div class=su-item-card__subtitle><span class=su-styled-text>Pre-owned"
+                       "</span></div><div class=su-item-card__price-row><span class=\"su-styled-"
+                       "text primary bold su-item-card__price\">") +
+        Money(random) +
+        QStringLiteral("</span></div><div class=su-card-container__attributes>"
+                       "<div class=su-card-container__attributes__primary>");
+    const QString fact =
+        QStringLiteral("<span class=\"su-styled-text secondary default\">%1</span>");
+    if (auction) {
+        card += fact.arg(QString::number(number % 17) + QStringLiteral(" bids"));
+        if (layout == ListingLayout::Current)
+            card += fact.arg(QString::number(number % 7) + QStringLiteral("d 7h left"));
+    } else {
+        card += fact.arg(QStringLiteral("Buy It Now")) + fact.arg(QStringLiteral("or Best Offer"));
+    }
+    card += fact.arg(QStringLiteral("+$10.57 delivery")) + fact.arg(QStringLiteral("from Canada")) +
+            QStringLiteral("</div><div class=su-card-container__attributes__secondary>") +
+            fact.arg(QStringLiteral("lampseller 99.1% positive (927)")) +
+            QStringLiteral("</div></div>") + EvoCardFiller(random, 6 * 1024) +
+            QStringLiteral("<div class=su-item-card__footer><span class=su-item-card__label "
+                           "aria-hidden=true>derosnopS</span></div></div></div>\n");
+    return card;
+}
+} // namespace
+
+QString GenerateSearchEvoPage(ListingLayout layout, int listings, quint32 seed) {
+    QRandomGenerator random(seed);
+    QString page = QStringLiteral("<!DOCTYPE html><html lang=en><head><title>lamp | eBay</title>"
+                                  "</head><body><div class=srp-controls__row-2><h1 "
+                                  "class=srp-controls__count-heading><span class=BOLD>1,800"
+                                  "</span>+ results for <span class=BOLD>lamp</span></h1></div>"
+                                  "<div class=\"srp-river-main clearfix\">\n");
+    for (int i = 0; i < listings; ++i) {
+        page += EvoCard(layout, random, i);
+        if (i % 4 == 3)
+            page += QStringLiteral("<li class=su-grid__item><div class=srp-river-answer>"
+                                   "Shop by category</div></li>\n");
+    }
+    page += QStringLiteral("</div></body></html>\n");
+    return page;
+}

@@ -9,3 +9,9 @@
 enum class ListingLayout { Current, Completed };
 
 QString GenerateListingPage(ListingLayout layout, int listings, quint32 seed = 1);
+
+// A result page of eBay's 2026 layout ("search-evo"): div cards in the
+// results column, attributes unquoted where eBay leaves them so, about 20 KB
+// of markup per card (60 cards make about 1.2 MB), auctions and Buy It Now
+// listings in turn, current or sold.
+QString GenerateSearchEvoPage(ListingLayout layout, int listings, quint32 seed = 1);

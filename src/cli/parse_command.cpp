@@ -1,3 +1,4 @@
+#include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "cli/cli_commands.h"
 #include "cli/console_dialogs.h"
@@ -5,11 +6,13 @@
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
+#include "search/listing_layout.h"
 #include "search/search_address.h"
 #include "tables/grid.h"
 #include "web/number_text.h"
 #include "web/page_decoding.h"
 #include "web/page_fetcher.h"
+#include "web/unreadable_page.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -96,12 +99,15 @@ int RunParseCommand(const QStringList &arguments) {
     ParseWholeNumber(MinimumBidsValue(minimumBids), &minimum);
     Grid table;
     StatusPanels status(HotPanelCount);
-    if (completed) {
-        SetHotGrid(table, status, ListingKind::Completed);
-        ParseCompletedListingsPage(folded, table, minimum, soldOnly);
-    } else {
-        SetHotGrid(table, status, ListingKind::Current);
-        ParseCurrentListingsPage(folded, table, minimum);
+    SetHotGrid(table, status, completed ? ListingKind::Completed : ListingKind::Current);
+    const int read = completed ? ParseCompletedListingsPage(folded, table, minimum, soldOnly)
+                               : ParseCurrentListingsPage(folded, table, minimum);
+    // Results that no reader knows are no empty result: the page goes to a
+    // fault report, as a search's would.
+    if (read == 0 && PageShowsResultListings(folded)) {
+        const SharedValues values = WindowValues();
+        return ReportFailure(
+            UnreadablePageText(SaveUnreadablePage(values.DataDir, page), values.SupportAddress));
     }
     return FinishWithTable(table, false);
 }

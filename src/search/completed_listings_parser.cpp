@@ -235,24 +235,32 @@ QList<HotListing> ReadCompletedListings(const FoldedText &page) {
     return listings;
 }
 
-void ParseCompletedListingsPage(const FoldedText &page, Grid &table, int minimumBids,
-                                bool soldOnly) {
+int ParseCompletedListingsPage(const FoldedText &page, Grid &table, int minimumBids,
+                               bool soldOnly) {
     HotRowAdder rows(table, minimumBids, soldOnly);
+    int read = 0;
     ForEachListingOfFirstPage(page, [&](const HotListing *listing) {
-        if (listing != nullptr)
-            rows.add(*listing);
+        if (listing == nullptr)
+            return;
+        rows.add(*listing);
+        ++read;
     });
+    return read;
 }
 
-void ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSold,
-                                HotRowAdder &rows) {
+int ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSold,
+                               HotRowAdder &rows) {
     int blocks = 0;
+    int read = 0;
     ForEachCompletedListing(page, firstPageMentionsSold, [&](const HotListing *listing) {
-        if (listing != nullptr)
+        if (listing != nullptr) {
             rows.add(*listing);
+            ++read;
+        }
         if (++blocks % BlocksPerPump == 0)
             PumpEvents();
     });
+    return read;
 }
 
 namespace {

@@ -33,13 +33,13 @@ void ForEachCompletedListing(const FoldedText &page, bool firstPageMentionsSold,
 // Every listing of a page, the page taken as the first page of its run.
 QList<HotListing> ReadCompletedListings(const FoldedText &page);
 // Adds a page's listings to the table through the row-adding rule, the page
-// taken as the first page of its run.
-void ParseCompletedListingsPage(const FoldedText &page, Grid &table, int minimumBids,
-                                bool soldOnly);
+// taken as the first page of its run. Gives how many listings the page
+// held, before the rule.
+int ParseCompletedListingsPage(const FoldedText &page, Grid &table, int minimumBids, bool soldOnly);
 // The same inside a page loop: window messages are processed after every
 // 10th block.
-void ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSold,
-                                HotRowAdder &rows);
+int ParseCompletedListingsPage(const FoldedText &page, bool firstPageMentionsSold,
+                               HotRowAdder &rows);
 
 // True when eBay answered with its sign-in page: an element whose id or name
 // is "SignInForm" (any case).

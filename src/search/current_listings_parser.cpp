@@ -306,22 +306,30 @@ QList<HotListing> ReadCurrentListings(const FoldedText &page) {
     return listings;
 }
 
-void ParseCurrentListingsPage(const FoldedText &page, Grid &table, int minimumBids) {
+int ParseCurrentListingsPage(const FoldedText &page, Grid &table, int minimumBids) {
     HotRowAdder rows(table, minimumBids);
+    int read = 0;
     ForEachCurrentListing(page, [&](const HotListing *listing) {
-        if (listing != nullptr)
-            rows.add(*listing);
+        if (listing == nullptr)
+            return;
+        rows.add(*listing);
+        ++read;
     });
+    return read;
 }
 
-void ParseCurrentListingsPage(const FoldedText &page, HotRowAdder &rows) {
+int ParseCurrentListingsPage(const FoldedText &page, HotRowAdder &rows) {
     int blocks = 0;
+    int read = 0;
     ForEachCurrentListing(page, [&](const HotListing *listing) {
-        if (listing != nullptr)
+        if (listing != nullptr) {
             rows.add(*listing);
+            ++read;
+        }
         if (++blocks % BlocksPerPump == 0)
             PumpEvents();
     });
+    return read;
 }
 
 QDateTime UnixMillisToLocal(qint64 milliseconds) {

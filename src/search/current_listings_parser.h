@@ -21,11 +21,12 @@ void ForEachCurrentListing(const FoldedText &page,
                            const std::function<void(const HotListing *listing)> &visit);
 // Every listing of a page, before the row-adding rule.
 QList<HotListing> ReadCurrentListings(const FoldedText &page);
-// Adds a page's listings to the table through the row-adding rule.
-void ParseCurrentListingsPage(const FoldedText &page, Grid &table, int minimumBids);
+// Adds a page's listings to the table through the row-adding rule. Gives
+// how many listings the page held, before the rule.
+int ParseCurrentListingsPage(const FoldedText &page, Grid &table, int minimumBids);
 // The same inside a page loop: window messages are processed after every
 // 20th block.
-void ParseCurrentListingsPage(const FoldedText &page, HotRowAdder &rows);
+int ParseCurrentListingsPage(const FoldedText &page, HotRowAdder &rows);
 
 // The local date and time `milliseconds` after 1970-01-01 00:00 UTC.
 QDateTime UnixMillisToLocal(qint64 milliseconds);

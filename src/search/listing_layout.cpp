@@ -10,6 +10,33 @@
 
 // ---- The layouts ----------------------------------------------------------
 
+// 2026 on ("search-evo"): <div class="su-item-card s-item-card
+// s-item-card--search-evo" data-listingid=...> in the results column, other
+// elements between them. Bids, time left, delivery and the purchase options
+// stand in one attribute block, a text element each.
+const LayoutMarkers &SearchEvoLayout() {
+    static const LayoutMarkers layout{
+        u"su-item-card",                           // name
+        u"su-item-card__title",                    // title
+        u"clipped",                                // titleNoise
+        u"su-media-container__link",               // link
+        u"su-item-card__price",                    // price
+        u"",                                       // bids
+        u"",                                       // timeLeft
+        u"",                                       // shipping
+        u"su-card-container__attributes__primary", // attributeRow
+        u"signal",                                 // caption
+        u"",                                       // endedDate
+        u"",                                       // purchaseOptions
+        u"",                                       // demand
+        u"srp-river-main",                         // container
+        false,                                     // listItems
+        u"su-styled-text",                         // rowPart
+        u"su-item-card__price-accessories",        // offerMark
+    };
+    return layout;
+}
+
 // 2025 on: <li class="s-card s-card--horizontal" data-listingid="...">.
 // Bids, delivery and the purchase options stand in plain attribute rows.
 const LayoutMarkers &SCardLayout() {
@@ -57,7 +84,8 @@ const LayoutMarkers &SItemLayout() {
 }
 
 namespace {
-const LayoutMarkers *const Layouts[] = {&SCardLayout(), &SItemLayout()};
+// The layouts whose listings are the items of an "srp-results" list.
+const LayoutMarkers *const ListLayouts[] = {&SCardLayout(), &SItemLayout()};
 
 // Markers every layout's page shares.
 constexpr QStringView ResultsListClass = u"srp-results";
@@ -238,6 +266,7 @@ struct CardElements {
     qsizetype endedDate = -1;
     QVarLengthArray<qsizetype, 4> purchaseOptions;
     QVarLengthArray<qsizetype, 4> demand;
+    qsizetype offerMark = -1;
     // Cards of other listings inside this one (a carousel): not its own.
     QVarLengthArray<Span, 2> nested;
 };
@@ -258,7 +287,8 @@ enum class Field {
     Caption,
     EndedDate,
     Options,
-    Demand
+    Demand,
+    OfferMark
 };
 
 // Every class name of a layout with the field it marks.
@@ -276,6 +306,14 @@ public:
         add(layout.endedDate, Field::EndedDate);
         add(layout.purchaseOptions, Field::Options);
         add(layout.demand, Field::Demand);
+        add(layout.offerMark, Field::OfferMark);
+    }
+
+    // Whether the class marks a field.
+    bool marks(QStringView token) const {
+        return std::any_of(classes_.begin(), classes_.end(), [token](const auto &entry) {
+            return entry.first.size() == token.size() && entry.first == token;
+        });
     }
 
     // Files an element of the listing under the field whose class it has.
@@ -334,6 +372,9 @@ private:
             break;
         case Field::Demand:
             card.demand.append(tag);
+            break;
+        case Field::OfferMark:
+            Note(card.offerMark, tag);
             break;
         }
     }
@@ -422,6 +463,7 @@ QString PriceText(const FoldedText &page, const CardElements &card) {
 struct RowFacts {
     QString bids;
     QString shipping;
+    QString timeLeft;
     QString quantitySold;
     QString watchers;
     bool buyItNow = false; // a "Buy It Now" option or sale
@@ -444,17 +486,36 @@ void NoteDemand(const QString &text, RowFacts &facts) {
         facts.watchers = WatchersInText(shown);
 }
 
-RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
-    RowFacts facts;
-    for (const qsizetype tag : card.rows) {
-        const QString text = ElementTextOf(CardElement(page, tag));
-        if (facts.bids.isEmpty())
-            facts.bids = BidsOfRow(text);
-        if (facts.shipping.isEmpty() && IsShippingText(text))
-            facts.shipping = text;
-        NoteOption(text, facts);
-        NoteDemand(text, facts);
+void NoteRow(const QString &text, RowFacts &facts) {
+    if (facts.bids.isEmpty())
+        facts.bids = BidsOfRow(text);
+    if (facts.shipping.isEmpty() && IsShippingText(text))
+        facts.shipping = text;
+    if (facts.timeLeft.isEmpty())
+        facts.timeLeft = TimeLeftOfRow(DecodeHtmlEntities(text));
+    NoteOption(text, facts);
+    NoteDemand(text, facts);
+}
+
+// The texts of an attribute row: the row's, or each part's when the layout
+// parts its rows.
+void NoteRowsOf(const FoldedText &page, qsizetype tag, QStringView rowPart, RowFacts &facts) {
+    const FoldedText row = CardElement(page, tag);
+    if (rowPart.isEmpty()) {
+        NoteRow(ElementTextOf(row), facts);
+        return;
     }
+    for (qsizetype at = 1; (at = FindElementWithClass(row, rowPart, at)) >= 0;) {
+        const FoldedText part = ElementAt(row, at, row.size());
+        NoteRow(ElementTextOf(part), facts);
+        at += std::max<qsizetype>(1, part.size());
+    }
+}
+
+RowFacts ReadRows(const FoldedText &page, const LayoutMarkers &layout, const CardElements &card) {
+    RowFacts facts;
+    for (const qsizetype tag : card.rows)
+        NoteRowsOf(page, tag, layout.rowPart, facts);
     for (const qsizetype tag : card.purchaseOptions)
         NoteOption(ElementTextOf(CardElement(page, tag)), facts);
     for (const qsizetype tag : card.demand)
@@ -462,15 +523,28 @@ RowFacts ReadRows(const FoldedText &page, const CardElements &card) {
     return facts;
 }
 
-// "Sold  Nov 20, 2025" -> the date; sold when the caption is marked positive.
+// Whether the card's offer mark holds a struck-through price.
+bool OfferAccepted(const FoldedText &page, const CardElements &card) {
+    if (card.offerMark < 0)
+        return false;
+    const FoldedText mark = CardElement(page, card.offerMark);
+    return FindElementWithClass(mark, StruckClass, 1) >= 0;
+}
+
+// "Sold  Nov 20, 2025" -> the date. Sold when the caption is marked
+// positive, unsold when marked negative; a caption without marks tells by
+// its first word.
 void ReadCaption(const FoldedText &page, qsizetype tag, HotListing &listing) {
     const FoldedText caption = CardElement(page, tag);
-    listing.sold =
-        FindElementWithClass(caption, SoldClass) >= 0 || ListHas(ClassValue(page, tag), SoldClass);
-    if (!listing.sold && FindElementWithClass(caption, UnsoldClass) < 0 &&
-        !ListHas(ClassValue(page, tag), UnsoldClass))
-        return;
+    const QStringView classes = ClassValue(page, tag);
+    const bool markedSold =
+        FindElementWithClass(caption, SoldClass) >= 0 || ListHas(classes, SoldClass);
+    const bool markedUnsold =
+        FindElementWithClass(caption, UnsoldClass) >= 0 || ListHas(classes, UnsoldClass);
     const QString text = ElementTextOf(caption);
+    listing.sold = markedSold || (!markedUnsold && IsSoldCaption(text));
+    if (!listing.sold && !markedUnsold && !IsEndedCaption(text))
+        return;
     qsizetype blank = 0;
     while (blank < text.size() && !IsBlank(text[blank]))
         ++blank;
@@ -503,7 +577,7 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
     }
     listing.titleLink = TitleLink(ItemPageAddress(address, listing.item), title);
 
-    const RowFacts rows = ReadRows(page, card);
+    const RowFacts rows = ReadRows(page, layout, card);
     listing.bids = rows.bids;
     if (card.bids >= 0)
         listing.bids = BidsOfRow(ElementTextOf(CardElement(page, card.bids)));
@@ -522,7 +596,7 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
         listing.bin = rows.buyItNow ? QStringLiteral("Buy It Now") : QStringLiteral("-");
         listing.time = card.timeLeft >= 0
                            ? OrDash(TimeLeftText(ElementTextOf(CardElement(page, card.timeLeft))))
-                           : QStringLiteral("-");
+                           : OrDash(rows.timeLeft);
         return listing;
     }
     listing.kind = ListingKind::Completed;
@@ -537,7 +611,8 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
     if (listing.time.isEmpty())
         listing.time = QStringLiteral("not given");
     listing.price = price.isEmpty() ? QStringLiteral("-") : ColouredPrice(price, listing.sold);
-    listing.bin = rows.buyItNow || rows.offer ? BuyItNowMark() : QStringLiteral("-");
+    const bool offer = rows.offer || OfferAccepted(page, card);
+    listing.bin = rows.buyItNow || offer ? BuyItNowMark() : QStringLiteral("-");
     return listing;
 }
 
@@ -550,7 +625,7 @@ bool IsListItemTag(QStringView lower, qsizetype tag) {
 // The layout whose listing class the "li" element at `tag` has, if any.
 const LayoutMarkers *LayoutOfItem(const FoldedText &page, qsizetype tag) {
     const QStringView classes = ClassValue(page, tag);
-    for (const LayoutMarkers *layout : Layouts) {
+    for (const LayoutMarkers *layout : ListLayouts) {
         if (ListHas(classes, layout->name))
             return layout;
     }
@@ -558,17 +633,38 @@ const LayoutMarkers *LayoutOfItem(const FoldedText &page, qsizetype tag) {
 }
 } // namespace
 
-const LayoutMarkers *DetectListingLayout(const FoldedText &page) {
+namespace {
+// The first listing of a list layout: its "li" tag and layout; -1 and
+// nullptr when the page has no "srp-results" list or no listing in it.
+std::pair<qsizetype, const LayoutMarkers *> FirstListItem(const FoldedText &page) {
     const qsizetype results = FindElementWithClass(page, ResultsListClass);
     if (results < 0)
-        return nullptr;
+        return {-1, nullptr};
     for (qsizetype at = results; (at = FindIn(page.lower, u"<li", at)) >= 0; ++at) {
         if (!IsListItemTag(page.lower, at))
             continue;
         if (const LayoutMarkers *layout = LayoutOfItem(page, at))
-            return layout;
+            return {at, layout};
     }
-    return Layouts[0];
+    return {-1, nullptr};
+}
+
+// The first listing of the element layout, -1 when there is none.
+qsizetype FirstElementCard(const FoldedText &page) {
+    const LayoutMarkers &layout = SearchEvoLayout();
+    const qsizetype container = FindElementWithClass(page, layout.container);
+    return container < 0 ? -1 : FindElementWithClass(page, layout.name, container);
+}
+} // namespace
+
+const LayoutMarkers *DetectListingLayout(const FoldedText &page) {
+    const auto [listItem, listLayout] = FirstListItem(page);
+    const qsizetype card = FirstElementCard(page);
+    if (card >= 0 && (listItem < 0 || card < listItem))
+        return &SearchEvoLayout();
+    if (listLayout != nullptr)
+        return listLayout;
+    return FindElementWithClass(page, ResultsListClass) >= 0 ? ListLayouts[0] : nullptr;
 }
 
 bool LayoutPageShowsEndedListings(const FoldedText &page, const LayoutMarkers &layout) {
@@ -591,6 +687,9 @@ bool LayoutPageShowsEndedListings(const FoldedText &page, const LayoutMarkers &l
             const FoldedText caption = ElementAt(page, tag);
             if (FindElementWithClass(caption, SoldClass) >= 0 ||
                 FindElementWithClass(caption, UnsoldClass) >= 0)
+                return true;
+            const QString text = ElementTextOf(caption);
+            if (IsSoldCaption(text) || IsEndedCaption(text))
                 return true;
             // On past this tag's class attribute.
             from = page.lower.indexOf(u'>', tag);
@@ -720,10 +819,108 @@ private:
 };
 } // namespace
 
+namespace {
+// Files every element of a card under the field its classes mark; the
+// cards nested in it are left out.
+// The value of a class attribute whose "class=" ends at `valueAt`, quoted or
+// not, without its quotes.
+QStringView ClassListAt(QStringView lower, qsizetype valueAt) {
+    if (valueAt >= lower.size())
+        return {};
+    const QChar quote = lower[valueAt];
+    if (quote == u'"' || quote == u'\'') {
+        const qsizetype end = lower.indexOf(quote, valueAt + 1);
+        return lower.sliced(valueAt + 1, (end < 0 ? lower.size() : end) - valueAt - 1);
+    }
+    qsizetype end = valueAt;
+    while (end < lower.size() && !IsBlank(lower[end]) && lower[end] != u'>' && lower[end] != u'/')
+        ++end;
+    return lower.sliced(valueAt, end - valueAt);
+}
+
+// Calls `visit` for every class name of a class list.
+template <typename Visit> void ForEachClass(QStringView classes, const Visit &visit) {
+    for (qsizetype from = 0; from < classes.size();) {
+        qsizetype end = classes.indexOf(u' ', from);
+        if (end < 0)
+            end = classes.size();
+        if (end > from)
+            visit(classes.sliced(from, end - from));
+        from = end + 1;
+    }
+}
+
+void NoteCardFields(const FoldedText &page, qsizetype cardTag, const FieldClasses &fields,
+                    CardElements &card) {
+    qsizetype at = page.lower.indexOf(u'>', cardTag);
+    while (at >= 0 && (at = FindIn(page.lower, u"class=", at)) >= 0) {
+        const qsizetype valueAt = at + 6;
+        const QStringView classes = ClassListAt(page.lower, valueAt);
+        const qsizetype classAt = at;
+        at = valueAt + std::max<qsizetype>(1, classes.size());
+        // Most elements of a card are pictures, icons and menus: their
+        // classes are passed over before anything else is looked at.
+        bool marked = false;
+        ForEachClass(classes, [&](QStringView name) { marked = marked || fields.marks(name); });
+        if (!marked)
+            continue;
+        const qsizetype tag = page.lower.lastIndexOf(u'<', classAt);
+        // A class attribute of a tag, not the words of a text.
+        if (!IsBlank(page.lower[classAt - 1]) || tag < 0 ||
+            page.lower.sliced(tag, classAt - tag).contains(u'>'))
+            continue;
+        const auto holds = [tag](const Span &span) { return tag >= span.start && tag < span.end; };
+        if (const auto nested = std::find_if(card.nested.begin(), card.nested.end(), holds);
+            nested != card.nested.end()) {
+            at = nested->end;
+            continue;
+        }
+        ForEachClass(classes, [&](QStringView name) { fields.note(name, tag, card); });
+    }
+}
+
+// The listings of the element layout: every element of the listing class in
+// the container, bounded by its own end. Cards inside a card (a carousel)
+// are other listings, passed over whole.
+void ForEachElementCard(const FoldedText &page, qsizetype stop, const LayoutMarkers &layout,
+                        ListingKind kind,
+                        const std::function<void(const HotListing &listing)> &visit) {
+    const FieldClasses fields(layout);
+    qsizetype cardTag = FindElementWithClass(page, layout.name);
+    while (cardTag >= 0 && cardTag < stop) {
+        const qsizetype end =
+            std::min(stop, cardTag + std::max<qsizetype>(1, ElementAt(page, cardTag).size()));
+        const FoldedText bounded = page.part(0, end);
+        CardElements card;
+        qsizetype next = FindElementWithClass(page, layout.name, cardTag + 1);
+        while (next >= 0 && next < end) {
+            const qsizetype nestedEnd =
+                next + std::max<qsizetype>(1, ElementAt(bounded, next).size());
+            card.nested.append({next, nestedEnd});
+            next = FindElementWithClass(page, layout.name, nestedEnd);
+        }
+        NoteCardFields(bounded, cardTag, fields, card);
+        if (const std::optional<HotListing> listing =
+                ReadCard(bounded, cardTag, layout, kind, card))
+            visit(*listing);
+        cardTag = next;
+    }
+}
+} // namespace
+
 void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, ListingKind kind,
                           const std::function<void(const HotListing &listing)> &visit) {
     if (CountHeadingTotal(whole) == 0)
         return;
+    if (!layout.listItems) {
+        const qsizetype container = FindElementWithClass(whole, layout.container);
+        if (container < 0)
+            return;
+        const FoldedText page = whole.from(container);
+        const qsizetype divider = FindElementWithClass(page, FewerWordsClass);
+        ForEachElementCard(page, divider < 0 ? page.size() : divider, layout, kind, visit);
+        return;
+    }
     const qsizetype results = FindElementWithClass(whole, ResultsListClass);
     if (results < 0)
         return;
@@ -793,6 +990,24 @@ bool HasLayoutListings(const FoldedText &page) {
         ForEachLayoutListing(page, *layout, ListingKind::Current,
                              [&found](const HotListing &) { found = true; });
     return found;
+}
+
+bool PageShowsResultListings(const FoldedText &page) {
+    const std::optional<int> total = CountHeadingTotal(page);
+    // "0 results": the cards shown are other items eBay suggests.
+    if (total == 0)
+        return false;
+    const qsizetype divider = FindElementWithClass(page, FewerWordsClass);
+    if (divider < 0 && total.value_or(0) > 0)
+        return true;
+    const qsizetype stop = divider < 0 ? page.size() : divider;
+    for (qsizetype at = 0;
+         (at = FindElementWithAttribute(page, u"data-listingid", {}, at)) >= 0 && at < stop; ++at) {
+        const QString id = Trimmed(AttributeValue(page, at, u"data-listingid"));
+        if (!id.isEmpty() && id != PlaceholderItem)
+            return true;
+    }
+    return false;
 }
 
 QString NextPageLink(const FoldedText &page) {

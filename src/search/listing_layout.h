@@ -10,7 +10,9 @@
 
 // Result pages as eBay serves them since 2019: the results are the "li"
 // elements of a list of class "srp-results", each with a class of its own
-// that names the layout ("s-item" from 2019, "s-card" from 2025). Every
+// that names the layout ("s-item" from 2019, "s-card" from 2025), or, from
+// 2026, elements of class "su-item-card" anywhere in the results column
+// "srp-river-main" (the "search-evo" layout). Every
 // marker is a class name, found as a class of an element, never as a word of
 // the page's text. A layout is a table of class names; the reading rules
 // below are the same for all of them.
@@ -33,15 +35,29 @@ struct LayoutMarkers {
     QStringView endedDate;       // completed listings: the end date in an element of its own
     QStringView purchaseOptions; // "Buy It Now", "or Best Offer"
     QStringView demand;          // "1,234 sold", "56 watchers"; attribute rows are read too
+    // The element the listings stand in.
+    QStringView container = u"srp-results";
+    // Listings are the container's "li" items; otherwise every element of
+    // the listing class in the container is one, bounded by its own end.
+    bool listItems = true;
+    // Inside an attribute row: each element of this class is a row of its
+    // own ("or Best Offer", "+AU $19.78 delivery"); empty: the row is one.
+    QStringView rowPart = u"";
+    // Completed listings: a struck-through price inside this element is the
+    // price asked before a best offer was accepted.
+    QStringView offerMark = u"";
 };
 
 // The layouts known, newest first.
+const LayoutMarkers &SearchEvoLayout();
 const LayoutMarkers &SCardLayout();
 const LayoutMarkers &SItemLayout();
 
-// The layout of a page: the one of the first listing in its "srp-results"
-// list. A page with that list but no listing counts as the newest layout;
-// a page without the list (an earlier year's page) gives nullptr.
+// The layout of a page, told by its markup alone: "search-evo" when an
+// element of class "su-item-card" in the results column comes before the
+// first listing of an "srp-results" list, else the layout of that first
+// listing. A page with that list but no listing counts as "s-card"; a page
+// with neither (an earlier year's page) gives nullptr.
 const LayoutMarkers *DetectListingLayout(const FoldedText &page);
 
 // Whether a page of that layout lists ended listings: an element of one of
@@ -67,6 +83,13 @@ void ForEachLayoutListing(const FoldedText &page, const LayoutMarkers &layout, L
 
 // Whether a page of today's layouts lists any listing of the search.
 bool HasLayoutListings(const FoldedText &page);
+// Whether a page shows results of the search, in any layout, known or not:
+// its count heading says more than 0 results (never when it says 0), or an
+// element carries a listing id ("data-listingid", a placeholder's passed over). Past a
+// "results matching fewer words" divider only the ids before it count: a
+// later page may hold nothing but such results. A page that shows results
+// and from which no listing is read is a page eBay has changed.
+bool PageShowsResultListings(const FoldedText &page);
 // The address of the page's link to its next result page (the element of
 // class "pagination__next"), character references read; empty when there is
 // none or it does not lead to an eBay host over http or https.

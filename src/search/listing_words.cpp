@@ -38,6 +38,13 @@ const Word SoldWords[] = {
     {u"vendu", u"scard_lang_fr.html"},
 };
 
+// What the caption of a listing that ended unsold begins with; a sold one
+// begins with a word of SoldWords.
+const Word EndedWords[] = {
+    {u"ended", u"evo_completed.html"},
+    {u"beendet", u"evo_lang_de.html"},
+};
+
 const Word WatchersWords[] = {
     {u"watchers", u"scard_sold_watchers.html"},
     {u"watcher", u"scard_sold_watchers.html"},
@@ -234,6 +241,8 @@ QList<std::pair<QString, QString>> ListingWordFixtures() {
         add(word.text, word.fixture);
     for (const Word &word : WatchersWords)
         add(word.text, word.fixture);
+    for (const Word &word : EndedWords)
+        add(word.text, word.fixture);
     for (const TimeUnit &unit : TimeUnits)
         add(unit.text, unit.fixture);
     const auto addAll = [&add](const auto &table) {
@@ -270,16 +279,17 @@ QString WatchersInText(QStringView rowText) {
     return CountInRow(rowText, WatchersWords, std::size(WatchersWords));
 }
 
-QString TimeLeftInText(QStringView shown) {
-    const QStringView text = WithoutFrames(shown);
-    QString time;
+namespace {
+// The numbers and units of a time left without its frame words, in the one
+// form of the time column; false when a part is not a number and a unit.
+bool ReadTimeUnits(QStringView text, QString *time) {
     QStringView rest = text;
     while (!(rest = SkipBlanks(rest)).isEmpty()) {
         qsizetype digits = 0;
         while (digits < rest.size() && IsDigit(rest[digits]))
             ++digits;
         if (digits == 0)
-            return text.toString();
+            return false;
         const QStringView number = rest.first(digits);
         rest = SkipBlanks(rest.sliced(digits));
         qsizetype unitEnd = 0;
@@ -287,14 +297,46 @@ QString TimeLeftInText(QStringView shown) {
             ++unitEnd;
         const QChar unit = UnitOf(rest.first(unitEnd));
         if (unit.isNull())
-            return text.toString();
-        if (!time.isEmpty())
-            time += u' ';
-        time += number;
-        time += unit;
+            return false;
+        if (!time->isEmpty())
+            *time += u' ';
+        *time += number;
+        *time += unit;
         rest = rest.sliced(unitEnd);
     }
+    return true;
+}
+
+bool BeginsWithAny(QStringView text, const Word *words, qsizetype count) {
+    const QStringView trimmed = TrimBlanks(text);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (BeginsWithWord(trimmed, words[i].text))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QString TimeLeftInText(QStringView shown) {
+    const QStringView text = WithoutFrames(shown);
+    QString time;
+    return ReadTimeUnits(text, &time) ? time : text.toString();
+}
+
+QString TimeLeftOfRow(QStringView rowText) {
+    const QStringView text = WithoutFrames(rowText);
+    QString time;
+    if (text.size() == TrimBlanks(rowText).size() || !ReadTimeUnits(text, &time))
+        return QString();
     return time;
+}
+
+bool IsSoldCaption(QStringView caption) {
+    return BeginsWithAny(caption, SoldWords, std::size(SoldWords));
+}
+
+bool IsEndedCaption(QStringView caption) {
+    return BeginsWithAny(caption, EndedWords, std::size(EndedWords));
 }
 
 bool IsShippingText(QStringView rowText) {

@@ -28,6 +28,17 @@ QString WatchersInText(QStringView rowText);
 // without a trailing "left".
 QString TimeLeftInText(QStringView shown);
 
+// The time left of a text row that holds one with its frame words ("2d 7h
+// left", "Noch 2 T 3 Std.") in the form of the time column; empty for any
+// other row.
+QString TimeLeftOfRow(QStringView rowText);
+
+// Whether the caption of an ended listing says it sold ("Sold  4 Jul 2026",
+// "Verkauft  4. Jul 2026"), or that it ended unsold ("Ended  2 Jul 2026",
+// "Beendet  2. Jul 2026").
+bool IsSoldCaption(QStringView caption);
+bool IsEndedCaption(QStringView caption);
+
 // Whether a text row speaks of shipping ("+$10.57 delivery", "Envío gratis").
 bool IsShippingText(QStringView rowText);
 // Whether a text row offers Buy It Now ("Buy It Now", "Sofort-Kaufen").

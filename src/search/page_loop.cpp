@@ -25,7 +25,14 @@
 #include <functional>
 
 namespace {
-using PageParser = std::function<void(const FoldedText &page, HotRowAdder &rows)>;
+// Reads a page into the rows; gives how many listings the page held.
+using PageParser = std::function<int(const FoldedText &page, HotRowAdder &rows)>;
+
+// A page that shows results but gave no listing: eBay has changed it, and
+// calling it empty would hide every listing on it.
+bool ReadNothingOfResults(int read, const FoldedText &page) {
+    return read == 0 && PageShowsResultListings(page);
+}
 
 // Hides the progress bar when the run ends, also when an error escapes it.
 class ProgressHider {
@@ -69,7 +76,8 @@ SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &addre
         ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i) +
                                              QStringLiteral(" of ") + QString::number(count));
         ctx.status.stepProgress();
-        parse(page, rows);
+        if (ReadNothingOfResults(parse(page, rows), page))
+            return ReportUnreadablePage(page.text(), ctx);
         rows.flush();
         PumpEvents();
         if (i < count)
@@ -96,7 +104,8 @@ SearchOutcome ReadLinkedPages(HotRowAdder &rows, FoldedPage page, const QString 
     SearchOutcome fetched = SearchOutcome::Done;
     for (int i = 1; !ctx.abortFlag.isStopRequested(); ++i) {
         ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i));
-        parse(page, rows);
+        if (ReadNothingOfResults(parse(page, rows), page))
+            return ReportUnreadablePage(page.text(), ctx);
         rows.flush();
         PumpEvents();
         const QString next = NextPageLink(page);
@@ -189,9 +198,10 @@ SearchOutcome ParseCurrentListings(Grid &table, const QString &address, const QS
     if (fetched != SearchOutcome::Done)
         return fetched;
     HotRowAdder rows(table, minimum);
-    return RunPages(
-        rows, firstPage, address, pageLimit, kind, ctx,
-        [](const FoldedText &page, HotRowAdder &adder) { ParseCurrentListingsPage(page, adder); });
+    return RunPages(rows, firstPage, address, pageLimit, kind, ctx,
+                    [](const FoldedText &page, HotRowAdder &adder) {
+                        return ParseCurrentListingsPage(page, adder);
+                    });
 }
 
 SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const QString &pageLimit,
@@ -214,7 +224,7 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
     HotRowAdder rows(table, minimum, soldOnly);
     return RunPages(rows, firstPage, address, pageLimit, kind, ctx,
                     [firstMentionsSold](const FoldedText &page, HotRowAdder &adder) {
-                        ParseCompletedListingsPage(page, firstMentionsSold, adder);
+                        return ParseCompletedListingsPage(page, firstMentionsSold, adder);
                     });
 }
 

@@ -44,8 +44,9 @@ SearchOutcome ParseCompletedListings(Grid &table, const QString &address, const 
                                      bool soldOnly, SearchKind kind, const QString &minimumBids,
                                      SearchContext &ctx);
 
-// A first result page without a result total: saves it for a fault report
-// and shows the one message that says where (PageUnreadable).
+// A result page that cannot be read (a first page without a result total,
+// or any page that shows results but gave no listing): saves it for a fault
+// report and shows the one message that says where (PageUnreadable).
 SearchOutcome ReportUnreadablePage(const QString &page, SearchContext &ctx);
 
 // Hands the sign-in address to the context's sign-in step: the one the

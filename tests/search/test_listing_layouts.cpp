@@ -15,7 +15,8 @@
 
 #include <QtTest>
 
-// Result pages of 2019-2024 ("s-item") and of 2025 on ("s-card").
+// Result pages of 2019-2024 ("s-item"), of 2025 on ("s-card") and of 2026
+// on ("search-evo", read as "su-item-card").
 class TestListingLayouts : public QObject {
     Q_OBJECT
 private slots:
@@ -29,6 +30,8 @@ private slots:
     void minimumBidsThroughTable();
     void countHeading_data();
     void countHeading();
+    void showsResultListings_data();
+    void showsResultListings();
     void timeLeft_data();
     void timeLeft();
     void timeLeftWorksWithTimeToMinutes();
@@ -58,8 +61,9 @@ QString LayoutOf(const QString &page) {
     return layout == nullptr ? QStringLiteral("old") : layout->name.toString();
 }
 
+// A fixture by its name, or a page given as its markup.
 QList<HotListing> Read(const QString &fixture, bool completed) {
-    const QString page = SearchFixture(fixture);
+    const QString page = fixture.startsWith(u'<') ? fixture : SearchFixture(fixture);
     return completed ? ReadCompletedListings(FoldedPage(page))
                      : ReadCurrentListings(FoldedPage(page));
 }
@@ -86,6 +90,24 @@ void TestListingLayouts::detection_data() {
     QTest::newRow("s-item current") << SearchFixture("sitem_current.html") << "s-item";
     QTest::newRow("s-item unquoted") << SearchFixture("sitem_unquoted.html") << "s-item";
     QTest::newRow("s-item completed") << SearchFixture("sitem_completed.html") << "s-item";
+    for (const char *evo : {"evo_current.html", "evo_completed.html", "evo_lang_de.html",
+                            "evo_lang_fr.html", "evo_zero_results.html"})
+        QTest::newRow(evo) << SearchFixture(evo) << "su-item-card";
+    QTest::newRow("listing ids in an unknown layout")
+        << SearchFixture("evo_unknown_cards.html") << "old";
+    // The markup tells, whatever the site: an s-card list before a card of
+    // the newer layout (a carousel further down) stays s-card.
+    QTest::newRow("s-card list first")
+        << "<div class=srp-river-main><ul class=srp-results><li class=s-card "
+           "data-listingid=1></li></ul><div class=su-item-card data-listingid=2></div></div>"
+        << "s-card";
+    QTest::newRow("card of the new layout first")
+        << "<div class=srp-river-main><div class=su-item-card data-listingid=2></div><ul "
+           "class=srp-results><li class=s-card data-listingid=1></li></ul></div>"
+        << "su-item-card";
+    QTest::newRow("new layout's class outside the results column")
+        << "<div class=su-item-card data-listingid=2></div>"
+        << "old";
 
     // The class names as words of a listing on an old page.
     QTest::newRow("old page, titles name the classes")
@@ -254,6 +276,164 @@ void TestListingLayouts::fields_data() {
                        Link("https://www.ebay.com/itm/306000000003", "Desk lamp")}
         << true;
 
+    const QString evo = "evo_current.html";
+    QTest::newRow("evo: auction, bids and time left among the attributes, sponsored label")
+        << evo << false << 0
+        << QStringList{"13",
+                       "287100000001",
+                       "$120.00",
+                       "-",
+                       "+$10.57 delivery",
+                       "2d 7h",
+                       Link("https://www.ebay.com/itm/287100000001", "Nintendo 64 console bundle"),
+                       "-",
+                       "-"}
+        << true;
+    QTest::newRow("evo: Buy It Now, struck price passed over, sold and watchers")
+        << evo << false << 1
+        << QStringList{"0",
+                       "287100000002",
+                       "$24.99",
+                       "Buy It Now",
+                       "Free delivery",
+                       "-",
+                       Link("https://www.ebay.com/itm/287100000002", "N64 controller grey"),
+                       "1234",
+                       "56"}
+        << true;
+    QTest::newRow("evo: New listing mark out of the title")
+        << evo << false << 2
+        << QStringList{"1",
+                       "287100000003",
+                       "$15.00",
+                       "-",
+                       "-",
+                       "45m",
+                       Link("https://www.ebay.com/itm/287100000003", "Mario Kart 64"),
+                       "-",
+                       "-"}
+        << true;
+    QTest::newRow("evo: range and Best Offer, no Buy It Now")
+        << evo << false << 3
+        << QStringList{"0",
+                       "287100000004",
+                       "$5.99 to $14.99",
+                       "-",
+                       "+$4.00 shipping",
+                       "-",
+                       Link("https://www.ebay.com/itm/287100000004", "N64 games &lt;pick one&gt;"),
+                       "-",
+                       "-"}
+        << true;
+    QTest::newRow("evo French: enchères, Il reste")
+        << "evo_lang_fr.html" << false << 0
+        << QStringList{"3",
+                       "226000000001",
+                       "45,00 EUR",
+                       "-",
+                       "+6,50 EUR livraison",
+                       "1d 1h",
+                       Link("https://www.ebay.fr/itm/226000000001", "Console Nintendo 64"),
+                       "-",
+                       "-"}
+        << true;
+    QTest::newRow("evo French: Achat immédiat, vendus")
+        << "evo_lang_fr.html" << false << 1
+        << QStringList{"0",
+                       "226000000002",
+                       "19,99 EUR",
+                       "Buy It Now",
+                       "Livraison gratuite",
+                       "-",
+                       Link("https://www.ebay.fr/itm/226000000002", "Manette N64"),
+                       "130",
+                       "-"}
+        << true;
+
+    QTest::newRow("evo: a card inside the card gives none of its fields")
+        << "<div class=srp-river-main><div class=su-item-card data-listingid=11><div "
+           "class=su-item-card data-listingid=99><a class=su-media-container__link "
+           "href=https://www.ebay.com/itm/99>x</a><span class=su-item-card__title>Inner</span>"
+           "<span class=su-item-card__price>$1.00</span><div "
+           "class=su-card-container__attributes__primary><span class=su-styled-text>9 bids"
+           "</span></div></div><span class=su-item-card__title>Outer</span><span "
+           "class=su-item-card__price>$2.00</span></div></div>"
+        << false << 0 << QStringList{"0",
+                                     "11",
+                                     "$2.00",
+                                     "-",
+                                     "-",
+                                     "-",
+                                     Link("https://www.ebay.com/itm/11", "Outer"),
+                                     "-",
+                                     "-"}
+        << true;
+
+    const QString evoDone = "evo_completed.html";
+    QTest::newRow("evo completed: best offer, struck price, seller and label left out")
+        << evoDone << true << 0
+        << QStringList{"0",
+                       "287122385479",
+                       Green("AU $18.48"),
+                       BuyItNowMark(),
+                       "+AU $19.78 delivery",
+                       "4 Jul 2026",
+                       Link("https://www.ebay.com.au/itm/287122385479",
+                            "Super Mario 64 N64 Nintendo 64 PAL cartridge only")}
+        << true;
+    QTest::newRow("evo completed: auction sold over a date range")
+        << evoDone << true << 1
+        << QStringList{"7",
+                       "287122385480",
+                       Green("AU $45.00"),
+                       "-",
+                       "Free delivery",
+                       QString::fromUtf8("2–4 Jul 2026"),
+                       Link("https://www.ebay.com.au/itm/287122385480", "Super Mario 64 boxed CIB")}
+        << true;
+    QTest::newRow("evo completed: ended unsold Buy It Now")
+        << evoDone << true << 2
+        << QStringList{"0",
+                       "287122385481",
+                       Red("AU $60.00"),
+                       BuyItNowMark(),
+                       "+AU $12.00 delivery",
+                       "2 Jul 2026",
+                       Link("https://www.ebay.com.au/itm/287122385481",
+                            "Super Mario 64 manual only")}
+        << false;
+    QTest::newRow("evo completed: offer told by the struck price alone, marked caption")
+        << evoDone << true << 3
+        << QStringList{"0",
+                       "287122385482",
+                       Green("AU $25.00"),
+                       BuyItNowMark(),
+                       "+AU $9.00 delivery",
+                       "1 Jul 2026",
+                       Link("https://www.ebay.com.au/itm/287122385482",
+                            "N64 Super Mario &amp; controller")}
+        << true;
+    QTest::newRow("evo German: Verkauft, Gebote, Versand")
+        << "evo_lang_de.html" << true << 0
+        << QStringList{"5",
+                       "335000000001",
+                       Green("EUR 80,00"),
+                       "-",
+                       "+EUR 4,99 Versand",
+                       "4. Jul 2026",
+                       Link("https://www.ebay.de/itm/335000000001", "Nintendo 64 Konsole")}
+        << true;
+    QTest::newRow("evo German: Beendet, Preisvorschlag")
+        << "evo_lang_de.html" << true << 1
+        << QStringList{"0",
+                       "335000000002",
+                       Red("EUR 19,99"),
+                       BuyItNowMark(),
+                       "Kostenloser Versand",
+                       "2. Jul 2026",
+                       Link("https://www.ebay.de/itm/335000000002", "N64 Controller")}
+        << false;
+
     const QString item = "sitem_current.html";
     QTest::newRow("s-item: new listing, range, number from the link")
         << item << false << 0
@@ -366,6 +546,25 @@ void TestListingLayouts::listedItems_data() {
         << "scard_results_div.html" << false << QStringList{"227600000001", "227600000002"};
     QTest::newRow("listings without a count heading")
         << "scard_no_heading.html" << false << QStringList{"227500000001"};
+    // Placeholder cards, other grid items and the cards after the
+    // fewer-words divider are not listings of the search.
+    QTest::newRow("evo current") << "evo_current.html" << false
+                                 << QStringList{"287100000001", "287100000002", "287100000003",
+                                                "287100000004"};
+    QTest::newRow("evo completed")
+        << "evo_completed.html" << true
+        << QStringList{"287122385479", "287122385480", "287122385481", "287122385482"};
+    QTest::newRow("evo zero results") << "evo_zero_results.html" << false << QStringList{};
+    QTest::newRow("listing ids in an unknown layout")
+        << "evo_unknown_cards.html" << false << QStringList{};
+    // A carousel card inside a card belongs to neither.
+    QTest::newRow("evo card inside a card")
+        << "<div class=srp-river-main><div class=su-item-card data-listingid=11><a "
+           "class=su-media-container__link href=https://www.ebay.com/itm/11>x</a><div "
+           "class=su-item-card data-listingid=99><span class=su-item-card__price>$1.00</span>"
+           "</div><span class=su-item-card__price>$2.00</span></div><div class=su-item-card "
+           "data-listingid=12></div></div>"
+        << false << QStringList{"11", "12"};
 }
 
 void TestListingLayouts::listedItems() {
@@ -470,6 +669,39 @@ void TestListingLayouts::countHeading() {
         QCOMPARE(PageCountFor(ReadItemTotal(FoldedPage(page))),
                  total > 0 ? (total + 199) / 200 : 0);
     }
+}
+
+void TestListingLayouts::showsResultListings_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("shows");
+
+    QTest::newRow("listing ids in an unknown layout")
+        << SearchFixture("evo_unknown_cards.html") << true;
+    QTest::newRow("evo listings") << SearchFixture("evo_current.html") << true;
+    QTest::newRow("evo, 0 results, suggestions with ids")
+        << SearchFixture("evo_zero_results.html") << false;
+    QTest::newRow("s-card, 0 results") << SearchFixture("scard_zero_results.html") << false;
+    QTest::newRow("older page, 0 listings") << SearchFixture("no_results_page.html") << false;
+    QTest::newRow("heading alone")
+        << "<h1 class=srp-controls__count-heading><span>1,800</span>+ results</h1>" << true;
+    QTest::newRow("ids alone") << "<section data-listingid=287122385479></section>" << true;
+    QTest::newRow("placeholder id alone") << "<div data-listingid=\"123456\"></div>" << false;
+    QTest::newRow("id as a word of a text") << "<p>data-listingid=287122385479</p>" << false;
+    QTest::newRow("unreadable heading, no ids")
+        << "<h1 class=srp-controls__count-heading>Results</h1>" << false;
+    // A later page may begin with the results of fewer words.
+    QTest::newRow("ids only after the fewer-words divider")
+        << "<h1 class=srp-controls__count-heading><span>40</span> results</h1><div "
+           "class=srp-river-answer--rewrite_start></div><div data-listingid=5></div>"
+        << false;
+    QTest::newRow("ids before the fewer-words divider")
+        << "<div data-listingid=4></div><div class=srp-river-answer--rewrite_start></div>" << true;
+}
+
+void TestListingLayouts::showsResultListings() {
+    QFETCH(QString, page);
+    QFETCH(bool, shows);
+    QCOMPARE(PageShowsResultListings(FoldedPage(page)), shows);
 }
 
 void TestListingLayouts::timeLeft_data() {

@@ -13,6 +13,7 @@
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -88,7 +89,10 @@ private slots:
     void pageLimitStopsEarly();
     void pagesWithoutCountFollowTheirNextLink_data();
     void pagesWithoutCountFollowTheirNextLink();
+    void noResults_data();
     void noResults();
+    void pageOfResultsIsNeverEmpty_data();
+    void pageOfResultsIsNeverEmpty();
     void connectingTextOnlyWhileConnecting();
     void noConnection_data();
     void noConnection();
@@ -235,9 +239,18 @@ void TestPageLoop::pageLimitStopsEarly() {
     QCOMPARE(status_->progressMaximum(), 1);
 }
 
+void TestPageLoop::noResults_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("older page, 0 listings") << "no_results_page.html";
+    // eBay's suggestions stand on the page, under "0 results".
+    QTest::newRow("evo, 0 results") << "evo_zero_results.html";
+    QTest::newRow("s-card, 0 results") << "scard_zero_results.html";
+}
+
 void TestPageLoop::noResults() {
+    QFETCH(QString, fixture);
     const SearchPlan plan = PlanKeywordSearch(Keyword("zzqq"));
-    addPage(plan.address, FixtureBytes("no_results_page.html"));
+    addPage(plan.address, FixtureBytes(fixture));
     SearchContext ctx = context();
     QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::NoItems);
     QCOMPARE(dialogs_.texts(), QStringList(NoItemsText));
@@ -246,6 +259,61 @@ void TestPageLoop::noResults() {
     QVERIFY(!table_.hasData());
     QCOMPARE(status_->text(HotPanelPage), QString("No items found"));
     QVERIFY(!status_->progressVisible());
+}
+
+void TestPageLoop::pageOfResultsIsNeverEmpty_data() {
+    QTest::addColumn<QString>("firstPage");
+    QTest::addColumn<QString>("secondPage");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("first page, current")
+        << "evo_unknown_cards.html" << QString() << false << QStringList();
+    QTest::newRow("first page, completed")
+        << "evo_unknown_cards.html" << QString() << true << QStringList();
+    // The rows of the pages read before it stay; the run is not "Done".
+    QTest::newRow("second page") << "evo_current.html"
+                                 << "evo_unknown_cards.html" << false
+                                 << QStringList{"287100000001", "287100000002", "287100000003",
+                                                "287100000004"};
+}
+
+// A page that says it holds results, or carries listing ids, but from which
+// no listing is read, is a page eBay has changed: never "no items found".
+void TestPageLoop::pageOfResultsIsNeverEmpty() {
+    QFETCH(QString, firstPage);
+    QFETCH(QString, secondPage);
+    QFETCH(bool, completed);
+    QFETCH(QStringList, items);
+    KeywordSearchInput input = Keyword("super mario 64 n64");
+    input.completed = completed;
+    input.pages = "2";
+    const SearchPlan plan = PlanKeywordSearch(input);
+    addPage(plan.address, FixtureBytes(firstPage));
+    if (!secondPage.isEmpty())
+        addPage(plan.address + "&_pgn=2", FixtureBytes(secondPage));
+    const QString faults = dataDir_.filePath("faults");
+    SearchContext ctx = context();
+    ctx.faultReportDir = faults;
+    BeginSearch(ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::PageUnreadable);
+
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Error);
+    const QStringList saved = QDir(faults).entryList({"unreadable-page-*.html"}, QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    const QString path = QDir(faults).filePath(saved[0]);
+    QVERIFY2(dialogs_.texts()[0].startsWith("Quillory could not read eBay's page"),
+             qPrintable(dialogs_.texts()[0]));
+    QVERIFY(dialogs_.texts()[0].contains(QDir::toNativeSeparators(path)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), SearchFixture("evo_unknown_cards.html"));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(table_.column(ColItem).mid(1, items.size()), items);
+    QCOMPARE(table_.hasData(), !items.isEmpty());
+    QVERIFY(status_->text(HotPanelPage) != "Done");
+    QVERIFY(!pageTexts_.contains("No items found"));
 }
 
 // "Connecting to eBay..." goes once the first page has come, before any
