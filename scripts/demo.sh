@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, then starts Quillory against the fixture eBay server:
 # every search, count and research tool answers from recorded pages and
-# nothing leaves the machine. The window's title says it is the demo.
+# nothing leaves the machine. The window's title says it is the demo. The demo
+# keeps its settings, cookies and data in a "demo" folder of their own
+# (build/bin/demo/), apart from a real run's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

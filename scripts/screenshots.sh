@@ -11,9 +11,11 @@ source scripts/demo_server.sh
 work=$(mktemp -d)
 trap 'stop_demo_server; rm -rf "$work"' EXIT
 cmake --install build --prefix "$work/prefix" >/dev/null
-# A portable copy in the temporary folder, filling the screen.
+# A portable copy in the temporary folder, filling the screen; as the demo it
+# reads its settings from the demo folder beside the program.
+mkdir -p "$work/prefix/bin/demo"
 printf '[SETTINGS]\r\nWindowLeft=0\r\nWindowTop=0\r\nWindowWidth=1280\r\nWindowHeight=800\r\n' \
-  >"$work/prefix/bin/quillory.ini"
+  >"$work/prefix/bin/demo/quillory.ini"
 start_demo_server build tests/fixtures/demo/routes.txt
 export QUILLORY_DEMO=1 HOME=$work
 xvfb-run -a -s "-screen 0 1280x800x24" scripts/screenshots_driver.sh \

@@ -34,6 +34,7 @@ bool CanWriteIn(const QString &dir) {
 DataPlaces DataPlacesFor(const QString &executableDir) {
     DataPlaces places;
     places.besideExecutable = CanWriteIn(Folder(executableDir));
+    places.demo = qEnvironmentVariableIsSet(DemoVariable);
     places.configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     places.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     // The prefix the program was installed into, also when it is not one of the
@@ -55,20 +56,28 @@ SharedValues SharedValues::forExecutable(const QString &executablePath, const Da
     const QString settingsName = exe.completeBaseName() + QStringLiteral(".ini");
     SharedValues v;
     v.AppDir = Folder(exe.absolutePath());
+    // The demo's files go into a folder of their own inside the usual ones,
+    // so that the fixture server's cookies and the demo's settings never
+    // reach a real run.
+    const auto own = [&](const QString &folder) {
+        return places.demo ? Folder(folder + DemoFolderName) : folder;
+    };
     if (places.besideExecutable) {
+        const QString files = own(v.AppDir);
         v.WorkingDir = v.AppDir;
-        v.SettingsFile = v.AppDir + settingsName;
-        v.DataDir = v.AppDir + QStringLiteral("qdata/");
-        v.CookieFile = v.AppDir + QStringLiteral("cookies.txt");
-        v.SavedPagesDir = v.AppDir + QStringLiteral("saved_pages/");
+        v.SettingsFile = files + settingsName;
+        v.DataDir = files + QStringLiteral("qdata/");
+        v.CookieFile = files + QStringLiteral("cookies.txt");
+        v.SavedPagesDir = files + QStringLiteral("saved_pages/");
         v.CategoryListDirs << v.AppDir;
     } else {
         const QString dataHome = Folder(places.dataHome + u'/' + DataFolderName);
+        const QString files = own(dataHome);
         v.WorkingDir = Folder(QDir::homePath());
-        v.SettingsFile = Folder(places.configHome + u'/' + DataFolderName) + settingsName;
-        v.DataDir = dataHome + QStringLiteral("qdata/");
-        v.CookieFile = dataHome + QStringLiteral("cookies.txt");
-        v.SavedPagesDir = dataHome + QStringLiteral("saved_pages/");
+        v.SettingsFile = own(Folder(places.configHome + u'/' + DataFolderName)) + settingsName;
+        v.DataDir = files + QStringLiteral("qdata/");
+        v.CookieFile = files + QStringLiteral("cookies.txt");
+        v.SavedPagesDir = files + QStringLiteral("saved_pages/");
         v.CategoryListDirs << v.AppDir << dataHome;
     }
     for (const QString &dir : places.systemDataDirs)

@@ -25,13 +25,21 @@ inline const QString CategoryLoadingHtml =
 // Where a copy of the program keeps its files. A copy whose folder is writable
 // (a build tree, a portable copy) keeps everything beside the executable; an
 // installed copy keeps settings in the user's config folder and its data, saved
-// pages and cookies in the user's data folder.
+// pages and cookies in the user's data folder. The demo (QUILLORY_DEMO set)
+// keeps its settings, cookies, data and saved pages in a "demo" folder inside
+// those, apart from a real run's.
 struct DataPlaces {
     bool besideExecutable = true;
+    bool demo = false;          // QUILLORY_DEMO is set
     QString configHome;         // $XDG_CONFIG_HOME, or ~/.config
     QString dataHome;           // $XDG_DATA_HOME, or ~/.local/share
     QStringList systemDataDirs; // the installed data folders, searched in order
 };
+
+// The environment variable that makes a run the demo (scripts/demo.sh).
+inline constexpr char DemoVariable[] = "QUILLORY_DEMO";
+// The folder inside the usual ones where the demo keeps its files.
+inline const QString DemoFolderName = QStringLiteral("demo");
 
 // The name of the folder the program uses inside the user's and the installed
 // data folders, and the category list file it reads from them.
@@ -62,7 +70,8 @@ struct SharedValues {
     QString categoryListFile() const;
 };
 
-// The places of an executable in the given folder, for the current user.
+// The places of an executable in the given folder, for the current user and
+// this run (the demo or a real one).
 DataPlaces DataPlacesFor(const QString &executableDir);
 
 // The version of this build as "%d.%d.%d.%d".

@@ -25,6 +25,9 @@
 namespace {
 
 const QString NotACategoryNumberText = QStringLiteral("The copied value is not a category number.");
+const QString NotAnEbayPageText =
+    QStringLiteral("Only eBay's own pages (https addresses on eBay's sites) open in your web "
+                   "browser; this page is not one of them.");
 
 QPushButton *Button(const char *name, const QString &caption, QWidget *parent) {
     auto *button = new QPushButton(caption, parent);
@@ -201,10 +204,19 @@ void TCatForm::HomeBtnClick() {
 void TCatForm::LaunchBtnClick() {
     // The loading text is no page of its own: the help page stands in.
     const QUrl current = WebBrowser->url();
-    if (IsWebAddress(current))
-        ShellOpen(shell_, current);
-    else
+    if (!IsWebAddress(current)) {
         ShellOpen(shell_, helpPageAddress_);
+        return;
+    }
+    // Only eBay's pages, over https on the standard port, go to the desktop
+    // (the rule of every eBay link the program opens); an eBay page named
+    // with http opens over https.
+    const QUrl ebay = EbayLinkUrl(current.toString());
+    if (ebay.isEmpty()) {
+        dialogs_.ShowWarning(NotAnEbayPageText);
+        return;
+    }
+    ShellOpen(shell_, ebay);
 }
 
 void TCatForm::FindBtnClick() {

@@ -54,6 +54,9 @@ public:
     void StopBtnClick();
     void RefreshBtnClick();
     void HomeBtnClick();
+    // Opens the page shown in the user's web browser when it is an https eBay
+    // page (EbayLinkUrl); any other is refused with a message. Before a page
+    // is loaded the help page stands in.
     void LaunchBtnClick();
     void FindBtnClick();
     void Copy1Click();

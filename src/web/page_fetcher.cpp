@@ -9,6 +9,7 @@
 #include "web/web_address.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -119,16 +120,17 @@ void GuardRedirects(QNetworkReply *reply, TransferLimits *limits, QObject *conte
     });
 }
 
-// Ends the transfer once `deadlineMs` have passed since it started, however
-// steadily it trickles in. `limits` lives as long as `context`.
-void StartDeadline(QNetworkReply *reply, int deadlineMs, TransferLimits *limits, QObject *context) {
+// Ends the transfer once the download's deadline has passed, however steadily
+// it trickles in. `limits` lives as long as `context`.
+void StartDeadline(QNetworkReply *reply, const QDeadlineTimer &deadline, TransferLimits *limits,
+                   QObject *context) {
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, context, [reply, limits] {
         limits->overdue = true;
         reply->abort();
     });
-    timer->start(deadlineMs);
+    timer->start(std::chrono::milliseconds(deadline.remainingTime()));
 }
 
 bool DeclaresTooLargeBody(QNetworkReply *reply) {
@@ -260,14 +262,16 @@ QString PhraseOf(QNetworkReply *reply) {
     return reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
 }
 
-enum class ClientResult { Read, Failed, Stopped };
+// Read; Failed (a fallback may try again); Overdue (the download's deadline
+// is spent, so nothing may try again); Stopped.
+enum class ClientResult { Read, Failed, Overdue, Stopped };
 
-// What a ClientGet sends and how long it may take.
+// What a ClientGet sends and when the download must be done.
 struct ClientSettings {
     ProxyPolicy proxy;
     QString userAgent;
     QSslConfiguration ssl;
-    int deadlineMs;
+    QDeadlineTimer deadline;
 };
 
 // One GET through a client of its own, with the browser identity and the
@@ -290,7 +294,7 @@ ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cook
     TransferLimits limits;
     ReplyPtr reply(manager.get(PlainGetRequest(url, settings.userAgent, settings.ssl)));
     GuardRedirects(reply.get(), &limits, reply.get());
-    StartDeadline(reply.get(), settings.deadlineMs, &limits, reply.get());
+    StartDeadline(reply.get(), settings.deadline, &limits, reply.get());
     QByteArray body;
     bool failed = false;
     QEventLoop loop;
@@ -337,6 +341,8 @@ ClientResult ClientGet(const QString &address, const QList<QNetworkCookie> &cook
     abortPoll.stop();
     if (stopped)
         return ClientResult::Stopped;
+    if (limits.overdue)
+        return ClientResult::Overdue;
     if (failed || limits.failed() || reply->error() != QNetworkReply::NoError)
         return ClientResult::Failed;
     status = StatusOf(reply.get());
@@ -525,8 +531,13 @@ struct PageFetcher::Private {
     Private(AbortFlag &abortFlag, Dialogs &dialogs, ProxyPolicy proxy)
         : abortFlag(abortFlag), dialogs(dialogs), proxy(proxy) {}
 
+    // FetchPage and ReadUrlToText, with the deadline of the download they serve.
+    QString fetchPage(const QString &address, Download *download, FetchMessages messages,
+                      const QDeadlineTimer &deadline);
+    bool readUrlToText(const QString &address, QString &text, Download *download,
+                       const QDeadlineTimer &deadline);
     bool readUrl(const QString &address, QString &text, int &status, QString &phrase,
-                 FetchFailure &why);
+                 FetchFailure &why, const QDeadlineTimer &deadline);
     bool readChunkLoop(QNetworkReply *reply, QByteArray &body);
     QByteArray readChunk(QNetworkReply *reply);
 
@@ -557,9 +568,14 @@ PageFetcher::~PageFetcher() {
 }
 
 QString PageFetcher::FetchPage(const QString &address, Download *download, FetchMessages messages) {
+    return d->fetchPage(address, download, messages, QDeadlineTimer(d->deadlineMs));
+}
+
+QString PageFetcher::Private::fetchPage(const QString &address, Download *download,
+                                        FetchMessages messages, const QDeadlineTimer &deadline) {
     QString text;
     Download result;
-    const bool answered = ReadUrlToText(address, text, &result);
+    const bool answered = readUrlToText(address, text, &result, deadline);
     if (download)
         *download = result;
     // A stop during the page keeps what was read, without a message.
@@ -567,8 +583,8 @@ QString PageFetcher::FetchPage(const QString &address, Download *download, Fetch
         (answered && result.outcome == SearchOutcome::Aborted))
         return text;
     if (messages == FetchMessages::Show && !result.failureText.isEmpty())
-        d->dialogs.ShowWarning(result.failureText);
-    d->abortFlag.requestStop();
+        dialogs.ShowWarning(result.failureText);
+    abortFlag.requestStop();
     return QString();
 }
 
@@ -581,22 +597,34 @@ QString PageFetcher::FetchPage(const QString &address, SearchOutcome *outcome) {
 }
 
 bool PageFetcher::ReadUrlToText(const QString &address, QString &text, Download *download) {
+    return d->readUrlToText(address, text, download, QDeadlineTimer(d->deadlineMs));
+}
+
+bool PageFetcher::Private::readUrlToText(const QString &address, QString &text, Download *download,
+                                         const QDeadlineTimer &deadline) {
     int status = 0;
     QString phrase;
     FetchFailure why = FetchFailure::NoConnection;
-    const bool answered = d->readUrl(address, text, status, phrase, why);
+    const bool answered = readUrl(address, text, status, phrase, why, deadline);
     if (download)
-        *download = JudgeAnswer(address, answered, why, status, phrase, text,
-                                d->abortFlag.isStopRequested());
+        *download =
+            JudgeAnswer(address, answered, why, status, phrase, text, abortFlag.isStopRequested());
     return answered;
 }
 
 bool PageFetcher::Private::readUrl(const QString &address, QString &text, int &status,
-                                   QString &phrase, FetchFailure &why) {
+                                   QString &phrase, FetchFailure &why,
+                                   const QDeadlineTimer &deadline) {
     text.clear();
     const QUrl url(address);
     if (!IsWebAddress(url)) {
         why = FetchFailure::NotWebAddress;
+        return false;
+    }
+    // A fallback reader starts with what the first one left of the deadline:
+    // nothing left, no request.
+    if (deadline.hasExpired()) {
+        why = FetchFailure::TooSlow;
         return false;
     }
     QNetworkRequest request =
@@ -606,7 +634,7 @@ bool PageFetcher::Private::readUrl(const QString &address, QString &text, int &s
     TransferLimits limits;
     ReplyPtr reply(manager.get(request));
     GuardRedirects(reply.get(), &limits, reply.get());
-    StartDeadline(reply.get(), deadlineMs, &limits, reply.get());
+    StartDeadline(reply.get(), deadline, &limits, reply.get());
     // Stops the transfer as soon as the page passes the limit, however far the
     // network runs ahead of the chunk loop.
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
@@ -681,9 +709,12 @@ QString PageFetcher::HttpGetPage(const QString &address, Download *download,
                                  FetchMessages messages) {
     QString text;
     int status = 0;
+    // One deadline for the download, whichever reader serves it: the fallback
+    // gets what the first try left.
+    const QDeadlineTimer deadline(d->deadlineMs);
     const ClientSettings settings{
         d->proxy, AgentFor(QUrl(address), d->jar->browserUserAgent(), HttpClientUserAgent), d->ssl,
-        d->deadlineMs};
+        deadline};
     switch (ClientGet(address, d->jar->cookies(), settings, d->abortFlag, text, status)) {
     case ClientResult::Read:
         if (download)
@@ -696,10 +727,14 @@ QString PageFetcher::HttpGetPage(const QString &address, Download *download,
             *download = JudgeAnswer(address, true, FetchFailure::NoConnection, 0, QString(),
                                     QString(), true);
         return QString();
+    case ClientResult::Overdue:
+        // Nothing left for a fallback: it fails at once as too slow, with
+        // the message and abort flag of every failed download.
+        return d->fetchPage(address, download, messages, QDeadlineTimer(0));
     case ClientResult::Failed:
         break;
     }
-    return FetchPage(address, download, messages);
+    return d->fetchPage(address, download, messages, deadline);
 }
 
 QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome) {
@@ -773,7 +808,7 @@ std::unique_ptr<PageRead> PageFetcher::StartRead(const QString &address, const Q
     PageRead *target = read.get();
     PageRead::Transfer *transfer = read->transfer_.get();
     GuardRedirects(reply, &transfer->limits, target);
-    StartDeadline(reply, d->deadlineMs, &transfer->limits, target);
+    StartDeadline(reply, QDeadlineTimer(d->deadlineMs), &transfer->limits, target);
     const auto stopTooLarge = [transfer, reply] {
         transfer->tooLarge = true;
         reply->abort();

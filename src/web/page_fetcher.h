@@ -65,7 +65,8 @@ constexpr int HttpConnectTimeoutMs = 5000;
 constexpr int HttpReadTimeoutMs = 4000;
 // FetchPage gives up on a connection that sends nothing for this long.
 constexpr int FetchStallTimeoutMs = 60000;
-// No download takes longer than this, however steadily its data trickle in.
+// No download takes longer than this, however steadily its data trickle in
+// and whichever reader (or first try and fallback together) serves it.
 constexpr int DownloadDeadlineMs = 120000;
 
 // The cookies FetchPage, HttpGetPage and the browser window share. Cookies
@@ -190,7 +191,8 @@ public:
                                         const QString &userAgent = FetchAgentName,
                                         int stallTimeoutMs = FetchStallTimeoutMs);
     // Browser-like client with time-outs, falling back to FetchPage; the
-    // download and messages as for FetchPage.
+    // download and messages as for FetchPage. One download deadline covers
+    // both: the fallback gets only what the first try left of it.
     QString HttpGetPage(const QString &address, Download *download = nullptr,
                         FetchMessages messages = FetchMessages::Show);
     // HttpGetPage when only the outcome matters.

@@ -21,7 +21,10 @@ SavedPage SaveUnreadablePage(const QString &folder, const QString &page) {
     QString path = base + QStringLiteral(".html");
     for (int n = 2; QFile::exists(path); ++n)
         path = base + u'-' + QString::number(n) + QStringLiteral(".html");
-    if (const QString error = WriteFileWhole(path, page.toUtf8()); !error.isEmpty())
+    // The page may be a signed-in one: the file is its owner's alone, from
+    // before its first byte is written.
+    if (const QString error = WriteFileWhole(path, page.toUtf8(), FileAccess::OwnerOnly);
+        !error.isEmpty())
         saved.error = CannotCreateFileText(QDir::toNativeSeparators(path), error);
     else
         saved.path = QDir::toNativeSeparators(path);

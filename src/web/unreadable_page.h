@@ -12,7 +12,8 @@ struct SavedPage {
 };
 
 // Saves the page as "unreadable-page-" + date and time + ".html" in the
-// folder (created when missing).
+// folder (created when missing), readable by the user alone (0600): it may
+// be a signed-in page.
 SavedPage SaveUnreadablePage(const QString &folder, const QString &page);
 // The one message about such a page, naming the saved file (or saying that
 // and why it could not be saved) and, when there is one, the address to send

@@ -44,7 +44,8 @@ bool IsSecureEbayAddress(const QUrl &url) {
 }
 
 bool IsAllowedRedirect(const QUrl &from, const QUrl &to) {
-    if (to.scheme() != QLatin1String("https") || !IsWebAddress(to))
+    // https on its default port only (an explicit :443 is the same address).
+    if (to.scheme() != QLatin1String("https") || !IsWebAddress(to) || to.port(443) != 443)
         return false;
     const QString site = SiteOfAddress(from);
     if (site.isEmpty())

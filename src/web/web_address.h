@@ -25,8 +25,9 @@ bool IsSiteAddress(const QString &address, const QString &site);
 bool IsSecureEbayAddress(const QUrl &url);
 
 // True when a download of `from` may follow a redirect to `to`: an https
-// address on the hosts of the site being read (from the suggestions' host,
-// of any site; off eBay, on its own host).
+// address on the default port (443, named or not) on the hosts of the site
+// being read (from the suggestions' host, of any site; off eBay, on its own
+// host). Any other port is refused.
 bool IsAllowedRedirect(const QUrl &from, const QUrl &to);
 
 // The address with https for http: eBay's pages are read over https only,

@@ -11,26 +11,40 @@ class TestSharedValues : public QObject {
 private slots:
     void filesFollowTheCopysKind_data() {
         QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("demo");
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("cookies");
         QTest::addColumn<QString>("pages");
         QTest::addColumn<QString>("working");
-        QTest::newRow("portable copy") << true << "/opt/q/bin/quillory.ini"
+        QTest::newRow("portable copy") << true << false << "/opt/q/bin/quillory.ini"
                                        << "/opt/q/bin/qdata/"
                                        << "/opt/q/bin/cookies.txt"
                                        << "/opt/q/bin/saved_pages/"
                                        << "/opt/q/bin/";
         QTest::newRow("installed copy")
-            << false << "/home/u/.config/quillory/quillory.ini"
+            << false << false << "/home/u/.config/quillory/quillory.ini"
             << "/home/u/.local/share/quillory/qdata/"
             << "/home/u/.local/share/quillory/cookies.txt"
             << "/home/u/.local/share/quillory/saved_pages/" << QDir::homePath() + "/";
+        // The demo keeps its files in a folder of their own.
+        QTest::newRow("portable copy, demo") << true << true << "/opt/q/bin/demo/quillory.ini"
+                                             << "/opt/q/bin/demo/qdata/"
+                                             << "/opt/q/bin/demo/cookies.txt"
+                                             << "/opt/q/bin/demo/saved_pages/"
+                                             << "/opt/q/bin/";
+        QTest::newRow("installed copy, demo")
+            << false << true << "/home/u/.config/quillory/demo/quillory.ini"
+            << "/home/u/.local/share/quillory/demo/qdata/"
+            << "/home/u/.local/share/quillory/demo/cookies.txt"
+            << "/home/u/.local/share/quillory/demo/saved_pages/" << QDir::homePath() + "/";
     }
     void filesFollowTheCopysKind() {
         QFETCH(bool, beside);
+        QFETCH(bool, demo);
         DataPlaces places;
         places.besideExecutable = beside;
+        places.demo = demo;
         places.configHome = "/home/u/.config";
         places.dataHome = "/home/u/.local/share/";
         places.systemDataDirs = {"/usr/share"};
@@ -106,6 +120,52 @@ private slots:
         QCOMPARE(v.DataDir, dir.filePath("data/quillory/qdata/"));
         QCOMPARE(v.CookieFile, dir.filePath("data/quillory/cookies.txt"));
         QVERIFY(v.CategoryListDirs.contains(dir.filePath("share/quillory/")));
+    }
+
+    void theDemoKeepsItsFilesApart_data() {
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("portable copy") << true;
+        QTest::newRow("installed copy") << false;
+    }
+    // With QUILLORY_DEMO set (scripts/demo.sh), the settings, cookies, data
+    // and saved pages lie in the demo folder, none where a real run of the
+    // same copy keeps its own; the category list is still read where a real
+    // run reads it.
+    void theDemoKeepsItsFilesApart() {
+        QFETCH(bool, beside);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // A folder that does not exist cannot take files: an installed copy.
+        const QString exe = beside ? dir.filePath("quillory") : dir.filePath("gone/quillory");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+        qunsetenv(DemoVariable);
+        const SharedValues real = SharedValues::forExecutable(exe);
+        qputenv(DemoVariable, "1");
+        const SharedValues demo = SharedValues::forExecutable(exe);
+        qunsetenv(DemoVariable);
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
+
+        const QString dataFolder = beside ? dir.path() + "/" : dir.filePath("data/quillory/");
+        const QString configFolder = beside ? dir.path() + "/" : dir.filePath("config/quillory/");
+        QCOMPARE(real.SettingsFile, configFolder + "quillory.ini");
+        QCOMPARE(real.CookieFile, dataFolder + "cookies.txt");
+        QCOMPARE(demo.SettingsFile, configFolder + "demo/quillory.ini");
+        const QString demoFolder = dataFolder + "demo/";
+        const QList<QPair<QString, QString>> files = {
+            {real.CookieFile, demo.CookieFile},
+            {real.DataDir, demo.DataDir},
+            {real.SavedPagesDir, demo.SavedPagesDir},
+        };
+        for (const auto &[realPath, demoPath] : files) {
+            QVERIFY2(demoPath.startsWith(demoFolder), qPrintable(demoPath));
+            QVERIFY2(!realPath.startsWith(demoFolder), qPrintable(realPath));
+            QCOMPARE(demoPath, demoFolder + realPath.mid(dataFolder.size()));
+        }
+        QVERIFY(demo.SettingsFile != real.SettingsFile);
+        QCOMPARE(demo.CategoryListDirs, real.CategoryListDirs);
+        QCOMPARE(demo.AppDir, real.AppDir);
     }
 };
 

@@ -27,6 +27,18 @@ namespace {
 constexpr int WebTimeoutMs = 30000;
 const QString Overview = QStringLiteral("https://listings.ebay.com/_W0QQloctZShowCatIds");
 const QString HelpPage = QStringLiteral("https://maker.example/help");
+const QString LaunchRefusedText =
+    QStringLiteral("Only eBay's own pages (https addresses on eBay's sites) open in your web "
+                   "browser; this page is not one of them.");
+// Pages "Launch in Browser" is tried on, each titled so.
+const QStringList LaunchPages = {
+    QStringLiteral("https://evil.example/launch"),
+    QStringLiteral("http://evil.example/launch"),
+    QStringLiteral("https://listings.ebay.com.evil.example/launch"),
+    QStringLiteral("https://www.ebay.com:8443/launch"),
+    QStringLiteral("https://www.ebay.com/launch"),
+};
+const QString LaunchTitle = QStringLiteral("Launch");
 
 QVariant RunScript(QWebEngineView *view, const QString &script) {
     QVariant result;
@@ -98,6 +110,8 @@ private slots:
     void clearEmptiesTheClipboard();
     void historyButtonsFollowThePage();
     void launchOpensThePageOrTheHelpPage();
+    void launchOpensOnlyEbayPages_data();
+    void launchOpensOnlyEbayPages();
 
 private:
     bool waitForTitle(const QString &title);
@@ -121,6 +135,9 @@ void TestCatForm::initTestCase() {
     FixtureRoute books = FixtureRoute::exact("http://listings.ebay.com/Books-/267");
     books.filePath = FixturePath("catbrowser/books.html");
     server_.addRoute(books);
+    for (const QString &address : LaunchPages)
+        server_.addRoute(FixtureRoute::exact(address, "<html><head><title>" + LaunchTitle.toUtf8() +
+                                                          "</title></head></html>"));
 }
 
 void TestCatForm::init() {
@@ -274,6 +291,43 @@ void TestCatForm::launchOpensThePageOrTheHelpPage() {
     QVERIFY(waitForTitle("All Categories"));
     form_->LaunchBtn->click();
     QCOMPARE(shell_.addresses(), QStringList({HelpPage, Overview}));
+}
+
+void TestCatForm::launchOpensOnlyEbayPages_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("opened"); // empty: refused with one message
+    QTest::newRow("the category overview") << Overview << "All Categories" << Overview;
+    QTest::newRow("an eBay page named with http") << "http://listings.ebay.com/Books-/267"
+                                                  << "Books"
+                                                  << "https://listings.ebay.com/Books-/267";
+    QTest::newRow("the https port named")
+        << "https://www.ebay.com:443/launch" << LaunchTitle << "https://www.ebay.com/launch";
+    QTest::newRow("another host over https")
+        << "https://evil.example/launch" << LaunchTitle << QString();
+    QTest::newRow("another host over http")
+        << "http://evil.example/launch" << LaunchTitle << QString();
+    QTest::newRow("a look-alike host")
+        << "https://listings.ebay.com.evil.example/launch" << LaunchTitle << QString();
+    QTest::newRow("an eBay host on another port")
+        << "https://www.ebay.com:8443/launch" << LaunchTitle << QString();
+}
+
+// "Launch in Browser" hands the desktop only https eBay pages (the rule of
+// every eBay link the program opens); any other page shown is refused with
+// one plain message and nothing opened.
+void TestCatForm::launchOpensOnlyEbayPages() {
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    QFETCH(QString, opened);
+    form_->show();
+    form_->WebBrowser->setUrl(QUrl(page));
+    QVERIFY(waitForTitle(title));
+    form_->LaunchBtn->click();
+    QCOMPARE(shell_.addresses(), opened.isEmpty() ? QStringList() : QStringList(opened));
+    QCOMPARE(dialogs_.texts(), opened.isEmpty() ? QStringList(LaunchRefusedText) : QStringList());
+    if (opened.isEmpty())
+        QCOMPARE(dialogs_.messages[0].icon, ScriptedDialogs::Icon::Warning);
 }
 
 int main(int argc, char *argv[]) {

@@ -523,8 +523,10 @@ QNetworkCookie EbayCookie() {
     return cookie;
 }
 
+// A refused target: another host, or an eBay host on a port of its own.
 bool IsEvil(const QString &address) {
-    return address.contains(QStringLiteral("evil.example"));
+    return address.contains(QStringLiteral("evil.example")) ||
+           address.contains(QStringLiteral(":8443"));
 }
 
 } // namespace
@@ -546,6 +548,11 @@ void TestPageFetcher::redirectsStayOnTheSiteOverHttps_data() {
         *row("to another eBay site") << entry << "https://www.ebay.co.uk/sch/i.html" << false;
         *row("to another host of the site") << entry << OtherPage << true;
         *row("relative, on the same host") << entry << "/sch/i.html?_nkw=moved" << true;
+        *row("to another port of the site") << entry << "https://www.ebay.com:8443/" << false;
+        *row("to another port of another host of the site")
+            << entry << "https://cgi.ebay.com:8443/ws/eBayISAPI.dll" << false;
+        *row("to the https port named")
+            << entry << "https://cgi.ebay.com:443/ws/eBayISAPI.dll?VICounter&item=1" << true;
     }
 }
 
@@ -669,24 +676,41 @@ void TestPageFetcher::jarKeepsOnlyEbayCookiesWithTheirFlags() {
 void TestPageFetcher::slowDripMeetsTheDeadline_data() {
     QTest::addColumn<Entry>("entry");
     QTest::addColumn<int>("deadlineMs");
+    QTest::addColumn<bool>("firstTryFails");
     QTest::addColumn<bool>("read");
-    QTest::newRow("FetchPage, past the deadline") << Entry::Fetch << 300 << false;
-    QTest::newRow("HttpGetPage, past the deadline") << Entry::HttpGet << 300 << false;
-    QTest::newRow("StartRead, past the deadline") << Entry::Start << 300 << false;
-    QTest::newRow("FetchPage, within the deadline") << Entry::Fetch << 60000 << true;
-    QTest::newRow("StartRead, within the deadline") << Entry::Start << 60000 << true;
+    QTest::newRow("FetchPage, past the deadline") << Entry::Fetch << 300 << false << false;
+    QTest::newRow("HttpGetPage, past the deadline") << Entry::HttpGet << 300 << false << false;
+    QTest::newRow("StartRead, past the deadline") << Entry::Start << 300 << false << false;
+    QTest::newRow("FetchPage, within the deadline") << Entry::Fetch << 60000 << false << true;
+    QTest::newRow("HttpGetPage, within the deadline") << Entry::HttpGet << 60000 << false << true;
+    QTest::newRow("StartRead, within the deadline") << Entry::Start << 60000 << false << true;
+    // The first try and the fallback each take 1 s, within 1.5 s apiece but
+    // not together: the fallback has only what the first try left.
+    QTest::newRow("HttpGetPage, first try and fallback share the deadline")
+        << Entry::HttpGet << 1500 << true << false;
+    QTest::newRow("HttpGetPage, first try and fallback within the deadline")
+        << Entry::HttpGet << 60000 << true << true;
 }
 
 // A server that sends a byte now and then never trips the no-data time-out;
-// the overall deadline ends the download as a failure.
+// the overall deadline ends the download as a failure, one deadline for the
+// whole download whichever reader serves it.
 void TestPageFetcher::slowDripMeetsTheDeadline() {
     QFETCH(Entry, entry);
     QFETCH(int, deadlineMs);
+    QFETCH(bool, firstTryFails);
     QFETCH(bool, read);
     const QByteArray body = NonZeroBytes(20); // one byte every 50 ms: 1 s in all
     FixtureRoute drip = FixtureRoute::exact(Page, body);
     drip.chunkSize = 1;
     drip.chunkDelayMs = 50;
+    if (firstTryFails) {
+        // HttpGetPage's first try gets an error, as slowly: it falls back.
+        FixtureRoute failed = drip;
+        failed.status = 503;
+        failed.times = 1;
+        server_.addRoute(failed);
+    }
     server_.addRoute(drip);
     fetcher_->setDownloadDeadline(deadlineMs);
 
@@ -696,6 +720,8 @@ void TestPageFetcher::slowDripMeetsTheDeadline() {
     QCOMPARE(text, read ? QString::fromLatin1(body) : QString());
     const bool shown = entry != Entry::Start && !read;
     QCOMPARE(dialogs_.texts(), shown ? QStringList{TooSlowText} : QStringList());
+    // A first try that ran out of time leaves no fallback a request.
+    QCOMPARE(server_.requests().size(), firstTryFails ? 2 : 1);
 }
 
 void TestPageFetcher::untrustedCertificateFails_data() {

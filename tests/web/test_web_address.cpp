@@ -80,6 +80,13 @@ private slots:
             << search << "http://evil.example/steal" << false;
         QTest::newRow("to another eBay site") << search << "https://www.ebay.co.uk/" << false;
         QTest::newRow("to a file") << search << "file:///etc/passwd" << false;
+        QTest::newRow("to another port on the same host")
+            << search << "https://www.ebay.com:8443/" << false;
+        QTest::newRow("to another port of the site")
+            << search << "https://signin.ebay.com:8080/ws/eBayISAPI.dll" << false;
+        QTest::newRow("to port 80 over https") << search << "https://www.ebay.com:80/" << false;
+        QTest::newRow("to the https port named")
+            << search << "https://www.ebay.com:443/sch/" << true;
         const QString suggest = QStringLiteral("https://autosug.ebay.com/autosug?kwd=a&sId=3");
         QTest::newRow("suggestions to another site")
             << suggest << "https://www.ebay.co.uk/x" << true;
@@ -87,12 +94,17 @@ private slots:
                                                      << "https://autosug.ebay.com/autosug" << true;
         QTest::newRow("suggestions off eBay") << suggest << "https://evil.example/" << false;
         QTest::newRow("suggestions to http") << suggest << "http://www.ebay.co.uk/x" << false;
+        QTest::newRow("suggestions to another port")
+            << suggest << "https://www.ebay.co.uk:8443/x" << false;
         QTest::newRow("off eBay, same host") << "http://maker.example/v.txt"
                                              << "https://maker.example/v.txt" << true;
         QTest::newRow("off eBay, to eBay") << "https://maker.example/v.txt"
                                            << "https://www.ebay.com/" << false;
         QTest::newRow("off eBay, subdomain") << "https://maker.example/v.txt"
                                              << "https://x.maker.example/v.txt" << false;
+        QTest::newRow("off eBay, same host, another port")
+            << "https://maker.example/v.txt"
+            << "https://maker.example:8443/v.txt" << false;
     }
 
     void allowedRedirect() {

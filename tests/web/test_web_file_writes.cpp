@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(WriteFault)
 
 // The files the web layer writes: eBay's cookies and the pages kept for a
@@ -36,6 +38,8 @@ private slots:
     void cookieFileFailureKeepsOldFile();
     void unreadablePageThatCannotBeSaved_data();
     void unreadablePageThatCannotBeSaved();
+    void unreadablePageIsTheUsersAlone_data();
+    void unreadablePageIsTheUsersAlone();
 };
 
 void TestWebFileWrites::cookieFileFailureKeepsOldFile_data() {
@@ -129,6 +133,31 @@ void TestWebFileWrites::unreadablePageThatCannotBeSaved() {
     QVERIFY(saved.error.isEmpty());
     QCOMPARE(FileBytes(saved.path), page.toUtf8());
     QVERIFY(UnreadablePageText(saved).contains(" The page is saved as " + saved.path));
+}
+
+void TestWebFileWrites::unreadablePageIsTheUsersAlone_data() {
+    QTest::addColumn<int>("umask");
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 0") << 0;
+}
+
+// A page kept for a fault report may be a signed-in one: its file is 0600,
+// whatever the umask, for the first page of a second as for the next ones.
+void TestWebFileWrites::unreadablePageIsTheUsersAlone() {
+    QFETCH(int, umask);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("reports");
+    const mode_t oldMask = ::umask(mode_t(umask));
+    const SavedPage first = SaveUnreadablePage(folder, "<html>signed in</html>");
+    const SavedPage second = SaveUnreadablePage(folder, "<html>signed in</html>");
+    ::umask(oldMask);
+    for (const SavedPage &saved : {first, second}) {
+        QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(saved.path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+        QCOMPARE(FileBytes(saved.path), QByteArray("<html>signed in</html>"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWebFileWrites)
