@@ -37,6 +37,7 @@ public:
         matchCase_->setObjectName("MatchCaseCB");
         resultLabel_ = new QLabel(this);
         resultLabel_->setObjectName("FindResultLabel");
+        resultLabel_->setTextFormat(Qt::PlainText);
 
         auto *layout = new QHBoxLayout(this);
         layout->addWidget(textEdit_, 1);

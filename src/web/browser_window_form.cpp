@@ -1,6 +1,7 @@
 #include "web/browser_window_form.h"
 
 #include "web/page_fetcher.h"
+#include "web/web_address.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,53 @@ QPushButton *NamedButton(const char *name, const QString &text, QWidget *parent)
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
+
+// The window's page: the main frame goes only to IsBrowserWindowAddress's
+// addresses, whoever sends it (the program, a link, a script, a redirect).
+// Frames inside the page (a check's puzzle) go where the page sends them.
+// Each main-frame navigation is reported, refused or not.
+class EbayOnlyPage : public QWebEnginePage {
+public:
+    using Report = std::function<void(const QUrl &url, bool accepted)>;
+
+    EbayOnlyPage(QWebEngineProfile *profile, QObject *parent, Report report)
+        : QWebEnginePage(profile, parent), report_(std::move(report)) {}
+
+    // No more reports: the window is going.
+    void stopReporting() { report_ = nullptr; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
+        Q_UNUSED(type);
+        if (!isMainFrame)
+            return true;
+        const bool accepted = IsBrowserWindowAddress(url);
+        if (report_)
+            report_(url, accepted);
+        return accepted;
+    }
+
+private:
+    Report report_;
+};
 } // namespace
+
+bool IsBrowserWindowAddress(const QUrl &url) {
+    return IsSecureEbayAddress(url) && url.port(443) == 443;
+}
+
+QString StaysOnEbayText(const QUrl &refused) {
+    const QString where =
+        IsWebAddress(refused)
+            ? refused
+                  .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                            QUrl::RemoveFragment)
+                  .toDisplayString()
+            : QStringLiteral("a page that is not on the web (%1:)").arg(refused.scheme());
+    return QStringLiteral("Stopped: the page tried to go to %1, which is not an eBay page over "
+                          "https. This window stays on eBay.")
+        .arg(where);
+}
 
 BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *parent)
     : QWidget(parent, Qt::Window), sharedJar_(sharedJar) {
@@ -50,7 +97,12 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
     WebBrowser_ = new QWebEngineView(this);
     WebBrowser_->setObjectName(QStringLiteral("WebBrowser"));
     profile_ = new QWebEngineProfile(this);
-    WebBrowser_->setPage(new QWebEnginePage(profile_, WebBrowser_));
+    WebBrowser_->setPage(
+        new EbayOnlyPage(profile_, WebBrowser_, [this](const QUrl &url, bool accepted) {
+            // A later page of eBay's takes the notice away.
+            refusedText_ = accepted ? QString() : StaysOnEbayText(url);
+            showMessage();
+        }));
 
     BackBtn = NamedButton("BackBtn", QStringLiteral("&Back"), this);
     ReloadBtn = NamedButton("ReloadBtn", QStringLiteral("&Reload"), this);
@@ -82,11 +134,7 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
     connect(BackBtn, &QPushButton::clicked, WebBrowser_, &QWebEngineView::back);
     connect(ReloadBtn, &QPushButton::clicked, WebBrowser_, &QWebEngineView::reload);
     connect(ContinueBtn, &QPushButton::clicked, this, &BrowserWindowForm::ContinueBtnClick);
-    connect(WebBrowser_, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
-        AddressEdit->setText(url.toDisplayString());
-        AddressEdit->setCursorPosition(0);
-        BackBtn->setEnabled(WebBrowser_->history()->canGoBack());
-    });
+    connect(WebBrowser_, &QWebEngineView::urlChanged, this, &BrowserWindowForm::UrlChanged);
     BackBtn->setEnabled(false);
     // Escape closes the window wherever the focus is, as it does a dialog;
     // Continue is not run.
@@ -108,29 +156,50 @@ BrowserWindowForm::~BrowserWindowForm() {
     // The profile goes after this object's own members, and its cookie store
     // may still report cookies while it goes: they reach no half-gone window.
     profile_->cookieStore()->disconnect(this);
+    static_cast<EbayOnlyPage *>(WebBrowser_->page())->stopReporting();
 }
 
 void BrowserWindowForm::navigate(const QString &address) {
+    const QUrl url(address);
     AddressEdit->setText(address);
-    WebBrowser_->setUrl(QUrl(address));
+    ContinueBtn->setEnabled(IsBrowserWindowAddress(url));
+    WebBrowser_->setUrl(url);
+}
+
+void BrowserWindowForm::UrlChanged(const QUrl &url) {
+    AddressEdit->setText(url.toDisplayString());
+    AddressEdit->setCursorPosition(0);
+    BackBtn->setEnabled(WebBrowser_->history()->canGoBack());
+    // Continue goes on only from eBay's own page.
+    ContinueBtn->setEnabled(IsBrowserWindowAddress(url));
+}
+
+void BrowserWindowForm::showMessage() {
+    QStringList lines;
+    if (!refusedText_.isEmpty())
+        lines.append(refusedText_);
+    if (!purposeText_.isEmpty())
+        lines.append(purposeText_);
+    MessageLabel->setText(lines.join(u'\n'));
+    MessageLabel->setVisible(!lines.isEmpty());
 }
 
 void BrowserWindowForm::setPurpose(BrowserWindowPurpose purpose) {
     switch (purpose) {
     case BrowserWindowPurpose::Page:
-        MessageLabel->clear();
+        purposeText_.clear();
         break;
     case BrowserWindowPurpose::BrowserCheck:
-        MessageLabel->setText(FinishCheckText);
+        purposeText_ = FinishCheckText;
         break;
     case BrowserWindowPurpose::SignIn:
-        MessageLabel->setText(SignInHereText);
+        purposeText_ = SignInHereText;
         break;
     case BrowserWindowPurpose::BuyerSearchesCheck:
-        MessageLabel->setText(FinishBuyerSearchesCheckText);
+        purposeText_ = FinishBuyerSearchesCheckText;
         break;
     }
-    MessageLabel->setVisible(purpose != BrowserWindowPurpose::Page);
+    showMessage();
 }
 
 void BrowserWindowForm::setContinueAction(std::function<void()> action) {
@@ -140,6 +209,8 @@ void BrowserWindowForm::setContinueAction(std::function<void()> action) {
 }
 
 void BrowserWindowForm::ContinueBtnClick() {
+    if (!IsBrowserWindowAddress(WebBrowser_->url()))
+        return;
     // The window goes first; the action runs once control is back in the
     // event loop, so a search it starts does not run inside this click.
     std::function<void()> action = continueAction_;

@@ -13,6 +13,7 @@ class QLineEdit;
 class QNetworkCookie;
 class QNetworkCookieJar;
 class QPushButton;
+class QUrl;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -24,12 +25,24 @@ inline const QString SignInHereText =
 inline const QString FinishBuyerSearchesCheckText = QStringLiteral(
     "Finish the check (or sign in) here, then press Continue to get the buyer searches again");
 
+// The only pages the window shows: eBay's own hosts (IsSecureEbayAddress,
+// the hosts that get eBay's cookies) over https on the default port.
+bool IsBrowserWindowAddress(const QUrl &url);
+// What the window says, as plain text, when it did not go to `refused`
+// (scheme, host and port only: the rest of the address is the page's).
+QString StaysOnEbayText(const QUrl &refused);
+
 // A separate, visible, non-modal browser window; the searches open eBay's
 // browser check and sign-in page in it. Its cookies flow into the fetcher's
 // shared jar, so later downloads are made as the user who passed the check or
 // signed in here, and it starts with the cookies the jar already holds. It
 // shows its address (read only), Back and Reload, and for a check or sign-in
 // what to do and a Continue button that closes it and goes on.
+//
+// It stays on eBay: a page (or a redirect, a script, a link) that would take
+// it to any address but IsBrowserWindowAddress's is not followed, and its
+// message line says so. Continue is usable only while the page shown is at
+// such an address. Every label shows outside text as plain text.
 class BrowserWindowForm : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +62,8 @@ private:
     void CookieRemoved(const QNetworkCookie &cookie);
     void ContinueBtnClick();
     void copyJarIntoProfile();
+    void UrlChanged(const QUrl &url);
+    void showMessage();
 
     QPointer<QNetworkCookieJar> sharedJar_;
     // The cookies the window started with, which are not the window's own.
@@ -61,6 +76,10 @@ private:
     QLabel *MessageLabel;
     QPushButton *ContinueBtn;
     std::function<void()> continueAction_;
+    // The purpose's line, and what was last refused (empty once the window
+    // has gone on to another eBay page).
+    QString purposeText_;
+    QString refusedText_;
 };
 
 // Makes OpenInBrowserWindow show each address in a new BrowserWindowForm,

@@ -5,11 +5,17 @@
 #include "web/page_fetcher.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QNetworkCookie>
 #include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QtTest>
 
 namespace {
@@ -19,6 +25,7 @@ constexpr int WebEngineTimeoutMs = 30000;
 const QString SignIn = QStringLiteral("https://signin.ebay.com/signin");
 const QString SignOut = QStringLiteral("https://signin.ebay.com/signout");
 const QString Tracker = QStringLiteral("https://evil.example/track");
+const QString Framed = QStringLiteral("https://www.ebay.com/framed");
 
 FixtureRoute CookiePage(const QString &address, const QByteArray &setCookie) {
     FixtureRoute route = FixtureRoute::exact(address, "<html><head><title>" + address.toUtf8() +
@@ -33,6 +40,21 @@ QByteArray CookieSentTo(const FixtureServer &server, const QString &address) {
             return request.header("Cookie");
     }
     return QByteArray();
+}
+
+// A page titled with its own address.
+FixtureRoute TitledPage(const QString &address, const QByteArray &body = "ok") {
+    return FixtureRoute::exact(address, "<html><head><title>" + address.toUtf8() +
+                                            "</title></head><body>" + body + "</body></html>");
+}
+
+bool Requested(const FixtureServer &server, const QString &address) {
+    const QString wanted = FixtureServer::normalizedAddress(address);
+    for (const FixtureRequest &request : server.requests()) {
+        if (request.address == wanted)
+            return true;
+    }
+    return false;
 }
 
 bool JarHolds(QNetworkCookieJar *jar, const QString &address, const QByteArray &name) {
@@ -63,6 +85,9 @@ private slots:
     void signInCookiesFlowIntoTheSharedJar();
     void escapeClosesTheWindow_data();
     void escapeClosesTheWindow();
+    void windowStaysOnEbay_data();
+    void windowStaysOnEbay();
+    void openedOffEbayShowsNothingToContinue();
 
 private:
     FixtureServer server_;
@@ -103,7 +128,8 @@ void TestBrowserWindowForm::signInCookiesFlowIntoTheSharedJar() {
     const QByteArray flags = "; Domain=.ebay.com; Path=/; Secure; HttpOnly";
     server_.addRoute(CookiePage(SignIn, "sid=signed-in; Max-Age=3600" + flags));
     server_.addRoute(CookiePage(SignOut, "sid=; Max-Age=0" + flags));
-    server_.addRoute(CookiePage(Tracker, "tracker=1; Max-Age=3600; Path=/"));
+    // A third party's cookie, as a frame inside a page sets it.
+    server_.addRoute(CookiePage(Tracker, "tracker=1; Max-Age=3600; Path=/; SameSite=None; Secure"));
     server_.addRoute(FixtureRoute::exact("https://www.ebay.com/later", "<html></html>"));
     QNetworkCookieJar *jar = fetcher_->cookieJar();
     QNetworkCookie earlier("earlier", "1");
@@ -135,9 +161,17 @@ void TestBrowserWindowForm::signInCookiesFlowIntoTheSharedJar() {
     QVERIFY(dialogs_.messages.isEmpty());
     QVERIFY(CookieSentTo(server_, "https://www.ebay.com/later").contains("sid=signed-in"));
 
-    // The window may go elsewhere; that site's cookie stays in the window.
-    window->navigate(Tracker);
-    QTRY_VERIFY_WITH_TIMEOUT(window->windowTitle() == Tracker, WebEngineTimeoutMs);
+    // A frame of another site may set its cookie; it stays in the window.
+    bool trackerCookie = false;
+    connect(window->WebBrowser()->page()->profile()->cookieStore(),
+            &QWebEngineCookieStore::cookieAdded, this,
+            [&trackerCookie](const QNetworkCookie &cookie) {
+                trackerCookie = trackerCookie || cookie.name() == "tracker";
+            });
+    server_.addRoute(TitledPage(Framed, "<iframe src=\"" + Tracker.toUtf8() + "\"></iframe>"));
+    window->navigate(Framed);
+    QTRY_VERIFY_WITH_TIMEOUT(trackerCookie, WebEngineTimeoutMs);
+    QVERIFY(!JarHolds(jar, Tracker, "tracker"));
     window->navigate(SignOut);
     QTRY_VERIFY_WITH_TIMEOUT(!JarHolds(jar, home, "sid"), WebEngineTimeoutMs);
     QVERIFY(JarHolds(jar, home, "earlier"));
@@ -181,6 +215,109 @@ void TestBrowserWindowForm::escapeClosesTheWindow() {
     QTest::keyClick(keys, Qt::Key_Escape);
     QTRY_VERIFY(window.isNull() || !window->isVisible());
     QVERIFY(!continued);
+}
+
+// A page of eBay's sign-in that sends the window elsewhere (by script or by a
+// redirect) does not take it there: the window stays on eBay's page, says so in
+// plain text beside its instruction, and Continue goes on from eBay's page
+// only. Another https page of eBay's is followed.
+void TestBrowserWindowForm::windowStaysOnEbay_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("byScript");
+    QTest::addColumn<bool>("followed");
+    const QString evil = QStringLiteral("https://evil.example/phish");
+    QTest::newRow("script to another host") << evil << true << false;
+    QTest::newRow("script to eBay over http")
+        << QStringLiteral("http://www.ebay.com/phish") << true << false;
+    QTest::newRow("script to eBay on another port")
+        << QStringLiteral("https://www.ebay.com:8443/phish") << true << false;
+    QTest::newRow("script to a look-alike host")
+        << QStringLiteral("https://signin.ebay.com.evil.example/phish") << true << false;
+    QTest::newRow("redirect to another host") << evil << false << false;
+    QTest::newRow("script to eBay's own page")
+        << QStringLiteral("https://www.ebay.com/next") << true << true;
+}
+
+void TestBrowserWindowForm::windowStaysOnEbay() {
+    QFETCH(QString, target);
+    QFETCH(bool, byScript);
+    QFETCH(bool, followed);
+    if (byScript)
+        server_.addRoute(TitledPage(SignIn, "<script>setTimeout(function () { location = \"" +
+                                                target.toUtf8() + "\"; }, 200);</script>"));
+    else
+        server_.addRoute(FixtureRoute::redirect(SignIn, target));
+    // The page there, titled with its address.
+    server_.addRoute(TitledPage(target));
+    bool continued = false;
+    InstallBrowserWindowOpener(*fetcher_, [&continued] { continued = true; });
+    fetcher_->OpenInBrowserWindow(SignIn, BrowserWindowPurpose::SignIn);
+    QCOMPARE(OpenBrowserWindows().size(), 1);
+    QPointer<BrowserWindowForm> window = OpenBrowserWindows().first();
+    auto *message = window->findChild<QLabel *>("MessageLabel");
+    auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
+    auto *addressEdit = window->findChild<QLineEdit *>("AddressEdit");
+    QVERIFY(message && continueBtn && addressEdit);
+
+    if (followed) {
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), target, WebEngineTimeoutMs);
+        QCOMPARE(message->text(), SignInHereText);
+        QCOMPARE(addressEdit->text(), target);
+        QVERIFY(continueBtn->isVisible() && continueBtn->isEnabled());
+        continueBtn->click();
+        QTRY_VERIFY(continued);
+        return;
+    }
+
+    // The window has stopped the page, or gone where it was sent.
+    QTRY_VERIFY_WITH_TIMEOUT(message->text() != SignInHereText || window->windowTitle() == target,
+                             WebEngineTimeoutMs);
+    // The other host got no request from the window, and it is not shown.
+    QVERIFY(window->windowTitle() != target);
+    QVERIFY(!Requested(server_, target));
+    const QString refused = StaysOnEbayText(QUrl(target));
+    QVERIFY2(refused.contains(QUrl(target).host()), qPrintable(refused));
+    QCOMPARE(message->text(), refused + u'\n' + SignInHereText);
+    QVERIFY(message->isVisible());
+    const QUrl shown = window->WebBrowser()->url();
+    QVERIFY2(!shown.toString().contains(QStringLiteral("phish")), qPrintable(shown.toString()));
+    QVERIFY(!addressEdit->text().contains(QStringLiteral("phish")));
+    // Continue goes on only from eBay's own https page.
+    QVERIFY(continueBtn->isVisible());
+    QCOMPARE(continueBtn->isEnabled(), IsBrowserWindowAddress(shown));
+    if (byScript) {
+        QCOMPARE(shown, QUrl(SignIn));
+        QCOMPARE(addressEdit->text(), SignIn);
+        QVERIFY(continueBtn->isEnabled());
+    }
+    // Every label shows its text as it is.
+    const QList<QLabel *> labels = window->findChildren<QLabel *>();
+    for (const QLabel *label : labels)
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(!continued);
+}
+
+// Opened at an address that is not eBay's over https, the window does not go
+// there, says so, and its Continue cannot be pressed.
+void TestBrowserWindowForm::openedOffEbayShowsNothingToContinue() {
+    server_.addRoute(TitledPage(Tracker));
+    bool continued = false;
+    InstallBrowserWindowOpener(*fetcher_, [&continued] { continued = true; });
+    fetcher_->OpenInBrowserWindow(Tracker, BrowserWindowPurpose::BrowserCheck);
+    QCOMPARE(OpenBrowserWindows().size(), 1);
+    BrowserWindowForm *window = OpenBrowserWindows().first();
+    auto *message = window->findChild<QLabel *>("MessageLabel");
+    auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
+    QTRY_COMPARE_WITH_TIMEOUT(message->text(),
+                              StaysOnEbayText(QUrl(Tracker)) + u'\n' + FinishCheckText,
+                              WebEngineTimeoutMs);
+    QVERIFY(continueBtn->isVisible());
+    QVERIFY(!continueBtn->isEnabled());
+    continueBtn->click();
+    QTest::qWait(100);
+    QVERIFY(!continued);
+    QVERIFY(window->isVisible());
+    QVERIFY(!Requested(server_, Tracker));
 }
 
 int main(int argc, char *argv[]) {
