@@ -15,17 +15,21 @@
 
 // quillory-cli suggest: the Buyer Searches page's table for a seed keyword.
 namespace {
-// The downloads in flight the window's settings file (beside its program) asks for.
+// The table printed, or written to the output file. A file holds the cells
+// as the page's table does (markup, eBay's texts escaped), so that every
+// format shows them as text; the terminal gets the plain texts.
 int PrintRows(const QList<SuggestionRow> &rows, bool listings, const QString &outputFile,
               bool complete) {
     Grid table;
     const QStringList captions = BuyerSearchesCaptions(listings);
     table.resetToEmpty(captions.size());
     table.setCaptions(captions);
+    const bool toFile = !outputFile.isEmpty();
     if (!rows.isEmpty())
-        table.setDataRows(BuyerSearchesCells(rows, listings));
+        table.setDataRows(toFile ? BuyerSearchesTableCells(rows, listings)
+                                 : BuyerSearchesCells(rows, listings));
     // Only a complete run reports that eBay suggested nothing.
-    if (!outputFile.isEmpty())
+    if (toFile)
         return WriteTableOutput(table, outputFile, !complete);
     return FinishWithTable(table, !complete);
 }
@@ -52,7 +56,7 @@ int RunSuggestCommand(const QStringList &arguments) {
     const QCommandLineOption countListings{
         QStringLiteral("count-listings"),
         QStringLiteral("Add the Listings column: the number of results of each suggestion's "
-                       "search.")};
+                       "search, for the first 100 suggestions.")};
     const QCommandLineOption output{
         QStringLiteral("output"),
         QStringLiteral("Write the table to FILE (GRD, CSV, HTML or TXT by its extension)."),
@@ -90,6 +94,10 @@ int RunSuggestCommand(const QStringList &arguments) {
         return ExitBadInput;
     if (outcome == SearchOutcome::BotCheck)
         return ExitCodeFor(outcome);
+    // As the page's status says: only the first suggestions were counted.
+    if (input.countListings && outcome == SearchOutcome::Done &&
+        rows.size() > MaxCountedSuggestions)
+        WriteToStandardError(CountedSuggestionsText(MaxCountedSuggestions, rows.size()));
     const int printed =
         PrintRows(rows, input.countListings, outputFile, outcome == SearchOutcome::Done);
     return outcome == SearchOutcome::Done ? printed : ExitCodeFor(outcome);

@@ -7,11 +7,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 const QLatin1String LineEnd("\r\n");
-constexpr char16_t CsvLineBreak = 11;
 
 // The next line of `text` from `start` (without its CR LF or LF); `start`
 // moves past the line end. False at the end of the text.
@@ -39,17 +37,41 @@ bool ParseCount(QStringView text, qint64 *value) {
     return ok;
 }
 
+// The codes of a cell with a line break: CR as 9, LF as 8, character 0 as 1.
+// The reader decodes a cell that holds an 8, so a cell's own 8 is left out,
+// and in a cell with a line break its own 1 too and its tab becomes a blank:
+// read back, they would be other characters.
 QString EncodeGrdCell(const QString &text) {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString coded = text;
-    for (QChar &c : coded) {
-        if (c == QLatin1Char('\r'))
-            c = QChar(9);
-        else if (c == QLatin1Char('\n'))
-            c = QChar(8);
-        else if (c.unicode() == 0)
-            c = QChar(1);
+    const QChar lineFeedCode(8);
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        if (!text.contains(lineFeedCode))
+            return text;
+        QString kept = text;
+        kept.remove(lineFeedCode);
+        return kept;
+    }
+    QString coded;
+    coded.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\r':
+            coded += QChar(9);
+            break;
+        case u'\n':
+            coded += QChar(8);
+            break;
+        case 0:
+            coded += QChar(1);
+            break;
+        case 1:
+        case 8:
+            break;
+        case u'\t':
+            coded += QLatin1Char(' ');
+            break;
+        default:
+            coded += c;
+        }
     }
     return coded;
 }
@@ -69,223 +91,6 @@ QString DecodeGrdCell(QStringView text) {
     return cell;
 }
 
-void AppendCsvCell(QString &out, const QString &text) {
-    if (text.isEmpty()) {
-        out += QLatin1String("\"\"");
-        return;
-    }
-    const bool quoted = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-                        text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
-                        text.front() == QLatin1Char(' ');
-    if (!quoted) {
-        out += text;
-        return;
-    }
-    out += QLatin1Char('"');
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('"')) {
-            out += QLatin1String("\"\"");
-        } else if (c == QLatin1Char('\r') && i + 1 < text.size() &&
-                   text[i + 1] == QLatin1Char('\n')) {
-            out += QChar(CsvLineBreak);
-            ++i;
-        } else {
-            out += c;
-        }
-    }
-    out += QLatin1Char('"');
-}
-
-// Record boundaries of a CSV text: line ends outside quotes. Quotes are
-// counted plainly, which is right for every file whose quotes pair up.
-QList<QStringView> FirstRecords(const QString &text, int wanted) {
-    QList<QStringView> records;
-    bool inQuotes = false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size() && records.size() < wanted; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('"')) {
-            inQuotes = !inQuotes;
-        } else if (!inQuotes && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
-            records.append(QStringView(text).mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (records.size() < wanted && start < text.size())
-        records.append(QStringView(text).mid(start));
-    return records;
-}
-
-int CountOutsideQuotes(QStringView record, QChar candidate) {
-    int count = 0;
-    bool inQuotes = false;
-    for (const QChar c : record) {
-        if (c == QLatin1Char('"'))
-            inQuotes = !inQuotes;
-        else if (!inQuotes && c == candidate)
-            ++count;
-    }
-    return count;
-}
-
-QString RestoreCsvLineBreaks(QString field) {
-    if (field.contains(QChar(CsvLineBreak)))
-        field.replace(QChar(CsvLineBreak), LineEnd);
-    return field;
-}
-
-// Splits a CSV text into records of fields.
-class CsvReader {
-public:
-    CsvReader(const QString &text, QChar delimiter) : text_(text), delimiter_(delimiter) {}
-
-    // Reads the text field by field. `sink` gets each field through
-    // field(QString) and each record's end through endRecord(); either
-    // returning false stops the reading at once (false then).
-    template <class Sink> bool read(Sink &sink) {
-        bool inRecord = false;
-        pos_ = 0;
-        unbalanced_ = false;
-        const qsizetype n = text_.size();
-        while (pos_ < n) {
-            inRecord = true;
-            if (!sink.field(field()))
-                return false;
-            if (pos_ >= n)
-                break;
-            const QChar c = text_[pos_];
-            if (c == delimiter_) {
-                ++pos_;
-                if (pos_ >= n && !sink.field(QString()))
-                    return false;
-                continue;
-            }
-            // A line end closes the record.
-            ++pos_;
-            if (c == QLatin1Char('\r') && pos_ < n && text_[pos_] == QLatin1Char('\n'))
-                ++pos_;
-            inRecord = false;
-            if (!sink.endRecord())
-                return false;
-        }
-        return !inRecord || sink.endRecord();
-    }
-
-private:
-    bool atFieldEnd(qsizetype i) const {
-        const QChar c = text_[i];
-        return c == delimiter_ || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    }
-
-    QString field() {
-        const qsizetype n = text_.size();
-        while (pos_ < n && text_[pos_] == QLatin1Char(' ') && delimiter_ != QLatin1Char(' '))
-            ++pos_;
-        QString value;
-        if (pos_ < n && text_[pos_] == QLatin1Char('"') && !unbalanced_) {
-            const qsizetype open = pos_;
-            if (quoted(value))
-                return value + plain();
-            // No closing quote up to the end: from here on quotes are plain text.
-            unbalanced_ = true;
-            pos_ = open;
-            value.clear();
-        }
-        return plain();
-    }
-
-    // The rest of an unquoted field, up to the delimiter or the line end.
-    QString plain() {
-        const qsizetype start = pos_;
-        while (pos_ < text_.size() && !atFieldEnd(pos_))
-            ++pos_;
-        return text_.mid(start, pos_ - start);
-    }
-
-    // A quoted field from its opening quote; false when it never closes.
-    bool quoted(QString &value) {
-        const qsizetype n = text_.size();
-        qsizetype i = pos_ + 1;
-        qsizetype runStart = i;
-        while (i < n) {
-            const qsizetype quote = text_.indexOf(QLatin1Char('"'), i);
-            if (quote < 0)
-                return false;
-            value += QStringView(text_).mid(runStart, quote - runStart);
-            if (quote + 1 < n && text_[quote + 1] == QLatin1Char('"')) {
-                value += QLatin1Char('"');
-                i = quote + 2;
-                runStart = i;
-                continue;
-            }
-            pos_ = quote + 1;
-            return true;
-        }
-        return false;
-    }
-
-    const QString &text_;
-    QChar delimiter_;
-    qsizetype pos_ = 0;
-    bool unbalanced_ = false;
-};
-
-// Counts what a CSV text holds against the readers' bounds, keeping nothing,
-// and stops at the first field or record that passes one.
-class CsvBoundsCheck {
-public:
-    bool field(const QString &) {
-        ++fields_;
-        widest_ = std::max(widest_, fields_);
-        return fields_ <= MaxFileColumns && (records_ + 1) * widest_ <= MaxFileCells;
-    }
-    bool endRecord() {
-        ++records_;
-        fields_ = 0;
-        return records_ <= MaxFileRows && records_ * widest_ <= MaxFileCells;
-    }
-
-private:
-    // The table is as wide as its widest record, so every record counts that wide.
-    qint64 records_ = 0;
-    qint64 fields_ = 0;
-    qint64 widest_ = 0;
-};
-
-// Keeps every record with its fields. An appended file repeats its first
-// line (the header) before every block: only the first counts.
-class CsvCollector {
-public:
-    bool field(const QString &text) {
-        record_.append(RestoreCsvLineBreaks(text));
-        return true;
-    }
-    bool endRecord() {
-        if (records.isEmpty() || record_ != records.first())
-            records.append(std::move(record_));
-        record_ = QStringList();
-        return true;
-    }
-    QList<QStringList> records;
-
-private:
-    QStringList record_;
-};
-
-TableContent Rectangular(QList<QStringList> rows) {
-    TableContent table;
-    for (const QStringList &row : rows)
-        table.cols = std::max(table.cols, int(row.size()));
-    for (QStringList &row : rows) {
-        while (row.size() < table.cols)
-            row.append(QString());
-    }
-    table.rows = std::move(rows);
-    return table;
-}
 } // namespace
 
 DecodedText DecodeText(const QByteArray &bytes) {
@@ -413,83 +218,6 @@ ParsedTable ParseGrd(const QByteArray &bytes) {
     return parsed;
 }
 
-QString CsvText(const TableContent &table) {
-    QString out;
-    out.reserve(table.rows.size() * table.cols * 24);
-    for (const QStringList &row : table.rows) {
-        for (int c = 0; c < table.cols; ++c) {
-            if (c > 0)
-                out += QLatin1Char(',');
-            AppendCsvCell(out, row.value(c));
-        }
-        out += LineEnd;
-    }
-    return out;
-}
-
-QByteArray CsvBytes(const TableContent &table, bool withByteOrderMark) {
-    return EncodeText(CsvText(table),
-                      withByteOrderMark ? TextEncoding::Utf8Bom : TextEncoding::Plain);
-}
-
-QChar DetectCsvDelimiter(const QString &text) {
-    static const std::array<char16_t, 10> candidates = {u',', u';', u'#', u'\t', u'|',
-                                                        u'@', u'*', u'-', u'+',  u'&'};
-    const QList<QStringView> lines = FirstRecords(text, 2);
-    const QStringView first = lines.value(0);
-    const QStringView second = lines.value(1);
-    QChar best;
-    int bestCount = 0;
-    for (const char16_t candidate : candidates) {
-        const int a = CountOutsideQuotes(first, candidate);
-        if (a > bestCount && a == CountOutsideQuotes(second, candidate)) {
-            best = candidate;
-            bestCount = a;
-        }
-    }
-    if (bestCount > 0)
-        return best;
-    for (const char16_t candidate : candidates) {
-        const int count =
-            std::max(CountOutsideQuotes(first, candidate), CountOutsideQuotes(second, candidate));
-        if (count > bestCount) {
-            best = candidate;
-            bestCount = count;
-        }
-    }
-    return bestCount > 0 ? best : QChar(u',');
-}
-
-ParsedTable ParseCsv(const QByteArray &bytes) {
-    ParsedTable parsed;
-    if (bytes.isEmpty()) {
-        parsed.status = ReadStatus::NoContent;
-        return parsed;
-    }
-    const QString text = DecodeText(bytes).text;
-    if (text.isEmpty()) {
-        parsed.status = ReadStatus::Empty;
-        return parsed;
-    }
-    // A table file never holds character 0: this is some other kind of file.
-    if (text.contains(QChar(0))) {
-        parsed.status = ReadStatus::Corrupt;
-        return parsed;
-    }
-    CsvReader reader(text, DetectCsvDelimiter(text));
-    // A first pass that keeps nothing: a file past the bounds is refused
-    // before its cells take any memory.
-    CsvBoundsCheck bounds;
-    if (!reader.read(bounds)) {
-        parsed.status = ReadStatus::Corrupt;
-        return parsed;
-    }
-    CsvCollector collector;
-    reader.read(collector);
-    parsed.table = Rectangular(std::move(collector.records));
-    return parsed;
-}
-
 namespace {
 QString HtmlCell(const QString &text) {
     return text.isEmpty() ? QStringLiteral("&nbsp;") : ProgramMarkup(text);
@@ -523,18 +251,42 @@ QString HtmlDocument(const TableContent &table) {
     return out;
 }
 
-// A field of a TXT line: the cell's readable text with its character
-// references decoded; line breaks inside a cell become blanks, so that every
-// row stays one line.
+namespace {
+// What breaks a line or a column in a text file: tab, the line ends and the
+// line and paragraph separators.
+bool BreaksTxtLine(char16_t u) {
+    switch (u) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x85:   // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 QString TxtField(const QString &cell) {
     QString text = DecodeHtmlEntities(TagText(cell));
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    QString field;
+    field.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == QChar::Nbsp || BreaksTxtLine(u)) {
+            field += QLatin1Char(' ');
+            // A CR LF pair is one line break: one blank.
+            if (u == u'\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (u >= 0x20 && (u < 0x7F || u > 0x9F)) {
+            field += text[i];
+        }
+    }
+    return field;
 }
 
 QString AnalysisTxtText(const TableContent &table) {

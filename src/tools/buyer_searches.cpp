@@ -194,6 +194,20 @@ QList<QStringList> BuyerSearchesCells(const QList<SuggestionRow> &rows, bool lis
     return cells;
 }
 
+QList<QStringList> BuyerSearchesTableCells(const QList<SuggestionRow> &rows, bool listings) {
+    QList<QStringList> cells = BuyerSearchesCells(rows, listings);
+    for (QStringList &row : cells) {
+        for (QString &cell : row)
+            cell = cell.toHtmlEscaped();
+    }
+    return cells;
+}
+
+QString CountedSuggestionsText(qsizetype counted, qsizetype total) {
+    return QStringLiteral("Counted the first ") + QString::number(counted) +
+           QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" suggestions");
+}
+
 QString ListingsSearchAddress(const QString &site, const QString &suggestion) {
     return KeywordResultsAddress(site, suggestion, QStringLiteral("-1"), QStringLiteral("0"), false,
                                  false);
@@ -278,10 +292,13 @@ SearchOutcome ReadSuggestions(ToolRunContext &ctx, const BuyerSearchesInput &inp
     return outcome;
 }
 
+// The listings of the first MaxCountedSuggestions rows: the rows are in the
+// merged order, the weightiest (most appearances, then best rank) first.
 SearchOutcome CountListings(ToolRunContext &ctx, const QString &site, QList<SuggestionRow> &rows,
                             const ResultCountReader &readCount) {
     QStringList addresses;
-    for (const SuggestionRow &row : rows)
+    for (const SuggestionRow &row :
+         rows.first(std::min<qsizetype>(rows.size(), MaxCountedSuggestions)))
         addresses.append(ListingsSearchAddress(site, row.text));
     int next = 0;
     return ReadPages(ctx, addresses, QStringLiteral("Counting listings "),
@@ -299,13 +316,18 @@ QDateTime BeginRun(ToolRunContext &ctx) {
     return QDateTime::currentDateTime();
 }
 
+// `counted`: the run counted listings; when it did so to the end, the rows
+// panel says so if only the first rows were counted.
 SearchOutcome EndRun(ToolRunContext &ctx, const QDateTime &start, SearchOutcome outcome,
-                     const QList<SuggestionRow> &rows) {
+                     const QList<SuggestionRow> &rows, bool counted) {
     ctx.status.hideProgress();
     ctx.status.setText(BuyerSearchesPanelCount,
                        QStringLiteral("Processing Time: ") + FormatElapsed(start));
     ctx.status.setText(BuyerSearchesPanelRows,
-                       QStringLiteral("Suggestions: ") + QString::number(rows.size()));
+                       counted && outcome == SearchOutcome::Done &&
+                               rows.size() > MaxCountedSuggestions
+                           ? CountedSuggestionsText(MaxCountedSuggestions, rows.size())
+                           : QStringLiteral("Suggestions: ") + QString::number(rows.size()));
     ctx.status.setText(BuyerSearchesPanelPhase, outcome == SearchOutcome::Aborted
                                                     ? ProcessAbortedText
                                                     : EndStatusText(outcome));
@@ -326,9 +348,10 @@ SearchOutcome RunBuyerSearches(ToolRunContext &ctx, const BuyerSearchesInput &in
     }
     const QDateTime start = BeginRun(ctx);
     SearchOutcome outcome = ReadSuggestions(ctx, input, rows);
-    if (outcome == SearchOutcome::Done && input.countListings && !rows.isEmpty())
+    const bool counting = outcome == SearchOutcome::Done && input.countListings && !rows.isEmpty();
+    if (counting)
         outcome = CountListings(ctx, input.site, rows, readCount);
-    return EndRun(ctx, start, outcome, rows);
+    return EndRun(ctx, start, outcome, rows, counting);
 }
 
 SearchOutcome RunListingCounts(ToolRunContext &ctx, const QString &site, QList<SuggestionRow> &rows,
@@ -340,5 +363,5 @@ SearchOutcome RunListingCounts(ToolRunContext &ctx, const QString &site, QList<S
     for (SuggestionRow &row : rows)
         row.listings = -1;
     const QDateTime start = BeginRun(ctx);
-    return EndRun(ctx, start, CountListings(ctx, site, rows, readCount), rows);
+    return EndRun(ctx, start, CountListings(ctx, site, rows, readCount), rows, true);
 }

@@ -78,6 +78,18 @@ QList<SuggestionRow> MergeSuggestions(const QList<SuggestAnswer> &answers);
 QStringList BuyerSearchesCaptions(bool listings);
 // The rows as plain-text cells (the Listings cell empty when not counted).
 QList<QStringList> BuyerSearchesCells(const QList<SuggestionRow> &rows, bool listings);
+// The rows as a table holds them, the cells of BuyerSearchesCells escaped:
+// a table's cells are markup, eBay's texts plain text. The page's table and
+// quillory-cli's output files hold these.
+QList<QStringList> BuyerSearchesTableCells(const QList<SuggestionRow> &rows, bool listings);
+
+// Counting listings makes one search per suggestion; a run counts the
+// first ones of the merged order (most appearances, then best rank) up to
+// this many. The other rows' Listings cells stay empty.
+constexpr int MaxCountedSuggestions = 100;
+// The rows panel after a count that stopped at the bound: "Counted the first
+// 100 of 2000 suggestions".
+QString CountedSuggestionsText(qsizetype counted, qsizetype total);
 
 // The site's keyword search of a suggestion, whose count heading gives its listings.
 QString ListingsSearchAddress(const QString &site, const QString &suggestion);
@@ -95,16 +107,18 @@ struct BuyerSearchesInput {
 
 // Asks for the suggestions of every keyword, up to ctx.downloadsInFlight at
 // once, and merges them into `rows` in a stable order; with countListings
-// then reads each suggestion's listing count. Gives BadInput (blank seed or
-// unknown site: the message shown, nothing asked), Done, Aborted (stopped:
-// `rows` holds what came), ConnectionFailed (a failed or unreadable answer,
-// its message shown; `rows` holds what came before) or BotCheck (a check page:
-// the browser window opened for Buyer Searches). `readCount` reads the
-// listing counts.
+// then reads the listing counts of the first MaxCountedSuggestions
+// suggestions (the rows panel says so when there are more). Gives BadInput
+// (blank seed or unknown site: the message shown, nothing asked), Done,
+// Aborted (stopped: `rows` holds what came), ConnectionFailed (a failed or
+// unreadable answer, its message shown; `rows` holds what came before) or
+// BotCheck (a check page: the browser window opened for Buyer Searches).
+// `readCount` reads the listing counts.
 SearchOutcome RunBuyerSearches(ToolRunContext &ctx, const BuyerSearchesInput &input,
                                QList<SuggestionRow> &rows, const ResultCountReader &readCount);
-// The Listings column for rows a run gave: every suggestion's search on the
-// site, its count read by `readCount` (-1 where none can be read). Outcomes
-// as RunBuyerSearches; BadInput without rows.
+// The Listings column for rows a run gave: the search on the site of each
+// of the first MaxCountedSuggestions suggestions, its count read by
+// `readCount` (-1 where none can be read or the suggestion is past the
+// bound). Outcomes as RunBuyerSearches; BadInput without rows.
 SearchOutcome RunListingCounts(ToolRunContext &ctx, const QString &site, QList<SuggestionRow> &rows,
                                const ResultCountReader &readCount);

@@ -112,12 +112,8 @@ ToolRunContext BuyerSearchesPage::context() {
 
 void BuyerSearchesPage::showRows(bool listings) {
     const QStringList captions = BuyerSearchesCaptions(listings);
-    QList<QStringList> cells = BuyerSearchesCells(rows_, listings);
     // The table shows markup; eBay's texts are plain text.
-    for (QStringList &row : cells) {
-        for (QString &cell : row)
-            cell = cell.toHtmlEscaped();
-    }
+    const QList<QStringList> cells = BuyerSearchesTableCells(rows_, listings);
     grid()->resetToEmpty(captions.size());
     grid()->setCaptions(captions);
     if (!cells.isEmpty())

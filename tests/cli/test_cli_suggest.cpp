@@ -48,15 +48,59 @@ private slots:
         QCOMPARE(server_.requests().size(), 37);
     }
 
+    // Every output format shows eBay's texts as text: a file holds the cells
+    // as the page's Save writes them (markup, eBay's texts escaped), HTML
+    // keeps them escaped, TXT shows them as they came, CSV puts a formula
+    // behind an apostrophe, TXT and CSV leave control characters out.
+    void countsListingsIntoAFile_data() {
+        QTest::addColumn<QByteArray>("suggestions");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("csv") << QByteArray("\"lamp shade\"") << "suggestions.csv"
+                             << QStringList({"Listings", "lamp shade,1,1,Pens: 3,1800"})
+                             << QStringList();
+        const QByteArray markup = "\"lamp <b>bold</b>\",\"<a href='https://evil.example/'>x</a>\","
+                                  "\"lamp & oil\",\"<img src='/dev/zero'>\"";
+        QTest::newRow("html") << markup << "suggestions.html"
+                              << QStringList({"<td>lamp &lt;b&gt;bold&lt;/b&gt;</td>",
+                                              "<td>&lt;a href='https://evil.example/'&gt;x&lt;/"
+                                              "a&gt;</td>",
+                                              "<td>lamp &amp; oil</td>",
+                                              "<td>&lt;img src='/dev/zero'&gt;</td>"})
+                              << QStringList({"<b>", "<a ", "<img"});
+        QTest::newRow("txt shows markup as text")
+            << markup << "suggestions.txt"
+            << QStringList(
+                   {"lamp <b>bold</b>|", "<a href='https://evil.example/'>x</a>|", "lamp & oil|"})
+            << QStringList();
+        const QByteArray formulas = "\"=HYPERLINK(\\\"http://evil.example/\\\")\",\"@SUM(A1)\","
+                                    "\"+1.50\",\"-5\",\"-2+3\"";
+        QTest::newRow("csv formulas")
+            << formulas << "suggestions.csv"
+            << QStringList({"\r\n'=HYPERLINK(&quot;http://evil.example/&quot;),", "\r\n'@SUM(A1),",
+                            "\r\n+1.50,", "\r\n-5,", "\r\n'-2+3,"})
+            << QStringList({"\n=", "\n@", "\n-2"});
+        const QByteArray controls = "\"lamp\\u001b[2J red\\u0007\\u009b\"";
+        QTest::newRow("csv controls")
+            << controls << "suggestions.csv" << QStringList({"\r\nlamp[2J red,"})
+            << QStringList({"\x1b", "\x07", "\u009b"});
+        QTest::newRow("txt controls")
+            << controls << "suggestions.txt" << QStringList({"\r\nlamp[2J red|"})
+            << QStringList({"\x1b", "\x07", "\u009b"});
+    }
+
     void countsListingsIntoAFile() {
-        server_.addRoute(
-            FixtureRoute::exact("http://autosug.ebay.com/autosug?kwd=lamp&sId=0&_jgr=1&_ch=0",
-                                Answer("\"lamp shade\"")));
-        FixtureRoute search =
-            FixtureRoute::prefix("http://www.ebay.com/sch/i.html?_nkw=lamp%20shade&");
+        QFETCH(QByteArray, suggestions);
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        server_.addRoute(FixtureRoute::exact(
+            "http://autosug.ebay.com/autosug?kwd=lamp&sId=0&_jgr=1&_ch=0", Answer(suggestions)));
+        FixtureRoute search = FixtureRoute::prefix("http://www.ebay.com/sch/i.html?_nkw=");
         search.filePath = FixturePath("search/scard_current.html");
         server_.addRoute(search);
-        const QString file = dir_.filePath("suggestions.csv");
+        const QString file = dir_.filePath(fileName);
         const CliResult result = cli_.run(
             {"suggest", "lamp", "--site", "ebay.com", "--count-listings", "--output", file});
         QCOMPARE(result.exitCode, 0);
@@ -64,8 +108,32 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(written.readAll());
-        QVERIFY2(text.contains("Listings") && text.contains("lamp shade") && text.contains("1800"),
-                 qPrintable(text));
+        for (const QString &expected : present)
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n---\n" + text));
+        for (const QString &unexpected : absent)
+            QVERIFY2(!text.contains(unexpected), qPrintable(unexpected + "\n---\n" + text));
+    }
+
+    // Counting stops at the first 100 suggestions and says so.
+    void countsTheFirstHundredSuggestions() {
+        QByteArray suggestions;
+        for (int i = 0; i < 150; ++i)
+            suggestions += (i > 0 ? ",\"lamp " : "\"lamp ") + QByteArray::number(i) + '"';
+        server_.addRoute(FixtureRoute::exact(
+            "http://autosug.ebay.com/autosug?kwd=lamp&sId=0&_jgr=1&_ch=0", Answer(suggestions)));
+        FixtureRoute search = FixtureRoute::prefix("http://www.ebay.com/sch/i.html?_nkw=");
+        search.filePath = FixturePath("search/scard_current.html");
+        server_.addRoute(search);
+        const CliResult result =
+            cli_.run({"suggest", "lamp", "--site", "ebay.com", "--count-listings"});
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.lines();
+        QCOMPARE(lines.size(), 151);
+        QCOMPARE(lines.at(100), "lamp 99\t1\t100\tPens: 3\t1800");
+        QCOMPARE(lines.at(101), "lamp 100\t1\t101\tPens: 3\t");
+        QCOMPARE(server_.requests().size(), 101);
+        QVERIFY2(result.err.contains("Counted the first 100 of 150 suggestions"),
+                 qPrintable(result.err));
     }
 
     void refusesBadInput_data() {

@@ -27,7 +27,23 @@ QList<QStringList> TrickyRows() {
         {"7", "pipe | caret ^ tab\there", "Кириллица 中文 🎉"},
         {"", " leading blank", "quote and break \"x\"\r\nnext"},
         {"1", "\"", "trailing comma,"},
+        // What a spreadsheet would run as a formula, and what it would not.
+        {"-5", "=HYPERLINK(\"http://x/?a\",\"y\")", "@SUM(A1)"},
+        {"-", "+1.50", "'=already quoted"},
+        {"+cmd", "-2+3", "\tstarts with a tab"},
     };
+}
+
+// A cell of TrickyRows as a spreadsheet shows it: a formula's behind one more
+// apostrophe, so that it is text.
+QString AsSpreadsheetShowsIt(const QString &cell) {
+    static const QStringList formulas = {"=HYPERLINK(\"http://x/?a\",\"y\")",
+                                         "@SUM(A1)",
+                                         "'=already quoted",
+                                         "+cmd",
+                                         "-2+3",
+                                         "\tstarts with a tab"};
+    return formulas.contains(cell) ? "'" + cell : cell;
 }
 
 TableContent Tricky() {
@@ -141,9 +157,23 @@ void TestTableFiles::grdLayout() {
     QCOMPARE(DecodeText(bytes).text, QString("2,3\r\ncw 0,100\r\ncw 1,57\r\n0,0,Word\r\n"
                                              "1,0,Count\r\n0,1,lamp\r\n1,2,3\r\n"));
     // A line break is written with the substitute characters on one line.
-    const TableContent broken{1, {{"a\r\nb\x01"}}, {}};
+    const TableContent broken{1, {{"a\r\nb" + QString(QChar(0))}}, {}};
     QCOMPARE(DecodeText(GrdBytes(broken)).text,
              QString("1,1\r\ncw 0,64\r\n0,0,a") + QChar(9) + QChar(8) + "b" + QChar(1) + "\r\n");
+    QCOMPARE(ParseGrd(GrdBytes(broken)).table.rows, broken.rows);
+    // The codes' own characters would read back as others: character 8 (a
+    // line feed to the reader) goes from every cell; in a cell with a line
+    // break, character 1 (character 0 to the reader) goes too and a tab (a CR
+    // to the reader) becomes a blank.
+    const QChar eight(8);
+    const TableContent codes{
+        1,
+        {{"back" + QString(eight) + "space\ttab"}, {"a\tb" + QString(QChar(1)) + "\nc" + eight}},
+        {}};
+    QCOMPARE(DecodeText(GrdBytes(codes)).text,
+             QString("1,2\r\ncw 0,64\r\n0,0,backspace\ttab\r\n0,1,a b") + eight + "c\r\n");
+    QCOMPARE(ParseGrd(GrdBytes(codes)).table.rows,
+             QList<QStringList>({{"backspace\ttab"}, {"a b\nc"}}));
 }
 
 void TestTableFiles::grdKeepsWholeCellAndTabsWithoutBreaks() {
@@ -215,33 +245,72 @@ void TestTableFiles::grdHugeHeaderIsNotAllocated() {
 void TestTableFiles::csvCells_data() {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("written");
-    QTest::newRow("comma") << "a,b"
-                           << "\"a,b\"";
-    QTest::newRow("quotes") << "say \"hi\""
-                            << "\"say \"\"hi\"\"\"";
-    QTest::newRow("empty") << ""
-                           << "\"\"";
-    QTest::newRow("plain") << "Red Box"
-                           << "Red Box";
-    QTest::newRow("line break with comma") << "a,\r\nb" << QString("\"a,") + QChar(11) + "b\"";
-    QTest::newRow("line break with quote")
-        << "\"x\"\r\ny" << QString("\"\"\"x\"\"") + QChar(11) + "y\"";
-    QTest::newRow("lone line feed") << "a\nb"
-                                    << "\"a\nb\"";
-    QTest::newRow("leading blank") << " x"
-                                   << "\" x\"";
+    QTest::addColumn<QString>("read"); // the cell read back; null: the cell itself
+    const auto row = [](const char *name, const QString &cell, const QString &written,
+                        const QString &read = QString()) {
+        QTest::newRow(name) << cell << written << read;
+    };
+    row("comma", "a,b", "\"a,b\"");
+    row("quotes", "say \"hi\"", "\"say \"\"hi\"\"\"");
+    row("empty", "", "\"\"");
+    row("plain", "Red Box", "Red Box");
+    row("line break with comma", "a,\r\nb", QString("\"a,") + QChar(11) + "b\"");
+    row("line break with quote", "\"x\"\r\ny", QString("\"\"\"x\"\"") + QChar(11) + "y\"");
+    row("lone line feed", "a\nb", "\"a\nb\"");
+    row("leading blank", " x", "\" x\"");
+    // A tab is no delimiter of the file: quoted, the reader does not count it as one.
+    row("tab", "a\tb", "\"a\tb\"");
+
+    // A spreadsheet runs a cell that starts with "=", "+", "-", "@", a tab
+    // or a CR as a formula: behind an apostrophe it shows it as text.
+    row("formula", "=1+2", "'=1+2");
+    row("formula with quotes and commas", "=HYPERLINK(\"http://evil.example/\",\"Click\")",
+        "\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"Click\"\")\"");
+    row("plus", "+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0");
+    row("minus", "-2+3", "'-2+3");
+    row("two minus signs", "--5", "'--5");
+    row("lone plus", "+", "'+");
+    row("at", "@SUM(A1:A9)", "'@SUM(A1:A9)");
+    row("leading tab", "\t=1", "\"'\t=1\"");
+    row("leading line break", "\r\n=1", QString("\"'") + QChar(11) + "=1\"");
+    row("apostrophe before a formula", "'=1", "''=1");
+    row("apostrophes before a formula", "''@x", "'''@x");
+    // Numbers, the table's "no value" mark and other texts stay as they are.
+    row("negative number", "-5", "-5");
+    row("signed decimal", "+1.50", "+1.50");
+    row("negative with digit groups", "-1,234.50", "\"-1,234.50\"");
+    row("no value", "-", "-");
+    row("equals later", "a=b", "a=b");
+    row("apostrophe before a number", "'-5", "'-5");
+    row("apostrophe alone", "'", "'");
+    row("program's markup", "<font color=\"#FF0000\">-5</font>",
+        "\"<font color=\"\"#FF0000\"\">-5</font>\"");
+
+    // Control characters decoded from page text are removed; those that
+    // separate words become blanks.
+    row("control characters",
+        "Lamp\x1b[2J" + QString(QChar(0x7F)) + " sh" + QChar(1) + "ade" + QChar(0x9B) + "!",
+        "Lamp[2J shade!", "Lamp[2J shade!");
+    row("vertical tab, form feed, next line", "a\vb\fc" + QString(QChar(0x85)) + "d", "a b c d",
+        "a b c d");
+    row("control before a formula", "\x01=1+2", "'=1+2", "=1+2");
 }
 
 void TestTableFiles::csvCells() {
     QFETCH(QString, cell);
     QFETCH(QString, written);
-    const TableContent table{1, {{cell}}, {}};
-    QCOMPARE(CsvText(table), written + "\r\n");
+    QFETCH(QString, read);
+    const QString kept = read.isNull() ? cell : read;
+    QCOMPARE(CsvText({1, {{cell}}, {}}), written + "\r\n");
+    // Read back between other cells, as a table file holds it: alone, a
+    // cell's "-", "+" or "@" could be taken for the file's delimiter.
+    const TableContent table{3, {{"A", "B", "C"}, {"1", cell, "3"}}, {}};
+    QCOMPARE(CsvText(table), "A,B,C\r\n1," + written + ",3\r\n");
     const QByteArray bytes = CsvBytes(table);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const ParsedTable back = ParseCsv(bytes);
     QCOMPARE(back.status, ReadStatus::Ok);
-    QCOMPARE(back.table.rows, QList<QStringList>({{cell}}));
+    QCOMPARE(back.table.rows, QList<QStringList>({{"A", "B", "C"}, {"1", kept, "3"}}));
 }
 
 void TestTableFiles::malformedCsv_data() {
@@ -324,8 +393,8 @@ void TestTableFiles::csvReadsWithPythonsCsvModule() {
     QJsonArray expected;
     for (const QStringList &row : TrickyRows()) {
         QJsonArray cells;
-        for (QString cell : row)
-            cells.append(cell.replace("\r\n", QString(QChar(11))));
+        for (const QString &cell : row)
+            cells.append(AsSpreadsheetShowsIt(cell).replace("\r\n", QString(QChar(11))));
         expected.append(cells);
     }
     const QString json = dir.filePath("expected.json");
@@ -433,6 +502,16 @@ void TestTableFiles::txtShowsEscapedTextAsText_data() {
     QTest::newRow("ampersand") << "<a href=\"x\">Tom &amp; Jerry</a>"
                                << "Tom & Jerry";
     QTest::newRow("letters") << "Caf&eacute;&nbsp;bar" << QString::fromUtf8("Caf\xc3\xa9 bar");
+    // Control characters, raw or decoded from a character reference, are
+    // removed; those that break a line or a column become blanks.
+    QTest::newRow("control characters")
+        << "Lamp&#27;[2J\x1b]0;x\x07 sh" + QString(QChar(0x7F)) + "ade" + QChar(0x9B) + "&#1;!"
+        << "Lamp[2J]0;x shade!";
+    QTest::newRow("tabs and line separators") << "a\tb&#9;c\vd\fe" + QString(QChar(0x85)) + "f" +
+                                                     QChar(0x2028) + "g" + QChar(0x2029) + "h"
+                                              << "a b c d e f g h";
+    QTest::newRow("line breaks") << "one\r\ntwo\rthree\nfour"
+                                 << "one two three four";
 }
 
 void TestTableFiles::txtShowsEscapedTextAsText() {

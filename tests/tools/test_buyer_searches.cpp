@@ -78,6 +78,7 @@ private slots:
     void unreadableAnswerIsAFailure();
     void checkPageOpensTheBrowserWindow();
     void abortStopsQuicklyAndKeepsWhatCame();
+    void countsListings_data();
     void countsListings();
 
 private:
@@ -471,9 +472,40 @@ void TestBuyerSearches::abortStopsQuicklyAndKeepsWhatCame() {
     }
 }
 
+void TestBuyerSearches::countsListings_data() {
+    QTest::addColumn<QStringList>("suggestions");
+    QTest::addColumn<QList<QStringList>>("cells"); // the first rows' cells
+    QTest::addColumn<QStringList>("searched");     // the counted suggestions, sorted
+    QTest::addColumn<QString>("rowsStatus");
+    QTest::newRow("three") << QStringList({"lamp shade", "lamp & oil", "lamp x"})
+                           << QList<QStringList>({
+                                  {"lamp shade", "1", "1", "", "1800"},
+                                  {"lamp & oil", "1", "2", "", "12345"},
+                                  {"lamp x", "1", "3", "", ""},
+                              })
+                           << QStringList({"lamp & oil", "lamp shade", "lamp x"})
+                           << "Suggestions: 3";
+    // An answer of 2,000 suggestions: only the first 100 by weight (here the
+    // answer's order) are counted, and the status says so.
+    QStringList many;
+    for (int i = 0; i < 2000; ++i)
+        many.append("lamp " + QString::number(i));
+    QStringList first = many.first(MaxCountedSuggestions);
+    first.sort();
+    QTest::newRow("more than the bound") << many
+                                         << QList<QStringList>({
+                                                {"lamp 0", "1", "1", "", "7"},
+                                                {"lamp 1", "1", "2", "", "7"},
+                                            })
+                                         << first << "Counted the first 100 of 2000 suggestions";
+}
+
 void TestBuyerSearches::countsListings() {
-    server_.addRoute(FixtureRoute::exact(SuggestAddress(SiteCA, "lamp"),
-                                         Answer({"lamp shade", "lamp & oil", "lamp x"})));
+    QFETCH(QStringList, suggestions);
+    QFETCH(QList<QStringList>, cells);
+    QFETCH(QStringList, searched);
+    QFETCH(QString, rowsStatus);
+    server_.addRoute(FixtureRoute::exact(SuggestAddress(SiteCA, "lamp"), Answer(suggestions)));
     FixtureRoute current = FixtureRoute::exact(ListingsSearchAddress(SiteCA, "lamp shade"));
     current.filePath = FixturePath("search/scard_current.html");
     server_.addRoute(current);
@@ -481,25 +513,40 @@ void TestBuyerSearches::countsListings() {
                                          CountHeadingPage("12,345")));
     server_.addRoute(
         FixtureRoute::exact(ListingsSearchAddress(SiteCA, "lamp x"), "<html>no heading</html>"));
+    server_.addRoute(FixtureRoute::prefix("http://www.ebay.ca/", CountHeadingPage("7")));
+    // The suggestions whose searches were asked for: the search's keyword is
+    // the suggestion, whole.
+    const auto searchedSuggestions = [this] {
+        QStringList keywords;
+        for (const QString &address : requested()) {
+            const QUrl url(address);
+            if (url.host() == "www.ebay.ca")
+                keywords.append(QUrlQuery(url).queryItemValue("_nkw", QUrl::FullyDecoded));
+        }
+        keywords.sort();
+        return keywords;
+    };
     ToolRunContext ctx = context(2);
     QList<SuggestionRow> rows;
     QCOMPARE(RunBuyerSearches(ctx, {"lamp", SiteCA, false, true}, rows, ReadItemTotal),
              SearchOutcome::Done);
-    QCOMPARE(BuyerSearchesCells(rows, true), QList<QStringList>({
-                                                 {"lamp shade", "1", "1", "", "1800"},
-                                                 {"lamp & oil", "1", "2", "", "12345"},
-                                                 {"lamp x", "1", "3", "", ""},
-                                             }));
-    // The suggestion is the search's keyword, whole.
-    QStringList searched;
-    for (const QString &address : requested()) {
-        const QUrl url(address);
-        if (url.host() == "www.ebay.ca")
-            searched.append(QUrlQuery(url).queryItemValue("_nkw", QUrl::FullyDecoded));
-    }
-    searched.sort();
-    QCOMPARE(searched, QStringList({"lamp & oil", "lamp shade", "lamp x"}));
+    const QList<QStringList> got = BuyerSearchesCells(rows, true);
+    QCOMPARE(got.size(), suggestions.size());
+    QCOMPARE(got.first(cells.size()), cells);
+    // Past the bound, the Listings cells stay empty.
+    for (qsizetype i = MaxCountedSuggestions; i < got.size(); ++i)
+        QVERIFY2(got[i].last().isEmpty(), qPrintable(got[i].join('|')));
+    QCOMPARE(searchedSuggestions(), searched);
+    QCOMPARE(status_->text(BuyerSearchesPanelRows), rowsStatus);
+    QCOMPARE(status_->text(BuyerSearchesPanelPhase), "Done");
     QVERIFY(dialogs_.messages.isEmpty());
+
+    // Count listings again on the rows (the page's button): the same bound.
+    server_.clearRequests();
+    QCOMPARE(RunListingCounts(ctx, SiteCA, rows, ReadItemTotal), SearchOutcome::Done);
+    QCOMPARE(BuyerSearchesCells(rows, true), got);
+    QCOMPARE(searchedSuggestions(), searched);
+    QCOMPARE(status_->text(BuyerSearchesPanelRows), rowsStatus);
 }
 
 QTEST_GUILESS_MAIN(TestBuyerSearches)
