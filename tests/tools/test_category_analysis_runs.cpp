@@ -66,6 +66,8 @@ private slots:
     void init();
     void cleanup();
 
+    void countAddresses_data();
+    void countAddresses();
     void categoryPanel_data();
     void categoryPanel();
     void countsTreeInListOrder_data();
@@ -165,6 +167,39 @@ void TestCategoryAnalysisRuns::addAntiquesRoutes() {
     server_.addRoute(FixtureRoute::exact(CountAddress("20082"), CountPage(12)));
     server_.addRoute(FixtureRoute::exact(CountAddress("37905"), HeadingPage("3")));
     server_.addRoute(FixtureRoute::exact(CountAddress("37906"), HeadingPage("4")));
+}
+
+void TestCategoryAnalysisRuns::countAddresses_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("sold");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("category") << SiteUK << "20081"
+                              << "" << false << "https://www.ebay.co.uk/sch/20081/i.html";
+    QTest::newRow("keyword, trimmed and encoded")
+        << SiteUS << "870"
+        << " tea & pot " << false << "https://www.ebay.com/sch/870/i.html?_nkw=tea%20%26%20pot";
+    QTest::newRow("sold") << SiteAU << "1"
+                          << "" << true
+                          << "https://www.ebay.com.au/sch/1/i.html?LH_Sold=1&LH_Complete=1";
+    QTest::newRow("keyword and sold")
+        << SiteCA << "267"
+        << "lamp" << true << "https://www.ebay.ca/sch/267/i.html?_nkw=lamp&LH_Sold=1&LH_Complete=1";
+    QTest::newRow("keyword over all categories")
+        << SiteUS << ""
+        << "teapot" << false << "https://www.ebay.com/sch/i.html?_nkw=teapot";
+    QTest::newRow("blank keyword") << SiteUS << "5"
+                                   << "   " << false << "https://www.ebay.com/sch/5/i.html";
+}
+
+void TestCategoryAnalysisRuns::countAddresses() {
+    QFETCH(QString, site);
+    QFETCH(QString, number);
+    QFETCH(QString, keyword);
+    QFETCH(bool, sold);
+    QFETCH(QString, address);
+    QCOMPARE(CategoryCountAddress(site, number, keyword, sold), address);
 }
 
 void TestCategoryAnalysisRuns::categoryPanel_data() {
