@@ -203,6 +203,7 @@ void TestToolPages::categoryAnalysisOptionsReachTheRun() {
     page.CatAnKeywordEdit->setText("teapot");
     page.CatAnDepthSE->setValue(1);
     page.CatAnSoldCB->setChecked(true);
+    server_.clearRequests();
     page.CatAnGetBtn->click();
     QCOMPARE(page.CatAnSB->text(CatAnPanelProgress), QString("Done"));
     QStringList addresses;
