@@ -183,7 +183,8 @@ QHBoxLayout *CategoryAnalysisPage::buildOptionsRow() {
     CatAnDepthSE->setObjectName(QStringLiteral("CatAnDepthSE"));
     CatAnDepthSE->setRange(1, MaxCategoryDepth);
     CatAnDepthSE->setValue(DefaultCategoryDepth);
-    CatAnDepthSE->setToolTip(QStringLiteral("Levels of subcategories to count"));
+    CatAnDepthSE->setToolTip(
+        QStringLiteral("Levels of categories to count (1: the top categories alone)"));
     depthLabel->setBuddy(CatAnDepthSE);
     CatAnSoldCB = new QCheckBox(QStringLiteral("Count &sold listings"), this);
     CatAnSoldCB->setObjectName(QStringLiteral("CatAnSoldCB"));
