@@ -1,6 +1,7 @@
 // The readers of a results page's count: the count heading of the current
 // layouts, the older count elements, the results test of a category search,
-// and the count the category analysis reads from each of its pages.
+// and what the category analysis reads from each of its pages: the count
+// and the categories of the category panel.
 #include "fuzz_input.h"
 
 #include "search/listing_layout.h"
@@ -22,5 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qint64 count = -1;
     if (ReadItemCount(text, countText, count))
         FUZZ_CHECK(count >= 0 && count <= std::numeric_limits<qint32>::max());
+    for (const PanelCategory &category : ReadCategoryPanel(text)) {
+        FUZZ_CHECK(!category.number.isEmpty() && !category.name.isEmpty());
+        for (const QChar ch : category.number)
+            FUZZ_CHECK(ch >= u'0' && ch <= u'9');
+    }
     return 0;
 }

@@ -1,9 +1,11 @@
-// A category analysis over 100 subcategory pages from the fixture server,
-// each page held back 200 ms, read one at a time and with 4 in flight.
+// A category analysis of 10 top categories and their 100 subcategories (the
+// top pages' category panels name them) from the fixture server, each page
+// held back 200 ms, read one at a time and with 4 in flight.
 //
 //   build/bin/bench_collection
 #include "base/abort_flag.h"
 #include "base/status_panels.h"
+#include "support/category_pages.h"
 #include "support/fixture_server.h"
 #include "support/scripted_dialogs.h"
 #include "tools/category_analysis.h"
@@ -21,8 +23,16 @@ namespace {
 constexpr int PageCount = 100;
 constexpr int PageDelayMs = 200;
 
-QString SubAddress(int number) {
-    return QStringLiteral("http://www.ebay.com/sch/i.html?_sacat=") + QString::number(number);
+QString PageAddress(int number) {
+    return CategoryCountAddress(SiteUS, QString::number(number), QString(), false);
+}
+
+// The page, in two pieces with the delay between them.
+void AddSlowPage(FixtureServer &server, int number, const QByteArray &body) {
+    FixtureRoute route = FixtureRoute::exact(PageAddress(number), body);
+    route.chunkSize = int(body.size() / 2) + 1;
+    route.chunkDelayMs = PageDelayMs;
+    server.addRoute(route);
 }
 
 struct Setup {
@@ -36,20 +46,14 @@ struct Setup {
         QString lines;
         // 10 top-level categories of 10 subcategories each.
         for (int top = 0; top < 10; ++top) {
-            lines += QStringLiteral("ebay.com|Top %1|%1{").arg(top);
+            lines += QStringLiteral("ebay.com|Top %1|%1{}\r\n").arg(top + 1);
+            QList<QPair<int, QByteArray>> subcategories;
             for (int sub = 0; sub < 10; ++sub) {
                 const int number = 1000 + top * 10 + sub;
-                lines += QStringLiteral("Sub %1|%1|").arg(number) + SubAddress(number) + u'^';
-                const QByteArray body = "<html><body><h1><span class=\"rcnt\">" +
-                                        QByteArray::number(number) +
-                                        "</span> results</h1></body></html>";
-                FixtureRoute route = FixtureRoute::exact(SubAddress(number), body);
-                // Two pieces with the delay between them.
-                route.chunkSize = int(body.size() / 2) + 1;
-                route.chunkDelayMs = PageDelayMs;
-                server.addRoute(route);
+                subcategories.append({number, "Sub " + QByteArray::number(number)});
+                AddSlowPage(server, number, CategoryPage(QByteArray::number(number)));
             }
-            lines += QStringLiteral("}\r\n");
+            AddSlowPage(server, top + 1, CategoryPage("10000", subcategories));
         }
         listFile = dir.filePath(CategoryListFileName);
         QFile file(listFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/hot_table.h"
+#include "web/count_heading.h"
 #include "web/markup_scanner.h"
 
 #include <QStringView>
@@ -94,11 +95,6 @@ bool PageShowsResultListings(const FoldedText &page);
 // class "pagination__next"), character references read; empty when there is
 // none or it does not lead to an eBay host over http or https.
 QString NextPageLink(const FoldedText &page);
-
-// The total of the count heading ("185,510 results for ..."; "1,800+
-// results"): nullopt when the page has no count heading, -1 when it holds
-// no number that fits a 32-bit whole number.
-std::optional<int> CountHeadingTotal(const FoldedText &page);
 
 // Field rules, exposed for their tests.
 // "2d 7h left" -> "2d 7h": the time-left form of the older pages.

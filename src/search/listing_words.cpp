@@ -99,13 +99,6 @@ const Word BestOfferWords[] = {
     {u"가격 제안", u"scard_lang_ko.html"},
 };
 
-const Word ResultsWords[] = {
-    {u"results", u"scard_current.html"},   {u"resultados", u"scard_lang_es.html"},
-    {u"résultats", u"scard_lang_fr.html"}, {u"Ergebnisse", u"scard_lang_de.html"},
-    {u"risultati", u"scard_lang_it.html"}, {u"件", u"scard_lang_ja.html"},
-    {u"개", u"scard_lang_ko.html"},
-};
-
 bool IsBlank(QChar ch) {
     return ch.unicode() <= 0x20 || ch == QChar(0x00A0) || ch == QChar(0x202F);
 }
@@ -127,14 +120,6 @@ QStringView TrimBlanks(QStringView text) {
 
 bool IsDigit(QChar ch) {
     return ch >= u'0' && ch <= u'9';
-}
-
-// Whether `text` begins with the word, the word not running on into a letter.
-bool BeginsWithWord(QStringView text, QStringView word) {
-    if (!text.startsWith(word, Qt::CaseInsensitive))
-        return false;
-    return text.size() == word.size() || !text[word.size()].isLetter() ||
-           word.back().unicode() > 0x2E80; // CJK words stand without blanks
 }
 
 // Reads a whole number with thousands separators ("1,024", "1.300", "5 000")
@@ -252,7 +237,7 @@ QList<std::pair<QString, QString>> ListingWordFixtures() {
     addAll(ShippingWords);
     addAll(BuyItNowWords);
     addAll(BestOfferWords);
-    addAll(ResultsWords);
+    entries.append(ResultsWordFixtures());
     return entries;
 }
 
@@ -349,15 +334,4 @@ bool IsBuyItNowText(QStringView rowText) {
 
 bool IsBestOfferText(QStringView rowText) {
     return ContainsAny(rowText, BestOfferWords, std::size(BestOfferWords));
-}
-
-bool BeginsWithResultsWord(QStringView text) {
-    QStringView rest = SkipBlanks(text);
-    if (rest.startsWith(u'+'))
-        rest = SkipBlanks(rest.sliced(1));
-    for (const Word &word : ResultsWords) {
-        if (BeginsWithWord(rest, word.text))
-            return true;
-    }
-    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/count_heading.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -45,10 +47,6 @@ bool IsShippingText(QStringView rowText);
 bool IsBuyItNowText(QStringView rowText);
 // Whether a text row offers a best offer ("or Best Offer", "Preisvorschlag").
 bool IsBestOfferText(QStringView rowText);
-
-// Whether the text of the count heading after a number begins with the word
-// for results ("results", "resultados", "件"...), a "+" before it allowed.
-bool BeginsWithResultsWord(QStringView text);
 
 // Every word of the tables with the fixture that shows it, for the test that
 // each word stands in its fixture.

@@ -6,17 +6,20 @@
 #include "base/run_clock.h"
 #include "base/status_panels.h"
 #include "tools/category_list_file.h"
+#include "web/check_pages.h"
 #include "web/date_time_text.h"
 #include "web/number_text.h"
 #include "web/page_fetcher.h"
+#include "web/site_pages.h"
 #include "web/text_helpers.h"
-#include "web/web_address.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // The text after the first `after` up to the next `until`; empty when absent.
@@ -85,37 +88,22 @@ QString CatSubText(int m, const QString &name, const QString &number, const QStr
            QStringLiteral("</font>;<font color=\"clRed\">") + count + QStringLiteral("</font>");
 }
 
-bool ReadItemCount(const QString &page, QString &countText, qint64 &count) {
-    QString text = page;
-    const QString lower = AsciiLower(text);
-    int at = Pos(QStringLiteral("\"rcnt\""), lower);
-    if (at == 0)
-        at = Pos(QStringLiteral("\"listingscnt\""), lower);
-    // A page without either marker has no count, whatever its first text says.
-    if (at == 0)
-        return false;
-    text.remove(0, at);
-    const int close = text.indexOf(u'>');
-    text.remove(0, close + 1);
-    const int less = text.indexOf(u'<');
-    QString value = less < 0 ? QString() : text.left(less);
-    value = TrimText(value).remove(u',');
-    const int blank = value.indexOf(u' ');
-    if (blank >= 0)
-        value = value.left(blank);
-    // A count of listings is never below 0: a page that shows one is garbled.
-    int parsed = 0;
-    if (!ParseWholeNumber(value, &parsed) || parsed < 0)
-        return false;
-    countText = value;
-    count = parsed;
-    return true;
-}
-
 qint64 NodeTotal(const QString &nodeText) {
     qint64 total = 0;
     ReadWhole(Between(nodeText, QStringLiteral("clRed\">"), QStringLiteral("<")), total);
     return total;
+}
+
+QString SoldRatioText(qint64 listed, qint64 sold) {
+    const QString ratio =
+        listed == 0 ? QStringLiteral("-") : QString::number(double(sold) / double(listed), 'f', 2);
+    return QStringLiteral(" <font color=\"clGreen\">(sold ") + QString::number(sold) +
+           QStringLiteral(": ") + ratio + QStringLiteral(")</font>");
+}
+
+QString NoKeywordCategoriesText(const QString &keyword) {
+    return QStringLiteral("eBay's result page for \"") + keyword +
+           QStringLiteral("\" names no category to count.");
 }
 
 namespace {
@@ -137,16 +125,238 @@ bool DownloadFailed(const Download &download) {
     return download.outcome == SearchOutcome::ConnectionFailed ||
            download.outcome == SearchOutcome::HttpError;
 }
+
+// A category of a run and what its pages said.
+struct CountedCategory {
+    QString number;
+    QString name;
+    int depth = 1;     // 1 for a top category
+    qint64 count = -1; // -1: its page showed no count
+    qint64 sold = -1;
+    QList<int> children;
+};
+
+CountedCategory NewCategory(const QString &number, const QString &name, int depth) {
+    CountedCategory category;
+    category.number = number;
+    category.name = name;
+    category.depth = depth;
+    return category;
+}
+
+// The categories of a run, read level by level, and how the reading ended.
+class CategoryTreeRun {
+public:
+    CategoryTreeRun(ToolRunContext &ctx, const QString &site,
+                    const CategoryAnalysisOptions &options)
+        : ctx_(ctx), site_(site), options_(options) {}
+
+    void addTop(const QString &number, const QString &name) {
+        known_.insert(number);
+        categories_.append(NewCategory(number, name, 1));
+        tops_.append(categories_.size() - 1);
+    }
+    // The tops: the categories of the keyword's result page. False when the
+    // reading ended.
+    bool readKeywordTops();
+    // Counts categories [first, end); with `deeper` their panels add the
+    // next level. False when the reading ended.
+    bool readLevel(int first, int end, bool deeper);
+
+    int size() const { return int(categories_.size()); }
+    int read() const { return read_; }
+    int counted() const { return counted_; }
+    const QString &firstPage() const { return firstPage_; }
+    bool stopped() const { return stopped_; }
+    const Download &failure() const { return failure_; }
+    std::optional<SearchOutcome> check() const { return check_; }
+    const QString &checkAddress() const { return checkAddress_; }
+    // The tree of the categories counted so far, and their total.
+    TreeLines tree(qint64 &total) const;
+
+private:
+    bool takePage(OrderedPages &pages, int index, const QString &address, QString &page);
+    void addChildren(int parent, const QString &page);
+    void appendNode(TreeLines &output, int index, int position) const;
+
+    ToolRunContext &ctx_;
+    QString site_;
+    CategoryAnalysisOptions options_;
+    QList<CountedCategory> categories_;
+    QList<int> tops_;
+    QSet<QString> known_;
+    int read_ = 0;
+    int counted_ = 0;
+    QString firstPage_;
+    bool stopped_ = false;
+    Download failure_;
+    std::optional<SearchOutcome> check_;
+    QString checkAddress_;
+};
+
+bool CategoryTreeRun::takePage(OrderedPages &pages, int index, const QString &address,
+                               QString &page) {
+    Download download;
+    page = pages.page(index, &download);
+    if (ctx_.abortFlag.isStopRequested()) {
+        stopped_ = true;
+        return false;
+    }
+    if (DownloadFailed(download)) {
+        failure_ = download;
+        return false;
+    }
+    const CheckPageKind kind = CheckPageOf(page);
+    if (kind != CheckPageKind::None) {
+        check_ =
+            kind == CheckPageKind::BotCheck ? SearchOutcome::BotCheck : SearchOutcome::SignInNeeded;
+        checkAddress_ = address;
+        return false;
+    }
+    if (firstPage_.isNull())
+        firstPage_ = page;
+    return true;
+}
+
+bool CategoryTreeRun::readKeywordTops() {
+    const QString address = CategoryCountAddress(site_, QString(), options_.keyword, false);
+    OrderedPages pages(ctx_.fetcher, ctx_.abortFlag, PageRoute::Silent, 1, {address});
+    QString page;
+    if (!takePage(pages, 0, address, page))
+        return false;
+    for (const PanelCategory &category : ReadCategoryPanel(page))
+        addTop(category.number, category.name);
+    return true;
+}
+
+void CategoryTreeRun::addChildren(int parent, const QString &page) {
+    // The panel also names the categories above this one: every number
+    // already in the tree is left out, so no category is read twice.
+    for (const PanelCategory &child : ReadCategoryPanel(page)) {
+        if (known_.contains(child.number))
+            continue;
+        known_.insert(child.number);
+        categories_.append(NewCategory(child.number, child.name, categories_.at(parent).depth + 1));
+        categories_[parent].children.append(categories_.size() - 1);
+    }
+}
+
+bool CategoryTreeRun::readLevel(int first, int end, bool deeper) {
+    QStringList addresses;
+    for (int i = first; i < end; ++i) {
+        const QString &number = categories_.at(i).number;
+        addresses.append(CategoryCountAddress(site_, number, options_.keyword, false));
+        if (options_.soldCounts)
+            addresses.append(CategoryCountAddress(site_, number, options_.keyword, true));
+    }
+    const int perCategory = options_.soldCounts ? 2 : 1;
+    OrderedPages pages(ctx_.fetcher, ctx_.abortFlag, PageRoute::Silent, ctx_.downloadsInFlight,
+                       addresses);
+    ctx_.status.startProgress(end);
+    for (int i = 0; i < first; ++i)
+        ctx_.status.stepProgress();
+    double average = 0;
+    for (int i = first; i < end; ++i) {
+        const QDateTime stepStart = QDateTime::currentDateTime();
+        if (ctx_.abortFlag.isStopRequested()) {
+            stopped_ = true;
+            return false;
+        }
+        ctx_.status.setText(CatAnPanelProgress,
+                            QStringLiteral("Processing %1 of %2")
+                                .arg(QString::number(i + 1), QString::number(end)));
+        const int at = (i - first) * perCategory;
+        QString page;
+        if (!takePage(pages, at, addresses.at(at), page))
+            return false;
+        QString countText;
+        qint64 count = 0;
+        if (ReadItemCount(page, countText, count)) {
+            categories_[i].count = count;
+            ++counted_;
+            if (deeper)
+                addChildren(i, page);
+        }
+        if (options_.soldCounts) {
+            if (!takePage(pages, at + 1, addresses.at(at + 1), page))
+                return false;
+            if (ReadItemCount(page, countText, count))
+                categories_[i].sold = count;
+        }
+        ++read_;
+        ctx_.status.stepProgress();
+        ctx_.status.setText(CatAnPanelTime, QStringLiteral("Estimated Time Left: ") +
+                                                EstimateTimeLeft(end - first - 1, i - first + 2,
+                                                                 average, stepStart));
+        PumpEvents();
+    }
+    return true;
+}
+
+void CategoryTreeRun::appendNode(TreeLines &output, int index, int position) const {
+    const CountedCategory &category = categories_.at(index);
+    const QString count = QString::number(category.count);
+    QString text = category.depth == 1
+                       ? CatTopText(position, category.name, category.number, count)
+                       : CatSubText(position, category.name, category.number, count);
+    if (options_.soldCounts && category.sold >= 0)
+        text += SoldRatioText(category.count, category.sold);
+    output.append({category.depth, text});
+    int m = 0;
+    for (int child : category.children) {
+        if (categories_.at(child).count >= 0)
+            appendNode(output, child, ++m);
+    }
+}
+
+TreeLines CategoryTreeRun::tree(qint64 &total) const {
+    TreeLines output;
+    total = 0;
+    int n = 0;
+    for (int top : tops_) {
+        if (categories_.at(top).count < 0)
+            continue;
+        total += categories_.at(top).count;
+        appendNode(output, top, ++n);
+    }
+    output.prepend({0, CatRootText(total)});
+    return output;
+}
+
+// Reads the tops and then every level the options ask for. False when the
+// run ended before the last level.
+bool ReadCategoryLevels(CategoryTreeRun &run, const CategoryAnalysisOptions &options) {
+    const int depth = std::clamp(options.depth, 1, MaxCategoryDepth);
+    int first = 0;
+    for (int level = 1; level <= depth && first < run.size(); ++level) {
+        const int end = run.size();
+        if (!run.readLevel(first, end, level < depth))
+            return false;
+        first = end;
+    }
+    return true;
+}
+
+// eBay's check or sign-in page instead of a count: the message and the
+// browser window where the user passes it, as a search meets it.
+void ShowCheckStep(ToolRunContext &ctx, SearchOutcome check, const QString &address) {
+    ctx.dialogs.ShowWarning(BrowserCheckText);
+    ctx.fetcher.OpenInBrowserWindow(address, check == SearchOutcome::SignInNeeded
+                                                 ? BrowserWindowPurpose::SignIn
+                                                 : BrowserWindowPurpose::BrowserCheck);
+}
 } // namespace
 
 CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
                                       const QString &listFilePath, const QString &treePath,
-                                      TreeLines *collected) {
+                                      TreeLines *collected,
+                                      const CategoryAnalysisOptions &options) {
     ctx.abortFlag.reset();
     const RunClock start;
     if (collected)
         collected->clear();
-    if (!QFile::exists(listFilePath)) {
+    const bool byKeyword = !Trimmed(options.keyword).isEmpty();
+    if (!byKeyword && !QFile::exists(listFilePath)) {
         ctx.dialogs.ShowWarning(NoCategoryFileText);
         ShowRunEnd(ctx.status, start, QString(), QString());
         return CollectionOutcome::NoListFile;
@@ -154,125 +364,72 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
     ctx.status.setText(CatAnPanelTime, QString());
     ctx.status.setText(CatAnPanelPhase, QStringLiteral("Processing..."));
 
-    SiteCategoryList list;
-    QString error;
-    if (!ReadCategoryListFile(listFilePath, site, list, &error)) {
-        ctx.dialogs.ShowError(error);
-        ShowRunEnd(ctx.status, start, UnchangedStatusText(QStringLiteral("Failed")), QString());
-        return CollectionOutcome::FileError;
+    CategoryTreeRun run(ctx, site, options);
+    bool complete = true;
+    if (byKeyword) {
+        complete = run.readKeywordTops();
+        if (complete && run.size() == 0) {
+            ctx.dialogs.ShowWarning(NoKeywordCategoriesText(Trimmed(options.keyword)));
+            ShowRunEnd(ctx.status, start, UnchangedStatusText(QStringLiteral("Stopped")),
+                       QString());
+            return CollectionOutcome::NoListFile;
+        }
+    } else {
+        SiteCategoryList list;
+        QString error;
+        if (!ReadCategoryListFile(listFilePath, site, list, &error)) {
+            ctx.dialogs.ShowError(error);
+            ShowRunEnd(ctx.status, start, UnchangedStatusText(QStringLiteral("Failed")), QString());
+            return CollectionOutcome::FileError;
+        }
+        for (const CategoryListLine &line : list.lines)
+            run.addTop(line.number, line.name);
+        if (run.size() == 0) {
+            ctx.dialogs.ShowWarning(NoSiteCategoriesText(site));
+            ShowRunEnd(ctx.status, start, UnchangedStatusText(QStringLiteral("Stopped")),
+                       QString());
+            return CollectionOutcome::NoListFile;
+        }
     }
-    const int steps = list.entryCount();
-    QStringList addresses;
-    for (const CategoryListLine &line : list.lines) {
-        for (const SubcategoryEntry &entry : line.entries)
-            addresses.append(IsSiteAddress(entry.address, site) ? WithHttps(entry.address)
-                                                                : QString());
-    }
-    // Nothing to read: a tree of the list's names without counts is no result.
-    if (std::all_of(addresses.begin(), addresses.end(),
-                    [](const QString &address) { return address.isEmpty(); })) {
-        ctx.dialogs.ShowWarning(NoSiteCategoriesText(site));
-        ShowRunEnd(ctx.status, start, UnchangedStatusText(QStringLiteral("Stopped")), QString());
-        return CollectionOutcome::NoListFile;
-    }
-    ctx.status.startProgress(steps);
-    OrderedPages pages(ctx.fetcher, ctx.abortFlag, PageRoute::Silent, ctx.downloadsInFlight,
-                       addresses);
+    if (complete)
+        complete = ReadCategoryLevels(run, options);
 
-    TreeLines output;
     qint64 grandTotal = 0;
-    int k = 1;
-    int read = 0;
-    int counted = 0;
-    QString firstPage;
-    double average = 0;
-    bool stopped = false;
-    Download failure;
-    for (int n = 1; n <= list.lines.size() && !stopped; ++n) {
-        if (ctx.abortFlag.isStopRequested()) {
-            stopped = true;
-            break;
-        }
-        const CategoryListLine &line = list.lines.at(n - 1);
-        output.append({1, CatTopText(n, line.name, line.number, QString())});
-        const int top = output.size() - 1;
-        qint64 subtotal = 0;
-        int m = 1;
-        for (const SubcategoryEntry &entry : line.entries) {
-            const QDateTime stepStart = QDateTime::currentDateTime();
-            if (ctx.abortFlag.isStopRequested()) {
-                stopped = true;
-                break;
-            }
-            ctx.status.setText(CatAnPanelProgress, QStringLiteral("Processing ") +
-                                                       QString::number(k) + QStringLiteral(" of ") +
-                                                       QString::number(steps));
-            if (!addresses.at(k - 1).isEmpty()) {
-                Download download;
-                const QString page = pages.page(k - 1, &download);
-                if (ctx.abortFlag.isStopRequested()) {
-                    stopped = true;
-                    break;
-                }
-                if (DownloadFailed(download)) {
-                    failure = download;
-                    stopped = true;
-                    break;
-                }
-                if (firstPage.isNull())
-                    firstPage = page;
-                QString countText;
-                qint64 count = 0;
-                if (ReadItemCount(page, countText, count)) {
-                    subtotal += count;
-                    ++counted;
-                    output.append({2, CatSubText(m, entry.name, entry.number, countText)});
-                }
-            }
-            ++read;
-            ++k;
-            ++m;
-            ctx.status.stepProgress();
-            ctx.status.setText(CatAnPanelTime,
-                               QStringLiteral("Estimated Time Left: ") +
-                                   EstimateTimeLeft(steps - 1, k, average, stepStart));
-            PumpEvents();
-        }
-        // A category stopped before its first page shows no count of 0.
-        if (stopped && m == 1) {
-            output.removeLast();
-            break;
-        }
-        output[top].text = CatTopText(n, line.name, line.number, QString::number(subtotal));
-        grandTotal += subtotal;
-    }
-    output.prepend({0, CatRootText(grandTotal)});
+    const TreeLines output = run.tree(grandTotal);
     if (collected)
         *collected = output;
 
     // A stopped or failed run writes nothing: the tree of the last complete run stays.
-    if (DownloadFailed(failure)) {
-        ctx.dialogs.ShowWarning(failure.failureText);
-        ShowRunEnd(ctx.status, start, UnchangedStatusText(EndStatusText(failure.outcome)),
+    if (DownloadFailed(run.failure())) {
+        ctx.dialogs.ShowWarning(run.failure().failureText);
+        ShowRunEnd(ctx.status, start, UnchangedStatusText(EndStatusText(run.failure().outcome)),
                    QStringLiteral("Failed"));
         return CollectionOutcome::Failed;
     }
-    if (stopped) {
+    if (const std::optional<SearchOutcome> check = run.check()) {
+        // The status first: it stands while the message is shown.
+        ShowRunEnd(ctx.status, start, UnchangedStatusText(EndStatusText(*check)),
+                   EndStatusText(SearchOutcome::Aborted));
+        ShowCheckStep(ctx, *check, run.checkAddress());
+        return CollectionOutcome::Failed;
+    }
+    if (!complete) {
         ShowRunEnd(ctx.status, start,
-                   UnchangedStatusText(
-                       QStringLiteral("Stopped: %1 of %2 categories read").arg(read).arg(steps)),
+                   UnchangedStatusText(QStringLiteral("Stopped: %1 of %2 categories read")
+                                           .arg(run.read())
+                                           .arg(run.size())),
                    EndStatusText(SearchOutcome::Aborted));
         return CollectionOutcome::Aborted;
     }
-    // Pages came, but not one count: eBay's list pages changed.
-    if (counted == 0) {
-        ReportUnreadableToolPage(ctx.dialogs, FolderOf(treePath), firstPage);
+    // Pages came, but not one count: eBay's result pages changed.
+    if (run.counted() == 0) {
+        ReportUnreadableToolPage(ctx.dialogs, FolderOf(treePath), run.firstPage());
         ShowRunEnd(ctx.status, start,
                    UnchangedStatusText(EndStatusText(SearchOutcome::PageUnreadable)),
                    QStringLiteral("Failed"));
         return CollectionOutcome::Failed;
     }
-    error = SaveTreeFile(treePath, output);
+    const QString error = SaveTreeFile(treePath, output);
     if (!error.isEmpty()) {
         ctx.dialogs.ShowError(error);
         ShowRunEnd(ctx.status, start,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/category_analysis_pages.h"
 #include "tools/tool_files.h"
 #include "tools/tool_run.h"
 
@@ -21,11 +22,6 @@ QString CatRootText(qint64 total);
 QString CatTopText(int n, const QString &name, const QString &number, const QString &subtotal);
 QString CatSubText(int m, const QString &name, const QString &number, const QString &count);
 
-// The result count of a search page: the text of the element marked "rcnt"
-// (or else "listingscnt"), without ",", up to a blank; it must be a whole
-// 32-bit number, not negative. False when the page has none.
-bool ReadItemCount(const QString &page, QString &countText, qint64 &count);
-
 // The total in a root or top-level node's text (its red column); 0 when it holds
 // no count (none, or no whole number from 0 to 10^15).
 qint64 NodeTotal(const QString &nodeText);
@@ -33,15 +29,43 @@ qint64 NodeTotal(const QString &nodeText);
 // The warning for a category list file without one readable address of the site.
 QString NoSiteCategoriesText(const QString &site);
 
-// Runs a collection for the site over the category list file and writes the
-// tree to `treePath` only when every page was read. A stopped or failed run
-// leaves the file as it was; `collected` receives what was counted, for a
-// view marked as not saved. A page that fails to download ends the run;
-// a page without a count is left out; not one count fails the run (eBay's
-// pages changed) and saves the first page beside the tree for a fault report.
+// How deep a run reads the category tree: 1 reads the top categories only,
+// each level more the categories a page's category panel lists.
+constexpr int DefaultCategoryDepth = 2;
+constexpr int MaxCategoryDepth = 4;
+
+// What a run counts: the categories down to `depth` levels, the listings of
+// `keyword` alone when one is given, and with `soldCounts` the sold listings
+// of every category beside its listings.
+struct CategoryAnalysisOptions {
+    int depth = DefaultCategoryDepth;
+    QString keyword;
+    bool soldCounts = false;
+};
+
+// What follows a category's count in its column when sold listings were
+// counted too: the sold listings and their ratio to the listings,
+// " (sold 617: 0.50)" in green; the ratio "-" when nothing is listed.
+QString SoldRatioText(qint64 listed, qint64 sold);
+
+// The warning for a keyword whose result page names no category.
+QString NoKeywordCategoriesText(const QString &keyword);
+
+// Runs a collection for the site and writes the tree to `treePath` only when
+// every page was read. The top categories are the lines of the category
+// list file, or with a keyword the categories of the keyword's result page;
+// each category is counted by its own result page (its count heading), whose
+// category panel gives the categories of the next level. A stopped or failed
+// run leaves the file as it was; `collected` receives what was counted, for
+// a view marked as not saved. A page that fails to download ends the run, and
+// so does eBay's check or sign-in page (the browser window opens on it); a
+// page without a count is left out with the categories below it; not one
+// count fails the run (eBay's pages changed) and saves the first page beside
+// the tree for a fault report.
 CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
                                       const QString &listFilePath, const QString &treePath,
-                                      TreeLines *collected = nullptr);
+                                      TreeLines *collected = nullptr,
+                                      const CategoryAnalysisOptions &options = {});
 
 // What a click on a node of the count tree shows.
 struct ChartBar {

@@ -11,6 +11,7 @@
 #include "web/site_pages.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -18,8 +19,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +110,7 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(row);
+    layout->addLayout(buildOptionsRow());
     layout->addLayout(chartRow);
     layout->addWidget(body, 1);
     auto *progress = new ProgressView(CatAnSB, this);
@@ -114,8 +118,11 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
     layout->addWidget(progress);
     layout->addWidget(new StatusBarView(CatAnSB, {200, 200, 160}, this));
 
-    // Tab in reading order: the button row, the chart's unit, the tree.
-    QWidget::setTabOrder(CatAnClearBtn, CatAnItemCountsRB);
+    // Tab in reading order: the button row, the run's options, the chart's unit, the tree.
+    QWidget::setTabOrder(CatAnClearBtn, CatAnKeywordEdit);
+    QWidget::setTabOrder(CatAnKeywordEdit, CatAnDepthSE);
+    QWidget::setTabOrder(CatAnDepthSE, CatAnSoldCB);
+    QWidget::setTabOrder(CatAnSoldCB, CatAnItemCountsRB);
     QWidget::setTabOrder(CatAnItemCountsRB, CatAnPercTotalRB);
     QWidget::setTabOrder(CatAnPercTotalRB, catView);
     connect(CatAnGetBtn, &QPushButton::clicked, this, &CategoryAnalysisPage::CatAnGetBtnClick);
@@ -163,6 +170,44 @@ QWidget *CategoryAnalysisPage::buildChartSide() {
     return chart;
 }
 
+QHBoxLayout *CategoryAnalysisPage::buildOptionsRow() {
+    auto *row = new QHBoxLayout;
+    auto *keywordLabel = new QLabel(QStringLiteral("&Keyword:"), this);
+    CatAnKeywordEdit = new QLineEdit(this);
+    CatAnKeywordEdit->setObjectName(QStringLiteral("CatAnKeywordEdit"));
+    CatAnKeywordEdit->setToolTip(
+        QStringLiteral("Count only the listings of this keyword (empty: all listings)"));
+    keywordLabel->setBuddy(CatAnKeywordEdit);
+    auto *depthLabel = new QLabel(QStringLiteral("&Depth:"), this);
+    CatAnDepthSE = new QSpinBox(this);
+    CatAnDepthSE->setObjectName(QStringLiteral("CatAnDepthSE"));
+    CatAnDepthSE->setRange(1, MaxCategoryDepth);
+    CatAnDepthSE->setValue(DefaultCategoryDepth);
+    CatAnDepthSE->setToolTip(
+        QStringLiteral("Levels of categories to count (1: the top categories alone)"));
+    depthLabel->setBuddy(CatAnDepthSE);
+    CatAnSoldCB = new QCheckBox(QStringLiteral("Count &sold listings"), this);
+    CatAnSoldCB->setObjectName(QStringLiteral("CatAnSoldCB"));
+    CatAnSoldCB->setToolTip(
+        QStringLiteral("Also count sold listings and show their ratio to the listings "
+                       "(eBay asks you to sign in for this)"));
+    row->addWidget(keywordLabel);
+    row->addWidget(CatAnKeywordEdit, 1);
+    row->addWidget(depthLabel);
+    row->addWidget(CatAnDepthSE);
+    row->addWidget(CatAnSoldCB);
+    row->addStretch(1);
+    return row;
+}
+
+CategoryAnalysisOptions CategoryAnalysisPage::options() const {
+    CategoryAnalysisOptions options;
+    options.keyword = CatAnKeywordEdit->text();
+    options.depth = CatAnDepthSE->value();
+    options.soldCounts = CatAnSoldCB->isChecked();
+    return options;
+}
+
 QString CategoryAnalysisPage::treePath() const {
     return SiteFileName(CatAnEbaySiteCB->currentText(), values_.DataDir + CatsFileName);
 }
@@ -198,7 +243,8 @@ void CategoryAnalysisPage::LoadSiteTree() {
 void CategoryAnalysisPage::setBusy(bool busy) {
     // The site box too: the tree shown and saved belongs to the site of the run.
     for (QWidget *control : std::initializer_list<QWidget *>{
-             CatAnGetBtn, CatAnCollapseBtn, CatAnSaveBtn, CatAnClearBtn, CatAnEbaySiteCB})
+             CatAnGetBtn, CatAnCollapseBtn, CatAnSaveBtn, CatAnClearBtn, CatAnEbaySiteCB,
+             CatAnKeywordEdit, CatAnDepthSE, CatAnSoldCB})
         control->setEnabled(!busy);
     CatAnAbortBtn->setEnabled(busy);
 }
@@ -209,8 +255,9 @@ void CategoryAnalysisPage::CatAnGetBtnClick() {
     ToolRunContext ctx{fetcher_, dialogs_, abortFlag_, *CatAnSB, downloadsInFlight_};
     const QString path = treePath();
     TreeLines collected;
-    const CollectionOutcome outcome = RunCategoryAnalysis(
-        ctx, CatAnEbaySiteCB->currentText(), values_.categoryListFile(), path, &collected);
+    const CollectionOutcome outcome =
+        RunCategoryAnalysis(ctx, CatAnEbaySiteCB->currentText(), values_.categoryListFile(), path,
+                            &collected, options());
     switch (outcome) {
     case CollectionOutcome::Done:
         if (!loadTree(path))

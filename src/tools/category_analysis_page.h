@@ -10,13 +10,17 @@ class AbortFlag;
 class Dialogs;
 class PageFetcher;
 class CategoryChartView;
+class QHBoxLayout;
 class QHorizontalBarSeries;
 class QChart;
 class QChartView;
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QSplitter;
 class StatusPanels;
 class ToolTreeView;
@@ -41,6 +45,11 @@ public:
     QPushButton *CatAnCollapseBtn;
     QPushButton *CatAnSaveBtn;
     QPushButton *CatAnClearBtn;
+    // What a run counts: the listings of a keyword (none: all), how many
+    // levels of categories, and sold listings beside them.
+    QLineEdit *CatAnKeywordEdit;
+    QSpinBox *CatAnDepthSE;
+    QCheckBox *CatAnSoldCB;
     ToolTreeView *catView;
     QLabel *LargestLabel;
     QLabel *SmallestLabel;
@@ -88,6 +97,8 @@ private:
     void showChart(int index);
     void showDataDate();
     QWidget *buildChartSide();
+    QHBoxLayout *buildOptionsRow();
+    CategoryAnalysisOptions options() const;
 
     SharedValues &values_;
     AbortFlag &abortFlag_;

@@ -63,6 +63,20 @@ QString CategoryOverviewAddress(const QString &site) {
     return QStringLiteral("https://listings.") + site + QStringLiteral("/_W0QQloctZShowCatIds");
 }
 
+QString CategoryCountAddress(const QString &site, const QString &number, const QString &keyword,
+                             bool sold) {
+    QStringList query;
+    if (!Trimmed(keyword).isEmpty())
+        query.append(QStringLiteral("_nkw=") + EncodeQueryValue(Trimmed(keyword)));
+    if (sold)
+        query.append(QStringLiteral("LH_Sold=1&LH_Complete=1"));
+    const QString path = number.isEmpty() ? QStringLiteral("/sch/i.html")
+                                          : QStringLiteral("/sch/") + EncodeQueryValue(number) +
+                                                QStringLiteral("/i.html");
+    return QStringLiteral("https://www.") + site + path +
+           (query.isEmpty() ? QString() : u'?' + query.join(u'&'));
+}
+
 QString ShoppingHubAddress(const QString &site) {
     return QStringLiteral("https://hub.shop.") + site;
 }

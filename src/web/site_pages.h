@@ -40,6 +40,12 @@ QString NextPageAddress(const QString &baseAddress, int pageNumber);
 // The page-view counter of one item; the item text is encoded as a query value.
 QString CounterAddress(const QString &site, const QString &itemNumber);
 QString CategoryOverviewAddress(const QString &site);
+// The result page the category analysis counts a category by: category
+// `number` (its own page "/sch/<number>/i.html"; none: every category), the
+// keyword (trimmed, percent-encoded; none: every listing) and, with `sold`,
+// sold listings only.
+QString CategoryCountAddress(const QString &site, const QString &number, const QString &keyword,
+                             bool sold);
 QString ShoppingHubAddress(const QString &site);
 QString BestSellersAddress(const QString &site);
 

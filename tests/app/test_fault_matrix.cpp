@@ -184,7 +184,9 @@ QString ExpectedMessage(Workflow workflow, Fault fault) {
     case Fault::AbortMidRun:
         return QString();
     case Fault::BotCheck:
-        return IsSearch(workflow) ? BrowserCheckText : Unreadable;
+        // The category analysis opens the check window as a search does.
+        return IsSearch(workflow) || workflow == Workflow::CategoryAnalysis ? BrowserCheckText
+                                                                            : Unreadable;
     case Fault::ChangedPage:
         return Unreadable;
     case Fault::EmptySource:
@@ -257,7 +259,9 @@ QString ExpectedStatus(Workflow workflow, Fault fault) {
         end = "Stopped";
         break;
     case Fault::BotCheck:
-        end = IsSearch(workflow) ? "Stopped: eBay's browser check" : "Failed: page not readable";
+        end = IsSearch(workflow) || workflow == Workflow::CategoryAnalysis
+                  ? "Stopped: eBay's browser check"
+                  : "Failed: page not readable";
         break;
     case Fault::ChangedPage:
         end = "Failed: page not readable";
@@ -457,10 +461,9 @@ void TestFaultMatrix::initTestCase() {
     QVERIFY(QFile::copy(BuiltCliPath(), cliDir_ + "/quillory-cli"));
     QVERIFY(WriteAll(cliDir_ + "/quillory.ini", "[SETTINGS]\r\nToolDownloads=1\r\n"));
     listFile_ = dir_.filePath("catanalysisdata.txt");
-    QVERIFY(WriteAll(listFile_, ("ebay.com|Art|550{One|1|" + SubAddress(1) + "^Two|2|" +
-                                 SubAddress(2) + "^}\r\nebay.com|Books|267{Three|3|" +
-                                 SubAddress(3) + "^Four|4|" + SubAddress(4) + "^}\r\n")
-                                    .toUtf8()));
+    // Four top categories, each counted by its own page (SubAddress).
+    QVERIFY(WriteAll(listFile_, "ebay.com|One|1{}\r\nebay.com|Two|2{}\r\nebay.com|Three|3{}\r\n"
+                                "ebay.com|Four|4{}\r\n"));
 }
 
 void TestFaultMatrix::init() {

@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "support/category_pages.h"
 #include "support/tool_routes.h"
 
 #include <QDir>
@@ -45,6 +46,10 @@ private:
 
     // The pages of all three collections of ebay.com, after any routes a test adds first.
     void addToolRoutes() {
+        // The list file's two top categories, whose panels name the subcategories.
+        server_.addRoute(
+            FixtureRoute::exact(SubAddress(550), CategoryPage("1,678", {{1, "One"}, {2, "Two"}})));
+        server_.addRoute(FixtureRoute::exact(SubAddress(267), CategoryPage("5", {{4, "Four"}})));
         server_.addRoute(FixtureRoute::exact(SubAddress(1), CountPage(1000)));
         server_.addRoute(FixtureRoute::exact(SubAddress(2), CountPage(678)));
         server_.addRoute(FixtureRoute::exact(SubAddress(4), CountPage(5)));
@@ -291,10 +296,10 @@ private slots:
     void demoRoutesServeTheTools_data() {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("line");
-        // The test's list file has three subcategories, each counting the
-        // demo search page's 9 listings.
+        // The test's list file has two top categories, each counted by the
+        // demo's category page: 1,234 listings.
         QTest::newRow("categories") << "categories"
-                                    << "0\t0\tAll Categories\t\t27";
+                                    << "0\t0\tAll Categories\t\t2468";
         QTest::newRow("searches") << "searches"
                                   << "3\t0\thome and garden";
         QTest::newRow("bestsellers") << "bestsellers"

@@ -349,6 +349,27 @@ void TestToolFiles::itemCounts_data() {
     QTest::newRow("beyond 32 bits") << "<b class=\"rcnt\">3,000,000,000</b>" << false << "";
     QTest::newRow("negative") << "<b class=\"rcnt\">-5</b>" << false << "";
     QTest::newRow("empty page") << "" << false << "";
+    // Today's count heading, in any language, before the older elements.
+    QTest::newRow("count heading")
+        << "<h1 class=srp-controls__count-heading><span class=BOLD>52,318</span> results</h1>"
+        << true << "52318";
+    QTest::newRow("count heading, German")
+        << "<h1 class=srp-controls__count-heading><span class=BOLD>3.456</span> Ergebnisse</h1>"
+        << true << "3456";
+    QTest::newRow("count heading with keyword, French")
+        << "<h1 class=srp-controls__count-heading>Plus de <span class=BOLD>5 000</span> "
+           "résultats pour <span class=BOLD>42</span></h1>"
+        << true << "5000";
+    QTest::newRow("count heading wins over rcnt")
+        << "<span class=\"rcnt\">7</span><h1 class=srp-controls__count-heading><span "
+           "class=BOLD>12</span> results</h1>"
+        << true << "12";
+    QTest::newRow("count heading beyond 32 bits")
+        << "<h1 class=srp-controls__count-heading><span class=BOLD>3,000,000,000</span> "
+           "results</h1><span class=\"rcnt\">7</span>"
+        << false << "";
+    QTest::newRow("heading word in a title, no element")
+        << "<p>srp-controls__count-heading 12 results</p>" << false << "";
 }
 
 void TestToolFiles::itemCounts() {

@@ -1,6 +1,7 @@
 #include "base/abort_flag.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
+#include "support/category_pages.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
 #include "support/scripted_dialogs.h"
@@ -17,14 +18,17 @@
 
 #include <QBarSet>
 #include <QChart>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -34,8 +38,9 @@
 // The three tool pages against the fixture server: runs, trees, tables,
 // chart, site changes, Clear and the files they leave.
 namespace {
+// The page the category analysis counts category `number` by.
 QString SubAddress(int number) {
-    return "https://www.ebay.com/sch/i.html?_sacat=" + QString::number(number);
+    return CategoryCountAddress(SiteUS, QString::number(number), QString(), false);
 }
 
 FixtureRoute FileRoute(const QString &address, const QString &fixture) {
@@ -64,6 +69,7 @@ private slots:
     void cleanup();
 
     void categoryAnalysisRunTreeChartAndStats();
+    void categoryAnalysisOptionsReachTheRun();
     void categoryAnalysisSaveClearAndExpand();
     void categoryAnalysisStartUpOrderAndSiteChange();
     void categoryAnalysisMalformedTree();
@@ -118,6 +124,9 @@ void TestToolPages::writeFile(const QString &path, const QByteArray &bytes) {
 }
 
 void TestToolPages::categoryAnalysisRunTreeChartAndStats() {
+    server_.addRoute(
+        FixtureRoute::exact(SubAddress(1), CategoryPage("2,300", {{11, "Paint"}, {12, "Print"}})));
+    server_.addRoute(FixtureRoute::exact(SubAddress(2), CategoryPage("2,100", {{21, "Fiction"}})));
     for (int n : {11, 12, 21})
         server_.addRoute(FixtureRoute::exact(SubAddress(n), CountPage(n * 100)));
     writeFile(values_.AppDir + "catanalysisdata.txt",
@@ -177,6 +186,35 @@ void TestToolPages::categoryAnalysisRunTreeChartAndStats() {
     page.catViewClick(2);
     QCOMPARE(page.chartTitle(), QString("Art & Craft"));
     QVERIFY(dialogs_.messages.isEmpty());
+}
+
+// The keyword, depth and sold count the page's controls hold are the run's.
+void TestToolPages::categoryAnalysisOptionsReachTheRun() {
+    server_.addRoute(FileRoute(CategoryCountAddress(SiteUS, QString(), "teapot", false),
+                               "catan_keyword_teapot.html"));
+    FixtureRoute counts = FixtureRoute::prefix("http://www.ebay.com/sch/", CategoryPage("7"));
+    server_.addRoute(counts);
+    writeFile(values_.AppDir + "catanalysisdata.txt", "ebay.com|Art|1{}\r\n");
+    CategoryAnalysisPage page(values_, abort_, dialogs_, *fetcher_);
+    QCOMPARE(page.CatAnDepthSE->value(), DefaultCategoryDepth);
+    QCOMPARE(page.CatAnDepthSE->maximum(), MaxCategoryDepth);
+    QCOMPARE(page.CatAnDepthSE->minimum(), 1);
+    QVERIFY(!page.CatAnSoldCB->isChecked());
+    page.CatAnKeywordEdit->setText("teapot");
+    page.CatAnDepthSE->setValue(1);
+    page.CatAnSoldCB->setChecked(true);
+    server_.clearRequests();
+    page.CatAnGetBtn->click();
+    QCOMPARE(page.CatAnSB->text(CatAnPanelProgress), QString("Done"));
+    QStringList addresses;
+    for (const FixtureRequest &request : server_.requests())
+        addresses.append(request.address);
+    QCOMPARE(addresses.size(), 5); // the keyword's page, then two pages of each category
+    QVERIFY(addresses.contains(CategoryCountAddress(SiteUS, "870", "teapot", true)));
+    QCOMPARE(NodeTexts(page.catView),
+             QStringList({CatRootText(14),
+                          CatTopText(1, "Pottery & Glass", "870", "7") + SoldRatioText(7, 7),
+                          CatTopText(2, "Antiques", "20081", "7") + SoldRatioText(7, 7)}));
 }
 
 void TestToolPages::categoryAnalysisSaveClearAndExpand() {
@@ -417,6 +455,10 @@ void TestToolPages::bestSellersRunLayoutsAndSorting() {
 // Abort in the middle: the stored tree stays byte for byte, the view shows
 // the counts read, marked as not saved; the site box is locked meanwhile.
 void TestToolPages::categoryAnalysisAbortShowsUnsavedCountsWithSiteLocked() {
+    server_.addRoute(
+        FixtureRoute::exact(SubAddress(1), CategoryPage("23", {{11, "Paint"}, {12, "Print"}})));
+    server_.addRoute(
+        FixtureRoute::exact(SubAddress(2), CategoryPage("43", {{21, "Fiction"}, {22, "Poems"}})));
     for (int n : {11, 12, 21, 22})
         server_.addRoute(FixtureRoute::exact(SubAddress(n), CountPage(n)));
     writeFile(values_.AppDir + "catanalysisdata.txt",
@@ -433,7 +475,9 @@ void TestToolPages::categoryAnalysisAbortShowsUnsavedCountsWithSiteLocked() {
     connect(&server_, &FixtureServer::requestReceived, this, [&](const FixtureRequest &request) {
         if (request.address != SubAddress(21))
             return;
-        siteLocked = !page.CatAnEbaySiteCB->isEnabled() && !page.CatAnSaveBtn->isEnabled();
+        siteLocked = !page.CatAnEbaySiteCB->isEnabled() && !page.CatAnSaveBtn->isEnabled() &&
+                     !page.CatAnKeywordEdit->isEnabled() && !page.CatAnDepthSE->isEnabled() &&
+                     !page.CatAnSoldCB->isEnabled();
         page.CatAnAbortBtn->click();
     });
     page.CatAnGetBtn->click();
@@ -445,10 +489,11 @@ void TestToolPages::categoryAnalysisAbortShowsUnsavedCountsWithSiteLocked() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(NodeTexts(page.catView),
-             QStringList({CatRootText(23), CatTopText(1, "Art", "1", "23"),
-                          CatSubText(1, "Paint", "11", "11"), CatSubText(2, "Print", "12", "12")}));
+             QStringList({CatRootText(66), CatTopText(1, "Art", "1", "23"),
+                          CatSubText(1, "Paint", "11", "11"), CatSubText(2, "Print", "12", "12"),
+                          CatTopText(2, "Books", "2", "43")}));
     QCOMPARE(page.CatAnSB->text(CatAnPanelPhase),
-             QString("Stopped: 2 of 4 categories read; stored data unchanged"));
+             QString("Stopped: 4 of 6 categories read; stored data unchanged"));
     QCOMPARE(page.CatAnSB->text(CatAnPanelProgress), QString("Stopped"));
     QVERIFY(dialogs_.messages.isEmpty());
 }

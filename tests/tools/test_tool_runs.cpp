@@ -10,7 +10,6 @@
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,8 +18,9 @@
 
 Q_DECLARE_METATYPE(WriteFault)
 
-// The three collection runs through the real fetcher and the fixture server,
-// one page at a time and with several in flight.
+// The list tools' collection runs, and the writing of every tool's files,
+// through the real fetcher and the fixture server, one page at a time and
+// with several in flight (the category analysis' runs: test_category_analysis_runs).
 namespace {
 // The message of a page that redirects off the web.
 const QString RedirectedText = "www.ebay.com sent Quillory on to an address it does not follow "
@@ -41,16 +41,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-
-    void categoryAnalysisCountsInListOrder_data();
-    void categoryAnalysisCountsInListOrder();
-    void categoryAnalysisWithoutListFile();
-    void categoryAnalysisAbortMidCategory_data();
-    void categoryAnalysisAbortMidCategory();
-    void categoryAnalysisAbortEndsAStalledWaitQuickly();
-    void categoryAnalysisLeavesOtherHostsAlone();
-    void categoryAnalysisWithoutConnectionKeepsOldTree_data();
-    void categoryAnalysisWithoutConnectionKeepsOldTree();
 
     void popularSearchesRun_data();
     void popularSearchesRun();
@@ -149,182 +139,6 @@ void TestToolRuns::addListToolRoutes() {
     server_.addRoute(
         FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
     server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html", "z"));
-}
-
-void TestToolRuns::categoryAnalysisCountsInListOrder_data() {
-    QTest::addColumn<int>("inFlight");
-    QTest::newRow("one at a time") << 1;
-    QTest::newRow("four in flight") << 4;
-}
-
-void TestToolRuns::categoryAnalysisCountsInListOrder() {
-    QFETCH(int, inFlight);
-    // Later pages answer sooner, so only the order of the list can order them.
-    server_.addRoute(SlowRoute(SubAddress(1), CountPage(1000), 600));
-    server_.addRoute(FileRoute(SubAddress(2), "count_listingscnt.html"));
-    server_.addRoute(FileRoute(SubAddress(3), "count_none.html"));
-    server_.addRoute(FileRoute(SubAddress(4), "count_rcnt.html"));
-    server_.addRoute(SlowRoute(SubAddress(5), CountPage(5), 300));
-    server_.addRoute(FixtureRoute::exact(SubAddress(6), "<html><p>no count here</p></html>"));
-    const QString list = listFile(
-        "ebay.com|Art & Craft|550{One|1|" + SubAddress(1) + "^Two|2|" + SubAddress(2) +
-        "^Three|3|" + SubAddress(3) + "^}\r\n" + "ebay.co.uk|Elsewhere|9{X|9|" + SubAddress(9) +
-        "^}\r\n" + "ebay.com|Books|267{Four|4|" + SubAddress(4) + "^Five|5|" + SubAddress(5) +
-        "^Six|6|" + SubAddress(6) + "^}\r\n" + "ebay.com|Broken line without brace\r\n");
-    panelWatched_ = CatAnPanelProgress;
-    const QString tree = SiteFileName(SiteUS, dir_.filePath("cats.qdf"));
-    ToolRunContext ctx = context(inFlight);
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree), CollectionOutcome::Done);
-
-    TreeLines nodes;
-    QVERIFY(LoadTreeFile(tree, nodes));
-    const TreeLines expected = {{0, CatRootText(1000 + 678 + 12345 + 5)},
-                                {1, CatTopText(1, "Art & Craft", "550", "1678")},
-                                {2, CatSubText(1, "One", "1", "1000")},
-                                {2, CatSubText(2, "Two", "2", "678")},
-                                {1, CatTopText(2, "Books", "267", "12350")},
-                                {2, CatSubText(1, "Four", "4", "12345")},
-                                {2, CatSubText(2, "Five", "5", "5")}};
-    QCOMPARE(nodes, expected);
-    QCOMPARE(panelTexts_,
-             QStringList({"Processing 1 of 6", "Processing 2 of 6", "Processing 3 of 6",
-                          "Processing 4 of 6", "Processing 5 of 6", "Processing 6 of 6", "Done"}));
-    QCOMPARE(status_->text(CatAnPanelPhase), QString("Total: 14028"));
-    QVERIFY(status_->text(CatAnPanelTime).startsWith("Processing Time: "));
-    QCOMPARE(status_->progressMaximum(), 6);
-    QCOMPARE(status_->progressPosition(), 6);
-    QVERIFY(!status_->progressVisible());
-    QVERIFY(dialogs_.messages.isEmpty()); // a failed page shows nothing
-    QVERIFY(!requested().contains(SubAddress(9)));
-}
-
-void TestToolRuns::categoryAnalysisWithoutListFile() {
-    const QString tree = SiteFileName(SiteUS, dir_.filePath("cats.qdf"));
-    ToolRunContext ctx = context(4);
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, dir_.filePath("none.txt"), tree),
-             CollectionOutcome::NoListFile);
-    QCOMPARE(dialogs_.texts(), QStringList({"No category data file found"}));
-    QVERIFY(!QFile::exists(tree));
-    // A list without the site's lines reads no page: no tree of zeros, a
-    // message, and the stored tree as it was.
-    dialogs_.messages.clear();
-    const QString caTree = SiteFileName(SiteCA, dir_.filePath("cats.qdf"));
-    QVERIFY(SaveTreeFile(caTree, {{0, CatRootText(7)}}).isEmpty());
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteCA, listFile("ebay.com|A|1{}\r\n"), caTree),
-             CollectionOutcome::NoListFile);
-    QCOMPARE(dialogs_.texts(), QStringList({NoSiteCategoriesText(SiteCA)}));
-    TreeLines nodes;
-    QVERIFY(LoadTreeFile(caTree, nodes));
-    QCOMPARE(nodes, TreeLines({{0, CatRootText(7)}}));
-    QCOMPARE(status_->text(CatAnPanelPhase), QString("Stopped; stored data unchanged"));
-}
-
-void TestToolRuns::categoryAnalysisAbortMidCategory_data() {
-    QTest::addColumn<int>("inFlight");
-    QTest::newRow("one at a time") << 1;
-    QTest::newRow("four in flight") << 4;
-}
-
-void TestToolRuns::categoryAnalysisAbortMidCategory() {
-    QFETCH(int, inFlight);
-    addCountPages(1, 6);
-    const QString list =
-        listFile("ebay.com|A|1{a|1|" + SubAddress(1) + "^b|2|" + SubAddress(2) +
-                 "^}\r\nebay.com|B|2{c|3|" + SubAddress(3) + "^d|4|" + SubAddress(4) + "^e|5|" +
-                 SubAddress(5) + "^f|6|" + SubAddress(6) + "^}\r\n");
-    const QString tree = SiteFileName(SiteUS, dir_.filePath("cats.qdf"));
-    QVERIFY(SaveTreeFile(tree, {{0, "old tree"}}).isEmpty());
-    // Abort while the fourth page is being read.
-    connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
-        if (panel == CatAnPanelProgress && status_->text(panel) == "Processing 4 of 6")
-            abort_.requestStop();
-    });
-    const QByteArray before = TreeFileBytes({{0, "old tree"}});
-    ToolRunContext ctx = context(inFlight);
-    TreeLines collected;
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree, &collected), CollectionOutcome::Aborted);
-    // The stored tree stays byte for byte; the counts read come back, unsaved.
-    QFile stored(tree);
-    QVERIFY(stored.open(QIODevice::ReadOnly));
-    QCOMPARE(stored.readAll(), before);
-    QCOMPARE(collected, TreeLines({{0, CatRootText(6)},
-                                   {1, CatTopText(1, "A", "1", "3")},
-                                   {2, CatSubText(1, "a", "1", "1")},
-                                   {2, CatSubText(2, "b", "2", "2")},
-                                   {1, CatTopText(2, "B", "2", "3")},
-                                   {2, CatSubText(1, "c", "3", "3")}}));
-    QCOMPARE(status_->text(CatAnPanelPhase),
-             QString("Stopped: 3 of 6 categories read; stored data unchanged"));
-    QCOMPARE(status_->text(CatAnPanelProgress), QString("Stopped"));
-    QVERIFY(dialogs_.messages.isEmpty());
-}
-
-void TestToolRuns::categoryAnalysisAbortEndsAStalledWaitQuickly() {
-    addCountPages(1, 1);
-    FixtureRoute stalled = FixtureRoute::exact(SubAddress(2), CountPage(2));
-    stalled.stallAfterBytes = 5;
-    server_.addRoute(stalled);
-    addCountPages(3, 4);
-    QString text = "ebay.com|A|1{";
-    for (int i = 1; i <= 6; ++i)
-        text += "s|" + QString::number(i) + "|" + SubAddress(i) + "^";
-    const QString list = listFile(text + "}\r\n");
-    QElapsedTimer clock;
-    connect(status_.get(), &StatusPanels::textChanged, this, [&](int panel) {
-        if (panel == CatAnPanelProgress && status_->text(panel) == "Processing 2 of 6") {
-            clock.start();
-            QTimer::singleShot(300, this, [this] { abort_.requestStop(); });
-        }
-    });
-    ToolRunContext ctx = context(4);
-    TreeLines collected;
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, dir_.filePath("ebaycom_cats.qdf"), &collected),
-             CollectionOutcome::Aborted);
-    // The stalled page would hold the run for a minute; Abort ends it at once.
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!QFile::exists(dir_.filePath("ebaycom_cats.qdf")));
-    QCOMPARE(collected.first(), TreeLine({0, CatRootText(1)}));
-}
-
-void TestToolRuns::categoryAnalysisLeavesOtherHostsAlone() {
-    server_.addRoute(FixtureRoute::exact("http://elsewhere.example/count", CountPage(7)));
-    addCountPages(1, 1);
-    const QString list =
-        listFile("ebay.com|A|1{x|9|http://elsewhere.example/count^a|1|" + SubAddress(1) + "^}\r\n");
-    ToolRunContext ctx = context(1);
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, dir_.filePath("ebaycom_cats.qdf")),
-             CollectionOutcome::Done);
-    QCOMPARE(requested(), QStringList({SubAddress(1)}));
-    TreeLines nodes;
-    QVERIFY(LoadTreeFile(dir_.filePath("ebaycom_cats.qdf"), nodes));
-    QCOMPARE(nodes.last(), TreeLine({2, CatSubText(2, "a", "1", "1")}));
-}
-
-void TestToolRuns::categoryAnalysisWithoutConnectionKeepsOldTree_data() {
-    QTest::addColumn<int>("inFlight");
-    QTest::newRow("one at a time") << 1;
-    QTest::newRow("four in flight") << 4;
-}
-
-// Not one page can be read: the last good counts stay, and the user hears why.
-void TestToolRuns::categoryAnalysisWithoutConnectionKeepsOldTree() {
-    QFETCH(int, inFlight);
-    for (int i = 1; i <= 3; ++i)
-        server_.addRoute(FixtureRoute::redirect(SubAddress(i), "file:///etc/hostname"));
-    const QString list = listFile("ebay.com|A|1{a|1|" + SubAddress(1) + "^b|2|" + SubAddress(2) +
-                                  "^}\r\nebay.com|B|2{c|3|" + SubAddress(3) + "^}\r\n");
-    const QString tree = SiteFileName(SiteUS, dir_.filePath("cats.qdf"));
-    const TreeLines old = {{0, CatRootText(5)}, {1, CatTopText(1, "A", "1", "5")}};
-    QVERIFY(SaveTreeFile(tree, old).isEmpty());
-    ToolRunContext ctx = context(inFlight);
-    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, tree), CollectionOutcome::Failed);
-    TreeLines nodes;
-    QVERIFY(LoadTreeFile(tree, nodes));
-    QCOMPARE(nodes, old);
-    QCOMPARE(dialogs_.texts(), QStringList({RedirectedText}));
-    QCOMPARE(status_->text(CatAnPanelPhase),
-             QString("Failed: page not downloaded; stored data unchanged"));
-    QCOMPARE(status_->text(CatAnPanelProgress), QString("Failed"));
 }
 
 void TestToolRuns::popularSearchesRun_data() {
