@@ -47,11 +47,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -570,8 +572,9 @@ void TMainForm::collectBusyControls() {
                                               : QStringLiteral("the popular searches collection"),
                       [page] { page->GetDataBtnClick(); });
     }
-    busyLocked_ << categoryAnalysisPage->CatAnEbaySiteCB << categoryAnalysisPage->CatAnGetBtn
-                << categoryAnalysisPage->CatAnClearBtn;
+    busyLocked_ << categoryAnalysisPage->CatAnEbaySiteCB << categoryAnalysisPage->CatAnKeywordEdit
+                << categoryAnalysisPage->CatAnDepthSE << categoryAnalysisPage->CatAnSoldCB
+                << categoryAnalysisPage->CatAnGetBtn << categoryAnalysisPage->CatAnClearBtn;
     toolAborts_.append({categoryAnalysisPage, categoryAnalysisPage->CatAnAbortBtn});
     runToolAsBusy(categoryAnalysisPage->CatAnGetBtn, categoryAnalysisPage,
                   QStringLiteral("the category analysis"),
