@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool mentionsSold = FirstPageMentionsSold(page);
     int listings = 0;
     ForEachCompletedListing(page, mentionsSold, [&listings](const HotListing *listing) {
-        if (listing != nullptr)
-            ++listings;
+        if (listing == nullptr)
+            return;
+        ++listings;
+        CheckListingCells(*listing);
     });
     FUZZ_CHECK(ReadCompletedListings(page).size() == listings);
 

@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const FoldedPage page(DecodePageBytes(FuzzBytes(data, size)));
     int listings = 0;
     ForEachCurrentListing(page, [&listings](const HotListing *listing) {
-        if (listing != nullptr)
-            ++listings;
+        if (listing == nullptr)
+            return;
+        ++listings;
+        CheckListingCells(*listing);
     });
     FUZZ_CHECK(ReadCurrentListings(page).size() == listings);
 

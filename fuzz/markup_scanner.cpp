@@ -1,10 +1,12 @@
-// The markup scanner's element scans and the text helpers against the
-// step-by-step rules of tests/support: both must give the same text for
-// every input, a difference is a finding. The first byte picks the tag, the
-// second the pattern the result regions are cleaned of, the rest is the text.
+// The markup scanner's element scans, the text helpers and the cell markup
+// reader (ProgramMarkup) against the step-by-step rules of tests/support:
+// both must give the same text for every input, a difference is a finding.
+// The first byte picks the tag, the second the pattern the result regions
+// are cleaned of, the rest is the text.
 #include "fuzz_input.h"
 
 #include "support/reference_scanner.h"
+#include "web/cell_markup.h"
 #include "web/markup_scanner.h"
 #include "web/text_helpers.h"
 
@@ -49,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CheckSame("TagText", tag, text, TagText(text), ReferenceTagText(text));
     CheckSame("RemoveAllText", pattern, text, RemoveAllText(pattern, text),
               ReferenceRemoveAllText(pattern, text));
+    CheckSame("ProgramMarkup", tag, text, ProgramMarkup(text), ReferenceProgramMarkup(text));
     return 0;
 }

@@ -48,7 +48,7 @@ QString ListBids(const FoldedText &block) {
     Cursor c(block);
     if (!ThroughClass(c, u"lvformat"))
         return QStringLiteral("0");
-    const FoldedPage format(ElementContent(c.rest(), u"span"));
+    const FoldedPage format(StripTags(ElementContent(c.rest(), u"span")));
     return BidsOrZero(BeforeFirstB(format.view()));
 }
 
@@ -57,7 +57,7 @@ QString ListPrice(const FoldedText &block) {
     if (!ThroughClass(c, u"prc"))
         return QString();
     c.through(u">");
-    return Trimmed(ElementContent(c.rest(), u"span"));
+    return Trimmed(StripTags(ElementContent(c.rest(), u"span")));
 }
 
 QString ListShipping(const FoldedText &block) {
@@ -77,15 +77,15 @@ QString ListTime(const FoldedText &block) {
     Cursor c(block);
     c.moveTo(tme);
     c.through(u">");
-    const QString time = Decoded(ElementContent(c.rest(), u"span"));
+    const QString time = Decoded(StripTags(ElementContent(c.rest(), u"span")));
     return time.isEmpty() ? QStringLiteral("not given") : time;
 }
 
 HotListing ReadListBlock(const FoldedText &block, bool firstPageMentionsSold) {
     HotListing listing;
     listing.kind = ListingKind::Completed;
-    listing.titleLink = TitleLink(HrefAddress(Cursor(block)), ListTitle(block));
     listing.item = ListingIdNumber(block);
+    listing.titleLink = TitleLink(HrefAddress(Cursor(block)), ListTitle(block), listing.item);
     listing.bids = ListBids(block);
     listing.bin = HasClass(block, u"binsold") ? BuyItNowMark() : QStringLiteral("-");
     listing.sold = Sold(block, firstPageMentionsSold);
@@ -130,7 +130,7 @@ QString TablePrice(const FoldedText &row) {
     Cursor c(row);
     c.moveTo(tag);
     c.through(u">");
-    return Trimmed(c.before(u"</div").text);
+    return Trimmed(StripTags(c.before(u"</div").text.toString()));
 }
 
 QString TableShipping(const FoldedText &row) {
@@ -160,8 +160,8 @@ HotListing ReadTableRow(const FoldedText &row, bool firstPageMentionsSold) {
     Cursor address(row);
     ThroughClass(address, u"ttl");
     const QString link = HrefAddress(address);
-    listing.titleLink = TitleLink(link, TableTitle(row));
     listing.item = ItemFromAddress(link);
+    listing.titleLink = TitleLink(link, TableTitle(row), listing.item);
     listing.bids = TableBids(row);
     const bool buyItNow = Has(AfterTitleCell(row).rest(), u"buy it now");
     listing.bin = buyItNow ? BuyItNowMark() : QStringLiteral("-");
@@ -196,17 +196,19 @@ namespace {
 void ForEachListingIn(const FoldedText &page, bool firstPageMentionsSold,
                       const std::function<void(const HotListing *listing)> &visit) {
     if (const LayoutMarkers *layout = DetectListingLayout(page)) {
-        ForEachLayoutListing(page, *layout, ListingKind::Completed,
-                             [&](const HotListing &listing) { visit(&listing); });
+        ForEachLayoutListing(page, *layout, ListingKind::Completed, [&](const HotListing &listing) {
+            const HotListing sealed = SealedListing(listing);
+            visit(&sealed);
+        });
         return;
     }
     const FoldedText region = ResultRegion(page, CutCompletedRegion(page));
     ForEachItemBlock(region, [&](const FoldedText &block, bool listItem) {
         if (listItem) {
-            const HotListing listing = ReadListBlock(block, firstPageMentionsSold);
+            const HotListing listing = SealedListing(ReadListBlock(block, firstPageMentionsSold));
             visit(&listing);
         } else if (HasClass(block, u"ttl")) {
-            const HotListing listing = ReadTableRow(block, firstPageMentionsSold);
+            const HotListing listing = SealedListing(ReadTableRow(block, firstPageMentionsSold));
             visit(&listing);
         } else {
             visit(nullptr);

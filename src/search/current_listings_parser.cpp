@@ -83,11 +83,17 @@ QString ListBids(const FoldedText &block) {
     return TextBids(block);
 }
 
+// A field's element content as text: the page's tags out, as the newest
+// layouts read their fields.
+QString ContentText(const QString &content) {
+    return Trimmed(StripTags(content));
+}
+
 QString ListPrice(const FoldedText &block) {
     Cursor c(block);
     if (!ThroughClass(c, u"prc"))
         return QStringLiteral("-");
-    return Trimmed(ElementContent(c.rest(), u"span"));
+    return ContentText(ElementContent(c.rest(), u"span"));
 }
 
 QString ListBuyItNow(const FoldedText &block) {
@@ -95,7 +101,7 @@ QString ListBuyItNow(const FoldedText &block) {
     ThroughClass(c, u"prc");
     if (!ThroughClass(c, u"prc"))
         return QStringLiteral("-");
-    return Trimmed(ElementContent(c.rest(), u"span"));
+    return ContentText(ElementContent(c.rest(), u"span"));
 }
 
 QString Shipping(const FoldedText &block) {
@@ -155,9 +161,9 @@ HotListing ReadListBlock(const FoldedText &block, const LocalDateTimeFormat &for
     Cursor title(block);
     title.through(u"<a");
     title.through(u"title=");
-    listing.titleLink =
-        TitleLink(HrefAddress(Cursor(block)), AttributeTitle(title.before(u">").text));
     listing.item = ListingIdNumber(block);
+    listing.titleLink = TitleLink(HrefAddress(Cursor(block)),
+                                  AttributeTitle(title.before(u">").text), listing.item);
     listing.bids = ListBids(block);
     listing.price = ListPrice(block);
     listing.bin = ListBuyItNow(block);
@@ -191,11 +197,11 @@ HotListing ReadNewTableRow(const FoldedText &block, const LocalDateTimeFormat &f
     const QString address = HrefAddress(c);
     c.through(u"<a");
     c.through(u"title=");
-    listing.titleLink = TitleLink(address, AttributeTitle(c.before(u">").text));
     listing.item = ItemFromAddress(address);
+    listing.titleLink = TitleLink(address, AttributeTitle(c.before(u">").text), listing.item);
     listing.bids = NewTableBids(c);
     Cursor price(block);
-    listing.price = ThroughClass(price, u"prc") ? Trimmed(ElementContent(price.rest(), u"div"))
+    listing.price = ThroughClass(price, u"prc") ? ContentText(ElementContent(price.rest(), u"div"))
                                                 : QStringLiteral("-");
     listing.bin = NewTableBuyItNow(block);
     listing.ship = Shipping(block);
@@ -228,7 +234,7 @@ void OldTablePrices(Cursor &c, HotListing &listing) {
     c.through(u">");
     const FoldedPage cell(c.beforeExact(u"</td").text.toString());
     Cursor price(cell.view());
-    listing.price = Trimmed(ElementContent(price.before(u"<br"), u"span"));
+    listing.price = ContentText(ElementContent(price.before(u"<br"), u"span"));
     Cursor bin(cell.view());
     bin.through(u"<br");
     bin.through(u">");
@@ -240,7 +246,7 @@ void OldTablePrices(Cursor &c, HotListing &listing) {
     for (const QString &lineBreak :
          {QStringLiteral("<br>"), QStringLiteral("<br/>"), QStringLiteral("<br />")})
         rest = ReplaceAll(rest, lineBreak, QString());
-    listing.bin = Trimmed(ElementContent(FoldedPage(rest).view(), u"span"));
+    listing.bin = ContentText(ElementContent(FoldedPage(rest).view(), u"span"));
 }
 
 // The next cell of the class: its text up to "</td".
@@ -262,12 +268,12 @@ HotListing ReadOldTableRow(const FoldedText &block) {
     const QString address = gt < 0 ? QString() : link.left(gt);
     const QString titleText = gt < 0 ? link : link.mid(gt + 1);
     const QString title = Decoded(ElementContent(FoldedPage(titleText).view(), u"b"));
-    listing.titleLink = TitleLink(address, title);
     listing.item = OldTableItem(address);
+    listing.titleLink = TitleLink(address, title, listing.item);
     listing.bids = OldTableBids(c);
     OldTablePrices(c, listing);
-    listing.ship = Trimmed(ElementContent(OldTableCell(c, u"ebcshpnew"), u"span"));
-    const QString time = Trimmed(ElementContent(OldTableCell(c, u"ebctim"), u"span"));
+    listing.ship = ContentText(ElementContent(OldTableCell(c, u"ebcshpnew"), u"span"));
+    const QString time = ContentText(ElementContent(OldTableCell(c, u"ebctim"), u"span"));
     listing.time = RemoveAllText(QStringLiteral("<"), Decoded(time));
     return listing;
 }
@@ -276,8 +282,10 @@ HotListing ReadOldTableRow(const FoldedText &block) {
 void ForEachCurrentListing(const FoldedText &page,
                            const std::function<void(const HotListing *listing)> &visit) {
     if (const LayoutMarkers *layout = DetectListingLayout(page)) {
-        ForEachLayoutListing(page, *layout, ListingKind::Current,
-                             [&](const HotListing &listing) { visit(&listing); });
+        ForEachLayoutListing(page, *layout, ListingKind::Current, [&](const HotListing &listing) {
+            const HotListing sealed = SealedListing(listing);
+            visit(&sealed);
+        });
         return;
     }
     const CurrentRegion cut = CutCurrentRegion(page);
@@ -285,11 +293,11 @@ void ForEachCurrentListing(const FoldedText &page,
     const LocalDateTimeFormat format;
     ForEachItemBlock(region, [&](const FoldedText &block, bool listItem) {
         if (listItem) {
-            const HotListing listing = ReadListBlock(block, format);
+            const HotListing listing = SealedListing(ReadListBlock(block, format));
             visit(&listing);
         } else if (HasClass(block, cut.newLayout ? u"ttl" : u"ebcttl")) {
-            const HotListing listing =
-                cut.newLayout ? ReadNewTableRow(block, format) : ReadOldTableRow(block);
+            const HotListing listing = SealedListing(cut.newLayout ? ReadNewTableRow(block, format)
+                                                                   : ReadOldTableRow(block));
             visit(&listing);
         } else {
             visit(nullptr);

@@ -1,6 +1,9 @@
 #include "search/listing_blocks.h"
 
 #include "web/text_helpers.h"
+#include "web/web_address.h"
+
+#include <algorithm>
 
 Span CutElementFrom(const FoldedText &page, qsizetype from, QStringView tag) {
     const Span span = ElementSpan(page.from(from), tag);
@@ -61,9 +64,52 @@ bool ThroughClass(Cursor &cursor, QStringView className) {
     return true;
 }
 
-QString TitleLink(const QString &address, const QString &title) {
-    return QStringLiteral("<a href=\"") + address + QStringLiteral("\">") +
-           DecodeCharacterReferences(title).toHtmlEscaped() + QStringLiteral("</a>");
+namespace {
+bool IsItemNumber(const QString &item) {
+    return !item.isEmpty() && item.size() <= 20 &&
+           std::all_of(item.begin(), item.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+}
+} // namespace
+
+QString TitleAddress(const QString &address, const QString &item) {
+    QString given = address.trimmed();
+    if (given.startsWith(u"//"))
+        given.prepend(QStringLiteral("https:"));
+    // Written fully encoded: no blank, quote or angle bracket is left in it.
+    const QUrl ebay = EbayLinkUrl(given);
+    if (!ebay.isEmpty())
+        return ebay.toString(QUrl::FullyEncoded);
+    return IsItemNumber(item) ? QStringLiteral("https://www.ebay.com/itm/") + item : QString();
+}
+
+QString TitleLink(const QString &address, const QString &title, const QString &item) {
+    const QString text = DecodeCharacterReferences(title).toHtmlEscaped();
+    const QString target = TitleAddress(address, item);
+    if (target.isEmpty())
+        return text;
+    return QStringLiteral("<a href=\"") + target + QStringLiteral("\">") + text +
+           QStringLiteral("</a>");
+}
+
+QString CellText(QString pageText) {
+    if (!pageText.contains(u'<') && !pageText.contains(u'>'))
+        return pageText;
+    pageText.replace(u'<', QLatin1String("&lt;"));
+    pageText.replace(u'>', QLatin1String("&gt;"));
+    return pageText;
+}
+
+HotListing SealedListing(HotListing listing) {
+    for (QString *cell : {&listing.bids, &listing.item, &listing.ship, &listing.time,
+                          &listing.quantitySold, &listing.watchers})
+        *cell = CellText(std::move(*cell));
+    // A completed listing's price and mark are the program's own markup
+    // (ColouredPrice, BuyItNowMark); a current listing's are page text.
+    if (listing.kind == ListingKind::Current) {
+        listing.price = CellText(std::move(listing.price));
+        listing.bin = CellText(std::move(listing.bin));
+    }
+    return listing;
 }
 
 namespace {
@@ -95,8 +141,12 @@ QString DecodeCharacterReferences(const QString &text) {
         return text;
     QString decoded;
     qsizetype kept = 0;
+    // The first ";" after the "&" at hand, kept from one "&" to the next, so
+    // that a run of "&" without ";" is read once.
+    qsizetype semicolon = -2; // not looked for yet; -1: there is none
     for (qsizetype at = 0; (at = text.indexOf(u'&', at)) >= 0;) {
-        const qsizetype semicolon = text.indexOf(u';', at);
+        if (semicolon != -1 && semicolon < at)
+            semicolon = text.indexOf(u';', at);
         if (semicolon < 0 || semicolon - at > 10) {
             ++at;
             continue;
@@ -123,7 +173,7 @@ QString BuyItNowMark() {
 QString ColouredPrice(const QString &price, bool sold) {
     return QStringLiteral("<font color=\"") +
            (sold ? QStringLiteral("#006600") : QStringLiteral("#FF0000")) + QStringLiteral("\">") +
-           price + QStringLiteral("</font>");
+           CellText(price) + QStringLiteral("</font>");
 }
 
 QString ItemFromAddress(const QString &address) {
@@ -141,7 +191,8 @@ QString ItemFromAddress(const QString &address) {
 }
 
 QString BidsOrZero(QStringView text) {
-    const QStringView bids = TrimView(text);
+    const QString stripped = StripTags(text.toString());
+    const QStringView bids = TrimView(stripped);
     if (bids.isEmpty() || bids.contains(u'-'))
         return QStringLiteral("0");
     return bids.toString();

@@ -566,7 +566,8 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
     listing.item = ItemNumber(page, cardTag, address);
     if (listing.item.isEmpty() || listing.item == PlaceholderItem)
         return std::nullopt;
-    // A row always links to its item, on eBay's host when the card names none.
+    // A row always links to its item, on eBay's host when the card names none
+    // (or names a host that is not eBay's: TitleLink).
     if (address.isEmpty())
         address = QStringLiteral("https://www.ebay.com/itm/") + listing.item;
     QString title;
@@ -574,7 +575,7 @@ std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
         const QString text = TextWithout(CardElement(page, card.title), layout.titleNoise);
         title = StripLineBreaks(Trimmed(Decoded(Trimmed(StripTags(text)))));
     }
-    listing.titleLink = TitleLink(ItemPageAddress(address, listing.item), title);
+    listing.titleLink = TitleLink(ItemPageAddress(address, listing.item), title, listing.item);
 
     const RowFacts rows = ReadRows(page, layout, card);
     listing.bids = rows.bids;

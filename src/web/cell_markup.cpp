@@ -8,10 +8,18 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
+// Every step below is linear in the text: a cell of a megabyte (a title or
+// a loaded file may hold one) is read in one pass back and one pass forward
+// (bench/bench_markup.cpp).
+
 namespace {
 const QStringList AllowedCellTags = {"a", "b", "i", "u", "font", "br"};
 
-bool IsEntityAt(const QString &text, qsizetype i) {
+bool IsEntityAt(QStringView text, qsizetype i) {
     qsizetype end = i + 1;
     if (end < text.size() && text[end] == QLatin1Char('#'))
         ++end;
@@ -22,9 +30,7 @@ bool IsEntityAt(const QString &text, qsizetype i) {
 
 // Text for an XHTML document: "&" kept where it starts a reference, the
 // markup characters escaped, control characters (not allowed in XML) as blanks.
-QString XmlText(const QString &text, bool inAttribute) {
-    QString out;
-    out.reserve(text.size() + 8);
+void AppendXmlText(QString &out, QStringView text, bool inAttribute) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('&'))
@@ -41,7 +47,17 @@ QString XmlText(const QString &text, bool inAttribute) {
         else
             out += c;
     }
+}
+
+QString XmlText(QStringView text, bool inAttribute) {
+    QString out;
+    out.reserve(text.size() + 8);
+    AppendXmlText(out, text, inAttribute);
     return out;
+}
+
+bool IsTagNameChar(QChar c) {
+    return c.isLetterOrNumber() && c.unicode() < 0x80;
 }
 
 struct CellTag {
@@ -61,7 +77,7 @@ bool ReadCellTag(const QString &text, qsizetype at, CellTag &tag) {
         ++i;
     }
     const qsizetype nameStart = i;
-    while (i < n && text[i].isLetterOrNumber() && text[i].unicode() < 0x80)
+    while (i < n && IsTagNameChar(text[i]))
         ++i;
     if (i == nameStart)
         return false;
@@ -100,6 +116,96 @@ bool ReadCellTag(const QString &text, qsizetype at, CellTag &tag) {
     }
 }
 
+// The "<" of a text that ReadCellTag reads as a tag, all found in one pass
+// from the end. Reading a tag's attributes is a walk through a few states
+// (between attributes, in a name, just after "=", in a quoted or unquoted
+// value), one character a step, and whether the walk reaches a ">" from a
+// state at a position does not depend on where it began. So the ">" it
+// reaches is known for every state at a position once it is known for every
+// state at the next one; a "<" starts a tag when the walk from just behind
+// its name reaches one. Reading every "<" forward instead goes to the end of
+// the text for each "<" of a text like "<a <a <a ...".
+class TagStarts {
+public:
+    explicit TagStarts(const QString &text) {
+        const qsizetype n = text.size();
+        // The ">" the walk reaches from each state at the position after
+        // the one at hand, -1 for none (the end of the text).
+        qsizetype between = -1;  // between attributes: blanks and "/" passed over
+        qsizetype name = -1;     // in an attribute's name
+        qsizetype afterEq = -1;  // just after "="
+        qsizetype unquoted = -1; // in an unquoted value
+        qsizetype inDouble = -1; // in a value quoted with '"'
+        qsizetype inSingle = -1; // in a value quoted with "'"
+        // The same from inside a tag's name, at the next position and the
+        // one after: the walk begins where the name's letters end.
+        qsizetype inTagName1 = -1;
+        qsizetype inTagName2 = -1;
+        for (qsizetype p = n - 1; p >= 0; --p) {
+            const QChar c = text[p];
+            const bool blank = c.isSpace();
+            const bool close = c == QLatin1Char('>');
+            // A name ends at a blank (then between attributes), at ">" (the
+            // tag's end) or at "=" (then the value).
+            const qsizetype nameHere = blank                   ? between
+                                       : close                 ? p
+                                       : c == QLatin1Char('=') ? afterEq
+                                                               : name;
+            // Between attributes, blanks and "/" are passed over, ">" ends
+            // the tag and anything else begins a name.
+            const qsizetype betweenHere =
+                (blank || c == QLatin1Char('/')) ? between : (close ? p : nameHere);
+            const qsizetype unquotedHere = blank ? between : (close ? p : unquoted);
+            const qsizetype inDoubleHere = c == QLatin1Char('"') ? between : inDouble;
+            const qsizetype inSingleHere = c == QLatin1Char('\'') ? between : inSingle;
+            const qsizetype afterEqHere = c == QLatin1Char('"')    ? inDouble
+                                          : c == QLatin1Char('\'') ? inSingle
+                                                                   : unquotedHere;
+            const qsizetype inTagNameHere = IsTagNameChar(c) ? inTagName1 : betweenHere;
+            if (c == QLatin1Char('<') && p + 1 < n) {
+                // "<" or "</", then at least one letter or digit.
+                const bool closing = text[p + 1] == QLatin1Char('/');
+                const qsizetype nameAt = closing ? p + 2 : p + 1;
+                if (nameAt < n && IsTagNameChar(text[nameAt]) &&
+                    (closing ? inTagName2 : inTagName1) >= 0)
+                    starts_.push_back(p);
+            }
+            between = betweenHere;
+            name = nameHere;
+            afterEq = afterEqHere;
+            unquoted = unquotedHere;
+            inDouble = inDoubleHere;
+            inSingle = inSingleHere;
+            inTagName2 = inTagName1;
+            inTagName1 = inTagNameHere;
+        }
+        std::reverse(starts_.begin(), starts_.end());
+    }
+
+    // Whether a tag starts at `less`; asked for positions going forward.
+    bool at(qsizetype less) {
+        while (next_ < starts_.size() && starts_[next_] < less)
+            ++next_;
+        return next_ < starts_.size() && starts_[next_] == less;
+    }
+
+private:
+    std::vector<qsizetype> starts_; // in text order
+    size_t next_ = 0;
+};
+
+// Whether the name of the tag at `less` is one of the allowed ones. Names
+// are runs of letters and digits that follow a "<" or "</": no two overlap.
+bool IsAllowedName(const QString &text, qsizetype less) {
+    qsizetype start = less + 1;
+    if (start < text.size() && text[start] == QLatin1Char('/'))
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && IsTagNameChar(text[end]))
+        ++end;
+    return end - start <= 4 && AllowedCellTags.contains(text.sliced(start, end - start).toLower());
+}
+
 QString AttributeValue(const CellTag &tag, const QString &name) {
     for (const auto &[attribute, value] : tag.attributes) {
         if (attribute == name)
@@ -132,29 +238,43 @@ QString CleanOpeningTag(const CellTag &tag) {
 QString ProgramMarkup(const QString &text) {
     QString out;
     out.reserve(text.size() + 8);
+    qsizetype less = text.indexOf(u'<');
+    if (less < 0) {
+        AppendXmlText(out, text, false);
+        return out;
+    }
+    TagStarts tags(text);
     QStringList open; // allowed tags not closed yet
+    // How many of each allowed tag are open, by its place in AllowedCellTags.
+    std::array<qsizetype, 6> openCount{};
     qsizetype scan = 0;
-    for (qsizetype less = text.indexOf(u'<'); less >= 0; less = text.indexOf(u'<', scan)) {
+    for (; less >= 0; less = text.indexOf(u'<', scan)) {
         CellTag tag;
-        if (!ReadCellTag(text, less, tag) || !AllowedCellTags.contains(tag.name)) {
-            out += XmlText(text.mid(scan, less + 1 - scan), false);
+        if (!tags.at(less) || !IsAllowedName(text, less) || !ReadCellTag(text, less, tag)) {
+            AppendXmlText(out, QStringView(text).sliced(scan, less + 1 - scan), false);
             scan = less + 1;
             continue;
         }
-        out += XmlText(text.mid(scan, less - scan), false);
+        AppendXmlText(out, QStringView(text).sliced(scan, less - scan), false);
         scan = tag.end + 1;
+        const qsizetype kind = AllowedCellTags.indexOf(tag.name);
         if (!tag.closing) {
             out += CleanOpeningTag(tag);
-            if (tag.name != QLatin1String("br"))
+            if (tag.name != QLatin1String("br")) {
                 open.append(tag.name);
-        } else if (open.contains(tag.name)) {
+                ++openCount[kind];
+            }
+        } else if (openCount[kind] > 0) {
             // Closing an outer tag closes the ones inside it too, as XHTML needs.
-            while (open.last() != tag.name)
-                out += QStringLiteral("</") + open.takeLast() + u'>';
-            out += QStringLiteral("</") + open.takeLast() + u'>';
+            QString closed;
+            do {
+                closed = open.takeLast();
+                --openCount[AllowedCellTags.indexOf(closed)];
+                out += QStringLiteral("</") + closed + u'>';
+            } while (closed != tag.name);
         }
     }
-    out += XmlText(text.mid(scan), false);
+    AppendXmlText(out, QStringView(text).sliced(scan), false);
     while (!open.isEmpty())
         out += QStringLiteral("</") + open.takeLast() + u'>';
     return out;

@@ -20,21 +20,6 @@ void ShellOpen(Shell &shell, const QUrl &url) {
         shell.openUrl(url);
 }
 
-QUrl EbayLinkUrl(const QString &href) {
-    QUrl url(href.trimmed(), QUrl::StrictMode);
-    if (!IsWebAddress(url) || !url.userInfo().isEmpty())
-        return QUrl();
-    if (url.scheme() == QLatin1String("http")) {
-        if (url.port() != -1 && url.port() != 80)
-            return QUrl();
-        url.setScheme(QStringLiteral("https"));
-        url.setPort(-1);
-    }
-    if (url.port() != -1 && url.port() != 443)
-        return QUrl();
-    return IsSecureEbayAddress(url) ? url : QUrl();
-}
-
 void CentreOnWindow(QWidget *window, const QWidget *owner) {
     if (!window)
         return;

@@ -27,12 +27,7 @@ public:
 // reported.
 void ShellOpen(Shell &shell, const QString &address);
 void ShellOpen(Shell &shell, const QUrl &url);
-
-// The address a link in a table or a tree may open: an https address on the
-// hosts of eBay's four sites, on the standard port. An http address on those
-// hosts is opened over https; anything else (another host, "file:", a look-alike
-// such as "ebay.com.example.net") gives an empty QUrl and opens nothing.
-QUrl EbayLinkUrl(const QString &href);
+// The links a table or a tree opens pass EbayLinkUrl (web/web_address.h).
 
 // Centres the window on its owner window (on the screen when there is none).
 void CentreOnWindow(QWidget *window, const QWidget *owner);

@@ -295,8 +295,12 @@ QString DecodeHtmlEntities(const QString &text) {
     QString result;
     result.reserve(text.size());
     qsizetype scan = 0;
+    // The first ";" after the "&" at hand, kept from one "&" to the next: a
+    // search for each "&" would go to the end of a text of "&" without ";".
+    qsizetype semicolon = -2; // not looked for yet; -1: there is none
     while (amp >= 0) {
-        const qsizetype semicolon = text.indexOf(u';', amp + 1);
+        if (semicolon != -1 && semicolon < amp)
+            semicolon = text.indexOf(u';', amp + 1);
         QString character;
         if (semicolon > amp + 1 && semicolon - amp - 1 <= MaxReferenceLength)
             character = ReferenceCharacter(QStringView(text).mid(amp + 1, semicolon - amp - 1));

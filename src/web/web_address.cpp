@@ -62,3 +62,18 @@ QString WithHttps(const QString &address) {
         return QStringLiteral("https://") + trimmed.mid(7);
     return trimmed;
 }
+
+QUrl EbayLinkUrl(const QString &href) {
+    QUrl url(href.trimmed(), QUrl::StrictMode);
+    if (!IsWebAddress(url) || !url.userInfo().isEmpty())
+        return QUrl();
+    if (url.scheme() == QLatin1String("http")) {
+        if (url.port() != -1 && url.port() != 80)
+            return QUrl();
+        url.setScheme(QStringLiteral("https"));
+        url.setPort(-1);
+    }
+    if (url.port() != -1 && url.port() != 443)
+        return QUrl();
+    return IsSecureEbayAddress(url) ? url : QUrl();
+}

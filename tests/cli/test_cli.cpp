@@ -86,7 +86,7 @@ private slots:
             "-",
             "+$4.95 shipping",
             "6/3/2016 2:22:10 PM",
-            Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp"),
+            Link("https://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp"),
             "-",
             "-"};
         QTest::newRow("current list layout")
@@ -105,7 +105,7 @@ private slots:
             "-",
             "+$5.00 shipping",
             "03-Jun 14-22",
-            Link("http://www.ebay.com/itm/Nice-lamp/440000000001", "Nice lamp")};
+            Link("https://www.ebay.com/itm/Nice-lamp/440000000001", "Nice lamp")};
         QTest::newRow("completed list layout")
             << QStringList{"parse", "--completed", completed} << CompletedHeader
             << QStringList{"440000000001", "440000000002", "440000000003", "440000000004",

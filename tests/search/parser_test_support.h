@@ -54,7 +54,7 @@ inline QString SlugAddress(const QString &title, const QString &item) {
     QString slug = QString(title).replace(gaps, QStringLiteral("-"));
     while (slug.endsWith(u'-'))
         slug.chop(1);
-    return "http://www.ebay.com/itm/" + slug + "/" + item;
+    return "https://www.ebay.com/itm/" + slug + "/" + item;
 }
 
 // The titles of the marker-word fixtures, in page order: the first is the

@@ -45,7 +45,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "+$5.00 shipping",
                        "03-Jun 14-22",
-                       Link("http://www.ebay.com/itm/Nice-lamp/440000000001", "Nice lamp")};
+                       Link("https://www.ebay.com/itm/Nice-lamp/440000000001", "Nice lamp")};
     QTest::newRow("list: other item-status is unsold")
         << list << 1
         << QStringList{"3",
@@ -54,7 +54,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "-",
                        "Jun-04 09-05",
-                       Link("http://www.ebay.com/itm/Desk-lamp/440000000002", "Desk lamp 1/ 2")};
+                       Link("https://www.ebay.com/itm/Desk-lamp/440000000002", "Desk lamp 1/ 2")};
     QTest::newRow("list: binsold mark, Buy It Now format, no end date")
         << list << 2
         << QStringList{"0",
@@ -63,7 +63,7 @@ void TestCompletedParser::fields_data() {
                        Mark,
                        "-",
                        "not given",
-                       Link("http://www.ebay.com/itm/Floor-lamp/440000000003", "Floor lamp")};
+                       Link("https://www.ebay.com/itm/Floor-lamp/440000000003", "Floor lamp")};
     QTest::newRow("list: no price, empty end date")
         << list << 3
         << QStringList{"0",
@@ -72,7 +72,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "-",
                        "not given",
-                       Link("http://www.ebay.com/itm/Oil-lamp/440000000004", "Oil lamp")};
+                       Link("https://www.ebay.com/itm/Oil-lamp/440000000004", "Oil lamp")};
     QTest::newRow("list: 1 bid")
         << list << 4
         << QStringList{"1",
@@ -81,7 +81,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "-",
                        "not given",
-                       Link("http://www.ebay.com/itm/Lava-lamp/440000000005", "Lava lamp")};
+                       Link("https://www.ebay.com/itm/Lava-lamp/440000000005", "Lava lamp")};
 
     const QString table = "completed_table_layout.html";
     QTest::newRow("table: plain link text keeps its <, written as text")
@@ -93,7 +93,7 @@ void TestCompletedParser::fields_data() {
                "-",
                "+$4.00",
                "03-Jun 14-22",
-               Link("http://www.ebay.com/itm/Nice-lamp/550000000001?pt=Lamps", "Nice lamp&lt;")};
+               Link("https://www.ebay.com/itm/Nice-lamp/550000000001?pt=Lamps", "Nice lamp&lt;")};
     QTest::newRow("table: QQitemZ, buy it now after the title, no price, plain end text")
         << table << 1
         << QStringList{"0",
@@ -102,7 +102,7 @@ void TestCompletedParser::fields_data() {
                        Mark,
                        "Free",
                        "not given",
-                       Link("http://cgi.ebay.com/Old-lamp_W0QQitemZ550000000002QQcmdZViewItem",
+                       Link("https://cgi.ebay.com/Old-lamp_W0QQitemZ550000000002QQcmdZViewItem",
                             "Old lamp")};
 
     // Words holding "tme" in titles, addresses and other cells: only the
@@ -116,7 +116,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "-",
                        "03-Jun 14-22",
-                       Link("http://www.ebay.com/itm/Hair-treatment-oil/450000000001",
+                       Link("https://www.ebay.com/itm/Hair-treatment-oil/450000000001",
                             "Hair treatment oil")};
     QTest::newRow("list: tme among other classes")
         << tmeList << 1
@@ -127,7 +127,7 @@ void TestCompletedParser::fields_data() {
                "-",
                "-",
                "Jun-04 09-05",
-               Link("http://www.ebay.com/itm/Apartment-lamp/450000000002", "Apartment lamp")};
+               Link("https://www.ebay.com/itm/Apartment-lamp/450000000002", "Apartment lamp")};
     QTest::newRow("list: unquoted class tme")
         << tmeList << 2
         << QStringList{"7",
@@ -136,7 +136,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "-",
                        "05-Jun 08-00",
-                       Link("http://www.ebay.com/itm/Coins/450000000003", "Investment coins")};
+                       Link("https://www.ebay.com/itm/Coins/450000000003", "Investment coins")};
     QTest::newRow("list: no tme element, treatment in address and title")
         << tmeList << 3
         << QStringList{
@@ -146,7 +146,7 @@ void TestCompletedParser::fields_data() {
                "-",
                "-",
                "not given",
-               Link("http://www.ebay.com/itm/Skin-treatment/450000000004", "Skin treatment")};
+               Link("https://www.ebay.com/itm/Skin-treatment/450000000004", "Skin treatment")};
     const QString tmeTable = "completed_table_tme_markers.html";
     QTest::newRow("table: apartment in a later cell, tme among the end cell's classes")
         << tmeTable << 0
@@ -156,7 +156,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "+$2.00",
                        "03-Jun 14-22",
-                       Link("http://www.ebay.com/itm/Hair-treatment/660000000001?pt=Hair",
+                       Link("https://www.ebay.com/itm/Hair-treatment/660000000001?pt=Hair",
                             "Hair treatment&lt;")};
     QTest::newRow("table: no tme cell, treatment and apartment in a later cell")
         << tmeTable << 1
@@ -166,7 +166,7 @@ void TestCompletedParser::fields_data() {
                        "-",
                        "-",
                        "not given",
-                       Link("http://www.ebay.com/itm/Skin-treatment/660000000002?pt=Skin",
+                       Link("https://www.ebay.com/itm/Skin-treatment/660000000002?pt=Skin",
                             "Skin treatment&lt;")};
 
     // Marker words in seller text (addresses, titles, subtitles, picture
@@ -193,6 +193,29 @@ void TestCompletedParser::fields_data() {
                                      : Link(SlugAddress(titles[i], item), titles[i])};
         }
     }
+
+    // Hostile pages of the older layouts: links to another host in every
+    // cell, markup escaped in the end date. The cells hold the page's text
+    // only, and the program's colours; a title links to the item's page on
+    // eBay over https.
+    QTest::newRow("hostile list: links in the title, price, shipping and end date")
+        << "completed_list_hostile.html" << 0
+        << QStringList{"12",
+                       "440000000091",
+                       Green("$15.00"),
+                       "-",
+                       "+$5.00 shipping",
+                       "03-Jun 14-22 &lt;b&gt;",
+                       Link("https://www.ebay.com/itm/440000000091", "Lamp")};
+    QTest::newRow("hostile table: an http title link to another host, links in the cells")
+        << "completed_table_hostile.html" << 0
+        << QStringList{"7",
+                       "550000000091",
+                       Green("$20.00"),
+                       "-",
+                       "+$4.00",
+                       "03-Jun 14-22 &lt;b&gt;",
+                       Link("https://www.ebay.com/itm/550000000091", "Lamp&lt;")};
 }
 
 void TestCompletedParser::fields() {

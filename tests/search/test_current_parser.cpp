@@ -44,7 +44,7 @@ void TestCurrentParser::fields_data() {
                "-",
                "+$4.95 shipping",
                "03.06.2016 14:22:10",
-               Link("http://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp"),
+               Link("https://www.ebay.com/itm/Nice-lamp/110000000001?hash=item1", "Nice lamp"),
                "-",
                "-"};
     QTest::newRow("list: two prc, escaped apostrophe, 1 bid, timeMs 0")
@@ -56,7 +56,7 @@ void TestCurrentParser::fields_data() {
                "$9.00",
                "Free shipping",
                "01.01.1970",
-               Link("http://www.ebay.com/itm/Toms-lamp/110000000002", "Toms lamp 1/ 2 size- M"),
+               Link("https://www.ebay.com/itm/Toms-lamp/110000000002", "Toms lamp 1/ 2 size- M"),
                "-",
                "-"};
     QTest::newRow("list: Buy It Now format, bad timeMs, no tme")
@@ -67,7 +67,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Desk-lamp/110000000003", "Desk lamp"),
+                       Link("https://www.ebay.com/itm/Desk-lamp/110000000003", "Desk lamp"),
                        "-",
                        "-"};
     QTest::newRow("list: 2014 lvformat bids class, tme text")
@@ -78,7 +78,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "29-Oct 01-53",
-                       Link("http://www.ebay.com/itm/Floor-lamp/110000000004", "Floor lamp"),
+                       Link("https://www.ebay.com/itm/Floor-lamp/110000000004", "Floor lamp"),
                        "-",
                        "-"};
     QTest::newRow("list: no format element, 5 bids")
@@ -89,7 +89,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Wall-lamp/110000000005", "Wall lamp '70s"),
+                       Link("https://www.ebay.com/itm/Wall-lamp/110000000005", "Wall lamp '70s"),
                        "-",
                        "-"};
     QTest::newRow("list: no format element, 1 bid")
@@ -100,7 +100,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Lava-lamp/110000000006", "Lava lamp"),
+                       Link("https://www.ebay.com/itm/Lava-lamp/110000000006", "Lava lamp"),
                        "-",
                        "-"};
     QTest::newRow("list: timeMs not a number, the tme text not taken instead")
@@ -111,7 +111,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Oil-lamp/110000000007", "Oil lamp"),
+                       Link("https://www.ebay.com/itm/Oil-lamp/110000000007", "Oil lamp"),
                        "-",
                        "-"};
     QTest::newRow("list: no price, letters in item")
@@ -122,7 +122,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/Odd-lamp/11000000000X", "Odd lamp"),
+                       Link("https://www.ebay.com/itm/Odd-lamp/11000000000X", "Odd lamp"),
                        "-",
                        "-"};
 
@@ -135,7 +135,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "5h 23m",
-                       Link("http://www.ebay.com/itm/Hair-treatment-oil/120000000001",
+                       Link("https://www.ebay.com/itm/Hair-treatment-oil/120000000001",
                             "Hair treatment oil"),
                        "-",
                        "-"};
@@ -148,7 +148,7 @@ void TestCurrentParser::fields_data() {
                "-",
                "-",
                "1d 2h",
-               Link("http://www.ebay.com/itm/Apartment-lamp/120000000002", "Apartment lamp"),
+               Link("https://www.ebay.com/itm/Apartment-lamp/120000000002", "Apartment lamp"),
                "-",
                "-"};
     QTest::newRow("list: unquoted class tme")
@@ -159,7 +159,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "12m",
-                       Link("http://www.ebay.com/itm/Coins/120000000003", "Investment coins"),
+                       Link("https://www.ebay.com/itm/Coins/120000000003", "Investment coins"),
                        "-",
                        "-"};
     QTest::newRow("list: no tme element, treatment in address and title")
@@ -171,7 +171,7 @@ void TestCurrentParser::fields_data() {
                "-",
                "-",
                "-",
-               Link("http://www.ebay.com/itm/Skin-treatment/120000000004", "Skin treatment"),
+               Link("https://www.ebay.com/itm/Skin-treatment/120000000004", "Skin treatment"),
                "-",
                "-"};
 
@@ -205,7 +205,7 @@ void TestCurrentParser::fields_data() {
                        "Buy It Now",
                        "+$4.00 shipping",
                        "03.06.2016 14:22:10",
-                       Link("http://www.ebay.com/itm/Nice-lamp/220000000001?pt=Lamps",
+                       Link("https://www.ebay.com/itm/Nice-lamp/220000000001?pt=Lamps",
                             "Nice lamp &amp; shade"),
                        "-",
                        "-"};
@@ -218,7 +218,7 @@ void TestCurrentParser::fields_data() {
                "-",
                "-",
                "-",
-               Link("http://www.ebay.com/itm/Desk-lamp/220000000002?pt=Lamps", " Desk lamp"),
+               Link("https://www.ebay.com/itm/Desk-lamp/220000000002?pt=Lamps", " Desk lamp"),
                "-",
                "-"};
     QTest::newRow("new table: address without ?, 1 bid")
@@ -229,7 +229,7 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "-",
                        "-",
-                       Link("http://www.ebay.com/itm/no-question-mark/220000000003", "No query"),
+                       Link("https://www.ebay.com/itm/no-question-mark/220000000003", "No query"),
                        "-",
                        "-"};
 
@@ -242,7 +242,7 @@ void TestCurrentParser::fields_data() {
                        "$19.99",
                        "+$3.00",
                        "2d 05h 12m",
-                       Link("http://cgi.ebay.com/Old-lamp_W0QQitemZ330000000001QQcmdZViewItem",
+                       Link("https://cgi.ebay.com/Old-lamp_W0QQitemZ330000000001QQcmdZViewItem",
                             "Old lamp &amp; shade 1/ 2"),
                        "-",
                        "-"};
@@ -254,8 +254,71 @@ void TestCurrentParser::fields_data() {
                        "-",
                        "Free",
                        "1m",
-                       Link("http://cgi.ebay.com/Brass-lamp_W0QQitemZ330000000002QQcmdZViewItem",
+                       Link("https://cgi.ebay.com/Brass-lamp_W0QQitemZ330000000002QQcmdZViewItem",
                             "Brass lamp"),
+                       "-",
+                       "-"};
+
+    // Hostile pages of the older layouts: links to another host in every
+    // cell. The cells hold the page's text only; a title links to the item's
+    // page on eBay over https, or is text when the item has no number.
+    const QString hostileList = "current_list_hostile.html";
+    QTest::newRow("hostile list: links in the title, prices, shipping and time")
+        << hostileList << 0
+        << QStringList{"3",
+                       "110000000091",
+                       "$12.50",
+                       "$20.00",
+                       "+$4.95 shipping",
+                       "2d 5h",
+                       Link("https://www.ebay.com/itm/110000000091", "Lamp"),
+                       "-",
+                       "-"};
+    QTest::newRow("hostile list: another port, escaped markup in the price")
+        << hostileList << 1
+        << QStringList{"1",
+                       "110000000092",
+                       "&lt;img src=x&gt;$5.00",
+                       "-",
+                       "-",
+                       "-",
+                       Link("https://www.ebay.com/itm/110000000092", "Desk lamp"),
+                       "-",
+                       "-"};
+    QTest::newRow("hostile list: a user name in front of another host")
+        << hostileList << 2
+        << QStringList{"0",
+                       "110000000093",
+                       "$7.00",
+                       "-",
+                       "-",
+                       "-",
+                       Link("https://www.ebay.com/itm/110000000093", "Floor lamp"),
+                       "-",
+                       "-"};
+    QTest::newRow("hostile list: a script link, no item number: the title as text")
+        << hostileList << 3
+        << QStringList{"0", "lamp", "$8.00", "-", "-", "-", "Odd lamp &amp; shade", "-", "-"};
+    QTest::newRow("hostile new table: links in the title, bids, price and shipping")
+        << "current_new_table_hostile.html" << 0
+        << QStringList{"7",
+                       "220000000091",
+                       "$20.00",
+                       "Buy It Now",
+                       "+$4.00 shipping",
+                       "03.06.2016 14:22:10",
+                       Link("https://www.ebay.com/itm/220000000091", "Lamp"),
+                       "-",
+                       "-"};
+    QTest::newRow("hostile old table: links in every cell")
+        << "current_old_table_hostile.html" << 0
+        << QStringList{"5",
+                       "330000000091",
+                       "$9.99",
+                       "$19.99",
+                       "+$3.00",
+                       "2d 05h",
+                       Link("https://www.ebay.com/itm/330000000091", "Old lamp"),
                        "-",
                        "-"};
 }
@@ -351,7 +414,7 @@ void TestCurrentParser::regionKeepsDecodedLetters() {
     const QList<HotListing> listings = ReadCurrentListings(FoldedPage(page));
     QCOMPARE(listings.size(), 1);
     QCOMPARE(listings[0].titleLink,
-             Link("http://www.ebay.com/itm/123", QString::fromUtf8("SÃO PAULO map, ÂGE d'or")));
+             Link("https://www.ebay.com/itm/123", QString::fromUtf8("SÃO PAULO map, ÂGE d'or")));
     QCOMPARE(listings[0].bids, QString("2"));
 }
 

@@ -52,6 +52,8 @@ private slots:
     void demandOfCards();
     void itemLinks_data();
     void itemLinks();
+    void characterReferences_data();
+    void characterReferences();
 };
 
 namespace {
@@ -503,6 +505,21 @@ void TestListingLayouts::fields_data() {
                        "Mar-03 14-22",
                        Link("https://www.ebay.com/itm/115000000008", "Lamp sold as seen")}
         << false;
+    // A hostile page: the card's link on another host, a stray ">" before a
+    // link in the price (the tags are not taken out behind it), markup
+    // escaped in the caption, a link in the delivery row. The cells hold the
+    // page's text only, and the program's colours.
+    QTest::newRow("s-card completed: hostile card")
+        << "scard_hostile.html" << true << 0
+        << QStringList{"13",
+                       "306000000091",
+                       Green("&gt; &lt;a "
+                             "href=\"https://evil.example/\"&gt;$25.00&lt;/a&gt;&lt;/span&gt;"),
+                       "-",
+                       "+$5.00 delivery now",
+                       "Nov 20, 2025 &lt;b&gt;",
+                       Link("https://www.ebay.com/itm/306000000091", "Tiffany style lamp")}
+        << true;
 }
 
 void TestListingLayouts::fields() {
@@ -1093,8 +1110,28 @@ void TestListingLayouts::itemLinks_data() {
         << "https://www.ebay.com.au/itm/42";
     QTest::newRow("other hosts passed over")
         << "<a href=\"https://ebay.example.org/itm/42\">x</a><a href=\"/itm/42\">x</a>"
-           "<a href=\"https://www.ebay.de/itm/42\"><div class=s-card__title>Lamp</div></a>"
-        << "https://www.ebay.de/itm/42";
+           "<a href=\"https://www.ebay.ca/itm/42\"><div class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.ca/itm/42";
+    // Links only to the hosts of the program's four sites, over https on the
+    // standard port; any other gives the item's page on eBay.
+    QTest::newRow("an eBay host of no site of the program")
+        << "<a href=\"https://www.ebay.de/itm/42\"><div class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.com/itm/42";
+    QTest::newRow("the card's link on another host")
+        << "<a class=s-card__link href=\"https://evil.example/itm/42\"><div "
+           "class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.com/itm/42";
+    QTest::newRow("http read as https")
+        << "<a href=\"http://www.ebay.co.uk/itm/Lamp/42?x\"><div class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.co.uk/itm/42";
+    QTest::newRow("another port")
+        << "<a class=s-card__link href=\"https://www.ebay.com:8443/itm/42\"><div "
+           "class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.com/itm/42";
+    QTest::newRow("a user name in front of another host")
+        << "<a class=s-card__link href=\"https://www.ebay.com@evil.example/itm/42\"><div "
+           "class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.com/itm/42";
     QTest::newRow("no link: the item's page on eBay") << "<div class=s-card__title>Lamp</div>"
                                                       << "https://www.ebay.com/itm/42";
 }
@@ -1109,6 +1146,27 @@ void TestListingLayouts::itemLinks() {
     const QList<HotListing> listings = ReadCurrentListings(FoldedPage(page));
     QCOMPARE(listings.size(), 1);
     QCOMPARE(listings[0].titleLink, Link(address, "Lamp"));
+}
+
+// Titles' character references; a long run of "&" without ";" is read once.
+void TestListingLayouts::characterReferences_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decoded");
+    QTest::newRow("at the start") << "&#20219;&amp;x" << QString::fromUtf8("\xe4\xbb\xbb&x");
+    QTest::newRow("named, hexadecimal, unknown") << "a &quot;b&quot; &#x20AC;5 &bogus; AT&T"
+                                                 << QString::fromUtf8("a \"b\" \xe2\x82\xac"
+                                                                      "5 &bogus; AT&T");
+    QTest::newRow("too long to be one") << "&#0000000000065;"
+                                        << "&#0000000000065;";
+    QTest::newRow("200,000 & without ;") << QString(200000, u'&') << QString(200000, u'&');
+    QTest::newRow("200,000 & then a reference")
+        << QString(200000, u'&') + "&lt;" << QString(200000, u'&') + "<";
+}
+
+void TestListingLayouts::characterReferences() {
+    QFETCH(QString, text);
+    QFETCH(QString, decoded);
+    QCOMPARE(DecodeCharacterReferences(text), decoded);
 }
 
 QUILLORY_PARSER_TEST_MAIN(TestListingLayouts)

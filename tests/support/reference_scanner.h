@@ -14,3 +14,6 @@ QString ReferenceExtractElementContent(const QString &html, const QString &tag);
 QString ReferenceStripTags(QString text);
 QString ReferenceTagText(const QString &text);
 QString ReferenceRemoveAllText(const QString &pattern, QString text);
+// ProgramMarkup (web/cell_markup.h) read forward from every "<", as first
+// written: the same text, in time that grows with the square of the text.
+QString ReferenceProgramMarkup(const QString &text);

@@ -473,6 +473,18 @@ void TestTableFiles::htmlKeepsOnlyTheProgramsMarkup_data() {
                                               << "<b><i>x</i></b>";
     QTest::newRow("stray closing tag dropped") << "x</b>"
                                                << "x";
+    // Texts that made the reader go to the end of the text for every "<" or
+    // closing tag (30,000 "<a " took 35 s): each is read once now.
+    QTest::newRow("30,000 unclosed <a")
+        << QString("<a ").repeated(30000) << QString("&lt;a ").repeated(30000);
+    QTest::newRow("30,000 <a closed by the last >") << QString("<a ").repeated(30000) + ">x"
+                                                    << "<a>x</a>";
+    QTest::newRow("30,000 unclosed quoted values")
+        << QString("<a x=\"").repeated(30000) << QString("&lt;a x=\"").repeated(30000);
+    QTest::newRow("30,000 open tags, 30,000 stray closing tags")
+        << QString("<b>").repeated(30000) + QString("</i>").repeated(30000)
+        << QString("<b>").repeated(30000) + QString("</b>").repeated(30000);
+    QTest::newRow("200,000 &") << QString(200000, u'&') << QString("&amp;").repeated(200000);
 }
 
 void TestTableFiles::htmlKeepsOnlyTheProgramsMarkup() {

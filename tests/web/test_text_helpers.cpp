@@ -1,5 +1,7 @@
 #include "web/text_helpers.h"
 
+#include "web/cell_markup.h"
+
 #include "support/reference_scanner.h"
 
 #include <QRandomGenerator>
@@ -234,6 +236,10 @@ private slots:
                                              << "&amp;&quot;";
         QTest::newRow("empty") << ""
                                << "";
+        // Long runs of "&" without ";" are read once (each "&" looked ahead
+        // to the end made 200,000 of them take 1.6 s).
+        QTest::newRow("200,000 & then a reference")
+            << QString(200000, u'&') + "&lt;" << QString(200000, u'&') + "<";
     }
     void decodeEntities() {
         QFETCH(QString, text);
@@ -340,6 +346,23 @@ private slots:
         }
     }
 
+    // ProgramMarkup reads every "<" once; it gives what reading each "<"
+    // forward to its tag's end gave, on texts made of the pieces of tags.
+    void programMarkupMatchesTheStepByStepRules() {
+        QRandomGenerator random(20250311);
+        const QStringList pieces = {
+            "<", ">", "</",  "/",  "a",    "b",     "i",    "u",     "font",         "br",
+            "x", " ", "\t",  "=",  "\"",   "'",     "href", "color", "https://e.x/", "red",
+            "&", ";", "amp", "#1", "\x01", "\u00e9"};
+        for (int i = 0; i < 20000; ++i) {
+            QString text;
+            const int length = random.bounded(40);
+            for (int k = 0; k < length; ++k)
+                text += pieces[random.bounded(pieces.size())];
+            QCOMPARE(ProgramMarkup(text), ReferenceProgramMarkup(text));
+        }
+    }
+
     void trim_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
@@ -394,6 +417,13 @@ private slots:
                                                            << "&amp &lt";
         QTest::newRow("plain") << "$12.50"
                                << "$12.50";
+        // Long runs of "&" without ";": each "&" is looked at once.
+        QTest::newRow("200,000 & without ;") << QString(200000, u'&') << QString(200000, u'&');
+        QTest::newRow("200,000 & before references")
+            << QString(200000, u'&') + "&amp;&#233;&bogus;"
+            << QString(200000, u'&') + QString::fromUtf8("&\xc3\xa9&bogus;");
+        QTest::newRow("& and a far ;") << "&a" + QString(100000, u'&') + "x;&lt;"
+                                       << "&a" + QString(100000, u'&') + "x;<";
     }
     void shownText() {
         QFETCH(QString, markup);
