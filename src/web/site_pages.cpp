@@ -63,12 +63,11 @@ QString CategoryOverviewAddress(const QString &site) {
     return QStringLiteral("https://listings.") + site + QStringLiteral("/_W0QQloctZShowCatIds");
 }
 
-QString ShoppingHubAddress(const QString &site) {
-    return QStringLiteral("https://hub.shop.") + site;
-}
-
-QString BestSellersAddress(const QString &site) {
-    return QStringLiteral("https://www.") + site + QStringLiteral("/ctg");
+QString BestSellersAddress(const QString &site, const QString &category, const QString &keyword,
+                           int page) {
+    const QString first =
+        KeywordResultsAddress(site, keyword, category, QStringLiteral("0"), false, false);
+    return page > 1 ? NextPageAddress(first, page) : first;
 }
 
 QString StandardSignInAddress(const QString &site) {

@@ -40,8 +40,10 @@ QString NextPageAddress(const QString &baseAddress, int pageNumber);
 // The page-view counter of one item; the item text is encoded as a query value.
 QString CounterAddress(const QString &site, const QString &itemNumber);
 QString CategoryOverviewAddress(const QString &site);
-QString ShoppingHubAddress(const QString &site);
-QString BestSellersAddress(const QString &site);
+// Page `page` (from 1) of a category's current listings on the site, narrowed
+// by an optional keyword: where the best sellers are read from.
+QString BestSellersAddress(const QString &site, const QString &category, const QString &keyword,
+                           int page);
 
 // The site's standard sign-in page, on its https sign-in host.
 QString StandardSignInAddress(const QString &site);

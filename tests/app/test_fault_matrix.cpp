@@ -6,6 +6,7 @@
 #include "cli/cli_runner.h"
 #include "search/bot_check.h"
 #include "search/hot_table.h"
+#include "search/listing_cards.h"
 #include "search/search_run.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
@@ -123,7 +124,7 @@ QString FirstHost(Workflow workflow) {
         return "cgi.ebay.com";
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        return "hub.shop.ebay.com";
+        return "autosug.ebay.com";
     default:
         return "www.ebay.com";
     }
@@ -131,13 +132,11 @@ QString FirstHost(Workflow workflow) {
 
 QString FaultPrefix(Workflow workflow) {
     switch (workflow) {
-    case Workflow::BestSellers:
-        return "https://www.ebay.com/ctg";
     case Workflow::HitCount:
         return "https://cgi.ebay.com/ws/";
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        return "https://hub.shop.ebay.com/";
+        return "https://autosug.ebay.com/";
     default:
         return "https://www.ebay.com/sch/";
     }
@@ -184,7 +183,8 @@ QString ExpectedMessage(Workflow workflow, Fault fault) {
     case Fault::AbortMidRun:
         return QString();
     case Fault::BotCheck:
-        return IsSearch(workflow) ? BrowserCheckText : Unreadable;
+        return IsSearch(workflow) || workflow == Workflow::BestSellers ? BrowserCheckText
+                                                                       : Unreadable;
     case Fault::ChangedPage:
         return Unreadable;
     case Fault::EmptySource:
@@ -257,7 +257,9 @@ QString ExpectedStatus(Workflow workflow, Fault fault) {
         end = "Stopped";
         break;
     case Fault::BotCheck:
-        end = IsSearch(workflow) ? "Stopped: eBay's browser check" : "Failed: page not readable";
+        end = IsSearch(workflow) || workflow == Workflow::BestSellers
+                  ? "Stopped: eBay's browser check"
+                  : "Failed: page not readable";
         break;
     case Fault::ChangedPage:
         end = "Failed: page not readable";
@@ -461,6 +463,8 @@ void TestFaultMatrix::initTestCase() {
                                  SubAddress(2) + "^}\r\nebay.com|Books|267{Three|3|" +
                                  SubAddress(3) + "^Four|4|" + SubAddress(4) + "^}\r\n")
                                     .toUtf8()));
+    // quillory-cli reads the list beside it.
+    QVERIFY(QFile::copy(listFile_, cliDir_ + "/catanalysisdata.txt"));
 }
 
 void TestFaultMatrix::init() {
@@ -528,13 +532,7 @@ void TestFaultMatrix::addGoodRoutes(Workflow workflow) {
         break;
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-        server_.addRoute(FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html",
-                                   "ps_category_keywords.html"));
-        server_.addRoute(FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html",
-                                   "ps_category_related.html"));
-        server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
-                                             "<html><div>no terms</div></html>"));
+        AddPopularSearchesRoutes(server_);
         break;
     case Workflow::BestSellers:
         AddBestsellersRoutes(server_);
@@ -559,9 +557,9 @@ QString TestFaultMatrix::abortAddress(Workflow workflow) const {
         return SubAddress(3);
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        return "https://www.ebay.com/sch/home-garden-/11700/i.html";
+        return SuggestAddress(SiteUS, "Art a");
     case Workflow::BestSellers:
-        return "https://www.ebay.com/ctg/lenses";
+        return BestSellersAddress(SiteUS, "20081", QString(), 2);
     }
     return QString();
 }
@@ -661,14 +659,16 @@ TestFaultMatrix::Result TestFaultMatrix::runWindowWorkflow(Workflow workflow, Fa
         StatusPanels status(PopSearchesPanelTotal);
         ToolRunContext ctx{*fetcher_, dialogs_, abort_, status, 1};
         QStringList records;
-        const CollectionOutcome outcome = RunPopularSearches(ctx, SiteUS, dataDir, records);
+        const CollectionOutcome outcome =
+            RunPopularSearches(ctx, SiteUS, listFile_, dataDir, records);
         return {OutcomeName(outcome), status.text(PopSearchesPanelPhase)};
     }
     case Workflow::BestSellers: {
         StatusPanels status(BestsellersPanelTotal);
         ToolRunContext ctx{*fetcher_, dialogs_, abort_, status, 1};
         QStringList records;
-        const CollectionOutcome outcome = RunBestsellers(ctx, SiteUS, dataDir, records);
+        const CollectionOutcome outcome =
+            RunBestsellers(ctx, AntiquesBestsellers(), dataDir, records, ReadListingCards);
         return {OutcomeName(outcome), status.text(BestsellersPanelPhase)};
     }
     case Workflow::WordCount:
