@@ -218,9 +218,7 @@ ListToolKind PopSearchesKind() {
     kind.panelWidths = {200, 200, 220};
     kind.sites = AllSites();
     kind.siteHint = QStringLiteral("Select an ebay site");
-    kind.getDataHint =
-        QStringLiteral("Extract popular search terms from ebay: its suggestions for every top "
-                       "category of the site");
+    kind.getDataHint = QStringLiteral("Extract popular search terms from ebay");
     kind.saveHint = QStringLiteral("Save search terms to file");
     kind.categoryFile = PopSearchesCatsFileName;
     kind.recordFile = PopSearchesDataFileName;
@@ -239,9 +237,7 @@ ListToolKind BestsellersKind() {
     kind.panelWidths = {200, 220, 300};
     kind.sites = BestsellersSites();
     kind.siteHint = QStringLiteral("Select an ebay site");
-    kind.getDataHint = QStringLiteral(
-        "Extract best-selling products from ebay: the most sold listings of the category's "
-        "first result pages");
+    kind.getDataHint = QStringLiteral("Extract best-selling products from ebay");
     kind.saveHint = QStringLiteral("Save best sellers to file");
     kind.categoryFile = BestsellersCatsFileName;
     kind.recordFile = BestsellersDataFileName;
@@ -282,6 +278,11 @@ BestsellersPage::BestsellersPage(const SharedValues &values, AbortFlag &abortFla
       readCards_(std::move(readCards)) {
     setObjectName(QStringLiteral("BestsellersPage"));
     insertAboveGrid(requestRow());
+    // Tab in reading order: the button row, the request row, then the tree.
+    QWidget::setTabOrder(ClearBtn, CategoryCB);
+    QWidget::setTabOrder(CategoryCB, KeywordEdit);
+    QWidget::setTabOrder(KeywordEdit, PagesSE);
+    QWidget::setTabOrder(PagesSE, TreeView);
     SetOneCategoryGrid();
     LoadCategories();
     connect(SiteCB, &QComboBox::currentIndexChanged, this, &BestsellersPage::LoadCategories);

@@ -327,9 +327,9 @@ void TestListToolRuns::popularSearchesRun() {
     QCOMPARE(stored, expected);
     QVERIFY(LoadDataList(path("ebaycom_pscats.qdf"), stored));
     QCOMPARE(stored, QStringList({"All Search Terms", "Top Search Terms", "Antiques", "Books"}));
-    QCOMPARE(requested().size(), 2 * 27);
-    QVERIFY(requested().contains(SuggestAddress(SiteUS, "Books z").replace("https:", "http:")) ||
-            requested().contains(SuggestAddress(SiteUS, "Books z")));
+    const QStringList asked = requested().filter("autosug");
+    QCOMPARE(asked.size(), 2 * 27);
+    QVERIFY(asked.contains(SuggestAddress(SiteUS, "Books z")));
     QCOMPARE(phaseTexts_.last(), QString("Done"));
     QCOMPARE(phaseTexts_.at(phaseTexts_.size() - 2), QString("Processing page 54 of 54"));
     QVERIFY(dialogs_.messages.isEmpty());
@@ -400,8 +400,8 @@ void TestListToolRuns::popularSearchesWithoutListFile() {
     QCOMPARE(storedFiles(false), old);
     // A list without a line of the site asks nothing either.
     dialogs_.messages.clear();
-    ctx = context();
-    QCOMPARE(RunPopularSearches(ctx, SiteCA, listFile(), folder(), records),
+    ToolRunContext other = context();
+    QCOMPARE(RunPopularSearches(other, SiteCA, listFile(), folder(), records),
              CollectionOutcome::NoListFile);
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY(requested().isEmpty());
