@@ -99,12 +99,13 @@ private slots:
                            "4\t1\t2: Books\t267\t5",
                            "5\t2\t1: Four\t4\t5"}
             << 1 << QStringList{"Category index\tNumber of items", "1\t1000", "2\t678"};
-        // Every keyword gets the one answer for all but "Antiques".
+        // Every keyword gets the one answer for all but "Antiques". The nodes
+        // print as the tree holds them: a category name escaped.
         const QString books = "books <new>";
         QTest::newRow("searches") << "searches"
                                   << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
                                   << QStringList{"Node\tDepth\tCategory", "0\t0\tAll Search Terms",
-                                                 "1\t0\tTop Search Terms", "2\t0\tArt & Craft",
+                                                 "1\t0\tTop Search Terms", "2\t0\tArt &amp; Craft",
                                                  "3\t0\tBooks"}
                                   << 3
                                   << QStringList{"Rank\tWeight\tPopular Search Terms",

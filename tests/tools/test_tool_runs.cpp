@@ -373,7 +373,10 @@ void TestToolRuns::toolRunWriteFailureKeepsOldFiles() {
         QVERIFY(SaveTreeFile(paths[0], {{0, CatRootText(5)}}).isEmpty());
     } else {
         addListToolRoutes();
-        list = listFile("ebay.com|Antiques|20081{a|1|" + SubAddress(1) + "^}\r\n");
+        // Category files longer than the 64 bytes a full disk lets through.
+        list = listFile("ebay.com|Antiques|20081{a|1|" + SubAddress(1) +
+                        "^}\r\nebay.com|Collectibles|1{b|2|" + SubAddress(2) +
+                        "^}\r\nebay.com|Home and Garden|11700{c|3|" + SubAddress(3) + "^}\r\n");
         const bool best = tool == "best sellers";
         paths = {SiteFileName(SiteUS,
                               folder + (best ? BestsellersCatsFileName : PopSearchesCatsFileName)),
@@ -393,8 +396,11 @@ void TestToolRuns::toolRunWriteFailureKeepsOldFiles() {
         QStringList records;
         if (tool == "category analysis")
             return RunCategoryAnalysis(ctx, SiteUS, list, paths[0]);
-        if (tool == "best sellers")
-            return RunBestsellers(ctx, AntiquesBestsellers(), folder, records, ReadListingCards);
+        if (tool == "best sellers") {
+            BestsellersRequest request = AntiquesBestsellers();
+            request.categoryName = "Antiques, Collectibles and Architectural Salvage";
+            return RunBestsellers(ctx, request, folder, records, ReadListingCards);
+        }
         return RunPopularSearches(ctx, SiteUS, list, folder, records);
     };
     // "Done" is in the category analysis' progress panel, the list tools' phase panel.
