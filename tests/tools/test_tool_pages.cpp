@@ -24,8 +24,10 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -408,6 +410,7 @@ void TestToolPages::listPagesSurviveMalformedFiles() {
 void TestToolPages::bestSellersRunLayoutsAndSorting() {
     writeFile(values_.AppDir + "catanalysisdata.txt", ListToolCategories);
     AddAntiquesPages(server_);
+    server_.clearRequests();
     BestsellersPage page(values_, abort_, dialogs_, *fetcher_, ReadListingCards);
     QCOMPARE(page.SiteCB->count(), 2);
     QCOMPARE(page.CategoryCB->count(), 2);
@@ -433,7 +436,7 @@ void TestToolPages::bestSellersRunLayoutsAndSorting() {
     page.grid()->sort(1, Qt::AscendingOrder);
     QCOMPARE(page.grid()->column(1).mid(1), QStringList({"-", "1", "56"}));
     page.grid()->sort(4, Qt::AscendingOrder);
-    QVERIFY(page.grid()->cell(1, 4).contains("Brass"));
+    QVERIFY(page.grid()->cell(4, 1).contains("Brass"));
     // The other site has no files and no categories in the list: empty.
     page.SiteCB->setCurrentText(SiteUK);
     QVERIFY(page.TreeView->isEmpty());
@@ -450,6 +453,7 @@ void TestToolPages::bestSellersRunLayoutsAndSorting() {
     page.SiteCB->setCurrentText(SiteUS);
     page.KeywordEdit->setText("tea pot");
     page.PagesSE->setValue(2);
+    server_.clearRequests();
     FixtureRoute teapots =
         FileRoute("http://www.ebay.com/sch/i.html?_nkw=tea%20pot&", "bs_scard_en.html");
     teapots.match = FixtureRoute::Match::Prefix;
