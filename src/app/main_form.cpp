@@ -48,11 +48,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -572,6 +574,8 @@ void TMainForm::collectBusyControls() {
                                               : QStringLiteral("the popular searches collection"),
                       [page] { page->GetDataBtnClick(); });
     }
+    busyLocked_ << bestsellersPage->CategoryCB << bestsellersPage->KeywordEdit
+                << bestsellersPage->PagesSE;
     busyLocked_ << categoryAnalysisPage->CatAnEbaySiteCB << categoryAnalysisPage->CatAnGetBtn
                 << categoryAnalysisPage->CatAnClearBtn;
     toolAborts_.append({categoryAnalysisPage, categoryAnalysisPage->CatAnAbortBtn});

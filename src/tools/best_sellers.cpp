@@ -137,8 +137,8 @@ CollectionOutcome RunBestsellers(ToolRunContext &ctx, const BestsellersRequest &
 ToolTable BestsellersLayout(bool allCategories) {
     ToolTable table;
     table.captions = {QStringLiteral("Sold"), QStringLiteral("Watchers"), QStringLiteral("Price"),
-                      QStringLiteral("Shipping"), QStringLiteral("Title")};
-    table.widths = {60, 70, 70, 70};
+                      QStringLiteral("Title")};
+    table.widths = {60, 70, 70};
     if (allCategories) {
         table.captions.prepend(QStringLiteral("Category"));
         table.widths.prepend(100);
@@ -152,8 +152,9 @@ namespace {
 void AddProductRows(ToolTable &table, const QString &record, const std::optional<QString> &label) {
     const QStringList fields = RecordFields(record);
     for (int i = 2; i < fields.size(); i += 6) {
+        // The shipping (i + 3) stays in the file; the table keeps its room for the names.
         QStringList row = {fields.value(i), fields.value(i + 1), fields.value(i + 2),
-                           fields.value(i + 3), LinkCell(fields.value(i + 4), fields.value(i + 5))};
+                           LinkCell(fields.value(i + 4), fields.value(i + 5))};
         if (label)
             row.prepend(*label);
         table.rows.append(row);

@@ -13,6 +13,7 @@
 // keyword) whose cards show the most "N sold", read from the first pages of
 // the category's search and ranked by the quantity sold. A record is:
 // label ^ search address ^ (sold ^ watchers ^ price ^ shipping ^ item address ^ title)* ^
+// The tables show all but the shipping.
 
 enum BestsellersPanel {
     BestsellersPanelCount = 0,    // estimate, elapsed time or row count

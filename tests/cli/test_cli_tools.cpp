@@ -117,12 +117,12 @@ private slots:
             << "bestsellers" << QStringList{"ebaycom_bscats.qdf", "ebaycom_bsdata.qdf"}
             << QStringList{"Node\tDepth\tCategory", "0\t0\tAll Best Sellers", "1\t0\t20081"} << 0
             << QStringList{
-                   "Category\tSold\tWatchers\tPrice\tShipping\tTitle",
-                   "20081\t1234\t56\t$24.99\tFree delivery\t" +
+                   "Category\tSold\tWatchers\tPrice\tTitle",
+                   "20081\t1234\t56\t$24.99\t" +
                        Link("https://www.ebay.com/itm/287200000001", "Brass teapot &amp; stand"),
-                   "20081\t340\t-\t$15.00\t-\t" +
+                   "20081\t340\t-\t$15.00\t" +
                        Link("https://www.ebay.com/itm/227600000004", "Teapot &amp; cups"),
-                   "20081\t12\t1\t$40.00\t+$8.00 delivery\t" +
+                   "20081\t12\t1\t$40.00\t" +
                        Link("https://www.ebay.com/itm/287200000003", "Tea set")};
     }
 

@@ -283,18 +283,17 @@ void TestListToolRuns::bestSellersTables() {
     QString panel;
     QVERIFY(BestsellersNodeTable(records, 0, table, panel));
     QCOMPARE(panel, QString("All Best Sellers"));
-    QCOMPARE(table.captions,
-             QStringList({"Category", "Sold", "Watchers", "Price", "Shipping", "Title"}));
-    QCOMPARE(table.widths, QList<int>({100, 60, 70, 70, 70}));
+    QCOMPARE(table.captions, QStringList({"Category", "Sold", "Watchers", "Price", "Title"}));
+    QCOMPARE(table.widths, QList<int>({100, 60, 70, 70}));
     QCOMPARE(table.rows.size(), 3);
     QCOMPARE(
         table.rows.at(1),
-        QStringList({"Antiques", "340", "-", "$15.00", "-",
+        QStringList({"Antiques", "340", "-", "$15.00",
                      "<a href=\"https://www.ebay.com/itm/227600000004\">Teapot &amp; cups</a>"}));
     QVERIFY(BestsellersNodeTable(records, 1, table, panel));
     QCOMPARE(panel, QString("Antiques"));
-    QCOMPARE(table.captions, QStringList({"Sold", "Watchers", "Price", "Shipping", "Title"}));
-    QCOMPARE(table.rows.first().mid(0, 4), QStringList({"1234", "56", "$24.99", "Free delivery"}));
+    QCOMPARE(table.captions, QStringList({"Sold", "Watchers", "Price", "Title"}));
+    QCOMPARE(table.rows.first().mid(0, 3), QStringList({"1234", "56", "$24.99"}));
     QVERIFY(BestsellersNodeTable(records, 2, table, panel));
     QCOMPARE(panel, QString("\tsub"));
     QVERIFY(table.rows.isEmpty());

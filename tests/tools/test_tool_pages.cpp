@@ -422,27 +422,27 @@ void TestToolPages::bestSellersRunLayoutsAndSorting() {
     QCOMPARE(NodeTexts(page.TreeView), QStringList({"All Best Sellers", "Antiques"}));
     QCOMPARE(page.status()->text(BestsellersPanelPhase), QString("Done"));
     page.TreeViewClick(0);
-    QCOMPARE(page.grid()->cols(), 6);
+    QCOMPARE(page.grid()->cols(), 5);
     QCOMPARE(page.grid()->rows(), 4);
     QCOMPARE(page.status()->text(BestsellersPanelCategory), QString("All Best Sellers"));
     QVERIFY(page.status()->text(BestsellersPanelPhase).startsWith("Last updated: "));
     QCOMPARE(page.status()->text(BestsellersPanelCount), QString("Products: 3"));
     page.TreeViewClick(1);
-    QCOMPARE(page.grid()->row(0), QStringList({"Sold", "Watchers", "Price", "Shipping", "Title"}));
+    QCOMPARE(page.grid()->row(0), QStringList({"Sold", "Watchers", "Price", "Title"}));
     QCOMPARE(page.grid()->column(0).mid(1), QStringList({"1234", "340", "12"}));
     // "Sold" and "Watchers" sort by number, "-" first.
     page.grid()->sort(0, Qt::AscendingOrder);
     QCOMPARE(page.grid()->column(0).mid(1), QStringList({"12", "340", "1234"}));
     page.grid()->sort(1, Qt::AscendingOrder);
     QCOMPARE(page.grid()->column(1).mid(1), QStringList({"-", "1", "56"}));
-    page.grid()->sort(4, Qt::AscendingOrder);
-    QVERIFY(page.grid()->cell(4, 1).contains("Brass"));
+    page.grid()->sort(3, Qt::AscendingOrder);
+    QVERIFY(page.grid()->cell(3, 1).contains("Brass"));
     // The other site has no files and no categories in the list: empty.
     page.SiteCB->setCurrentText(SiteUK);
     QVERIFY(page.TreeView->isEmpty());
     QCOMPARE(page.CategoryCB->count(), 0);
     page.TreeViewClick(0);
-    QCOMPARE(page.grid()->cols(), 5);
+    QCOMPARE(page.grid()->cols(), 4);
     QVERIFY(!page.grid()->hasData());
     // A run without a category says so and asks nothing.
     server_.clearRequests();
