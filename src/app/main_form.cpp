@@ -19,6 +19,7 @@
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
+#include "search/listing_cards.h"
 #include "search/message_form.h"
 #include "search/result_totals.h"
 #include "search/search_address.h"
@@ -356,7 +357,8 @@ void TMainForm::connectTableCommands() {
 
 QWidget *TMainForm::buildToolsPage() {
     ToolsOfficePager = Pager("ToolsOfficePager", nullptr);
-    bestsellersPage = new BestsellersPage(values_, abortFlag_, dialogs_, *fetcher_);
+    bestsellersPage =
+        new BestsellersPage(values_, abortFlag_, dialogs_, *fetcher_, ReadListingCards);
     popularSearchesPage = new PopularSearchesPage(values_, abortFlag_, dialogs_, *fetcher_);
     categoryAnalysisPage = new CategoryAnalysisPage(values_, abortFlag_, dialogs_, *fetcher_);
     ToolsOfficePager->addTab(bestsellersPage, "&Bestsellers");
@@ -572,6 +574,8 @@ void TMainForm::collectBusyControls() {
                                               : QStringLiteral("the popular searches collection"),
                       [page] { page->GetDataBtnClick(); });
     }
+    busyLocked_ << bestsellersPage->CategoryCB << bestsellersPage->KeywordEdit
+                << bestsellersPage->PagesSE;
     busyLocked_ << categoryAnalysisPage->CatAnEbaySiteCB << categoryAnalysisPage->CatAnKeywordEdit
                 << categoryAnalysisPage->CatAnDepthSE << categoryAnalysisPage->CatAnSoldCB
                 << categoryAnalysisPage->CatAnGetBtn << categoryAnalysisPage->CatAnClearBtn;

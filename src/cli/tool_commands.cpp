@@ -5,9 +5,11 @@
 #include "cli/cli_commands.h"
 #include "cli/console_dialogs.h"
 #include "cli/row_printing.h"
+#include "search/listing_cards.h"
 #include "tables/grid.h"
 #include "tools/best_sellers.h"
 #include "tools/category_analysis.h"
+#include "tools/category_list_file.h"
 #include "tools/popular_searches.h"
 #include "tools/tool_files.h"
 #include "web/page_fetcher.h"
@@ -235,14 +237,51 @@ int ShowListTool(const ToolEntry &tool, const QString &site, const ToolFiles &fi
     ToolTable table;
     QString panelText;
     const bool shown =
-        !records.isEmpty() && (tool.tool == Tool::Bestsellers
-                                   ? BestsellersNodeTable(records, *node, site, table, panelText)
-                                   : PopSearchesNodeTable(records, *node, table, panelText));
+        !records.isEmpty() &&
+        (tool.tool == Tool::Bestsellers ? BestsellersNodeTable(records, *node, table, panelText)
+                                        : PopSearchesNodeTable(records, *node, table, panelText));
     if (!shown)
         return ReportFailure(QStringLiteral("Node ") + QString::number(*node) +
                              QStringLiteral(" has no record in ") +
                              QDir::toNativeSeparators(files.records) + u'.');
     return PrintRows(table.captions, table.rows);
+}
+} // namespace
+
+namespace {
+const QCommandLineOption CategoryOption{
+    QStringLiteral("category"),
+    QStringLiteral("bestsellers: the category number whose listings are read."),
+    QStringLiteral("NUMBER")};
+const QCommandLineOption KeywordOption{
+    QStringLiteral("keyword"), QStringLiteral("bestsellers: only listings matching the keyword."),
+    QStringLiteral("TEXT")};
+const QCommandLineOption PagesOption{
+    QStringLiteral("pages"),
+    QStringLiteral("bestsellers: how many result pages are read (1 to 10, default 4)."),
+    QStringLiteral("N")};
+
+// The best sellers asked for; the category is named as the category list
+// file names it, else by its number.
+BestsellersRequest BestsellersRequestOf(const QCommandLineParser &parser, const QString &site,
+                                        const SharedValues &values) {
+    BestsellersRequest request;
+    request.site = site;
+    request.category = parser.value(CategoryOption).trimmed();
+    request.categoryName = request.category;
+    request.keyword = parser.value(KeywordOption);
+    bool ok = false;
+    const int pages = parser.value(PagesOption).toInt(&ok);
+    if (ok)
+        request.pages = pages;
+    SiteCategoryList list;
+    if (ReadCategoryListFile(values.categoryListFile(), site, list)) {
+        for (const CategoryListLine &line : list.lines) {
+            if (line.number == request.category)
+                request.categoryName = line.name;
+        }
+    }
+    return request;
 }
 } // namespace
 
@@ -252,8 +291,11 @@ int RunCollectCommand(const QStringList &arguments) {
         "Runs a research tool's collection for one eBay site as its Get Data button does and "
         "writes the site's data files into the window's data folder (qdata beside the "
         "programs, or in the user's data folder for an installed copy), where the window and "
-        "quillory-cli show read them. categories reads the category list file "
-        "catanalysisdata.txt beside the programs, else the installed one. The downloads kept in "
+        "quillory-cli show read them. categories and searches read the category list file "
+        "catanalysisdata.txt beside the programs, else the installed one; searches asks eBay's "
+        "search suggestions for every top category's name and its a-z expansion. bestsellers "
+        "reads the first --pages result pages of the --category (a number) narrowed by "
+        "--keyword and keeps the listings whose cards show the most sold. The downloads kept in "
         "flight follow ToolDownloads in the window's settings file. Messages go to standard "
         "error; progress too when it is a terminal, and the final status line always. Exit "
         "code 0 when the collection is complete; 1 when it stopped, a download failed, eBay's "
@@ -261,7 +303,7 @@ int RunCollectCommand(const QStringList &arguments) {
         "was missing or could not be written. Only a complete collection changes the data "
         "files; after any other end they are exactly as they were."));
     AddToolArgument(parser, QStringLiteral("collect"));
-    parser.addOption(SiteOption);
+    parser.addOptions({SiteOption, CategoryOption, KeywordOption, PagesOption});
     if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
         return code;
     ToolEntry tool;
@@ -290,10 +332,11 @@ int RunCollectCommand(const QStringList &arguments) {
                                       FilesOf(tool.tool, site, values.DataDir).tree);
         break;
     case Tool::Searches:
-        outcome = RunPopularSearches(ctx, site, values.DataDir, records);
+        outcome = RunPopularSearches(ctx, site, values.categoryListFile(), values.DataDir, records);
         break;
     case Tool::Bestsellers:
-        outcome = RunBestsellers(ctx, site, values.DataDir, records);
+        outcome = RunBestsellers(ctx, BestsellersRequestOf(parser, site, values), values.DataDir,
+                                 records, ReadListingCards);
         break;
     }
     const QString line = PanelsLine(status);

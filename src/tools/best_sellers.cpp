@@ -1,187 +1,144 @@
 #include "tools/best_sellers.h"
 
 #include "base/abort_flag.h"
+#include "base/dialogs.h"
 #include "tools/tool_files.h"
+#include "web/check_pages.h"
 #include "web/page_fetcher.h"
 #include "web/site_pages.h"
-#include "web/text_helpers.h"
-#include "web/web_address.h"
 
-#include <QUrl>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-const QString Quote = QStringLiteral("\"");
-
-QString WithoutAmp(const QString &text) {
-    return ReplaceAll(text, QStringLiteral("&amp;"), QStringLiteral("and"));
+QString AddressField(const QString &address) {
+    return QString(address).replace(u'^', QStringLiteral("%5E"));
 }
 
-bool Has(const QString &text, const QString &marker) {
-    return Pos(marker, AsciiLower(text)) > 0;
+// The quantity a card's "N sold" gives; 0 for none ("-").
+qint64 SoldQuantity(const ListingCard &card) {
+    bool ok = false;
+    const qint64 sold = card.sold.toLongLong(&ok);
+    return ok ? sold : 0;
 }
 
-// Removes the page up to and including the "<" of its first "<td".
-void PastCellStart(QString &page) {
-    const int at = Pos(QStringLiteral("<td"), AsciiLower(page));
-    page.remove(0, at);
-}
-
-QString ProductFields(QString cell, const QString &site) {
-    CutThrough(cell, QStringLiteral("ttl"));
-    CutThrough(cell, QStringLiteral("href"));
-    CutThrough(cell, Quote);
-    const QString link = NormalizeProductLink(CleanField(TakeUpTo(cell, Quote)), site);
-
-    CutThrough(cell, QStringLiteral(">"));
-    const QString rawTitle = TakeUpTo(cell, QStringLiteral("<"));
-    QString title = WithoutAmp(CleanField(rawTitle));
-    title = EscapedPageText(title.remove(u'>').remove(u'<'));
-    // The markers below are looked for after the title, so that a title's
-    // own words ("from", "results") cannot stand in for them.
-    cell.remove(0, rawTitle.size());
-
-    QString rating = QStringLiteral("-");
-    if (Has(cell, QStringLiteral("ratingbar"))) {
-        CutThrough(cell, QStringLiteral("ratingbar"));
-        CutThrough(cell, QStringLiteral("rating"));
-        DeleteThrough(cell, QStringLiteral("avs"));
-        rating = CleanField(cell.left(1));
-    }
-    const auto priceAfter = [&cell](const QString &marker) {
-        if (!Has(cell, marker))
-            return QStringLiteral("-");
-        CutThrough(cell, marker);
-        CutThrough(cell, QStringLiteral("<span"));
-        CutThrough(cell, QStringLiteral(">"));
-        return CleanField(TakeUpTo(cell, QStringLiteral("<")));
-    };
-    const QString newPrice = priceAfter(QStringLiteral("buy new"));
-    const QString fromPrice = priceAfter(QStringLiteral("from"));
-    QString results = QStringLiteral("-");
-    if (Has(cell, QStringLiteral("results"))) {
-        CutThrough(cell, QStringLiteral("<div"));
-        CutThrough(cell, QStringLiteral(">"));
-        results = CleanField(TakeUpTo(cell, QStringLiteral(" ")));
-    }
+QString ProductFields(const ListingCard &card) {
     QString fields;
-    for (const QString &field : {rating, results, newPrice, fromPrice})
-        fields += u'^' + RecordFieldText(EscapedPageText(field));
-    fields += u'^' + QString(link).replace(u'^', QStringLiteral("%5E"));
-    fields += u'^' + RecordFieldText(title);
+    for (const QString &field : {card.sold, card.watchers, card.price, card.shipping})
+        fields += u'^' + RecordFieldText(field);
+    fields += u'^' + AddressField(card.address);
+    fields += u'^' + RecordFieldText(card.title);
     return fields;
 }
 } // namespace
-
-QString NormalizeProductLink(const QString &link, const QString &site) {
-    QString result = link;
-    if (!AsciiLower(result).contains(site))
-        result.prepend(site);
-    const QString lower = AsciiLower(result);
-    // Today's pages link with https; such a link is absolute already.
-    if (!lower.contains(QStringLiteral("http://")) && !lower.contains(QStringLiteral("https://")))
-        result.prepend(QStringLiteral("https://www."));
-    return WithHttps(result);
-}
-
-QStringList BestsellerCategoryLinks(const QString &lowerIndexPage, const QString &site) {
-    QString page = lowerIndexPage;
-    CutThrough(page, QStringLiteral("centerpanel"));
-    page = ExtractElementContent(QStringLiteral("sdf<div ") + page, QStringLiteral("div"));
-    QStringList links;
-    while (page.contains(QStringLiteral("<td"))) {
-        QString cell = ExtractElement(page, QStringLiteral("td"));
-        PastCellStart(page);
-        QString copy = cell;
-        CutThrough(copy, QStringLiteral("<h2"));
-        CutThrough(copy, QStringLiteral(">"));
-        const QString heading =
-            EscapedPageText(WithoutAmp(CleanField(TakeUpTo(copy, QStringLiteral("<")))));
-        while (cell.contains(QStringLiteral("href"))) {
-            CutThrough(cell, QStringLiteral("href"));
-            CutThrough(cell, Quote);
-            QString address = CleanField(TakeUpTo(cell, Quote));
-            CutThrough(cell, QStringLiteral(">"));
-            if (!address.isEmpty() && QUrl(address).isRelative())
-                address = QUrl(BestSellersAddress(site)).resolved(QUrl(address)).toString();
-            const QString text =
-                EscapedPageText(WithoutAmp(CleanField(TakeUpTo(cell, QStringLiteral("<")))));
-            if (!IsSiteAddress(address, site))
-                continue;
-            links.append(RecordFieldText(heading + QStringLiteral(": ") + text) + u'^' +
-                         QString(address).replace(u'^', QStringLiteral("%5E")));
-        }
-    }
-    return links;
-}
 
 QStringList BestsellersSites() {
     return {SiteUS, SiteUK};
 }
 
-bool BestsellerProductFields(const QString &page, const QString &site, QString &fields) {
-    fields.clear();
-    const QString lower = AsciiLower(page);
-    const int spaced = lower.indexOf(QStringLiteral("best selling products"));
-    const int hyphened = lower.indexOf(QStringLiteral("best-selling products"));
-    if (spaced < 0 && hyphened < 0)
-        return false;
-    QString text = page.mid(std::max(spaced, hyphened));
-    CutThrough(text, QStringLiteral("hpa-vpt"));
-    text = ExtractElementContent(QStringLiteral("asdf<div ") + text, QStringLiteral("div"));
-    while (Has(text, QStringLiteral("<td"))) {
-        const QString cell = ExtractElement(text, QStringLiteral("td"));
-        PastCellStart(text);
-        fields += ProductFields(cell, site);
-    }
-    return true;
+QString BestsellersLabel(const BestsellersRequest &request) {
+    const QString keyword = request.keyword.trimmed();
+    const QString name = request.categoryName.trimmed();
+    // The label is a tree node and a panel text: the user's words show as typed.
+    return RecordFieldText(
+        (keyword.isEmpty() ? name : name + QStringLiteral(": ") + keyword).toHtmlEscaped());
 }
 
-CollectionOutcome RunBestsellers(ToolRunContext &ctx, const QString &site, const QString &dataDir,
-                                 QStringList &records) {
-    ListToolRun run(ctx, BestsellersPanelCount, BestsellersPanelPhase);
-    records.clear();
-    Download indexDownload;
-    const QString indexPage = ctx.fetcher.HttpGetPage(BestSellersAddress(site), &indexDownload);
-    if (ctx.abortFlag.isStopRequested() || indexDownload.outcome != SearchOutcome::Done)
-        return run.finishEarly(indexDownload.outcome);
-    const QStringList links = BestsellerCategoryLinks(AsciiLower(indexPage), site);
-    if (links.isEmpty()) {
-        ReportUnreadableToolPage(ctx.dialogs, dataDir, indexPage);
-        return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
+QString BestsellerProductFields(const QList<ListingCard> &cards) {
+    QList<ListingCard> sold;
+    QSet<QString> items;
+    for (const ListingCard &card : cards) {
+        // eBay serves its last page again past the end: an item counts once.
+        if (SoldQuantity(card) <= 0 || items.contains(card.item))
+            continue;
+        items.insert(card.item);
+        sold.append(card);
     }
-    QString firstPage;
-    // The pages keep their letter case; a category without products gets no record.
+    std::stable_sort(sold.begin(), sold.end(), [](const ListingCard &a, const ListingCard &b) {
+        return SoldQuantity(a) > SoldQuantity(b);
+    });
+    QString fields;
+    for (const ListingCard &card : sold)
+        fields += ProductFields(card);
+    return fields;
+}
+
+namespace {
+bool IsCategoryNumber(const QString &text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The result pages of the request as category links: label ^ address.
+QStringList PageLinks(const BestsellersRequest &request) {
+    const int pages = std::clamp(request.pages, 1, MaxBestsellerPages);
+    QStringList links;
+    for (int page = 1; page <= pages; ++page)
+        links.append(BestsellersLabel(request) + u'^' +
+                     AddressField(BestSellersAddress(request.site, request.category,
+                                                     request.keyword.trimmed(), page)));
+    return links;
+}
+} // namespace
+
+CollectionOutcome RunBestsellers(ToolRunContext &ctx, const BestsellersRequest &request,
+                                 const QString &dataDir, QStringList &records,
+                                 const ListingCardReader &readCards) {
+    records.clear();
+    ListToolRun run(ctx, BestsellersPanelCount, BestsellersPanelPhase);
+    if (!IsCategoryNumber(request.category) || request.categoryName.trimmed().isEmpty()) {
+        ctx.dialogs.ShowWarning(NoBestsellerCategoryText);
+        return run.finish(CollectionOutcome::Failed, SearchOutcome::BadInput);
+    }
+    const QStringList links = PageLinks(request);
+    QList<ListingCard> cards;
+    std::optional<SearchOutcome> refused; // why a page ended the run
+    QString refusedPage;
     const SearchOutcome read =
         run.readPages(PageRoute::Browser, links, [&](int i, const QString &page) {
-            QString fields;
-            if (BestsellerProductFields(page, site, fields))
-                records.append(links.at(i) + fields + u'^');
-            if (i == 0)
-                firstPage = page;
+            // The user passes eBay's check in the browser window, then gets the data again.
+            if (CheckPageOf(page) != CheckPageKind::None) {
+                ctx.dialogs.ShowWarning(BrowserCheckText);
+                ctx.fetcher.OpenInBrowserWindow(links.at(i).section(u'^', 1),
+                                                BrowserWindowPurpose::Page);
+                refused = SearchOutcome::BotCheck;
+                return false;
+            }
+            const ListingCards listed = readCards(FoldedPage(page));
+            if (!listed.readable) {
+                refused = SearchOutcome::PageUnreadable;
+                refusedPage = page;
+                return false;
+            }
+            cards.append(listed.cards);
             return true;
         });
+    if (refused == SearchOutcome::PageUnreadable) {
+        ReportUnreadableToolPage(ctx.dialogs, dataDir, refusedPage);
+        return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
+    }
+    if (refused)
+        return run.finish(CollectionOutcome::Failed, *refused);
     // A stopped run writes no file, also when the stop came with the last page.
     if (read != SearchOutcome::Done || ctx.abortFlag.isStopRequested())
         return run.finishEarly(read);
-    // Not one category page with best sellers: eBay's pages changed, the files stay.
-    if (records.isEmpty()) {
-        ReportUnreadableToolPage(ctx.dialogs, dataDir, firstPage);
-        return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
-    }
-    return run.finish(run.writeFiles(SiteFileName(site, dataDir + BestsellersCatsFileName),
-                                     SiteFileName(site, dataDir + BestsellersDataFileName),
-                                     BestsellersHeaders, records));
+    const QStringList collected = {links.first() + BestsellerProductFields(cards) + u'^'};
+    const CollectionOutcome written =
+        run.writeFiles(SiteFileName(request.site, dataDir + BestsellersCatsFileName),
+                       SiteFileName(request.site, dataDir + BestsellersDataFileName),
+                       BestsellersHeaders, collected);
+    if (written == CollectionOutcome::Done)
+        records = collected;
+    return run.finish(written);
 }
 
 ToolTable BestsellersLayout(bool allCategories) {
     ToolTable table;
-    table.captions = {QStringLiteral("Rating"), QStringLiteral("Results"),
-                      QStringLiteral("New Price"), QStringLiteral("From Price"),
+    table.captions = {QStringLiteral("Sold"), QStringLiteral("Watchers"), QStringLiteral("Price"),
                       QStringLiteral("Title")};
-    table.widths = {60, 70, 70, 70};
+    table.widths = {60, 70, 70};
     if (allCategories) {
         table.captions.prepend(QStringLiteral("Category"));
         table.widths.prepend(100);
@@ -192,13 +149,12 @@ ToolTable BestsellersLayout(bool allCategories) {
 namespace {
 // With a label (the all-categories table) every row starts with it, also
 // an empty one: the row must stay as wide as the table's captions.
-void AddProductRows(ToolTable &table, const QString &record, const QString &site,
-                    const std::optional<QString> &label) {
+void AddProductRows(ToolTable &table, const QString &record, const std::optional<QString> &label) {
     const QStringList fields = RecordFields(record);
     for (int i = 2; i < fields.size(); i += 6) {
-        QStringList row = {
-            fields.value(i), fields.value(i + 1), fields.value(i + 2), fields.value(i + 3),
-            LinkCell(NormalizeProductLink(fields.value(i + 4), site), fields.value(i + 5))};
+        // The shipping (i + 3) stays in the file; the table keeps its room for the names.
+        QStringList row = {fields.value(i), fields.value(i + 1), fields.value(i + 2),
+                           LinkCell(fields.value(i + 4), fields.value(i + 5))};
         if (label)
             row.prepend(*label);
         table.rows.append(row);
@@ -206,15 +162,15 @@ void AddProductRows(ToolTable &table, const QString &record, const QString &site
 }
 } // namespace
 
-bool BestsellersNodeTable(const QStringList &records, int node, const QString &site,
-                          ToolTable &table, QString &panelText) {
+bool BestsellersNodeTable(const QStringList &records, int node, ToolTable &table,
+                          QString &panelText) {
     if (node < 0 || records.isEmpty())
         return false;
     if (node == 0) {
         table = BestsellersLayout(true);
         panelText = BestsellersHeaders.first();
         for (const QString &record : records)
-            AddProductRows(table, record, site, CategoryDisplayName(record.section(u'^', 0, 0)));
+            AddProductRows(table, record, CategoryDisplayName(record.section(u'^', 0, 0)));
         return true;
     }
     const int index = RecordIndexForNode(node, BestsellersHeaders.size(), records.size());
@@ -222,6 +178,6 @@ bool BestsellersNodeTable(const QStringList &records, int node, const QString &s
         return false;
     table = BestsellersLayout(false);
     panelText = records.at(index).section(u'^', 0, 0);
-    AddProductRows(table, records.at(index), site, std::nullopt);
+    AddProductRows(table, records.at(index), std::nullopt);
     return true;
 }

@@ -61,6 +61,13 @@ bool IsCallbackNameChar(QChar ch) {
 // the text itself when it is bare JSON; empty when it is neither.
 QStringView UnwrappedJson(QStringView text) {
     text = text.trimmed();
+    // eBay's answers begin with a comment: "/**/callback({...})".
+    while (text.startsWith(u"/*")) {
+        const qsizetype end = text.indexOf(u"*/", 2);
+        if (end < 0)
+            return {};
+        text = text.sliced(end + 2).trimmed();
+    }
     if (text.startsWith(u'{'))
         return text;
     const qsizetype open = text.indexOf(u'(');

@@ -10,6 +10,7 @@
 #include "tables/named_controls_view.h"
 #include "tables/sort_keys.h"
 #include "tools/best_sellers.h"
+#include "tools/category_list_file.h"
 #include "tools/popular_searches.h"
 #include "tools/tool_files.h"
 #include "tools/tool_tree_view.h"
@@ -17,10 +18,13 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 
@@ -257,7 +261,7 @@ PopularSearchesPage::PopularSearchesPage(const SharedValues &values, AbortFlag &
 
 CollectionOutcome PopularSearchesPage::runCollection(ToolRunContext &ctx, const QString &site,
                                                      QStringList &records) {
-    return RunPopularSearches(ctx, site, values_.DataDir, records);
+    return RunPopularSearches(ctx, site, values_.categoryListFile(), values_.DataDir, records);
 }
 
 bool PopularSearchesPage::nodeTable(int node, ToolTable &table, QString &panelText) const {
@@ -269,19 +273,72 @@ ToolTable PopularSearchesPage::oneCategoryLayout() const {
 }
 
 BestsellersPage::BestsellersPage(const SharedValues &values, AbortFlag &abortFlag, Dialogs &dialogs,
-                                 PageFetcher &fetcher, QWidget *parent)
-    : ListToolPage(BestsellersKind(), values, abortFlag, dialogs, fetcher, parent) {
+                                 PageFetcher &fetcher, ListingCardReader readCards, QWidget *parent)
+    : ListToolPage(BestsellersKind(), values, abortFlag, dialogs, fetcher, parent),
+      readCards_(std::move(readCards)) {
     setObjectName(QStringLiteral("BestsellersPage"));
+    insertAboveGrid(requestRow());
+    // Tab in reading order: the button row, the request row, then the tree.
+    QWidget::setTabOrder(ClearBtn, CategoryCB);
+    QWidget::setTabOrder(CategoryCB, KeywordEdit);
+    QWidget::setTabOrder(KeywordEdit, PagesSE);
+    QWidget::setTabOrder(PagesSE, TreeView);
     SetOneCategoryGrid();
+    LoadCategories();
+    connect(SiteCB, &QComboBox::currentIndexChanged, this, &BestsellersPage::LoadCategories);
+}
+
+// The category, the optional keyword and the number of result pages a run reads.
+QWidget *BestsellersPage::requestRow() {
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto addLabelled = [&](const QString &caption, QWidget *control) {
+        auto *label = new QLabel(caption, row);
+        label->setBuddy(control);
+        layout->addWidget(label);
+        layout->addWidget(control);
+        lockWhileBusy(control);
+    };
+    CategoryCB = NamedList(QStringLiteral("BestsellersCategoryCB"), {}, row);
+    CategoryCB->setToolTip(QStringLiteral("The category whose best sellers are read"));
+    CategoryCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    addLabelled(QStringLiteral("Category:"), CategoryCB);
+    KeywordEdit = new QLineEdit(row);
+    KeywordEdit->setObjectName(QStringLiteral("BestsellersKeywordEdit"));
+    KeywordEdit->setPlaceholderText(QStringLiteral("optional"));
+    KeywordEdit->setToolTip(QStringLiteral("Only listings that match this keyword"));
+    addLabelled(QStringLiteral("Keyword:"), KeywordEdit);
+    PagesSE = new QSpinBox(row);
+    PagesSE->setObjectName(QStringLiteral("BestsellersPagesSE"));
+    PagesSE->setRange(1, MaxBestsellerPages);
+    PagesSE->setValue(DefaultBestsellerPages);
+    PagesSE->setToolTip(QStringLiteral("How many result pages of the category are read"));
+    addLabelled(QStringLiteral("Pages:"), PagesSE);
+    layout->addStretch(1);
+    return row;
+}
+
+void BestsellersPage::LoadCategories() {
+    CategoryCB->clear();
+    SiteCategoryList list;
+    // Without a readable list the box stays empty and a run says so.
+    if (!ReadCategoryListFile(values_.categoryListFile(), SiteCB->currentText(), list))
+        return;
+    for (const CategoryListLine &line : list.lines)
+        CategoryCB->addItem(line.name, line.number);
 }
 
 CollectionOutcome BestsellersPage::runCollection(ToolRunContext &ctx, const QString &site,
                                                  QStringList &records) {
-    return RunBestsellers(ctx, site, values_.DataDir, records);
+    const BestsellersRequest request{site, CategoryCB->currentData().toString(),
+                                     CategoryCB->currentText(), KeywordEdit->text(),
+                                     PagesSE->value()};
+    return RunBestsellers(ctx, request, values_.DataDir, records, readCards_);
 }
 
 bool BestsellersPage::nodeTable(int node, ToolTable &table, QString &panelText) const {
-    return BestsellersNodeTable(records_, node, SiteCB->currentText(), table, panelText);
+    return BestsellersNodeTable(records_, node, table, panelText);
 }
 
 ToolTable BestsellersPage::oneCategoryLayout() const {

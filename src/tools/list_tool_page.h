@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/data_page.h"
+#include "tools/best_sellers.h"
 #include "tools/tool_run.h"
 
 #include <QStringList>
@@ -9,6 +10,8 @@ class AbortFlag;
 class Dialogs;
 class PageFetcher;
 class QComboBox;
+class QLineEdit;
+class QSpinBox;
 class ToolTreeView;
 struct SharedValues;
 
@@ -89,7 +92,7 @@ private:
     static constexpr int MinimumLastColumnWidth = 60;
 };
 
-// "Popular Searches": the search terms of the shopping hub's categories.
+// "Popular Searches": eBay's search suggestions for the site's top categories.
 class PopularSearchesPage : public ListToolPage {
     Q_OBJECT
 public:
@@ -103,16 +106,28 @@ protected:
     ToolTable oneCategoryLayout() const override;
 };
 
-// "Bestsellers": the best-selling products of the category index's categories.
+// "Bestsellers": the most sold current listings of a category (and a keyword).
 class BestsellersPage : public ListToolPage {
     Q_OBJECT
 public:
     BestsellersPage(const SharedValues &values, AbortFlag &abortFlag, Dialogs &dialogs,
-                    PageFetcher &fetcher, QWidget *parent = nullptr);
+                    PageFetcher &fetcher, ListingCardReader readCards, QWidget *parent = nullptr);
+
+    QComboBox *CategoryCB;  // the site's top categories of the category list file
+    QLineEdit *KeywordEdit; // optional
+    QSpinBox *PagesSE;      // result pages read
+
+    // Fills the category box with the current site's top categories.
+    void LoadCategories();
 
 protected:
     CollectionOutcome runCollection(ToolRunContext &ctx, const QString &site,
                                     QStringList &records) override;
     bool nodeTable(int node, ToolTable &table, QString &panelText) const override;
     ToolTable oneCategoryLayout() const override;
+
+private:
+    QWidget *requestRow();
+
+    ListingCardReader readCards_;
 };

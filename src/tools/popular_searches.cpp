@@ -1,106 +1,108 @@
 #include "tools/popular_searches.h"
 
 #include "base/abort_flag.h"
-#include "base/pump_events.h"
+#include "base/dialogs.h"
+#include "tools/category_analysis.h"
+#include "tools/category_list_file.h"
 #include "tools/tool_files.h"
-#include "web/page_fetcher.h"
 #include "web/site_pages.h"
-#include "web/text_helpers.h"
-#include "web/web_address.h"
 
-#include <QUrl>
+#include <QFile>
+
+#include <algorithm>
 
 namespace {
 QString AddressField(const QString &address) {
     return QString(address).replace(u'^', QStringLiteral("%5E"));
 }
+
+// The keywords of a category share one answer list each; a category's
+// answers are those of its keywords, which stand together in the list.
+constexpr int KeywordsPerCategory = 27;
 } // namespace
 
-QStringList HubCategoryLinks(const QString &lowerHubPage, const QString &site) {
-    QString page = lowerHubPage;
-    CutThrough(page, QStringLiteral("centralarea"));
-    CutThrough(page, QStringLiteral("comp-margin"));
-    page = ExtractElementContent(QStringLiteral("sdfasdf<div ") + page, QStringLiteral("div"));
-    const QUrl hub(ShoppingHubAddress(site));
-    QStringList links;
-    while (page.contains(QStringLiteral("href"))) {
-        CutThrough(page, QStringLiteral("href"));
-        const int end = page.indexOf(QStringLiteral("</a>"));
-        QString link = end < 0 ? QString() : page.left(end + 1);
-        if (!link.contains(QStringLiteral("/sch/")) || link.contains(QStringLiteral("more")))
-            continue;
-        DeleteThrough(link, QStringLiteral("\""));
-        QString address = CleanField(TakeUpTo(link, QStringLiteral("\"")));
-        DeleteThrough(link, QStringLiteral(">"));
-        const QString name =
-            EscapedPageText(ReplaceAll(CleanField(TakeUpTo(link, QStringLiteral("<"))),
-                                       QStringLiteral("&amp;"), QStringLiteral("and")));
-        if (!address.isEmpty() && QUrl(address).isRelative())
-            address = hub.resolved(QUrl(address)).toString();
-        if (!IsSiteAddress(address, site))
-            continue;
-        links.append(RecordFieldText(name) + u'^' + AddressField(address));
-    }
-    return links;
+QStringList PopularSearchKeywords(const QString &categoryName) {
+    // The seed and its a-z expansion, without the digits Buyer Searches adds.
+    return SuggestKeywords(categoryName, true).mid(0, KeywordsPerCategory);
 }
 
-QString PopularTermFields(const QString &lowerCategoryPage) {
-    QString area = lowerCategoryPage;
-    if (area.contains(QStringLiteral("klf-lst"))) {
-        CutThrough(area, QStringLiteral("klf-lst"));
-        DeleteThrough(area, QStringLiteral(">"));
-        area = TakeUpTo(area, QStringLiteral("</ul"));
-    } else {
-        CutThrough(area, QStringLiteral("related"));
-        area = ExtractElementContent(area, QStringLiteral("div"));
-    }
+QString PopularTermFields(const QString &site, const QList<SuggestionRow> &rows) {
     QString fields;
-    while (area.contains(QStringLiteral("href"))) {
-        CutThrough(area, QStringLiteral("href"));
-        DeleteThrough(area, QStringLiteral("\""));
-        const QString address = CleanField(TakeUpTo(area, QStringLiteral("\"")));
-        DeleteThrough(area, QStringLiteral(">"));
-        const QString term =
-            EscapedPageText(CleanField(TagText(TakeUpTo(area, QStringLiteral("</a")))));
-        if (!address.isEmpty() && !term.isEmpty())
-            fields += u'^' + RecordFieldText(term) + u'^' + AddressField(address);
-    }
+    for (const SuggestionRow &row : rows)
+        // A suggestion is plain text from eBay's answer, not markup.
+        fields += u'^' + RecordFieldText(row.text.toHtmlEscaped()) + u'^' +
+                  AddressField(ListingsSearchAddress(site, row.text)) + u'^' +
+                  QString::number(row.appearances);
     return fields;
 }
 
+namespace {
+// The site's top categories of the list file; false (the message shown)
+// when there are none to ask for.
+bool ReadTopCategories(Dialogs &dialogs, const QString &listFilePath, const QString &site,
+                       SiteCategoryList &list) {
+    if (!QFile::exists(listFilePath)) {
+        dialogs.ShowWarning(NoCategoryFileText);
+        return false;
+    }
+    QString error;
+    if (!ReadCategoryListFile(listFilePath, site, list, &error)) {
+        dialogs.ShowError(error);
+        return false;
+    }
+    if (list.lines.isEmpty()) {
+        dialogs.ShowWarning(NoSiteCategoriesText(site));
+        return false;
+    }
+    return true;
+}
+
+QString CategoryRecordStart(const QString &site, const CategoryListLine &line) {
+    const QString address =
+        KeywordResultsAddress(site, QString(), line.number, QStringLiteral("0"), false, false);
+    return RecordFieldText(line.name.toHtmlEscaped()) + u'^' + AddressField(address);
+}
+} // namespace
+
 CollectionOutcome RunPopularSearches(ToolRunContext &ctx, const QString &site,
-                                     const QString &dataDir, QStringList &records) {
+                                     const QString &listFilePath, const QString &dataDir,
+                                     QStringList &records) {
     ListToolRun run(ctx, PopSearchesPanelCount, PopSearchesPanelPhase);
     records.clear();
-    PumpEvents();
-    Download hubDownload;
-    const QString hubPage = ctx.fetcher.FetchPage(ShoppingHubAddress(site), &hubDownload);
-    if (ctx.abortFlag.isStopRequested() || hubDownload.outcome != SearchOutcome::Done)
-        return run.finishEarly(hubDownload.outcome);
-    const QStringList links = HubCategoryLinks(AsciiLower(hubPage), site);
-    // A hub without one category link is not the hub Quillory knows.
-    if (links.isEmpty()) {
-        ReportUnreadableToolPage(ctx.dialogs, dataDir, hubPage);
-        return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
+    SiteCategoryList list;
+    if (!ReadTopCategories(ctx.dialogs, listFilePath, site, list))
+        return run.finish(CollectionOutcome::NoListFile, SearchOutcome::BadInput);
+    QStringList links; // keyword ^ suggestion address, KeywordsPerCategory per category
+    for (const CategoryListLine &line : list.lines) {
+        for (const QString &keyword : PopularSearchKeywords(line.name))
+            links.append(RecordFieldText(keyword) + u'^' + SuggestAddress(site, keyword));
     }
-    bool anyTerms = false;
-    QString firstPage;
+    QList<SuggestAnswer> answers;
+    bool unreadable = false;
     const SearchOutcome read =
         run.readPages(PageRoute::Reported, links, [&](int i, const QString &page) {
-            const QString fields = PopularTermFields(AsciiLower(page));
-            anyTerms = anyTerms || !fields.isEmpty();
-            if (i == 0)
-                firstPage = page;
-            records.append(links.at(i) + fields + u'^');
+            SuggestAnswer answer = ReadSuggestAnswer(page);
+            if (answer.kind == SuggestAnswer::Kind::TooLarge)
+                ctx.dialogs.ShowWarning(SuggestTooLargeText);
+            else if (answer.kind == SuggestAnswer::Kind::Unreadable)
+                ReportUnreadableToolPage(ctx.dialogs, dataDir, page);
+            if (answer.kind != SuggestAnswer::Kind::Read) {
+                unreadable = true;
+                return false;
+            }
+            answers.append(answer);
+            if ((i + 1) % KeywordsPerCategory == 0) {
+                const CategoryListLine &line = list.lines.at(i / KeywordsPerCategory);
+                records.append(CategoryRecordStart(site, line) +
+                               PopularTermFields(site, MergeSuggestions(answers)) + u'^');
+                answers.clear();
+            }
             return true;
         });
-    if (read != SearchOutcome::Done)
-        return run.finishEarly(read);
-    // Not one term on any category page: eBay's pages changed, the files stay.
-    if (!anyTerms) {
-        ReportUnreadableToolPage(ctx.dialogs, dataDir, firstPage);
+    if (unreadable)
         return run.finish(CollectionOutcome::Failed, SearchOutcome::PageUnreadable);
-    }
+    if (read != SearchOutcome::Done || ctx.abortFlag.isStopRequested())
+        return run.finishEarly(read);
     return run.finish(run.writeFiles(SiteFileName(site, dataDir + PopSearchesCatsFileName),
                                      SiteFileName(site, dataDir + PopSearchesDataFileName),
                                      PopSearchesHeaders, records));
@@ -110,22 +112,48 @@ ToolTable PopSearchesLayout(bool allCategories) {
     ToolTable table;
     if (allCategories) {
         table.captions = {QStringLiteral("Index"), QStringLiteral("Category"),
-                          QStringLiteral("Popular Search Terms")};
-        table.widths = {60, 300};
+                          QStringLiteral("Weight"), QStringLiteral("Popular Search Terms")};
+        table.widths = {60, 300, 60};
     } else {
-        table.captions = {QStringLiteral("Rank"), QStringLiteral("Popular Search Terms")};
-        table.widths = {60};
+        table.captions = {QStringLiteral("Rank"), QStringLiteral("Weight"),
+                          QStringLiteral("Popular Search Terms")};
+        table.widths = {60, 60};
     }
     return table;
 }
 
 namespace {
-// The (term, address) pairs of a record.
-QList<QPair<QString, QString>> Terms(const QString &record) {
+struct PopularTerm {
+    QString term;
+    QString address;
+    QString weight; // empty in files written before the weights
+};
+
+bool IsWeight(const QString &field) {
+    return !field.isEmpty() &&
+           std::all_of(field.begin(), field.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Whether the record's terms come in threes with their weights: every third
+// field a whole number after an address. A record of an earlier file holds
+// pairs, whose terms are no addresses.
+bool HasWeights(const QStringList &fields) {
+    const qsizetype count = fields.size() - 2;
+    if (count <= 0 || count % 3 != 0)
+        return false;
+    for (qsizetype i = 2; i < fields.size(); i += 3) {
+        if (!fields.at(i + 1).startsWith(QStringLiteral("http")) || !IsWeight(fields.at(i + 2)))
+            return false;
+    }
+    return true;
+}
+
+QList<PopularTerm> Terms(const QString &record) {
     const QStringList fields = RecordFields(record);
-    QList<QPair<QString, QString>> terms;
-    for (int i = 2; i < fields.size(); i += 2)
-        terms.append({fields.at(i), fields.value(i + 1)});
+    const int step = HasWeights(fields) ? 3 : 2;
+    QList<PopularTerm> terms;
+    for (int i = 2; i < fields.size(); i += step)
+        terms.append({fields.at(i), fields.value(i + 1), step == 3 ? fields.at(i + 2) : QString()});
     return terms;
 }
 
@@ -146,12 +174,12 @@ bool PopSearchesNodeTable(const QStringList &records, int node, ToolTable &table
             const QString name = CategoryDisplayName(record.section(u'^', 0, 0));
             const auto terms = Terms(record);
             if (node == 1) {
-                const auto first = terms.value(0);
-                AddRow(table, {name, LinkCell(first.second, first.first)});
+                const PopularTerm first = terms.value(0);
+                AddRow(table, {name, first.weight, LinkCell(first.address, first.term)});
                 continue;
             }
-            for (const auto &[term, address] : terms)
-                AddRow(table, {name, LinkCell(address, term)});
+            for (const PopularTerm &term : terms)
+                AddRow(table, {name, term.weight, LinkCell(term.address, term.term)});
         }
         return true;
     }
@@ -160,7 +188,7 @@ bool PopSearchesNodeTable(const QStringList &records, int node, ToolTable &table
         return false;
     table = PopSearchesLayout(false);
     panelText = records.at(index).section(u'^', 0, 0);
-    for (const auto &[term, address] : Terms(records.at(index)))
-        AddRow(table, {LinkCell(address, term)});
+    for (const PopularTerm &term : Terms(records.at(index)))
+        AddRow(table, {term.weight, LinkCell(term.address, term.term)});
     return true;
 }

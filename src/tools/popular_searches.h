@@ -1,12 +1,18 @@
 #pragma once
 
+#include "tools/buyer_searches.h"
 #include "tools/tool_run.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// Popular searches: the search terms of every category of eBay's shopping hub.
-// A record is: category name ^ category address ^ (term ^ term address)* ^
+// Popular searches: per top category of the site (its category list file),
+// eBay's search suggestions for the category's name and the name followed by
+// each letter a-z, merged; a suggestion's weight is the number of those
+// answers it came in. A record is:
+//   category name ^ category search address ^ (term ^ term address ^ weight)* ^
+// Files written before the weights have no weight field: (term ^ term address)*.
 
 enum PopSearchesPanel {
     PopSearchesPanelCount = 0, // estimate, elapsed time or term count
@@ -15,19 +21,19 @@ enum PopSearchesPanel {
 };
 constexpr int PopSearchesPanelTotal = 3;
 
-// The category links of a lower-cased hub page: name ^ address. Only links to
-// search pages ("/sch/") of the site's own hosts count; a relative address is
-// taken from the hub's address.
-QStringList HubCategoryLinks(const QString &lowerHubPage, const QString &site);
-// The term fields of a lower-cased category page: "^" term "^" address for
-// every term with both, in page order.
-QString PopularTermFields(const QString &lowerCategoryPage);
+// The keywords asked for a category: its name, then the name and " a" to " z".
+QStringList PopularSearchKeywords(const QString &categoryName);
+// The term fields of a category's merged suggestions: "^" term "^" address
+// "^" weight for every row, in the rows' order.
+QString PopularTermFields(const QString &site, const QList<SuggestionRow> &rows);
 
-// A collection for the site: the hub, then one page per category. A complete
-// run writes the site's popular-searches files; a stopped one writes nothing.
-// `records` (SearchesData) holds what was collected, also when stopped.
+// A collection for the site: the suggestions of every top category of the
+// category list file at `listFilePath`. A complete run writes the site's
+// popular-searches files; a stopped or failed one writes nothing. `records`
+// (SearchesData) holds what was collected, also when stopped.
 CollectionOutcome RunPopularSearches(ToolRunContext &ctx, const QString &site,
-                                     const QString &dataDir, QStringList &records);
+                                     const QString &listFilePath, const QString &dataDir,
+                                     QStringList &records);
 
 // The one-category and all-categories layouts.
 ToolTable PopSearchesLayout(bool allCategories);

@@ -77,12 +77,11 @@ QString CategoryCountAddress(const QString &site, const QString &number, const Q
            (query.isEmpty() ? QString() : u'?' + query.join(u'&'));
 }
 
-QString ShoppingHubAddress(const QString &site) {
-    return QStringLiteral("https://hub.shop.") + site;
-}
-
-QString BestSellersAddress(const QString &site) {
-    return QStringLiteral("https://www.") + site + QStringLiteral("/ctg");
+QString BestSellersAddress(const QString &site, const QString &category, const QString &keyword,
+                           int page) {
+    const QString first =
+        KeywordResultsAddress(site, keyword, category, QStringLiteral("0"), false, false);
+    return page > 1 ? NextPageAddress(first, page) : first;
 }
 
 QString StandardSignInAddress(const QString &site) {

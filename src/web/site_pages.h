@@ -46,8 +46,10 @@ QString CategoryOverviewAddress(const QString &site);
 // sold listings only.
 QString CategoryCountAddress(const QString &site, const QString &number, const QString &keyword,
                              bool sold);
-QString ShoppingHubAddress(const QString &site);
-QString BestSellersAddress(const QString &site);
+// Page `page` (from 1) of a category's current listings on the site, narrowed
+// by an optional keyword: where the best sellers are read from.
+QString BestSellersAddress(const QString &site, const QString &category, const QString &keyword,
+                           int page);
 
 // The site's standard sign-in page, on its https sign-in host.
 QString StandardSignInAddress(const QString &site);

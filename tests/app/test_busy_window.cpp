@@ -20,11 +20,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -143,6 +145,9 @@ private:
                                          panel()->FilterUndoBtn,
                                          form_->bestsellersPage->GetDataBtn,
                                          form_->bestsellersPage->SiteCB,
+                                         form_->bestsellersPage->CategoryCB,
+                                         form_->bestsellersPage->KeywordEdit,
+                                         form_->bestsellersPage->PagesSE,
                                          form_->popularSearchesPage->GetDataBtn,
                                          form_->popularSearchesPage->SiteCB};
         for (QWidget *control : locked)
@@ -159,6 +164,11 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(server_.start());
+        // Best sellers read a category of the list beside the program.
+        QFile list(dir_.filePath("catanalysisdata.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("ebay.com|Antiques|20081{Antiquities|37903|"
+                   "https://www.ebay.com/sch/i.html?_sacat=37903^}\r\n");
     }
 
     void init() {
@@ -271,7 +281,7 @@ private slots:
 
     // A tool run holds the whole window too, the site boxes included.
     void toolRunLocksTheWindow() {
-        server_.addRoute(Stalled("http://www.ebay.com/ctg"));
+        server_.addRoute(Stalled("http://www.ebay.com/sch/"));
         form_->MainOfficePager->setCurrentIndex(2);
         ListToolPage *page = form_->bestsellersPage;
         const int site = page->SiteCB->currentIndex();

@@ -6,6 +6,7 @@
 #include "cli/cli_runner.h"
 #include "search/bot_check.h"
 #include "search/hot_table.h"
+#include "search/listing_cards.h"
 #include "search/search_run.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
@@ -123,7 +124,7 @@ QString FirstHost(Workflow workflow) {
         return "cgi.ebay.com";
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        return "hub.shop.ebay.com";
+        return "autosug.ebay.com";
     default:
         return "www.ebay.com";
     }
@@ -131,13 +132,11 @@ QString FirstHost(Workflow workflow) {
 
 QString FaultPrefix(Workflow workflow) {
     switch (workflow) {
-    case Workflow::BestSellers:
-        return "https://www.ebay.com/ctg";
     case Workflow::HitCount:
         return "https://cgi.ebay.com/ws/";
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        return "https://hub.shop.ebay.com/";
+        return "https://autosug.ebay.com/";
     default:
         return "https://www.ebay.com/sch/";
     }
@@ -184,9 +183,11 @@ QString ExpectedMessage(Workflow workflow, Fault fault) {
     case Fault::AbortMidRun:
         return QString();
     case Fault::BotCheck:
-        // The category analysis opens the check window as a search does.
-        return IsSearch(workflow) || workflow == Workflow::CategoryAnalysis ? BrowserCheckText
-                                                                            : Unreadable;
+        // The category analysis and best sellers open the check window as a search does.
+        return IsSearch(workflow) || workflow == Workflow::CategoryAnalysis ||
+                       workflow == Workflow::BestSellers
+                   ? BrowserCheckText
+                   : Unreadable;
     case Fault::ChangedPage:
         return Unreadable;
     case Fault::EmptySource:
@@ -259,7 +260,8 @@ QString ExpectedStatus(Workflow workflow, Fault fault) {
         end = "Stopped";
         break;
     case Fault::BotCheck:
-        end = IsSearch(workflow) || workflow == Workflow::CategoryAnalysis
+        end = IsSearch(workflow) || workflow == Workflow::CategoryAnalysis ||
+                      workflow == Workflow::BestSellers
                   ? "Stopped: eBay's browser check"
                   : "Failed: page not readable";
         break;
@@ -461,9 +463,12 @@ void TestFaultMatrix::initTestCase() {
     QVERIFY(QFile::copy(BuiltCliPath(), cliDir_ + "/quillory-cli"));
     QVERIFY(WriteAll(cliDir_ + "/quillory.ini", "[SETTINGS]\r\nToolDownloads=1\r\n"));
     listFile_ = dir_.filePath("catanalysisdata.txt");
-    // Four top categories, each counted by its own page (SubAddress).
-    QVERIFY(WriteAll(listFile_, "ebay.com|One|1{}\r\nebay.com|Two|2{}\r\nebay.com|Three|3{}\r\n"
+    // Four top categories, each counted by its own page (SubAddress); popular
+    // searches ask for their names.
+    QVERIFY(WriteAll(listFile_, "ebay.com|Art|1{}\r\nebay.com|Two|2{}\r\nebay.com|Three|3{}\r\n"
                                 "ebay.com|Four|4{}\r\n"));
+    // quillory-cli reads the list beside it.
+    QVERIFY(QFile::copy(listFile_, cliDir_ + "/catanalysisdata.txt"));
 }
 
 void TestFaultMatrix::init() {
@@ -531,13 +536,7 @@ void TestFaultMatrix::addGoodRoutes(Workflow workflow) {
         break;
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-        server_.addRoute(FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html",
-                                   "ps_category_keywords.html"));
-        server_.addRoute(FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html",
-                                   "ps_category_related.html"));
-        server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
-                                             "<html><div>no terms</div></html>"));
+        AddPopularSearchesRoutes(server_);
         break;
     case Workflow::BestSellers:
         AddBestsellersRoutes(server_);
@@ -562,9 +561,9 @@ QString TestFaultMatrix::abortAddress(Workflow workflow) const {
         return SubAddress(3);
     case Workflow::PopularSearches:
     case Workflow::CliCollect:
-        return "https://www.ebay.com/sch/home-garden-/11700/i.html";
+        return SuggestAddress(SiteUS, "Art a");
     case Workflow::BestSellers:
-        return "https://www.ebay.com/ctg/lenses";
+        return BestSellersAddress(SiteUS, "20081", QString(), 2);
     }
     return QString();
 }
@@ -664,14 +663,16 @@ TestFaultMatrix::Result TestFaultMatrix::runWindowWorkflow(Workflow workflow, Fa
         StatusPanels status(PopSearchesPanelTotal);
         ToolRunContext ctx{*fetcher_, dialogs_, abort_, status, 1};
         QStringList records;
-        const CollectionOutcome outcome = RunPopularSearches(ctx, SiteUS, dataDir, records);
+        const CollectionOutcome outcome =
+            RunPopularSearches(ctx, SiteUS, listFile_, dataDir, records);
         return {OutcomeName(outcome), status.text(PopSearchesPanelPhase)};
     }
     case Workflow::BestSellers: {
         StatusPanels status(BestsellersPanelTotal);
         ToolRunContext ctx{*fetcher_, dialogs_, abort_, status, 1};
         QStringList records;
-        const CollectionOutcome outcome = RunBestsellers(ctx, SiteUS, dataDir, records);
+        const CollectionOutcome outcome =
+            RunBestsellers(ctx, AntiquesBestsellers(), dataDir, records, ReadListingCards);
         return {OutcomeName(outcome), status.text(BestsellersPanelPhase)};
     }
     case Workflow::WordCount:

@@ -138,6 +138,12 @@ private slots:
         QDir().mkpath(values.DataDir);
         QVERIFY(
             SaveTreeFile(values.DataDir + "ebaycom_cats.qdf", ManyCategoriesTree(35)).isEmpty());
+        // Best sellers read the first category of the list beside the program.
+        QFile list(values.AppDir + "catanalysisdata.txt");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("ebay.com|Antiques and Architectural Salvage|20081{Antiquities|37903|"
+                   "https://www.ebay.com/sch/i.html?_sacat=37903^}\r\n");
+        list.close();
         TMainForm::Options options;
         options.showSplash = false;
         form_ = std::make_unique<TMainForm>(values, dialogs_, options);

@@ -53,14 +53,16 @@ private:
         server_.addRoute(FixtureRoute::exact(SubAddress(1), CountPage(1000)));
         server_.addRoute(FixtureRoute::exact(SubAddress(2), CountPage(678)));
         server_.addRoute(FixtureRoute::exact(SubAddress(4), CountPage(5)));
-        server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-        server_.addRoute(FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html",
-                                   "ps_category_keywords.html"));
-        server_.addRoute(FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html",
-                                   "ps_category_related.html"));
-        server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
-                                             "<html><div>no terms</div></html>"));
+        AddPopularSearchesRoutes(server_);
         AddBestsellersRoutes(server_);
+    }
+
+    // The command line of a collection; best sellers read the category of AddBestsellersRoutes.
+    static QStringList CollectArguments(const QString &tool) {
+        QStringList arguments = {"collect", tool, "--site", "ebay.com"};
+        if (tool == "bestsellers")
+            arguments << "--category" << AntiquesBestsellers().category;
+        return arguments;
     }
 
 private slots:
@@ -102,30 +104,31 @@ private slots:
                            "4\t1\t2: Books\t267\t5",
                            "5\t2\t1: Four\t4\t5"}
             << 1 << QStringList{"Category index\tNumber of items", "1\t1000", "2\t678"};
-        QTest::newRow("searches")
-            << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
-            << QStringList{"Node\tDepth\tCategory",  "0\t0\tAll Search Terms",
-                           "1\t0\tTop Search Terms", "2\t0\tantiques",
-                           "3\t0\thome and garden",  "4\t0\tstamps"}
-            << 3
-            << QStringList{"Rank\tPopular Search Terms",
-                           "1\t" + Link("http://www.ebay.com/sch/i.html?_nkw=rake", "rake"),
-                           "2\t" + Link("http://www.ebay.com/sch/i.html?_nkw=hose", "garden hose")};
+        // Every keyword gets the one answer for all but "Antiques". The nodes
+        // print as the tree holds them: a category name escaped.
+        const QString books = "books <new>";
+        QTest::newRow("searches") << "searches"
+                                  << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
+                                  << QStringList{"Node\tDepth\tCategory", "0\t0\tAll Search Terms",
+                                                 "1\t0\tTop Search Terms", "2\t0\tArt &amp; Craft",
+                                                 "3\t0\tBooks"}
+                                  << 3
+                                  << QStringList{"Rank\tWeight\tPopular Search Terms",
+                                                 "1\t27\t" +
+                                                     Link(ListingsSearchAddress(SiteUS, books),
+                                                          books.toHtmlEscaped())};
+        // The category is not in the list file: it goes by its number.
         QTest::newRow("bestsellers")
             << "bestsellers" << QStringList{"ebaycom_bscats.qdf", "ebaycom_bsdata.qdf"}
-            << QStringList{"Node\tDepth\tCategory", "0\t0\tAll Best Sellers",
-                           "1\t0\tcameras and photo: digital cameras",
-                           "2\t0\tcameras and photo: lenses"}
-            << 0
-            << QStringList{"Category\tRating\tResults\tNew Price\tFrom Price\tTitle",
-                           "cameras and photo: digital cameras\t4\t1,234\t$199.99\t$150.00\t" +
-                               Link("https://www.ebay.com/p/111", "Canon and Co"),
-                           "cameras and photo: digital cameras\t-\t-\t-\t-\t" +
-                               Link("https://www.ebay.com/p/222", "Nikon D1"),
-                           "cameras and photo: lenses\t-\t7\t$20\t-\t" +
-                               Link("https://www.ebay.com/p/333", "Lens"),
-                           "cameras and photo: lenses\t-\t-\t-\t-\t" +
-                               Link("https://www.ebay.com/p/444", "Secure lens")};
+            << QStringList{"Node\tDepth\tCategory", "0\t0\tAll Best Sellers", "1\t0\t20081"} << 0
+            << QStringList{
+                   "Category\tSold\tWatchers\tPrice\tTitle",
+                   "20081\t1234\t56\t$24.99\t" +
+                       Link("https://www.ebay.com/itm/287200000001", "Brass teapot &amp; stand"),
+                   "20081\t340\t-\t$15.00\t" +
+                       Link("https://www.ebay.com/itm/227600000004", "Teapot &amp; cups"),
+                   "20081\t12\t1\t$40.00\t" +
+                       Link("https://www.ebay.com/itm/287200000003", "Tea set")};
     }
 
     void collectThenShow() {
@@ -138,7 +141,7 @@ private slots:
             QFile::remove(dataPath(file));
         addToolRoutes();
 
-        CliResult result = cli_.run({"collect", tool, "--site", "ebay.com"});
+        CliResult result = cli_.run(CollectArguments(tool));
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QVERIFY(result.out.isEmpty());
         // The run's final status: its time and "Done".
@@ -216,16 +219,15 @@ private slots:
         QTest::newRow("categories, a count page fails")
             << "categories" << QStringList{"ebaycom_cats.qdf"} << SubAddress(2)
             << RedirectedText("www.ebay.com");
-        QTest::newRow("searches, category page fails")
+        QTest::newRow("searches, one answer fails")
             << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
-            << "http://www.ebay.com/sch/home-garden-/11700/i.html"
-            << RedirectedText("www.ebay.com");
-        QTest::newRow("searches, hub fails")
-            << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
-            << "http://hub.shop.ebay.com" << RedirectedText("hub.shop.ebay.com");
-        QTest::newRow("bestsellers, category page fails")
+            << SuggestAddress(SiteUS, "Books m") << RedirectedText("autosug.ebay.com");
+        QTest::newRow("searches without list file")
+            << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"} << QString()
+            << "No category data file found";
+        QTest::newRow("bestsellers, a result page fails")
             << "bestsellers" << QStringList{"ebaycom_bscats.qdf", "ebaycom_bsdata.qdf"}
-            << "http://www.ebay.com/ctg/lenses" << RedirectedText("www.ebay.com");
+            << BestSellersAddress(SiteUS, "20081", QString(), 3) << RedirectedText("www.ebay.com");
     }
 
     void failedCollectKeepsFiles() {
@@ -244,7 +246,7 @@ private slots:
             server_.addRoute(FixtureRoute::redirect(failedAddress, "file:///etc/hostname"));
         addToolRoutes();
 
-        const CliResult result = cli_.run({"collect", tool, "--site", "ebay.com"});
+        const CliResult result = cli_.run(CollectArguments(tool));
         if (failedAddress.isEmpty())
             QVERIFY(QFile::rename(listAside, list));
         QCOMPARE(result.exitCode, 1);
@@ -301,16 +303,16 @@ private slots:
         QTest::newRow("categories") << "categories"
                                     << "0\t0\tAll Categories\t\t2468";
         QTest::newRow("searches") << "searches"
-                                  << "3\t0\thome and garden";
+                                  << "3\t0\tBooks";
         QTest::newRow("bestsellers") << "bestsellers"
-                                     << "2\t0\tcameras and photo: lenses";
+                                     << "1\t0\t20081";
     }
     void demoRoutesServeTheTools() {
         QFETCH(QString, tool);
         QFETCH(QString, line);
         QString error;
         QVERIFY2(server_.loadRouteFile(FixturePath("demo/routes.txt"), &error), qPrintable(error));
-        const CliResult collect = cli_.run({"collect", tool, "--site", "ebay.com"});
+        const CliResult collect = cli_.run(CollectArguments(tool));
         QVERIFY2(collect.exitCode == 0, qPrintable(collect.err));
         const CliResult show = cli_.run({"show", tool, "--site", "ebay.com"});
         QCOMPARE(show.exitCode, 0);

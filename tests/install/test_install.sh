@@ -61,7 +61,8 @@ for site_and_sign in "ebay.com:\$" "ebay.co.uk:£" "ebay.com.au:AU \$" "ebay.ca:
     fail "popular searches on $site"
 done
 for site in ebay.com ebay.co.uk; do
-  as_user "$PREFIX/bin/quillory-cli" collect bestsellers --site "$site" >/dev/null 2>&1 ||
+  as_user "$PREFIX/bin/quillory-cli" collect bestsellers --site "$site" --category 20081 \
+    >/dev/null 2>&1 ||
     fail "best sellers on $site"
 done
 find "$PREFIX" | sort | diff "$WORK/before" - || fail "the installed copy wrote into its prefix"

@@ -1,6 +1,7 @@
 #include "base/abort_flag.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
+#include "search/listing_cards.h"
 #include "support/category_pages.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
@@ -51,6 +52,32 @@ FixtureRoute FileRoute(const QString &address, const QString &fixture) {
 
 QByteArray CountPage(int count) {
     return "<html><span class=\"rcnt\">" + QByteArray::number(count) + "</span></html>";
+}
+
+// The top categories of ebay.com the list tools read.
+const QByteArray ListToolCategories =
+    "ebay.com|Antiques|20081{Antiquities|37903|https://www.ebay.com/sch/i.html?_sacat=37903^}\r\n"
+    "ebay.com|Books|267{Magazines|280|https://www.ebay.com/sch/i.html?_sacat=280^}\r\n";
+
+// eBay's suggestions in its own form: for "Antiques", for "Antiques" and a
+// letter, and one answer for every other keyword.
+void AddSuggestionRoutes(FixtureServer &server) {
+    server.addRoute(FileRoute(SuggestAddress(SiteUS, "Antiques"), "ps_answer_antiques.js"));
+    FixtureRoute letters =
+        FileRoute(SuggestServiceAddress + "?kwd=Antiques%20", "ps_answer_antiques_letter.js");
+    letters.match = FixtureRoute::Match::Prefix;
+    server.addRoute(letters);
+    FixtureRoute others = FileRoute(SuggestServiceAddress + "?kwd=", "ps_answer_books.js");
+    others.match = FixtureRoute::Match::Prefix;
+    server.addRoute(others);
+}
+
+// Four result pages of Antiques: search-evo, s-card, then the second again.
+void AddAntiquesPages(FixtureServer &server) {
+    const QStringList pages = {"bs_evo_en.html", "bs_scard_en.html", "bs_scard_en.html",
+                               "bs_scard_en.html"};
+    for (int i = 0; i < pages.size(); ++i)
+        server.addRoute(FileRoute(BestSellersAddress(SiteUS, "20081", "", i + 1), pages.at(i)));
 }
 
 QStringList NodeTexts(const ToolTreeView *tree) {
@@ -326,38 +353,35 @@ void TestToolPages::cutTreeCellsShowTheirTextAsTooltip() {
 }
 
 void TestToolPages::popularSearchesRunClicksAndSiteChange() {
-    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
-    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
-                                         "<html><div>none</div></html>"));
+    writeFile(values_.AppDir + "catanalysisdata.txt", ListToolCategories);
+    AddSuggestionRoutes(server_);
     PopularSearchesPage page(values_, abort_, dialogs_, *fetcher_);
     page.resize(900, 500);
     page.show();
-    QCOMPARE(page.grid()->row(0), QStringList({"Rank", "Popular Search Terms"}));
+    QCOMPARE(page.grid()->row(0), QStringList({"Rank", "Weight", "Popular Search Terms"}));
     page.GetDataBtn->click();
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(NodeTexts(page.TreeView), QStringList({"All Search Terms", "Top Search Terms",
-                                                    "antiques", "home and garden", "stamps"}));
+    QCOMPARE(NodeTexts(page.TreeView),
+             QStringList({"All Search Terms", "Top Search Terms", "Antiques", "Books"}));
     QCOMPARE(page.status()->text(PopSearchesPanelPhase), QString("Done"));
     QVERIFY(page.GetDataBtn->isEnabled());
     QVERIFY(page.TreeView->isEnabled());
     QVERIFY(!page.AbortBtn->isEnabled());
 
     page.TreeViewClick(0);
-    QCOMPARE(page.grid()->row(0), QStringList({"Index", "Category", "Popular Search Terms"}));
+    QCOMPARE(page.grid()->row(0),
+             QStringList({"Index", "Category", "Weight", "Popular Search Terms"}));
     QCOMPARE(page.grid()->rows(), 6);
     QCOMPARE(page.status()->text(PopSearchesPanelPhase), QString("All Search Terms"));
     QCOMPARE(page.status()->text(PopSearchesPanelCount), QString("Search Terms: 5"));
     QVERIFY(page.status()->text(PopSearchesPanelDate).startsWith("Data last updated: "));
     page.TreeViewClick(3);
-    QCOMPARE(page.grid()->row(0), QStringList({"Rank", "Popular Search Terms"}));
-    QCOMPARE(page.grid()->row(2),
-             QStringList({"2", "<a href=\"http://www.ebay.com/sch/i.html?_nkw=hose\">garden "
-                               "hose</a>"}));
-    QCOMPARE(page.status()->text(PopSearchesPanelPhase), QString("home and garden"));
+    QCOMPARE(page.grid()->row(0), QStringList({"Rank", "Weight", "Popular Search Terms"}));
+    QCOMPARE(page.grid()->row(1),
+             QStringList({"1", "27",
+                          "<a href=\"" + ListingsSearchAddress(SiteUS, "books <new>") +
+                              "\">books &lt;new&gt;</a>"}));
+    QCOMPARE(page.status()->text(PopSearchesPanelPhase), QString("Books"));
     // A click beside the nodes does nothing.
     const QStringList before = page.grid()->row(1);
     QTest::mouseClick(page.TreeView->viewport(), Qt::LeftButton, {},
@@ -370,14 +394,15 @@ void TestToolPages::popularSearchesRunClicksAndSiteChange() {
     QCOMPARE(page.grid()->rows(), 2);
     QVERIFY(!page.grid()->hasData());
     page.SiteCB->setCurrentText(SiteUS);
-    QCOMPARE(page.TreeView->nodes().size(), 5);
+    QCOMPARE(page.TreeView->nodes().size(), 4);
     page.TreeViewClick(2);
-    QCOMPARE(page.grid()->rows(), 4);
+    QCOMPARE(page.grid()->rows(), 5);
+    QCOMPARE(page.grid()->column(1).mid(1), QStringList({"27", "26", "1", "1"}));
 
     page.ClearBtn->click();
     QVERIFY(page.TreeView->isEmpty());
     QVERIFY(!page.grid()->hasData());
-    QCOMPARE(page.records().size(), 3); // the record list stays
+    QCOMPARE(page.records().size(), 2); // the record list stays
     QVERIFY(dialogs_.messages.isEmpty());
 }
 
@@ -419,37 +444,63 @@ void TestToolPages::listPagesSurviveMalformedFiles() {
 }
 
 void TestToolPages::bestSellersRunLayoutsAndSorting() {
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg", "bs_index.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/digital-cameras", "bs_category_both.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/lenses", "bs_category_hyphen.html"));
-    server_.addRoute(FileRoute("http://www.ebay.com/ctg/fiction", "bs_category_none.html"));
-    BestsellersPage page(values_, abort_, dialogs_, *fetcher_);
+    writeFile(values_.AppDir + "catanalysisdata.txt", ListToolCategories);
+    AddAntiquesPages(server_);
+    server_.clearRequests();
+    BestsellersPage page(values_, abort_, dialogs_, *fetcher_, ReadListingCards);
     QCOMPARE(page.SiteCB->count(), 2);
+    QCOMPARE(page.CategoryCB->count(), 2);
+    QCOMPARE(page.CategoryCB->currentText(), QString("Antiques"));
+    QCOMPARE(page.PagesSE->value(), DefaultBestsellerPages);
     page.GetDataBtn->click();
-    QCOMPARE(NodeTexts(page.TreeView),
-             QStringList({"All Best Sellers", "cameras and photo: digital cameras",
-                          "cameras and photo: lenses"}));
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(server_.requests().size(), 4);
+    QCOMPARE(NodeTexts(page.TreeView), QStringList({"All Best Sellers", "Antiques"}));
     QCOMPARE(page.status()->text(BestsellersPanelPhase), QString("Done"));
     page.TreeViewClick(0);
-    QCOMPARE(page.grid()->cols(), 6);
-    QCOMPARE(page.grid()->rows(), 5);
+    QCOMPARE(page.grid()->cols(), 5);
+    QCOMPARE(page.grid()->rows(), 4);
     QCOMPARE(page.status()->text(BestsellersPanelCategory), QString("All Best Sellers"));
     QVERIFY(page.status()->text(BestsellersPanelPhase).startsWith("Last updated: "));
-    QCOMPARE(page.status()->text(BestsellersPanelCount), QString("Products: 4"));
+    QCOMPARE(page.status()->text(BestsellersPanelCount), QString("Products: 3"));
     page.TreeViewClick(1);
-    QCOMPARE(page.grid()->cols(), 5);
-    QCOMPARE(page.grid()->column(1).mid(1), QStringList({"1,234", "-"}));
-    // "Results" sorts by number, "-" first.
+    QCOMPARE(page.grid()->row(0), QStringList({"Sold", "Watchers", "Price", "Title"}));
+    QCOMPARE(page.grid()->column(0).mid(1), QStringList({"1234", "340", "12"}));
+    // "Sold" and "Watchers" sort by number, "-" first.
+    page.grid()->sort(0, Qt::AscendingOrder);
+    QCOMPARE(page.grid()->column(0).mid(1), QStringList({"12", "340", "1234"}));
     page.grid()->sort(1, Qt::AscendingOrder);
-    QCOMPARE(page.grid()->column(1).mid(1), QStringList({"-", "1,234"}));
-    page.grid()->sort(4, Qt::AscendingOrder);
-    QVERIFY(page.grid()->cell(4, 1).contains("Canon"));
-    // The other site has no files: empty; a click into the empty tree does nothing.
+    QCOMPARE(page.grid()->column(1).mid(1), QStringList({"-", "1", "56"}));
+    page.grid()->sort(3, Qt::AscendingOrder);
+    QVERIFY(page.grid()->cell(3, 1).contains("Brass"));
+    // The other site has no files and no categories in the list: empty.
     page.SiteCB->setCurrentText(SiteUK);
     QVERIFY(page.TreeView->isEmpty());
+    QCOMPARE(page.CategoryCB->count(), 0);
     page.TreeViewClick(0);
-    QCOMPARE(page.grid()->cols(), 5);
+    QCOMPARE(page.grid()->cols(), 4);
     QVERIFY(!page.grid()->hasData());
+    // A run without a category says so and asks nothing.
+    server_.clearRequests();
+    page.GetDataBtn->click();
+    QCOMPARE(dialogs_.texts(), QStringList{NoBestsellerCategoryText});
+    QVERIFY(server_.requests().isEmpty());
+    // Back on ebay.com: a keyword and two pages.
+    page.SiteCB->setCurrentText(SiteUS);
+    page.KeywordEdit->setText("tea pot");
+    page.PagesSE->setValue(2);
+    server_.clearRequests();
+    FixtureRoute teapots =
+        FileRoute("http://www.ebay.com/sch/i.html?_nkw=tea%20pot&", "bs_scard_en.html");
+    teapots.match = FixtureRoute::Match::Prefix;
+    server_.addRoute(teapots);
+    page.GetDataBtn->click();
+    QCOMPARE(page.status()->text(BestsellersPanelPhase), QString("Done"));
+    QCOMPARE(NodeTexts(page.TreeView), QStringList({"All Best Sellers", "Antiques: tea pot"}));
+    const QList<FixtureRequest> requests = server_.requests();
+    QCOMPARE(requests.size(), 2);
+    QVERIFY2(requests.first().address.contains("_nkw=tea%20pot&_sacat=20081"),
+             qPrintable(requests.first().address));
 }
 
 // Abort in the middle: the stored tree stays byte for byte, the view shows
@@ -508,18 +559,20 @@ void TestToolPages::failedListRunKeepsShowingStoredData_data() {
 // the files untouched, the status saying what happened.
 void TestToolPages::failedListRunKeepsShowingStoredData() {
     QFETCH(bool, bestSellers);
+    writeFile(values_.AppDir + "catanalysisdata.txt", ListToolCategories);
     const QString prefix = values_.DataDir + (bestSellers ? "ebaycom_bs" : "ebaycom_ps");
     QVERIFY(WriteListToolFiles(prefix + "cats.qdf", prefix + "data.qdf",
                                bestSellers ? BestsellersHeaders : PopSearchesHeaders,
                                {"old^http://www.ebay.com/x^-^-^-^-^p^T^"})
                 .isEmpty());
-    FixtureRoute missing =
-        FixtureRoute::prefix(bestSellers ? "http://www.ebay.com/ctg" : "http://hub.shop.ebay.com/");
+    FixtureRoute missing = FixtureRoute::prefix(bestSellers ? "http://www.ebay.com/sch/"
+                                                            : SuggestServiceAddress + "?kwd=");
     missing.status = 404;
     server_.addRoute(missing);
     std::unique_ptr<ListToolPage> page;
     if (bestSellers)
-        page = std::make_unique<BestsellersPage>(values_, abort_, dialogs_, *fetcher_);
+        page = std::make_unique<BestsellersPage>(values_, abort_, dialogs_, *fetcher_,
+                                                 ReadListingCards);
     else
         page = std::make_unique<PopularSearchesPage>(values_, abort_, dialogs_, *fetcher_);
     page->LoadStoredData();
@@ -532,7 +585,7 @@ void TestToolPages::failedListRunKeepsShowingStoredData() {
     disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
 
     QVERIFY(siteLocked);
-    const QString host = bestSellers ? "www.ebay.com" : "hub.shop.ebay.com";
+    const QString host = bestSellers ? "www.ebay.com" : "autosug.ebay.com";
     QCOMPARE(dialogs_.texts(), QStringList({"eBay answered 404 Not Found for " + host + "."}));
     QCOMPARE(NodeTexts(page->TreeView), shown);
     QCOMPARE(page->records(), QStringList({"old^http://www.ebay.com/x^-^-^-^-^p^T^"}));
@@ -572,15 +625,10 @@ void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
     QVERIFY(storedData.open(QIODevice::ReadOnly));
     const QByteArray storedBefore = storedData.readAll();
     storedData.close();
-    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
-    const QString second = "http://www.ebay.com/sch/home-garden-/11700/i.html";
-    server_.addRoute(FileRoute(second, "ps_category_related.html"));
-    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
-                                         "<html><div>none</div></html>"));
+    writeFile(values_.AppDir + "catanalysisdata.txt", ListToolCategories);
+    AddSuggestionRoutes(server_);
 
-    BestsellersPage other(values_, abort_, dialogs_, *fetcher_);
+    BestsellersPage other(values_, abort_, dialogs_, *fetcher_, ReadListingCards);
     other.resize(800, 500);
     other.show();
     other.LoadStoredData();
@@ -594,7 +642,7 @@ void TestToolPages::treeAndClearLeaveAnotherRunsAbort() {
     bool pressed = false;
     qsizetype requestsWhenPressed = 0;
     connect(&server_, &FixtureServer::requestReceived, this, [&](const FixtureRequest &request) {
-        if (pressed || !request.address.endsWith("/sch/home-garden-/11700/i.html"))
+        if (pressed || !request.address.contains("kwd=Antiques%20b&"))
             return;
         pressed = true;
         requestsWhenPressed = server_.requests().size();

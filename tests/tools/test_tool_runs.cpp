@@ -1,5 +1,6 @@
 #include "base/abort_flag.h"
 #include "base/status_panels.h"
+#include "search/listing_cards.h"
 #include "support/scripted_dialogs.h"
 #include "support/tool_routes.h"
 #include "support/write_faults.h"
@@ -42,22 +43,10 @@ private slots:
     void init();
     void cleanup();
 
-    void popularSearchesRun_data();
-    void popularSearchesRun();
-    void popularSearchesFailedPageKeepsOldFiles_data();
-    void popularSearchesFailedPageKeepsOldFiles();
-    void popularSearchesTables();
-
-    void bestSellersRun_data();
-    void bestSellersRun();
-    void bestSellersAbortKeepsOldFiles();
     void listToolFileErrorEndsWithoutProcessingTime_data();
     void listToolFileErrorEndsWithoutProcessingTime();
-    void bestSellersTablesAndSorting();
     void toolRunWriteFailureKeepsOldFiles_data();
     void toolRunWriteFailureKeepsOldFiles();
-    void bestSellersAllCategoriesRowsKeepTheirColumns_data();
-    void bestSellersAllCategoriesRowsKeepTheirColumns();
 
 private:
     ToolRunContext context(int inFlight);
@@ -133,157 +122,7 @@ void TestToolRuns::addCountPages(int first, int count, int delayMs) {
 // The pages of both list tools' runs.
 void TestToolRuns::addListToolRoutes() {
     AddBestsellersRoutes(server_);
-    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
-    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html", "z"));
-}
-
-void TestToolRuns::popularSearchesRun_data() {
-    QTest::addColumn<int>("inFlight");
-    QTest::newRow("one at a time") << 1;
-    QTest::newRow("four in flight") << 4;
-}
-
-void TestToolRuns::popularSearchesRun() {
-    QFETCH(int, inFlight);
-    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-    FixtureRoute antiques =
-        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html");
-    antiques.chunkSize = 200;
-    antiques.chunkDelayMs = 100;
-    server_.addRoute(antiques);
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/home-garden-/11700/i.html", "ps_category_related.html"));
-    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html",
-                                         "<html><div>no terms</div></html>"));
-    panelWatched_ = PopSearchesPanelPhase;
-    QStringList records = {"stale"};
-    ToolRunContext ctx = context(inFlight);
-    QCOMPARE(RunPopularSearches(ctx, SiteUS, dir_.path() + "/", records), CollectionOutcome::Done);
-    const QStringList expected = {
-        "antiques^http://www.ebay.com/sch/antiques-/20081/i.html"
-        "^vase^http://www.ebay.com/sch/i.html?_nkw=vase"
-        "^oak^http://www.ebay.com/sch/i.html?_nkw=oak+chair"
-        "^clock &amp; watch^http://www.ebay.com/sch/i.html?_nkw=clock^",
-        "home and garden^http://www.ebay.com/sch/home-garden-/11700/i.html"
-        "^rake^http://www.ebay.com/sch/i.html?_nkw=rake"
-        "^garden hose^http://www.ebay.com/sch/i.html?_nkw=hose^",
-        "stamps^https://hub.shop.ebay.com/sch/stamps-/260/i.html^"};
-    QCOMPARE(records, expected);
-    QStringList stored;
-    QVERIFY(LoadDataList(dir_.filePath("ebaycom_psdata.qdf"), stored));
-    QCOMPARE(stored, expected);
-    QVERIFY(LoadDataList(dir_.filePath("ebaycom_pscats.qdf"), stored));
-    QCOMPARE(stored, QStringList({"All Search Terms", "Top Search Terms", "antiques",
-                                  "home and garden", "stamps"}));
-    QCOMPARE(panelTexts_,
-             QStringList({"Collecting Data...", "Processing page 1 of 3", "Processing page 2 of 3",
-                          "Processing page 3 of 3", "Done"}));
-    QVERIFY(status_->text(PopSearchesPanelCount).startsWith("Processing Time: "));
-    QVERIFY(dialogs_.messages.isEmpty());
-    // Links outside the hub's area, "more" links, non-search and foreign links are no categories.
-    for (const QString &address : requested())
-        QVERIFY2(!address.contains("outside") && !address.contains("art-") &&
-                     !address.contains("evil") && !address.contains("help"),
-                 qPrintable(address));
-}
-
-void TestToolRuns::popularSearchesFailedPageKeepsOldFiles_data() {
-    QTest::addColumn<int>("inFlight");
-    QTest::newRow("one at a time") << 1;
-    QTest::newRow("four in flight") << 4;
-}
-
-void TestToolRuns::popularSearchesFailedPageKeepsOldFiles() {
-    QFETCH(int, inFlight);
-    const QString cats = dir_.filePath("ebaycom_pscats.qdf");
-    const QString data = dir_.filePath("ebaycom_psdata.qdf");
-    QVERIFY(WriteListToolFiles(cats, data, PopSearchesHeaders, {"old^x^"}).isEmpty());
-    server_.addRoute(FileRoute("http://hub.shop.ebay.com", "hub.html"));
-    server_.addRoute(
-        FileRoute("http://www.ebay.com/sch/antiques-/20081/i.html", "ps_category_keywords.html"));
-    // The second category page cannot be read: it redirects off the web.
-    server_.addRoute(FixtureRoute::redirect("http://www.ebay.com/sch/home-garden-/11700/i.html",
-                                            "file:///etc/hostname"));
-    server_.addRoute(FixtureRoute::exact("http://hub.shop.ebay.com/sch/stamps-/260/i.html", "y"));
-    QStringList records;
-    ToolRunContext ctx = context(inFlight);
-    const CollectionOutcome outcome = RunPopularSearches(ctx, SiteUS, dir_.path() + "/", records);
-    QStringList stored;
-    QVERIFY(LoadDataList(data, stored));
-    QCOMPARE(stored, QStringList({"old^x^"}));
-    QVERIFY(LoadDataList(cats, stored));
-    QCOMPARE(stored.last(), QString("old"));
-    QCOMPARE(outcome, CollectionOutcome::Failed);
-    QCOMPARE(dialogs_.texts(), QStringList({RedirectedText}));
-    QCOMPARE(records.size(), 1); // what was collected before the failure
-    QCOMPARE(status_->text(PopSearchesPanelPhase),
-             QString("Failed: page not downloaded; stored data unchanged"));
-}
-
-void TestToolRuns::popularSearchesTables() {
-    const QStringList records = {"antiques^a^vase^http://v^chair^http://c^", "\tsub^b^",
-                                 "coins^c^penny^http://p^"};
-    ToolTable table;
-    QString panel;
-    QVERIFY(PopSearchesNodeTable(records, 0, table, panel));
-    QCOMPARE(panel, QString("All Search Terms"));
-    QCOMPARE(table.captions, QStringList({"Index", "Category", "Popular Search Terms"}));
-    QCOMPARE(table.rows, QList<QStringList>({{"1", "antiques", "<a href=\"http://v\">vase</a>"},
-                                             {"2", "antiques", "<a href=\"http://c\">chair</a>"},
-                                             {"3", "coins", "<a href=\"http://p\">penny</a>"}}));
-    QVERIFY(PopSearchesNodeTable(records, 1, table, panel));
-    QCOMPARE(panel, QString("Top Search Terms"));
-    QCOMPARE(table.rows, QList<QStringList>({{"1", "antiques", "<a href=\"http://v\">vase</a>"},
-                                             {"2", "==>\tsub", "<a href=\"\"></a>"},
-                                             {"3", "coins", "<a href=\"http://p\">penny</a>"}}));
-    QVERIFY(PopSearchesNodeTable(records, 2, table, panel));
-    QCOMPARE(panel, QString("antiques"));
-    QCOMPARE(table.captions, QStringList({"Rank", "Popular Search Terms"}));
-    QCOMPARE(table.widths, QList<int>({60}));
-    QCOMPARE(table.rows, QList<QStringList>({{"1", "<a href=\"http://v\">vase</a>"},
-                                             {"2", "<a href=\"http://c\">chair</a>"}}));
-    QVERIFY(PopSearchesNodeTable(records, 3, table, panel));
-    QVERIFY(table.rows.isEmpty());
-    QVERIFY(!PopSearchesNodeTable(records, 5, table, panel)); // beyond the records
-    QVERIFY(!PopSearchesNodeTable({}, 0, table, panel));
-}
-
-void TestToolRuns::bestSellersRun_data() {
-    QTest::addColumn<int>("inFlight");
-    QTest::newRow("one at a time") << 1;
-    QTest::newRow("four in flight") << 4;
-}
-
-void TestToolRuns::bestSellersRun() {
-    QFETCH(int, inFlight);
-    AddBestsellersRoutes(server_);
-    panelWatched_ = BestsellersPanelPhase;
-    QStringList records;
-    ToolRunContext ctx = context(inFlight);
-    QCOMPARE(RunBestsellers(ctx, SiteUS, dir_.path() + "/", records), CollectionOutcome::Done);
-    const QStringList expected = {
-        "cameras and photo: digital cameras^http://www.ebay.com/ctg/digital-cameras"
-        "^4^1,234^$199.99^$150.00^https://www.ebay.com/p/111^Canon and Co"
-        "^-^-^-^-^https://www.ebay.com/p/222^Nikon D1^",
-        "cameras and photo: lenses^http://www.ebay.com/ctg/lenses"
-        "^-^7^$20^-^https://www.ebay.com/p/333^Lens"
-        "^-^-^-^-^https://www.ebay.com/p/444^Secure lens^"};
-    QCOMPARE(records, expected);
-    QStringList stored;
-    QVERIFY(LoadDataList(dir_.filePath("ebaycom_bsdata.qdf"), stored));
-    QCOMPARE(stored, expected);
-    QVERIFY(LoadDataList(dir_.filePath("ebaycom_bscats.qdf"), stored));
-    QCOMPARE(stored, QStringList({"All Best Sellers", "cameras and photo: digital cameras",
-                                  "cameras and photo: lenses"}));
-    QCOMPARE(panelTexts_,
-             QStringList({"Collecting Data...", "Processing page 1 of 3", "Processing page 2 of 3",
-                          "Processing page 3 of 3", "Done"}));
-    QVERIFY(!requested().contains("http://other.example/ctg/away"));
-    QVERIFY(!requested().contains("http://www.ebay.com/ctg/nope"));
+    AddPopularSearchesRoutes(server_);
 }
 
 void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime_data() {
@@ -300,9 +139,11 @@ void TestToolRuns::listToolFileErrorEndsWithoutProcessingTime() {
     const QString missingFolder = dir_.filePath("gone") + "/";
     QStringList records;
     ToolRunContext ctx = context(4);
-    const CollectionOutcome outcome = bestSellers
-                                          ? RunBestsellers(ctx, SiteUS, missingFolder, records)
-                                          : RunPopularSearches(ctx, SiteUS, missingFolder, records);
+    const QString list = listFile("ebay.com|Antiques|20081{a|1|" + SubAddress(1) + "^}\r\n");
+    const CollectionOutcome outcome =
+        bestSellers
+            ? RunBestsellers(ctx, AntiquesBestsellers(), missingFolder, records, ReadListingCards)
+            : RunPopularSearches(ctx, SiteUS, list, missingFolder, records);
     QCOMPARE(outcome, CollectionOutcome::FileError);
     QCOMPARE(dialogs_.messages.size(), 1);
     const int count = bestSellers ? BestsellersPanelCount : PopSearchesPanelCount;
@@ -346,6 +187,10 @@ void TestToolRuns::toolRunWriteFailureKeepsOldFiles() {
         QVERIFY(SaveTreeFile(paths[0], {{0, CatRootText(5)}}).isEmpty());
     } else {
         addListToolRoutes();
+        // Category files longer than the 64 bytes a full disk lets through.
+        list = listFile("ebay.com|Antiques|20081{a|1|" + SubAddress(1) +
+                        "^}\r\nebay.com|Collectibles|1{b|2|" + SubAddress(2) +
+                        "^}\r\nebay.com|Home and Garden|11700{c|3|" + SubAddress(3) + "^}\r\n");
         const bool best = tool == "best sellers";
         paths = {SiteFileName(SiteUS,
                               folder + (best ? BestsellersCatsFileName : PopSearchesCatsFileName)),
@@ -365,9 +210,12 @@ void TestToolRuns::toolRunWriteFailureKeepsOldFiles() {
         QStringList records;
         if (tool == "category analysis")
             return RunCategoryAnalysis(ctx, SiteUS, list, paths[0]);
-        if (tool == "best sellers")
-            return RunBestsellers(ctx, SiteUS, folder, records);
-        return RunPopularSearches(ctx, SiteUS, folder, records);
+        if (tool == "best sellers") {
+            BestsellersRequest request = AntiquesBestsellers();
+            request.categoryName = "Antiques, Collectibles and Architectural Salvage";
+            return RunBestsellers(ctx, request, folder, records, ReadListingCards);
+        }
+        return RunPopularSearches(ctx, SiteUS, list, folder, records);
     };
     // "Done" is in the category analysis' progress panel, the list tools' phase panel.
     panelWatched_ = tool == "category analysis" ? int(CatAnPanelProgress) : phasePanel;
@@ -394,75 +242,6 @@ void TestToolRuns::toolRunWriteFailureKeepsOldFiles() {
     QVERIFY(dialogs_.messages.isEmpty());
     for (int i = 0; i < paths.size(); ++i)
         QVERIFY(FileBytes(paths[i]) != old[i]);
-}
-
-void TestToolRuns::bestSellersAbortKeepsOldFiles() {
-    const QString cats = dir_.filePath("ebaycom_bscats.qdf");
-    const QString data = dir_.filePath("ebaycom_bsdata.qdf");
-    QVERIFY(WriteListToolFiles(cats, data, BestsellersHeaders, {"old^x^"}).isEmpty());
-    AddBestsellersRoutes(server_);
-    connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
-        if (panel == BestsellersPanelPhase && status_->text(panel) == "Processing page 1 of 3")
-            abort_.requestStop();
-    });
-    QStringList records;
-    ToolRunContext ctx = context(4);
-    QCOMPARE(RunBestsellers(ctx, SiteUS, dir_.path() + "/", records), CollectionOutcome::Aborted);
-    QCOMPARE(records.size(), 1);
-    QStringList stored;
-    QVERIFY(LoadDataList(data, stored));
-    QCOMPARE(stored, QStringList({"old^x^"}));
-    QCOMPARE(status_->text(BestsellersPanelPhase), QString("Stopped; stored data unchanged"));
-}
-
-void TestToolRuns::bestSellersAllCategoriesRowsKeepTheirColumns_data() {
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("category");
-    QTest::newRow("named category") << "cams^a^4^12^$5^-^/p/1^Cam^"
-                                    << "cams";
-    QTest::newRow("subcategory") << "cams\tlenses^a^4^12^$5^-^/p/1^Cam^"
-                                 << "==>cams\tlenses";
-    // A record without a name still fills the category column, with nothing.
-    QTest::newRow("category without a name") << "^a^4^12^$5^-^/p/1^Cam^"
-                                             << "";
-}
-
-void TestToolRuns::bestSellersAllCategoriesRowsKeepTheirColumns() {
-    QFETCH(QString, record);
-    QFETCH(QString, category);
-    ToolTable table;
-    QString panel;
-    QVERIFY(BestsellersNodeTable({record}, 0, SiteUS, table, panel));
-    QCOMPARE(table.rows.size(), 1);
-    QCOMPARE(table.rows.first(), QStringList({category, "4", "12", "$5", "-",
-                                              "<a href=\"https://www.ebay.com/p/1\">Cam</a>"}));
-}
-
-void TestToolRuns::bestSellersTablesAndSorting() {
-    const QStringList records = {"cams^a^4^12^$5^-^/p/1^Cam^-^-^-^-^http://www.ebay.com/p/2^B^",
-                                 "books^b^"};
-    ToolTable table;
-    QString panel;
-    QVERIFY(BestsellersNodeTable(records, 0, SiteUS, table, panel));
-    QCOMPARE(panel, QString("All Best Sellers"));
-    QCOMPARE(table.captions.size(), 6);
-    QCOMPARE(table.widths, QList<int>({100, 60, 70, 70, 70}));
-    QCOMPARE(table.rows.size(), 2);
-    QCOMPARE(table.rows.at(0), QStringList({"cams", "4", "12", "$5", "-",
-                                            "<a href=\"https://www.ebay.com/p/1\">Cam</a>"}));
-    QVERIFY(BestsellersNodeTable(records, 1, SiteUS, table, panel));
-    QCOMPARE(panel, QString("cams"));
-    QCOMPARE(table.captions.size(), 5);
-    QVERIFY(BestsellersNodeTable(records, 2, SiteUS, table, panel));
-    QVERIFY(table.rows.isEmpty());
-    QVERIFY(!BestsellersNodeTable(records, 3, SiteUS, table, panel));
-
-    QCOMPARE(NormalizeProductLink("http://www.ebay.com/p/1", SiteUS),
-             QString("https://www.ebay.com/p/1"));
-    QCOMPARE(NormalizeProductLink("/p/1", SiteUS), QString("https://www.ebay.com/p/1"));
-    QCOMPARE(NormalizeProductLink("ebay.com/p/1", SiteUS), QString("https://www.ebay.com/p/1"));
-    QCOMPARE(NormalizeProductLink("https://www.ebay.com/p/1", SiteUS),
-             QString("https://www.ebay.com/p/1"));
 }
 
 QTEST_GUILESS_MAIN(TestToolRuns)

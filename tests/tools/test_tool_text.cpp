@@ -53,87 +53,48 @@ void AddPageTextRows() {
 class TestToolText : public QObject {
     Q_OBJECT
 private slots:
+    // A suggestion is text of eBay's answer: it shows as eBay wrote it.
     void popularSearchTerms() {
-        QFETCH(QString, written);
         QFETCH(QString, shown);
-        const QString page = "<ul class=\"klf-lst\"><li><a href=\"https://www.ebay.com/sch/"
-                             "i.html?_nkw=x\">" +
-                             written + "</a></li></ul>";
-        const QString fields = PopularTermFields(AsciiLower(page));
-        QVERIFY(!fields.isEmpty());
+        SuggestionRow row;
+        row.text = shown;
+        row.appearances = 3;
+        const QString fields = PopularTermFields(SiteUS, {row});
         ToolTable table;
         QString panel;
         QVERIFY(PopSearchesNodeTable({"cat^https://www.ebay.com/sch/1" + fields + "^"}, 2, table,
                                      panel));
         QCOMPARE(table.rows.size(), 1);
+        QCOMPARE(table.rows.first().at(1), QString("3"));
         const QString cell = table.rows.first().last();
         VerifyOnlyTheLinkTags(cell);
-        QCOMPARE(ShownText(cell), shown.toLower());
+        QCOMPARE(ShownText(cell), shown);
     }
     void popularSearchTerms_data() { AddPageTextRows(); }
 
-    void popularSearchCategories() {
-        QFETCH(QString, written);
-        QFETCH(QString, shown);
-        if (written.contains('<'))
-            QSKIP("a category name ends at the first \"<\" of its link");
-        const QString hub = "<div id=\"centralarea\"><div class=\"comp-margin\"><ul><li><a "
-                            "href=\"https://www.ebay.com/sch/x-/1/i.html\">" +
-                            written + "</a></li></ul></div></div>";
-        const QStringList links = HubCategoryLinks(AsciiLower(hub), SiteUS);
-        QCOMPARE(links.size(), 1);
-        const QString name = links.first().section(u'^', 0, 0);
-        // The name is a node of the category tree and the page's panel text.
-        QCOMPARE(TagsIn(name), QStringList());
-        QCOMPARE(ShownText(name), shown.toLower());
-        ToolTable table;
-        QString panel;
-        QVERIFY(PopSearchesNodeTable({links.first() + "^t^https://www.ebay.com/sch/2^"}, 0, table,
-                                     panel));
-        QCOMPARE(TagsIn(table.rows.first().at(1)), QStringList());
-        QCOMPARE(ShownText(table.rows.first().at(1)), shown.toLower());
-    }
-    void popularSearchCategories_data() { AddPageTextRows(); }
-
+    // A card's title as the result page reader gives it (escaped page text),
+    // and a category name and keyword as the user chose them.
     void bestSellerProducts() {
-        QFETCH(QString, written);
         QFETCH(QString, shown);
-        if (written.contains('<'))
-            QSKIP("a product title ends at the first \"<\"");
-        const QString page = "<h2>Best Selling Products</h2><div class=\"hpa-vpt\"><table><tr>"
-                             "<td><div class=\"ttl\"><a href=\"https://www.ebay.com/p/1\">" +
-                             written + "</a></div><div class=\"bn\">Buy new <span>" + written +
-                             "</span></div></td></tr></table></div>";
-        QString fields;
-        QVERIFY(BestsellerProductFields(page, SiteUS, fields));
+        ListingCard card;
+        card.item = "1";
+        card.address = "https://www.ebay.com/itm/1";
+        card.title = shown.toHtmlEscaped();
+        card.sold = "5";
+        const BestsellersRequest request{SiteUS, "267", shown, shown, 1};
+        const QString record =
+            BestsellersLabel(request) + "^a" + BestsellerProductFields({card}) + "^";
         ToolTable table;
         QString panel;
-        QVERIFY(BestsellersNodeTable({"cat^https://www.ebay.com/ctg/1" + fields + "^"}, 1, SiteUS,
-                                     table, panel));
+        QVERIFY(BestsellersNodeTable({record}, 0, table, panel));
         QCOMPARE(table.rows.size(), 1);
         const QStringList row = table.rows.first();
         VerifyOnlyTheLinkTags(row.last());
         QCOMPARE(ShownText(row.last()), shown);
-        QCOMPARE(TagsIn(row.at(2)), QStringList()); // the new price
-        QCOMPARE(ShownText(row.at(2)), shown);
+        QCOMPARE(TagsIn(row.first()), QStringList()); // the category label
+        QCOMPARE(ShownText(row.first()), shown + ": " + shown);
     }
     void bestSellerProducts_data() { AddPageTextRows(); }
-
-    void bestSellerCategories() {
-        QFETCH(QString, written);
-        QFETCH(QString, shown);
-        if (written.contains('<'))
-            QSKIP("a category name ends at the first \"<\"");
-        const QString index = "<div id=\"centerpanel\"><table><tr><td><h2>" + written +
-                              "</h2><a href=\"https://www.ebay.com/ctg/x\">" + written +
-                              "</a></td></tr></table></div>";
-        const QStringList links = BestsellerCategoryLinks(AsciiLower(index), SiteUS);
-        QCOMPARE(links.size(), 1);
-        const QString name = links.first().section(u'^', 0, 0);
-        QCOMPARE(TagsIn(name), QStringList());
-        QCOMPARE(ShownText(name), shown.toLower() + ": " + shown.toLower());
-    }
-    void bestSellerCategories_data() { AddPageTextRows(); }
 
     // The category count tree splits its nodes at ";": a name from the
     // category list can neither add a column nor a tag.

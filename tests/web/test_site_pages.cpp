@@ -111,8 +111,15 @@ void TestSitePages::addresses_data() {
         << "https://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1%26x%3D2";
     QTest::newRow("category overview")
         << CategoryOverviewAddress(SiteCA) << "https://listings.ebay.ca/_W0QQloctZShowCatIds";
-    QTest::newRow("shopping hub") << ShoppingHubAddress(SiteUK) << "https://hub.shop.ebay.co.uk";
-    QTest::newRow("best sellers") << BestSellersAddress(SiteUS) << "https://www.ebay.com/ctg";
+    // Best sellers: the category's own search, any bids, at a later page from page 2 on.
+    const QString teapots = KeywordResultsAddress(SiteUK, "tea pot", "20081", "0", false, false);
+    QTest::newRow("best sellers, first page")
+        << BestSellersAddress(SiteUK, "20081", " tea pot ", 1) << teapots;
+    QTest::newRow("best sellers, page 3")
+        << BestSellersAddress(SiteUK, "20081", "tea pot", 3) << teapots + "&_pgn=3";
+    QTest::newRow("best sellers, no keyword")
+        << BestSellersAddress(SiteUS, "267", "", 2)
+        << KeywordResultsAddress(SiteUS, "", "267", "0", false, false) + "&_pgn=2";
     QTest::newRow("standard sign-in")
         << StandardSignInAddress(SiteUK)
         << "https://signin.ebay.co.uk/ws/eBayISAPI.dll?SignIn&UsingSSL=1&co_partnerId=2";
