@@ -20,6 +20,9 @@ const QString RedirectLoopText = "www.ebay.com sent Quillory on to an address it
 const QString BrowserCheckText =
     "eBay wants to check this browser before it shows results. Quillory opens the page in its "
     "browser window: finish the check or sign in there, close the window and search again.";
+const QString VerifyYourselfText =
+    "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
+    "browser window: solve the check there, close the window and search again.";
 const QString IntegerHint = "Please enter an integer value, for example: ";
 const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
                             "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
@@ -167,24 +170,31 @@ private slots:
                            Link("https://www.ebay.com/itm/306000000001", "Tiffany style lamp")};
     }
 
-    // A page saved from eBay's browser check or sign-in wall holds no results.
+    // A page saved from eBay's browser check, its Security Measure page or
+    // its sign-in wall holds no results.
     void parseCheckPages_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("completed");
-        QTest::newRow("bot check") << "bot_check_page.html" << false;
-        QTest::newRow("bot check, completed") << "bot_check_page.html" << true;
-        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bot check") << "bot_check_page.html" << false << BrowserCheckText;
+        QTest::newRow("bot check, completed") << "bot_check_page.html" << true << BrowserCheckText;
+        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true << BrowserCheckText;
+        QTest::newRow("Security Measure")
+            << "security_measure_page.html" << false << VerifyYourselfText;
+        QTest::newRow("Security Measure, German, completed")
+            << "security_measure_de.html" << true << VerifyYourselfText;
     }
 
     void parseCheckPages() {
         QFETCH(QString, fixture);
         QFETCH(bool, completed);
+        QFETCH(QString, message);
         QStringList arguments{"parse", SearchFixture(fixture)};
         if (completed)
             arguments.append("--completed");
         const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.err, BrowserCheckText + "\n");
+        QCOMPARE(result.err, message + "\n");
         QCOMPARE(result.out, QString());
     }
 
@@ -230,6 +240,11 @@ private slots:
                                    << QStringList{} << BrowserCheckText + "\n";
         QTest::newRow("sign-in page") << QStringList{"search", "--keyword", "signin", "--completed"}
                                       << 1 << QStringList{} << BrowserCheckText + "\n";
+        QTest::newRow("Security Measure") << QStringList{"search", "--keyword", "captcha"} << 1
+                                          << QStringList{} << VerifyYourselfText + "\n";
+        QTest::newRow("Security Measure, completed")
+            << QStringList{"search", "--keyword", "captcha", "--completed"} << 1 << QStringList{}
+            << VerifyYourselfText + "\n";
     }
 
     void demoRoutesServeTodaysPages() {

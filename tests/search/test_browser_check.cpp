@@ -173,21 +173,29 @@ void TestBrowserCheck::checkPageEndsTheSearch_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<bool>("completed");
     QTest::addColumn<SearchOutcome>("outcome");
+    QTest::addColumn<QString>("message");
 
     QTest::newRow("bot check, current")
-        << "bot_check_page.html" << false << SearchOutcome::BotCheck;
+        << "bot_check_page.html" << false << SearchOutcome::BotCheck << BrowserCheckText;
     QTest::newRow("bot check, completed")
-        << "bot_check_page.html" << true << SearchOutcome::BotCheck;
-    QTest::newRow("bot check in French") << "bot_check_fr.html" << false << SearchOutcome::BotCheck;
-    QTest::newRow("bot check in German") << "bot_check_de.html" << true << SearchOutcome::BotCheck;
+        << "bot_check_page.html" << true << SearchOutcome::BotCheck << BrowserCheckText;
+    QTest::newRow("bot check in French")
+        << "bot_check_fr.html" << false << SearchOutcome::BotCheck << BrowserCheckText;
+    QTest::newRow("bot check in German")
+        << "bot_check_de.html" << true << SearchOutcome::BotCheck << BrowserCheckText;
     QTest::newRow("sign-in page, completed")
-        << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded;
+        << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded << BrowserCheckText;
+    QTest::newRow("Security Measure, current")
+        << "security_measure_page.html" << false << SearchOutcome::BotCheck << VerifyYourselfText;
+    QTest::newRow("Security Measure in German, completed")
+        << "security_measure_de.html" << true << SearchOutcome::BotCheck << VerifyYourselfText;
 }
 
 void TestBrowserCheck::checkPageEndsTheSearch() {
     QFETCH(QString, fixture);
     QFETCH(bool, completed);
     QFETCH(SearchOutcome, outcome);
+    QFETCH(QString, message);
     const SearchPlan plan = PlanKeywordSearch(Keyword("lamp", completed));
     server_.addRoute(FixtureRoute::exact(plan.address, FixtureBytes(fixture)));
 
@@ -196,7 +204,7 @@ void TestBrowserCheck::checkPageEndsTheSearch() {
     QCOMPARE(RunSearch(table_, plan, ctx), outcome);
     // One clear message, the page in the browser window, nothing added, and a
     // status that says the search stopped there: never "Done".
-    QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+    QCOMPARE(dialogs_.texts(), QStringList{message});
     QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Warning);
     QCOMPARE(opened_, QStringList{plan.address});
     // The window says what to do: the sign-in page its own message.
