@@ -25,10 +25,10 @@ const QString VerifyYourselfText =
     "browser window: solve the check there, close the window and search again.";
 const QString IntegerHint = "Please enter an integer value, for example: ";
 const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
-                            "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+                            "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
 const QString CompletedCategoryAddress =
     "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
-    "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+    "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
 
 QString SearchFixture(const QString &name) {
     return FixturePath("search/" + name);
@@ -329,17 +329,17 @@ private slots:
         QTest::newRow("keyword with & and blank")
             << QStringList{"search", "--keyword", "  a&b c  "}
             << "https://www.ebay.com/sch/i.html?_nkw=a%26b%20c&_sacat=-1&_sabdlo=0&_sabdhi=100000&"
-               "_ipg=200&_dmd=1&LH_NOB=1";
+               "_ipg=240&_dmd=1&LH_NOB=1";
         QTest::newRow("keyword in a category, completed, titles and descriptions")
             << QStringList{"search",      "--keyword",     "lamp",       "--category", "20081",
                            "--completed", "--titles-desc", "--min-bids", "5"}
             << "https://www.ebay.com/dsc/i.html?LH_Complete=1&_nkw=lamp&_sacat=20081&_sabdlo=5&"
-               "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+               "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
         QTest::newRow("category search on the UK site")
             << QStringList{"search",     "--category-number", " 20081 ", "--site",
                            "ebay.co.uk", "--min-bids",        ""}
             << "https://www.ebay.co.uk/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&_sabdhi=100000&"
-               "_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+               "_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
     }
 
     void searchRequestsTheWindowsAddress() {

@@ -249,7 +249,7 @@ void TestBrowserCheck::completedCategorySearchStart() {
 // user agent, and so does a later run of the program.
 void TestBrowserCheck::browserWindowClearsTheNextSearch() {
     // eBay's own host over https: the only place its cookies go.
-    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=200";
+    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=240";
     FixtureRoute check = FixtureRoute::exact(address, FixtureBytes("bot_check_page.html"));
     check.times = 1;
     server_.addRoute(check);
@@ -302,7 +302,7 @@ void TestBrowserCheck::browserWindowClearsTheNextSearch() {
 // closes it and runs the same search again, with the cookies the window got.
 void TestBrowserCheck::continueRepeatsTheSearch() {
     // eBay's own host over https: the only place its cookies go.
-    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=200";
+    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=240";
     FixtureRoute check = FixtureRoute::exact(address, FixtureBytes("bot_check_fr.html"));
     check.times = 1;
     server_.addRoute(check);

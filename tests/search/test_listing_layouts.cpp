@@ -666,8 +666,8 @@ void TestListingLayouts::countHeading() {
     // The totals of the page loop read the same heading.
     if (total != -2) {
         QCOMPARE(ReadItemTotal(FoldedPage(page)), total);
-        QCOMPARE(PageCountFor(ReadItemTotal(FoldedPage(page))),
-                 total > 0 ? (total + 199) / 200 : 0);
+        QCOMPARE(PageCountFor(ReadItemTotal(FoldedPage(page)), 240),
+                 total > 0 ? (total + 239) / 240 : 0);
     }
 }
 
