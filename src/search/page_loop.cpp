@@ -117,7 +117,7 @@ SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &addre
         if (i > 1 && read.added == 0)
             break;
         if (i == 1) {
-            count = PageCountFor(total, read.held);
+            count = std::max(PageCountFor(total, read.held), 1);
             ShowPagesFound(count, ctx);
             count = std::min(count, limit);
             ctx.status.startProgress(count);
