@@ -261,6 +261,41 @@ private slots:
         QCOMPARE(result.column(1), items);
     }
 
+    // Past its last page the demo, as eBay, serves a page again: the search
+    // ends there, whatever the count heading promised.
+    void demoSearchEndsWhenAPageAddsNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("requests");
+        QStringList teapots;
+        for (int page = 1; page <= 3; ++page)
+            for (int i = 0; i < 3; ++i)
+                teapots.append(QString("4010000000%1%2").arg(page).arg(i));
+        // 450 results on three pages of three listings, then the first page again.
+        QTest::newRow("teapot") << QStringList{"search", "--keyword", "teapot"} << teapots << 4;
+        QTest::newRow("teapot, completed")
+            << QStringList{"search", "--keyword", "teapot", "--completed"} << teapots << 4;
+        // "1,800+ results" on one page of four listings: once read nine times over.
+        QTest::newRow("lamp") << QStringList{"search", "--keyword", "lamp"}
+                              << QStringList{"227439674930", "227439674931", "227439674932",
+                                             "227439674933"}
+                              << 2;
+    }
+
+    void demoSearchEndsWhenAPageAddsNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, items);
+        QFETCH(int, requests);
+        QString error;
+        QVERIFY2(server_.loadRouteFile(FixturePath("demo/routes.txt"), &error), qPrintable(error));
+
+        const CliResult result = cli_.run(arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.column(1), items);
+        QCOMPARE(requested().size(), requests);
+    }
+
     void parseRefusesUnreadableFiles() {
         const CliResult missing = cli_.run({"parse", dir_.filePath("missing.html")});
         QCOMPARE(missing.exitCode, 1);
