@@ -236,6 +236,15 @@ private slots:
             << QStringList{"115000000007", "115000000008"} << QString();
         QTest::newRow("0 results") << QStringList{"search", "--keyword", "qwzxlamp"} << 0
                                    << QStringList{} << NoItemsText + "\n";
+        // The demo's category pages say "4 results": a count heading without words to match.
+        QTest::newRow("category") << QStringList{"search", "--category-number", "20081"} << 0
+                                  << QStringList{"401000000100", "401000000101", "401000000102",
+                                                 "401000000103"}
+                                  << QString();
+        QTest::newRow("category, completed")
+            << QStringList{"search", "--category-number", "20081", "--completed"} << 0
+            << QStringList{"401000000100", "401000000101", "401000000102", "401000000103"}
+            << QString();
         QTest::newRow("bot check") << QStringList{"search", "--keyword", "botcheck"} << 1
                                    << QStringList{} << BrowserCheckText + "\n";
         QTest::newRow("sign-in page") << QStringList{"search", "--keyword", "signin", "--completed"}
