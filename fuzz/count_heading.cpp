@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(*heading >= -1);
     const int total = ReadItemTotal(page);
     FUZZ_CHECK(total >= -1);
-    FUZZ_CHECK(PageCountFor(total) >= 0);
+    FUZZ_CHECK(PageCountFor(total, 60) >= 0 && PageCountFor(total, 1) >= 0);
     PageShowsResults(page);
 
     QString countText;

@@ -1,6 +1,6 @@
-// What eBay sends instead of results: the bot-check page, the sign-in wall
-// of a search, and the sign-in page of the completed listings with the
-// address it leads to.
+// What eBay sends instead of results: the bot-check and Security Measure
+// pages, the sign-in wall of a search, and the sign-in page of the completed
+// listings with the address it leads to.
 #include "fuzz_input.h"
 
 #include "search/bot_check.h"
@@ -9,7 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString text = DecodePageBytes(FuzzBytes(data, size));
-    IsBotCheckPage(text);
+    const CheckPageKind kind = CheckPageOf(text);
+    FUZZ_CHECK(IsBotCheckPage(text) ==
+               (kind == CheckPageKind::BotCheck || kind == CheckPageKind::SecurityMeasure));
     IsSignInWallPage(text);
     const FoldedPage page(text);
     const bool signIn = IsSignInPage(page);

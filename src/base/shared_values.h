@@ -17,7 +17,7 @@ constexpr int HotColumnCount = 7;
 // The program's title: message boxes carry it; window captions name the program themselves.
 inline const QString AppTitle = QStringLiteral("Quillory Version 2");
 inline const QString BidsUpperLimit = QStringLiteral("100000");
-inline const QString ItemsPerPage = QStringLiteral("200");
+inline const QString ItemsPerPage = QStringLiteral("240");
 inline const QString ClearHistoryText = QStringLiteral("-- clear history --");
 inline const QString CategoryLoadingHtml =
     QStringLiteral("<html><body><strong>eBay Category page is loading... </strong></body></html>");

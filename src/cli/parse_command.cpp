@@ -85,8 +85,8 @@ int RunParseCommand(const QStringList &arguments) {
         !error.isEmpty())
         return ReportFailure(error);
     // A page eBay sent instead of results.
-    if (CheckPageOf(page) != CheckPageKind::None)
-        return ReportFailure(BrowserCheckText);
+    if (const CheckPageKind check = CheckPageOf(page); check != CheckPageKind::None)
+        return ReportFailure(CheckPageText(check));
     // Folded once, for the test of its kind and for the reading.
     const FoldedPage folded(page);
     // Without an option the page tells which rules read it.

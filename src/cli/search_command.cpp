@@ -41,7 +41,7 @@ struct SearchOptions {
                                QStringLiteral("Only listings with at least N bids (default 0)."),
                                QStringLiteral("N"), QStringLiteral("0")};
     QCommandLineOption pages{QStringLiteral("pages"),
-                             QStringLiteral("Read at most N result pages of 200 listings "
+                             QStringLiteral("Read at most N result pages of up to 240 listings "
                                             "(default all)."),
                              QStringLiteral("N|all"), QStringLiteral("all")};
     QCommandLineOption completed{QStringLiteral("completed"),

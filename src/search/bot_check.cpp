@@ -12,11 +12,11 @@ std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QStr
     if (kind == CheckPageKind::None)
         return std::nullopt;
     const SearchOutcome outcome =
-        kind == CheckPageKind::BotCheck ? SearchOutcome::BotCheck : SearchOutcome::SignInNeeded;
+        kind == CheckPageKind::SignIn ? SearchOutcome::SignInNeeded : SearchOutcome::BotCheck;
     // Also where no page loop follows (the completed category search's start);
     // shown before the message, never "Done".
     ctx.status.setText(HotPanelPage, EndStatusText(outcome));
-    ctx.dialogs.ShowWarning(BrowserCheckText);
+    ctx.dialogs.ShowWarning(CheckPageText(kind));
     ctx.fetcher.OpenInBrowserWindow(address, outcome == SearchOutcome::SignInNeeded
                                                  ? BrowserWindowPurpose::SignIn
                                                  : BrowserWindowPurpose::BrowserCheck);

@@ -9,7 +9,7 @@
 
 struct SearchContext;
 
-// For a check page instead of results: shows BrowserCheckText, opens the
+// For a check page instead of results: shows its CheckPageText, opens the
 // address in the browser window whose cookies the fetcher shares, and gives
 // BotCheck or SignInNeeded. Nothing for any other page.
 std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QString &address,

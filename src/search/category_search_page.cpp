@@ -50,7 +50,7 @@ CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     // One row of its own: the label column is as wide as the category number box.
     auto *pagesRow = new QHBoxLayout;
     pagesRow->addWidget(CatNumPagesCB);
-    auto *perPage = new QLabel("(200 listings per page)", this);
+    auto *perPage = new QLabel("(240 listings per page)", this);
     perPage->setObjectName("CatListingsPerPageLabel");
     pagesRow->addWidget(perPage);
     pagesRow->addStretch();

@@ -99,6 +99,7 @@ void HotRowAdder::rebuildIndex() {
 }
 
 bool HotRowAdder::add(const HotListing &listing) {
+    read_.insert(listing.item);
     if (!ListingQualifies(listing, minimumBids_, soldOnly_))
         return false;
     if (table_.rows() != knownRows_)

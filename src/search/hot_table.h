@@ -83,6 +83,8 @@ public:
     bool add(const HotListing &listing);
     void flush();
     Grid &table() { return table_; }
+    // How many different listings (by item number) came to add, kept or not.
+    qsizetype listingsRead() const { return read_.size(); }
 
 private:
     void rebuildIndex();
@@ -91,6 +93,7 @@ private:
     int minimumBids_;
     bool soldOnly_;
     QSet<QString> items_;
+    QSet<QString> read_;
     QList<QStringList> pending_;
     int knownRows_ = -1;
 };

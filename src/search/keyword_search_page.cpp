@@ -46,7 +46,7 @@ KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent) {
     form->addRow("Category:", KeyCategoryCB);
     form->addRow("Min bids:", KeyMinBidsCB);
     form->addRow(new QLabel("Total pages to search (optional):", this));
-    form->addRow(KeyNumPagesCB, new QLabel("(200 listings per page)", this));
+    form->addRow(KeyNumPagesCB, new QLabel("(240 listings per page)", this));
 
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel("<b>Search by keyword phrase:</b>", this);

@@ -22,7 +22,9 @@
 #include <QDateTime>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 // Reads a page into the rows; gives how many listings the page held.
@@ -46,66 +48,125 @@ private:
     StatusPanels &status_;
 };
 
-// The pages to read: the page count, lowered to a smaller numeric limit.
-// False (with the pages message shown) when the limit is not a number of
-// one page or more.
-bool ApplyPageLimit(const QString &pageLimit, int &count, Dialogs &dialogs) {
+// The user's page limit as a number of pages; "all" gives no limit. False
+// (with the pages message shown) when the limit is not a number of one page
+// or more.
+bool ReadPageLimit(const QString &pageLimit, int &limit, Dialogs &dialogs) {
+    limit = std::numeric_limits<int>::max();
     if (pageLimit == QLatin1String("all"))
         return true;
-    int limit = 0;
     if (!ParseWholeNumber(pageLimit, &limit) || limit < 1) {
         dialogs.ShowError(PagesInvalidText());
         return false;
     }
-    if (limit < count)
-        count = limit;
     return true;
 }
 
-SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &address, int count,
-                        SearchContext &ctx, const PageParser &parse) {
+// Pages past the ones a count plans, or of pages without a count, are
+// followed by their next-page links up to this many pages in all.
+constexpr int MaxLinkedPages = 500;
+
+// A page read into the rows: how many listings it held, and how many of
+// them the search had not read before. eBay serves its last page again for
+// any page past the end, so a later page that adds none ends a run.
+struct PageRead {
+    int held = 0;
+    qsizetype added = 0;
+};
+
+PageRead ReadPage(const FoldedText &page, HotRowAdder &rows, const PageParser &parse) {
+    const qsizetype before = rows.listingsRead();
+    const int held = parse(page, rows);
+    return {held, rows.listingsRead() - before};
+}
+
+void ShowPageProgress(int page, int count, SearchContext &ctx) {
+    ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(page) +
+                                         QStringLiteral(" of ") + QString::number(count));
+    ctx.status.stepProgress();
+}
+
+void ShowPagesFound(int count, SearchContext &ctx) {
+    ctx.status.setText(HotPanelPages,
+                       QStringLiteral("Total Pages Found: ") + QString::number(count));
+}
+
+// Reads the pages of a search with a count: the pages the total fills at the
+// number of listings the first page really holds, each by its page number;
+// then, while fewer listings than the total were read, the next-page link of
+// the last page. A page that adds no listing not read before ends the run.
+// When the run reaches its end (not the page limit), the pages-found panel
+// names the pages really read.
+SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &address, int total,
+                        int limit, SearchContext &ctx, const PageParser &parse) {
     double average = 0;
-    Download fetched;
-    for (int i = 1; i <= count && !ctx.abortFlag.isStopRequested(); ++i) {
+    int count = 0;
+    int pagesRead = 0;
+    QString pageAddress = address;
+    for (int i = 1; !ctx.abortFlag.isStopRequested(); ++i) {
         if (i > 1) {
-            if (const auto check =
-                    RunBrowserCheckStep(page.text(), NextPageAddress(address, i), ctx))
+            if (const auto check = RunBrowserCheckStep(page.text(), pageAddress, ctx))
                 return *check;
+            count = std::max(count, i);
+            ShowPageProgress(i, count, ctx);
         }
         const QDateTime pageStart = QDateTime::currentDateTime();
-        ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i) +
-                                             QStringLiteral(" of ") + QString::number(count));
-        ctx.status.stepProgress();
-        if (ReadNothingOfResults(parse(page, rows), page))
+        const PageRead read = ReadPage(page, rows, parse);
+        if (ReadNothingOfResults(read.held, page))
             return ReportUnreadablePage(page.text(), ctx);
+        if (i > 1 && read.added == 0)
+            break;
+        if (i == 1) {
+            count = std::max(PageCountFor(total, read.held), 1);
+            ShowPagesFound(count, ctx);
+            count = std::min(count, limit);
+            ctx.status.startProgress(count);
+            ShowPageProgress(1, count, ctx);
+        }
+        pagesRead = i;
         rows.flush();
         PumpEvents();
+        if (i >= limit)
+            return ctx.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
         if (i < count)
-            page = FoldedPage(ctx.fetcher.HttpGetPage(NextPageAddress(address, i + 1), &fetched));
+            pageAddress = NextPageAddress(address, i + 1);
+        else if (rows.listingsRead() < total && i < MaxLinkedPages)
+            pageAddress = NextPageLink(page);
+        else
+            pageAddress.clear();
+        if (pageAddress.isEmpty())
+            break;
+        Download fetched;
+        page = FoldedPage(ctx.fetcher.HttpGetPage(pageAddress, &fetched));
+        if (fetched.outcome != SearchOutcome::Done)
+            return fetched.outcome;
         ctx.status.setText(HotPanelTime, QStringLiteral("Estimated Time Left: ") +
                                              EstimateTimeLeft(count, i, average, pageStart));
         PumpEvents();
     }
-    if (fetched.outcome != SearchOutcome::Done)
-        return fetched.outcome;
-    return ctx.abortFlag.isStopRequested() ? SearchOutcome::Aborted : SearchOutcome::Done;
+    if (ctx.abortFlag.isStopRequested())
+        return SearchOutcome::Aborted;
+    ShowPagesFound(pagesRead, ctx);
+    return SearchOutcome::Done;
 }
 
 // Pages whose count heading cannot be read but that list results: each page
 // is read and its next-page link followed, up to the page limit ("all": up
 // to MaxLinkedPages).
-constexpr int MaxLinkedPages = 500;
-
 SearchOutcome ReadLinkedPages(HotRowAdder &rows, FoldedPage page, const QString &pageLimit,
                               SearchContext &ctx, const PageParser &parse) {
-    int limit = MaxLinkedPages;
-    if (!ApplyPageLimit(pageLimit, limit, ctx.dialogs))
+    int limit = 0;
+    if (!ReadPageLimit(pageLimit, limit, ctx.dialogs))
         return SearchOutcome::BadInput;
+    limit = std::min(limit, MaxLinkedPages);
     SearchOutcome fetched = SearchOutcome::Done;
     for (int i = 1; !ctx.abortFlag.isStopRequested(); ++i) {
         ctx.status.setText(HotPanelPage, QStringLiteral("Processing Page ") + QString::number(i));
-        if (ReadNothingOfResults(parse(page, rows), page))
+        const PageRead read = ReadPage(page, rows, parse);
+        if (ReadNothingOfResults(read.held, page))
             return ReportUnreadablePage(page.text(), ctx);
+        if (i > 1 && read.added == 0)
+            break;
         rows.flush();
         PumpEvents();
         const QString next = NextPageLink(page);
@@ -121,17 +182,18 @@ SearchOutcome ReadLinkedPages(HotRowAdder &rows, FoldedPage page, const QString 
 }
 
 // Everything after the first page was fetched: category check, totals, page
-// count and limit, progress, and the loop over the pages.
+// limit, and the loop over the pages.
 SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QString &address,
                        const QString &pageLimit, SearchKind kind, SearchContext &ctx,
                        const PageParser &parse) {
     if (const std::optional<SearchOutcome> check =
             RunBrowserCheckStep(firstPage.text(), address, ctx))
         return *check;
-    if (kind == SearchKind::Category && !PageShowsResults(firstPage))
+    if (kind == SearchKind::Category && !PageShowsResults(firstPage)) {
         ctx.status.setText(HotPanelPage, EndStatusText(SearchOutcome::CategoryNotFound));
-    if (kind == SearchKind::Category && !CheckCategoryFound(firstPage, ctx.dialogs))
+        ctx.dialogs.ShowError(CategoryNotFoundText);
         return SearchOutcome::CategoryNotFound;
+    }
     const int total = ReadItemTotal(firstPage);
     if (total < 0 && HasLayoutListings(firstPage))
         return ReadLinkedPages(rows, firstPage, pageLimit, ctx, parse);
@@ -142,15 +204,10 @@ SearchOutcome RunPages(HotRowAdder &rows, const FoldedPage &firstPage, const QSt
         ctx.dialogs.ShowInformation(NoItemsFoundText);
         return SearchOutcome::NoItems;
     }
-    int count = PageCountFor(total);
-    ctx.status.setText(HotPanelPages,
-                       QStringLiteral("Total Pages Found: ") + QString::number(count));
-    if (!ApplyPageLimit(pageLimit, count, ctx.dialogs))
+    int limit = 0;
+    if (!ReadPageLimit(pageLimit, limit, ctx.dialogs))
         return SearchOutcome::BadInput;
-    ctx.status.startProgress(count);
-    if (count <= 0)
-        return SearchOutcome::Done;
-    return ReadPages(rows, firstPage, address, count, ctx, parse);
+    return ReadPages(rows, firstPage, address, total, limit, ctx, parse);
 }
 
 // The first result page, with "Connecting to eBay..." shown while it comes

@@ -35,12 +35,10 @@ QStringView CountText(QStringView lower) {
 } // namespace
 
 bool PageShowsResults(const FoldedText &page) {
-    for (const char16_t *phrase :
-         {u"items found", u"results found", u"active listings", u"results in", u"results for"}) {
-        if (Has(page, phrase))
-            return true;
-    }
-    return Has(page, u"listingscnt") && Has(page, u"listings");
+    // The markup is the same in every language; the cheap tests come first.
+    return CountHeadingTotal(page).has_value() || HasElementOfClass(page, u"rshdr") ||
+           HasElementOfClass(page, u"listingscnt") || PageShowsResultListings(page) ||
+           HasLayoutListings(page);
 }
 
 bool CheckCategoryFound(const FoldedText &page, Dialogs &dialogs) {
@@ -69,9 +67,8 @@ int ReadItemTotal(const FoldedText &page) {
     return ok ? total : -1;
 }
 
-int PageCountFor(int total) {
-    const int perPage = ItemsPerPage.toInt();
-    if (total <= 0)
+int PageCountFor(int total, int perPage) {
+    if (total <= 0 || perPage <= 0)
         return 0;
     return total / perPage + (total % perPage != 0 ? 1 : 0);
 }
@@ -107,7 +104,7 @@ ItemTotals GetNumItems(const FoldedText &page, Dialogs &dialogs, AbortFlag &abor
         abortFlag.requestStop();
         return totals;
     }
-    totals.pageCount = PageCountFor(totals.total);
+    totals.pageCount = PageCountFor(totals.total, ItemsPerPage.toInt());
     totals.outcome = totals.total == 0 ? SearchOutcome::NoItems : SearchOutcome::Done;
     return totals;
 }

@@ -22,18 +22,23 @@ struct ItemTotals {
     SearchOutcome outcome = SearchOutcome::PageUnreadable;
 };
 
-// True when the page shows any of the phrases of a result page.
+// True when the page is a result page, told by its markup in any language: it
+// has a count heading (today's, or the older "rshdr" and "listingscnt" ones),
+// also one that counts 0, or it lists results of the search. A page without
+// either is eBay's answer to a category it does not know.
 bool PageShowsResults(const FoldedText &page);
 // PageShowsResults; when false, shows CategoryNotFoundText as an error.
 bool CheckCategoryFound(const FoldedText &page, Dialogs &dialogs);
 
 // The total the page reports, -1 when none can be read.
 int ReadItemTotal(const FoldedText &page);
-// Pages of ItemsPerPage listings for a total, rounded up; 0 for 0 or less.
-int PageCountFor(int total);
+// Pages of `perPage` listings for a total, rounded up; 0 for a total or a
+// page size of 0 or less.
+int PageCountFor(int total, int perPage);
 // The message shown when no total can be read.
 QString GetNumItemsErrorText(const QString &supportAddress);
-// ReadItemTotal and PageCountFor; when no total can be read, shows the
-// error text and sets the abort flag.
+// ReadItemTotal and PageCountFor at the page size asked (ItemsPerPage); a
+// search counts its pages by the listings its first page holds instead. When
+// no total can be read, shows the error text and sets the abort flag.
 ItemTotals GetNumItems(const FoldedText &page, Dialogs &dialogs, AbortFlag &abortFlag,
                        const QString &supportAddress);

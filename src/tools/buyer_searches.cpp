@@ -57,17 +57,24 @@ bool IsCallbackNameChar(QChar ch) {
     return ch.isLetterOrNumber() || ch == u'_' || ch == u'.' || ch == u'$';
 }
 
-// The JSON inside a callback wrapper ("name(...)" with an optional ";"), or
-// the text itself when it is bare JSON; empty when it is neither.
-QStringView UnwrappedJson(QStringView text) {
+// The text after leading white space and "/* ... */" comments (eBay's
+// answers begin "/**/"); empty when a comment is not closed.
+QStringView AfterLeadingComments(QStringView text) {
     text = text.trimmed();
-    // eBay's answers begin with a comment: "/**/callback({...})".
     while (text.startsWith(u"/*")) {
-        const qsizetype end = text.indexOf(u"*/", 2);
-        if (end < 0)
+        const qsizetype close = text.indexOf(u"*/", 2);
+        if (close < 0)
             return {};
-        text = text.sliced(end + 2).trimmed();
+        text = text.sliced(close + 2).trimmed();
     }
+    return text;
+}
+
+// The JSON inside a callback wrapper ("name(...)" with an optional ";"), or
+// the text itself when it is bare JSON; empty when it is neither. White space
+// and comments may come before either.
+QStringView UnwrappedJson(QStringView text) {
+    text = AfterLeadingComments(text);
     if (text.startsWith(u'{'))
         return text;
     const qsizetype open = text.indexOf(u'(');

@@ -55,7 +55,8 @@ struct SuggestAnswer {
     QString category;        // the answer's first category: "name: number"; empty when none
 };
 
-// Reads an answer: JSON, bare or wrapped in a callback ("cb({...})"), whose
+// Reads an answer: JSON, bare or wrapped in a callback ("cb({...})" with an
+// optional ";"), after any white space and "/* ... */" comments, whose
 // "res" is {"sug": [...], "categories": [[number, name], ...]}, the older
 // list [{"kwd": ...}, ...], null or an empty list. Anything else is Unreadable.
 SuggestAnswer ReadSuggestAnswer(const QString &text);

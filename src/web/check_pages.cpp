@@ -61,30 +61,40 @@ bool InMarkup(QStringView page, qsizetype at) {
 } // namespace
 
 bool IsBotCheckPage(const QString &page) {
-    return CheckPageOf(page) == CheckPageKind::BotCheck;
+    const CheckPageKind kind = CheckPageOf(page);
+    return kind == CheckPageKind::BotCheck || kind == CheckPageKind::SecurityMeasure;
 }
 
 CheckPageKind CheckPageOf(const QString &page) {
     // The markup is the same in every language: every place that names the
-    // check's form, eBay's name for the check page or the sign-in form.
+    // check's form, eBay's name for the check page, the captcha's form or
+    // the sign-in form.
     const QStringView checkForm = u"destForm";
     const QStringView checkName = u"ChallengeGet";
+    const QStringView captchaForm = u"captcha_form";
     const QStringView signInForm = u"signin-form";
     bool signIn = false;
     int which = 0;
     for (qsizetype at = 0;
-         (at = FindFirstOf(page, {checkForm, checkName, signInForm}, at, &which)) >= 0; ++at) {
+         (at = FindFirstOf(page, {checkForm, checkName, captchaForm, signInForm}, at, &which)) >= 0;
+         ++at) {
         if ((which == 0 && IsFormIdOrName(page, at, checkForm.size())) ||
             (which == 1 && InMarkup(page, at)))
             return CheckPageKind::BotCheck;
+        if (which == 2 && IsFormIdOrName(page, at, captchaForm.size()))
+            return CheckPageKind::SecurityMeasure;
         // An id is matched with its case, as browsers do.
-        signIn = signIn || (which == 2 && IsFormId(page, at, signInForm.size()));
+        signIn = signIn || (which == 3 && IsFormId(page, at, signInForm.size()));
     }
     // The English texts of the first check pages are kept as a second sign.
     if (TitleOf(page).startsWith(u"Pardon Our Interruption", Qt::CaseInsensitive) &&
         page.contains(u"Checking your browser before you access eBay", Qt::CaseInsensitive))
         return CheckPageKind::BotCheck;
     return signIn ? CheckPageKind::SignIn : CheckPageKind::None;
+}
+
+QString CheckPageText(CheckPageKind kind) {
+    return kind == CheckPageKind::SecurityMeasure ? VerifyYourselfText : BrowserCheckText;
 }
 
 bool IsSignInWallPage(const QString &page) {

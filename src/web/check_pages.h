@@ -3,23 +3,33 @@
 #include <QString>
 
 // The pages eBay answers with instead of results since 2025: a check of the
-// browser ("Pardon Our Interruption...") and, for completed listings, its
-// sign-in page. Both are found by their markup: the page title and the
+// browser ("Pardon Our Interruption..."), its "Security Measure" page that asks
+// the user to solve a captcha and, for completed listings, its sign-in page.
+// All are found by their markup: the check's form, eBay's page name and the
 // sign-in form, never by words that a listing title could hold.
 
 inline const QString BrowserCheckText = QStringLiteral(
     "eBay wants to check this browser before it shows results. Quillory opens the page in its "
     "browser window: finish the check or sign in there, close the window and search again.");
+inline const QString VerifyYourselfText = QStringLiteral(
+    "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
+    "browser window: solve the check there, close the window and search again.");
 
-// The bot check page, in any language: a form whose id or name is
-// "destForm", or eBay's page name "ChallengeGet" in its markup (a tag or a
-// script); also the first English pages, titled "Pardon Our Interruption"
-// and saying "Checking your browser before you access eBay".
+// A check for automated access, in any language: the browser check (a form
+// whose id or name is "destForm", or eBay's page name "ChallengeGet" in its
+// markup, a tag or a script; also the first English pages, titled "Pardon
+// Our Interruption" and saying "Checking your browser before you access
+// eBay"), or the "Security Measure" page (a form whose id or name is
+// "captcha_form").
 bool IsBotCheckPage(const QString &page);
 // Today's sign-in page: a form whose id is "signin-form".
 bool IsSignInWallPage(const QString &page);
 
-// Which of the two a page is, the browser check first, read in one pass
-// over the page: a results page is read whole to find it is neither.
-enum class CheckPageKind { None, BotCheck, SignIn };
+// Which of these a page is, the checks first, read in one pass over the
+// page: a results page is read whole to find it is none.
+enum class CheckPageKind { None, BotCheck, SecurityMeasure, SignIn };
 CheckPageKind CheckPageOf(const QString &page);
+
+// The message for a check page: VerifyYourselfText for the "Security
+// Measure" page, BrowserCheckText for the others.
+QString CheckPageText(CheckPageKind kind);

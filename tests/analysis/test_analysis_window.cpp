@@ -29,7 +29,7 @@
 // the fixture eBay server.
 namespace {
 const QString KeywordLampAddress =
-    "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
+    "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=240&"
     "_dmd=1&LH_NOB=1";
 const QString CounterPrefix = "http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=";
 } // namespace

@@ -41,11 +41,11 @@
 // controls. And the filter's Undo lives only as long as its result.
 namespace {
 const QString KeywordLampAddress =
-    "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
+    "http://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=240&"
     "_dmd=1&LH_NOB=1";
 const QString CompletedCategoryAddress =
     "http://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
-    "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+    "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
 const QString CounterPrefix = "http://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=";
 
 FixtureRoute Stalled(const QString &address) {

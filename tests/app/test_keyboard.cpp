@@ -24,7 +24,7 @@
 
 namespace {
 const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
-                            "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+                            "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
 
 FixtureRoute PageRoute(const QString &address, const QString &fixture) {
     FixtureRoute route = FixtureRoute::exact(address);
@@ -225,7 +225,7 @@ private slots:
         QTest::newRow("category number box")
             << 1
             << "https://www.ebay.com/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&_sabdhi=100000&"
-               "_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+               "_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
     }
     void enterStartsTheSearch() {
         QFETCH(int, searchPage);

@@ -317,7 +317,7 @@ private slots:
         auto *label = form_->categoryPage->findChild<QLabel *>("CatListingsPerPageLabel");
         QVERIFY(label != nullptr);
         QTRY_VERIFY(label->isVisible());
-        QCOMPARE(label->text(), QString("(200 listings per page)"));
+        QCOMPARE(label->text(), QString("(240 listings per page)"));
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
         VerifyInside(label, form_->categoryPage);
     }

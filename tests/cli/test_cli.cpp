@@ -20,12 +20,15 @@ const QString RedirectLoopText = "www.ebay.com sent Quillory on to an address it
 const QString BrowserCheckText =
     "eBay wants to check this browser before it shows results. Quillory opens the page in its "
     "browser window: finish the check or sign in there, close the window and search again.";
+const QString VerifyYourselfText =
+    "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
+    "browser window: solve the check there, close the window and search again.";
 const QString IntegerHint = "Please enter an integer value, for example: ";
 const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
-                            "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+                            "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
 const QString CompletedCategoryAddress =
     "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
-    "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+    "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
 
 QString SearchFixture(const QString &name) {
     return FixturePath("search/" + name);
@@ -167,24 +170,31 @@ private slots:
                            Link("https://www.ebay.com/itm/306000000001", "Tiffany style lamp")};
     }
 
-    // A page saved from eBay's browser check or sign-in wall holds no results.
+    // A page saved from eBay's browser check, its Security Measure page or
+    // its sign-in wall holds no results.
     void parseCheckPages_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("completed");
-        QTest::newRow("bot check") << "bot_check_page.html" << false;
-        QTest::newRow("bot check, completed") << "bot_check_page.html" << true;
-        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bot check") << "bot_check_page.html" << false << BrowserCheckText;
+        QTest::newRow("bot check, completed") << "bot_check_page.html" << true << BrowserCheckText;
+        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true << BrowserCheckText;
+        QTest::newRow("Security Measure")
+            << "security_measure_page.html" << false << VerifyYourselfText;
+        QTest::newRow("Security Measure, German, completed")
+            << "security_measure_de.html" << true << VerifyYourselfText;
     }
 
     void parseCheckPages() {
         QFETCH(QString, fixture);
         QFETCH(bool, completed);
+        QFETCH(QString, message);
         QStringList arguments{"parse", SearchFixture(fixture)};
         if (completed)
             arguments.append("--completed");
         const CliResult result = cli_.run(arguments);
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.err, BrowserCheckText + "\n");
+        QCOMPARE(result.err, message + "\n");
         QCOMPARE(result.out, QString());
     }
 
@@ -226,10 +236,24 @@ private slots:
             << QStringList{"115000000007", "115000000008"} << QString();
         QTest::newRow("0 results") << QStringList{"search", "--keyword", "qwzxlamp"} << 0
                                    << QStringList{} << NoItemsText + "\n";
+        // The demo's category pages say "4 results": a count heading without words to match.
+        QTest::newRow("category") << QStringList{"search", "--category-number", "20081"} << 0
+                                  << QStringList{"401000000100", "401000000101", "401000000102",
+                                                 "401000000103"}
+                                  << QString();
+        QTest::newRow("category, completed")
+            << QStringList{"search", "--category-number", "20081", "--completed"} << 0
+            << QStringList{"401000000100", "401000000101", "401000000102", "401000000103"}
+            << QString();
         QTest::newRow("bot check") << QStringList{"search", "--keyword", "botcheck"} << 1
                                    << QStringList{} << BrowserCheckText + "\n";
         QTest::newRow("sign-in page") << QStringList{"search", "--keyword", "signin", "--completed"}
                                       << 1 << QStringList{} << BrowserCheckText + "\n";
+        QTest::newRow("Security Measure") << QStringList{"search", "--keyword", "captcha"} << 1
+                                          << QStringList{} << VerifyYourselfText + "\n";
+        QTest::newRow("Security Measure, completed")
+            << QStringList{"search", "--keyword", "captcha", "--completed"} << 1 << QStringList{}
+            << VerifyYourselfText + "\n";
     }
 
     void demoRoutesServeTodaysPages() {
@@ -244,6 +268,41 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.err, err);
         QCOMPARE(result.column(1), items);
+    }
+
+    // Past its last page the demo, as eBay, serves a page again: the search
+    // ends there, whatever the count heading promised.
+    void demoSearchEndsWhenAPageAddsNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("requests");
+        QStringList teapots;
+        for (int page = 1; page <= 3; ++page)
+            for (int i = 0; i < 3; ++i)
+                teapots.append(QString("4010000000%1%2").arg(page).arg(i));
+        // 450 results on three pages of three listings, then the first page again.
+        QTest::newRow("teapot") << QStringList{"search", "--keyword", "teapot"} << teapots << 4;
+        QTest::newRow("teapot, completed")
+            << QStringList{"search", "--keyword", "teapot", "--completed"} << teapots << 4;
+        // "1,800+ results" on one page of four listings: once read nine times over.
+        QTest::newRow("lamp") << QStringList{"search", "--keyword", "lamp"}
+                              << QStringList{"227439674930", "227439674931", "227439674932",
+                                             "227439674933"}
+                              << 2;
+    }
+
+    void demoSearchEndsWhenAPageAddsNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, items);
+        QFETCH(int, requests);
+        QString error;
+        QVERIFY2(server_.loadRouteFile(FixturePath("demo/routes.txt"), &error), qPrintable(error));
+
+        const CliResult result = cli_.run(arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.column(1), items);
+        QCOMPARE(requested().size(), requests);
     }
 
     void parseRefusesUnreadableFiles() {
@@ -314,17 +373,17 @@ private slots:
         QTest::newRow("keyword with & and blank")
             << QStringList{"search", "--keyword", "  a&b c  "}
             << "https://www.ebay.com/sch/i.html?_nkw=a%26b%20c&_sacat=-1&_sabdlo=0&_sabdhi=100000&"
-               "_ipg=200&_dmd=1&LH_NOB=1";
+               "_ipg=240&_dmd=1&LH_NOB=1";
         QTest::newRow("keyword in a category, completed, titles and descriptions")
             << QStringList{"search",      "--keyword",     "lamp",       "--category", "20081",
                            "--completed", "--titles-desc", "--min-bids", "5"}
             << "https://www.ebay.com/dsc/i.html?LH_Complete=1&_nkw=lamp&_sacat=20081&_sabdlo=5&"
-               "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+               "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
         QTest::newRow("category search on the UK site")
             << QStringList{"search",     "--category-number", " 20081 ", "--site",
                            "ebay.co.uk", "--min-bids",        ""}
             << "https://www.ebay.co.uk/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&_sabdhi=100000&"
-               "_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+               "_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
     }
 
     void searchRequestsTheWindowsAddress() {

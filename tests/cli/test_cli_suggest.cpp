@@ -11,7 +11,8 @@ namespace {
 const QString Header = "Suggestion\tAppearances\tBest rank\tCategory";
 
 QByteArray Answer(const QByteArray &suggestions) {
-    return "cb({\"res\":{\"sug\":[" + suggestions + "],\"categories\":[[3,\"Pens\"]]}})";
+    return "/**/vjo.darwin.domain.finding.autofill.AutoFill._do({\"res\":{\"sug\":[" + suggestions +
+           "],\"categories\":[[3,\"Pens\"]]}})";
 }
 } // namespace
 

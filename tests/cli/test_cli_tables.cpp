@@ -12,7 +12,7 @@
 
 namespace {
 const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
-                            "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+                            "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
 
 QList<QStringList> Rows() {
     return {{"Word", "Count", "Title"},

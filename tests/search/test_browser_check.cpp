@@ -173,21 +173,29 @@ void TestBrowserCheck::checkPageEndsTheSearch_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<bool>("completed");
     QTest::addColumn<SearchOutcome>("outcome");
+    QTest::addColumn<QString>("message");
 
     QTest::newRow("bot check, current")
-        << "bot_check_page.html" << false << SearchOutcome::BotCheck;
+        << "bot_check_page.html" << false << SearchOutcome::BotCheck << BrowserCheckText;
     QTest::newRow("bot check, completed")
-        << "bot_check_page.html" << true << SearchOutcome::BotCheck;
-    QTest::newRow("bot check in French") << "bot_check_fr.html" << false << SearchOutcome::BotCheck;
-    QTest::newRow("bot check in German") << "bot_check_de.html" << true << SearchOutcome::BotCheck;
+        << "bot_check_page.html" << true << SearchOutcome::BotCheck << BrowserCheckText;
+    QTest::newRow("bot check in French")
+        << "bot_check_fr.html" << false << SearchOutcome::BotCheck << BrowserCheckText;
+    QTest::newRow("bot check in German")
+        << "bot_check_de.html" << true << SearchOutcome::BotCheck << BrowserCheckText;
     QTest::newRow("sign-in page, completed")
-        << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded;
+        << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded << BrowserCheckText;
+    QTest::newRow("Security Measure, current")
+        << "security_measure_page.html" << false << SearchOutcome::BotCheck << VerifyYourselfText;
+    QTest::newRow("Security Measure in German, completed")
+        << "security_measure_de.html" << true << SearchOutcome::BotCheck << VerifyYourselfText;
 }
 
 void TestBrowserCheck::checkPageEndsTheSearch() {
     QFETCH(QString, fixture);
     QFETCH(bool, completed);
     QFETCH(SearchOutcome, outcome);
+    QFETCH(QString, message);
     const SearchPlan plan = PlanKeywordSearch(Keyword("lamp", completed));
     server_.addRoute(FixtureRoute::exact(plan.address, FixtureBytes(fixture)));
 
@@ -196,7 +204,7 @@ void TestBrowserCheck::checkPageEndsTheSearch() {
     QCOMPARE(RunSearch(table_, plan, ctx), outcome);
     // One clear message, the page in the browser window, nothing added, and a
     // status that says the search stopped there: never "Done".
-    QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+    QCOMPARE(dialogs_.texts(), QStringList{message});
     QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Warning);
     QCOMPARE(opened_, QStringList{plan.address});
     // The window says what to do: the sign-in page its own message.
@@ -241,7 +249,7 @@ void TestBrowserCheck::completedCategorySearchStart() {
 // user agent, and so does a later run of the program.
 void TestBrowserCheck::browserWindowClearsTheNextSearch() {
     // eBay's own host over https: the only place its cookies go.
-    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=200";
+    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=240";
     FixtureRoute check = FixtureRoute::exact(address, FixtureBytes("bot_check_page.html"));
     check.times = 1;
     server_.addRoute(check);
@@ -294,7 +302,7 @@ void TestBrowserCheck::browserWindowClearsTheNextSearch() {
 // closes it and runs the same search again, with the cookies the window got.
 void TestBrowserCheck::continueRepeatsTheSearch() {
     // eBay's own host over https: the only place its cookies go.
-    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=200";
+    const QString address = "https://www.ebay.com/sch/i.html?_nkw=lamp&_ipg=240";
     FixtureRoute check = FixtureRoute::exact(address, FixtureBytes("bot_check_fr.html"));
     check.times = 1;
     server_.addRoute(check);

@@ -683,8 +683,8 @@ void TestListingLayouts::countHeading() {
     // The totals of the page loop read the same heading.
     if (total != -2) {
         QCOMPARE(ReadItemTotal(FoldedPage(page)), total);
-        QCOMPARE(PageCountFor(ReadItemTotal(FoldedPage(page))),
-                 total > 0 ? (total + 199) / 200 : 0);
+        QCOMPARE(PageCountFor(ReadItemTotal(FoldedPage(page)), 240),
+                 total > 0 ? (total + 239) / 240 : 0);
     }
 }
 
@@ -871,6 +871,18 @@ void TestListingLayouts::checkPages_data() {
     QTest::newRow("check markers as title words")
         << "<html><body><ul class=\"srp-results\"><li class=\"s-card\"><span>ChallengeGet "
            "destForm lamp</span></li></ul></body></html>"
+        << false << false;
+    QTest::newRow("Security Measure")
+        << SearchFixture("security_measure_page.html") << true << false;
+    QTest::newRow("Security Measure, German")
+        << SearchFixture("security_measure_de.html") << true << false;
+    QTest::newRow("captcha form id as title words")
+        << "<html><head><title>Security Measure | eBay</title></head><body><ul "
+           "class=srp-results><li class=s-card><span>captcha_form id=captcha_form "
+           "captcha_submit</span></li></ul></body></html>"
+        << false << false;
+    QTest::newRow("captcha id on another element")
+        << "<html><body><div id=captcha_form></div><form id=captcha_form_help></form></body></html>"
         << false << false;
     QTest::newRow("sign-in page") << SearchFixture("sign_in_wall_page.html") << false << true;
     QTest::newRow("results") << SearchFixture("scard_current.html") << false << false;

@@ -49,6 +49,35 @@ QByteArray GeneratedPage(int total, int page) {
         .toUtf8();
 }
 
+// A page of today's layout as eBay serves it: the count heading of `total`
+// results and `cards` listings numbered from `first`, with a link to the
+// next page when one is given.
+QByteArray TodaysPage(int total, int first, int cards, const QString &next = QString()) {
+    QString items;
+    for (int i = first; i < first + cards; ++i) {
+        const QString item = QString::number(880000000000LL + i);
+        items += "<div class=\"su-item-card s-item-card s-item-card--search-evo\" data-listingid=" +
+                 item +
+                 ">\n <a class=\"su-link su-item-card__title\" href=https://www.ebay.com/itm/" +
+                 item + " target=_blank><span class=su-styled-text>Lamp " + QString::number(i) +
+                 "</span></a>\n <span class=su-item-card__price>$" + QString::number(i) +
+                 ".00</span>\n <div class=su-card-container__attributes__primary><span "
+                 "class=su-styled-text>Buy It Now</span></div>\n</div>\n";
+    }
+    const QString pagination = next.isEmpty()
+                                   ? QString()
+                                   : "<nav class=pagination><a class=pagination__next href=\"" +
+                                         QString(next).replace("&", "&amp;") + "\">Next</a></nav>";
+    return ("<!DOCTYPE html><html lang=en><head><meta charset=utf-8><title>lamp | eBay</title>"
+            "</head><body><div class=srp-controls__row-2><h1 class=srp-controls__count-heading>"
+            "<span class=BOLD>" +
+            QString::number(total) +
+            "</span> results for <span class=BOLD>lamp</span></h1></div>\n<div "
+            "class=\"srp-river-main clearfix\">\n" +
+            items + "</div>" + pagination + "</body></html>")
+        .toUtf8();
+}
+
 quint16 ClosedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -87,6 +116,10 @@ private slots:
 
     void keywordSearchReadsEveryPage();
     void pageLimitStopsEarly();
+    void pagesFollowTheListingsAPageHolds_data();
+    void pagesFollowTheListingsAPageHolds();
+    void categorySearchesInEveryLanguage_data();
+    void categorySearchesInEveryLanguage();
     void pagesWithoutCountFollowTheirNextLink_data();
     void pagesWithoutCountFollowTheirNextLink();
     void noResults_data();
@@ -237,6 +270,94 @@ void TestPageLoop::pageLimitStopsEarly() {
     QCOMPARE(table_.rows(), 3);
     QCOMPARE(status_->text(HotPanelPages), QString("Total Pages Found: 3"));
     QCOMPARE(status_->progressMaximum(), 1);
+}
+
+void TestPageLoop::pagesFollowTheListingsAPageHolds_data() {
+    QTest::addColumn<QList<int>>("cards"); // the listings on each page eBay has
+    QTest::addColumn<bool>("lastHasNext"); // whether eBay's last page links on
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("lastProgress");
+    QTest::addColumn<int>("pagesRead");
+    const QList<int> full = {60, 60, 60, 60, 60, 60, 60, 60};
+    // 500 results, 60 a page though 240 were asked: nine pages, not three.
+    QTest::newRow("60 a page") << full + QList<int>{20} << false << 9 << "Processing Page 9 of 9"
+                               << 9;
+    // A page holds fewer than the first: after the pages planned, the last
+    // one's next-page link is followed to the listings still missing.
+    QTest::newRow("a short page") << QList<int>{60, 60, 60, 40, 60, 60, 60, 60, 20, 20} << false
+                                  << 10 << "Processing Page 10 of 10" << 10;
+    // The total promises more than eBay has: past its last page eBay serves
+    // that page again, which adds nothing and ends the run.
+    QTest::newRow("last page again")
+        << QList<int>{60, 60, 60} << true << 4 << "Processing Page 4 of 9" << 3;
+    QTest::newRow("last page again through its link")
+        << full + QList<int>{10} << true << 10 << "Processing Page 10 of 10" << 9;
+}
+
+// Every page of a search is read however many listings eBay puts on a page,
+// and the status names the pages really read.
+void TestPageLoop::pagesFollowTheListingsAPageHolds() {
+    QFETCH(QList<int>, cards);
+    QFETCH(bool, lastHasNext);
+    QFETCH(int, requests);
+    QFETCH(QString, lastProgress);
+    QFETCH(int, pagesRead);
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp"));
+    const auto pageAddress = [&](int page) {
+        return page == 1 ? plan.address : plan.address + "&_pgn=" + QString::number(page);
+    };
+    int first = 1;
+    for (int page = 1; page <= cards.size(); ++page) {
+        const bool last = page == cards.size();
+        const QString next = last && !lastHasNext ? QString() : pageAddress(page + 1);
+        const QByteArray body = TodaysPage(500, first, cards[page - 1], next);
+        // eBay's last page answers for every page number past it.
+        server_.addRoute(last ? FixtureRoute::prefix(plan.address + "&_pgn=", body)
+                              : FixtureRoute::exact(pageAddress(page), body));
+        first += cards[page - 1];
+    }
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::Done);
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.texts().join('\n')));
+    QCOMPARE(requested().size(), requests);
+    QCOMPARE(table_.rows() - 1, first - 1);
+    QCOMPARE(table_.cell(ColItem, table_.rows() - 1), QString::number(880000000000LL + first - 1));
+    QCOMPARE(pageTexts_.value(pageTexts_.size() - 2), lastProgress);
+    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QCOMPARE(status_->text(HotPanelPages), QString("Total Pages Found: %1").arg(pagesRead));
+}
+
+void TestPageLoop::categorySearchesInEveryLanguage_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("Japanese") << "category_lang_ja.html"
+                              << QStringList{"227100000001", "227100000002"};
+    QTest::newRow("Spanish") << "category_lang_es.html"
+                             << QStringList{"196100000001", "196100000002"};
+    QTest::newRow("German") << "category_lang_de.html"
+                            << QStringList{"176200000001", "176200000002"};
+    QTest::newRow("French") << "category_lang_fr.html"
+                            << QStringList{"176300000001", "176300000002"};
+    QTest::newRow("category-only heading")
+        << "category_only_heading.html"
+        << QStringList{"227200000001", "227200000002", "227200000003", "227200000004"};
+}
+
+// A category search answered by a result page in any language is found; its
+// pages past the end are eBay's last page again.
+void TestPageLoop::categorySearchesInEveryLanguage() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, items);
+    const SearchPlan plan = PlanCategorySearch(Category("176984", false));
+    server_.addRoute(FixtureRoute::prefix(plan.address, FixtureBytes(fixture)));
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::Done);
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.texts().join('\n')));
+    QCOMPARE(table_.column(ColItem).mid(1), items);
+    QCOMPARE(status_->text(HotPanelPage), QString("Done"));
+    QCOMPARE(status_->text(HotPanelPages), QString("Total Pages Found: 1"));
 }
 
 void TestPageLoop::noResults_data() {
@@ -448,9 +569,9 @@ void TestPageLoop::pageLimitOfNoPagesIsRefused() {
 
 void TestPageLoop::abortOnPageThreeOfTen() {
     const SearchPlan plan = PlanKeywordSearch(Keyword("lamp"));
-    addPage(plan.address, GeneratedPage(2000, 1));
+    addPage(plan.address, GeneratedPage(20, 1));
     for (int page = 2; page <= 10; ++page)
-        addPage(plan.address + "&_pgn=" + QString::number(page), GeneratedPage(2000, page));
+        addPage(plan.address + "&_pgn=" + QString::number(page), GeneratedPage(20, page));
     // The Abort button is pressed while page 3 is shown; its click is
     // handled the next time the loop processes window messages.
     connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {

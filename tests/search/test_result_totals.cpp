@@ -47,21 +47,29 @@ void TestResultTotals::totals() {
 
 void TestResultTotals::pageCount_data() {
     QTest::addColumn<int>("total");
+    QTest::addColumn<int>("perPage");
     QTest::addColumn<int>("pages");
-    QTest::newRow("-1") << -1 << 0;
-    QTest::newRow("0") << 0 << 0;
-    QTest::newRow("1") << 1 << 1;
-    QTest::newRow("200") << 200 << 1;
-    QTest::newRow("201") << 201 << 2;
-    QTest::newRow("450") << 450 << 3;
-    QTest::newRow("1234") << 1234 << 7;
-    QTest::newRow("largest") << 2147483647 << 10737419;
+    QTest::newRow("-1") << -1 << 240 << 0;
+    QTest::newRow("0") << 0 << 240 << 0;
+    QTest::newRow("1") << 1 << 240 << 1;
+    QTest::newRow("240") << 240 << 240 << 1;
+    QTest::newRow("241") << 241 << 240 << 2;
+    QTest::newRow("450") << 450 << 240 << 2;
+    QTest::newRow("1234") << 1234 << 240 << 6;
+    QTest::newRow("largest") << 2147483647 << 240 << 8947849;
+    // eBay serves fewer listings a page than asked: the pages follow them.
+    QTest::newRow("500 at 60 a page") << 500 << 60 << 9;
+    QTest::newRow("480 at 120 a page") << 480 << 120 << 4;
+    QTest::newRow("largest at 1 a page") << 2147483647 << 1 << 2147483647;
+    QTest::newRow("a page of nothing") << 500 << 0 << 0;
+    QTest::newRow("a page size below 0") << 500 << -60 << 0;
 }
 
 void TestResultTotals::pageCount() {
     QFETCH(int, total);
+    QFETCH(int, perPage);
     QFETCH(int, pages);
-    QCOMPARE(PageCountFor(total), pages);
+    QCOMPARE(PageCountFor(total, perPage), pages);
 }
 
 void TestResultTotals::unreadableTotalShowsErrorAndAborts() {
@@ -118,8 +126,8 @@ void TestResultTotals::readableTotalStaysQuiet() {
     AbortFlag abort;
     const ItemTotals totals =
         GetNumItems(FoldedPage(SearchFixture("multipage_450_page1.html")), dialogs, abort, "x");
-    QCOMPARE(totals.total, 450);
-    QCOMPARE(totals.pageCount, 3);
+    QCOMPARE(totals.total, 6);
+    QCOMPARE(totals.pageCount, 1);
     QCOMPARE(totals.outcome, SearchOutcome::Done);
     QVERIFY(!abort.isStopRequested());
     QVERIFY(dialogs.messages.isEmpty());
@@ -128,12 +136,29 @@ void TestResultTotals::readableTotalStaysQuiet() {
 void TestResultTotals::categoryFound_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("found");
-    QTest::newRow("items found") << "12 ITEMS FOUND in Lamps" << true;
-    QTest::newRow("results found") << "x results found" << true;
-    QTest::newRow("active listings") << "3 active listings" << true;
-    QTest::newRow("results in") << "9 results in Lamps" << true;
-    QTest::newRow("results for anywhere") << "<p>see results for other things</p>" << true;
+    // Found by the markup of a result page, in every language.
+    QTest::newRow("Japanese") << SearchFixture("category_lang_ja.html") << true;
+    QTest::newRow("Spanish") << SearchFixture("category_lang_es.html") << true;
+    QTest::newRow("German") << SearchFixture("category_lang_de.html") << true;
+    QTest::newRow("French") << SearchFixture("category_lang_fr.html") << true;
+    QTest::newRow("category-only heading") << SearchFixture("category_only_heading.html") << true;
+    QTest::newRow("Korean s-card") << SearchFixture("scard_lang_ko.html") << true;
+    QTest::newRow("0 results heading") << SearchFixture("scard_zero_results.html") << true;
+    QTest::newRow("results without a heading") << SearchFixture("scard_no_heading.html") << true;
+    QTest::newRow("heading alone")
+        << "<h1 class=srp-controls__count-heading><span class=BOLD>7</span></h1>" << true;
+    QTest::newRow("older heading") << SearchFixture("multipage_450_page1.html") << true;
+    QTest::newRow("older heading, items found")
+        << SearchFixture("current_old_table_layout.html") << true;
     QTest::newRow("listingscnt") << "<span class=listingsCnt>4</span>" << true;
+    // English words are not markup: a page that only says them is no result page.
+    QTest::newRow("items found as words") << "12 ITEMS FOUND in Lamps" << false;
+    QTest::newRow("results found as words") << "x results found" << false;
+    QTest::newRow("active listings as words") << "3 active listings" << false;
+    QTest::newRow("results in as words") << "9 results in Lamps" << false;
+    QTest::newRow("results for as words") << "<p>see results for other things</p>" << false;
+    QTest::newRow("heading class as words")
+        << "<p>srp-controls__count-heading srp-results</p>" << false;
     QTest::newRow("not found fixture") << SearchFixture("category_not_found_page.html") << false;
     QTest::newRow("empty page") << "" << false;
 }

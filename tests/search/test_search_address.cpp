@@ -60,7 +60,7 @@ private slots:
 void TestSearchAddress::keywordAddress_data() {
     QTest::addColumn<KeywordSearchInput>("input");
     QTest::addColumn<QString>("address");
-    const QString tail = "_sabdlo=5&_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+    const QString tail = "_sabdlo=5&_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
 
     QTest::newRow("example: ipod")
         << Keyword("ipod") << "https://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&" + tail;
@@ -84,7 +84,7 @@ void TestSearchAddress::keywordAddress_data() {
     input.minimumBids = "  ";
     QTest::newRow("empty minimum bids")
         << input
-        << "https://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
+        << "https://www.ebay.com/sch/i.html?_nkw=ipod&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=240&"
            "_dmd=1&LH_NOB=1";
     input = Keyword("ipod");
     input.soldOnly = true;
@@ -108,7 +108,7 @@ void TestSearchAddress::categoryAddress_data() {
     QTest::newRow("example: completed 20081")
         << input
         << "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
-           "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+           "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
     input = Category(" 625 ");
     input.site = SiteAU;
     input.minimumBids = "10";
@@ -116,7 +116,7 @@ void TestSearchAddress::categoryAddress_data() {
     QTest::newRow("current, titles and description, trimmed number")
         << input
         << "https://www.ebay.com.au/dsc/i.html?_nkw=%20&_sacat=625&_sabdlo=10&_sabdhi=100000&"
-           "_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+           "_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
 }
 
 void TestSearchAddress::categoryAddress() {

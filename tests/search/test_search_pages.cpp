@@ -24,13 +24,13 @@
 
 namespace {
 const QString KeywordLampAddress =
-    "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=200&"
+    "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&_sabdhi=100000&_ipg=240&"
     "_dmd=1&LH_NOB=1";
 const QString CategoryAddress = "https://www.ebay.com/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&"
-                                "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+                                "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
 const QString CompletedCategoryAddress =
     "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=%20&_sacat=20081&_sabdlo=0&"
-    "_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1&_sop=1";
+    "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
 
 FixtureRoute PageRoute(const QString &address, const QString &fixture) {
     FixtureRoute route = FixtureRoute::exact(address);
@@ -323,7 +323,7 @@ private slots:
 
     void completedKeywordSearchSoldOnly() {
         const QString address = "https://www.ebay.com/sch/i.html?LH_Complete=1&_nkw=lamp&_sacat=-1&"
-                                "_sabdlo=0&_sabdhi=100000&_ipg=200&_dmd=1&LH_NOB=1";
+                                "_sabdlo=0&_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
         server_.addRoute(PageRoute(address, "completed_list_layout.html"));
         keyword()->KeyCompletedCB->click();
         keyword()->KeywordSoldCB->setChecked(true);

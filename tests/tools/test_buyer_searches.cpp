@@ -29,7 +29,9 @@ QByteArray Answer(const QStringList &suggestions, const QString &category = QStr
         quoted.append('"' + s + '"');
     const QString categories =
         category.isEmpty() ? QString() : ",\"categories\":[[" + category + "]]";
-    return ("cb({\"prefix\":\"x\",\"res\":{\"sug\":[" + quoted.join(',') + "]" + categories + "}})")
+    return ("/**/"
+            "vjo.darwin.domain.finding.autofill.AutoFill._do({\"prefix\":\"x\",\"res\":{\"sug\":[" +
+            quoted.join(',') + "]" + categories + "}})")
         .toUtf8();
 }
 
@@ -147,6 +149,15 @@ void TestBuyerSearches::readsAnswers_data() {
     QTest::newRow("short wrapper, semicolon, blanks") << "  cb(" + today + ");\n"
                                                       << read << ipad << ipadCategory;
     QTest::newRow("bare") << today << read << ipad << ipadCategory;
+    QTest::newRow("as eBay sends it")
+        << "/**/vjo.darwin.domain.finding.autofill.AutoFill._do(" + today + ")" << read << ipad
+        << ipadCategory;
+    QTest::newRow("comments, blanks and semicolon")
+        << "\r\n /* cached */\t/**/ \n cb(" + today + ") ;\n"
+        << read << ipad << ipadCategory;
+    QTest::newRow("comment before bare JSON") << "/**/ " + today << read << ipad << ipadCategory;
+    QTest::newRow("comment with stars and slashes")
+        << "/* a/b ** c */cb(" + today + ");" << read << ipad << ipadCategory;
     QTest::newRow("older list")
         << R"(cb({"prefix":"a","res":[{"kwd":"apple"},{"kwd":"ant farm"}]}))" << read
         << QStringList{"apple", "ant farm"} << QString();
@@ -189,6 +200,14 @@ void TestBuyerSearches::readsAnswers_data() {
         << R"(cb({"res":[{"kwd":"a"},{"k":"b"}]}))" << unreadable << QStringList() << QString();
     QTest::newRow("markup as wrapper")
         << R"(<script>cb({"res":{"sug":["a"]}}))" << unreadable << QStringList() << QString();
+    QTest::newRow("comment not closed")
+        << "/* cb(" + today + ");" << unreadable << QStringList() << QString();
+    QTest::newRow("comment between name and call")
+        << "cb/**/(" + today + ");" << unreadable << QStringList() << QString();
+    QTest::newRow("comment after the call")
+        << "/**/cb(" + today + ");/**/" << unreadable << QStringList() << QString();
+    QTest::newRow("line comment before")
+        << "// x\ncb(" + today + ");" << unreadable << QStringList() << QString();
     QTest::newRow("array at the top")
         << R"(cb([{"kwd":"a"}]))" << unreadable << QStringList() << QString();
 }

@@ -85,7 +85,7 @@ private slots:
     void getDataFillsTheTableEscaped() {
         server_.addRoute(FixtureRoute::exact(
             SuggestAddress(SiteUK, "mug"),
-            R"(cb({"res":{"sug":["mug <b>tree</b>","mug & saucer"],"categories":[[7,"Mugs"]]}}))"));
+            R"(/**/vjo.darwin.domain.finding.autofill.AutoFill._do({"res":{"sug":["mug <b>tree</b>","mug & saucer"],"categories":[[7,"Mugs"]]}}))"));
         page_->SuggestSeedCB->setEditText("  mug ");
         page_->SuggestSiteCB->setCurrentText(SiteUK);
         QTest::keyClick(page_->SuggestSeedCB->lineEdit(), Qt::Key_Return);
@@ -111,8 +111,9 @@ private slots:
     }
 
     void countListingsAddsTheColumn() {
-        server_.addRoute(FixtureRoute::exact(SuggestAddress(SiteUS, "lamp"),
-                                             R"(cb({"res":{"sug":["lamp shade"]}}))"));
+        server_.addRoute(FixtureRoute::exact(
+            SuggestAddress(SiteUS, "lamp"),
+            R"(/**/vjo.darwin.domain.finding.autofill.AutoFill._do({"res":{"sug":["lamp shade"]}}))"));
         FixtureRoute search = FixtureRoute::exact(ListingsSearchAddress(SiteUS, "lamp shade"));
         search.filePath = FixturePath("search/scard_current.html");
         server_.addRoute(search);
@@ -140,10 +141,12 @@ private slots:
     }
 
     void busyWhileRunningAndAbortKeepsRows() {
-        server_.addRoute(FixtureRoute::exact(SuggestAddress(SiteUS, "cup"),
-                                             R"(cb({"res":{"sug":["cup holder"]}}))"));
-        FixtureRoute stalled =
-            FixtureRoute::prefix("http://autosug.ebay.com/", "cb({\"res\":null})");
+        server_.addRoute(FixtureRoute::exact(
+            SuggestAddress(SiteUS, "cup"),
+            R"(/**/vjo.darwin.domain.finding.autofill.AutoFill._do({"res":{"sug":["cup holder"]}}))"));
+        FixtureRoute stalled = FixtureRoute::prefix(
+            "http://autosug.ebay.com/",
+            "/**/vjo.darwin.domain.finding.autofill.AutoFill._do({\"res\":null})");
         stalled.stallAfterBytes = 2;
         server_.addRoute(stalled);
         page_->SuggestSeedCB->setEditText("cup");
@@ -175,7 +178,8 @@ private slots:
     void continueRepeatsTheRunThatMetTheCheck() {
         QFETCH(bool, counting);
         const QString suggest = SuggestAddress(SiteUS, "lamp");
-        const QByteArray answer = R"(cb({"res":{"sug":["lamp shade"]}}))";
+        const QByteArray answer =
+            R"(/**/vjo.darwin.domain.finding.autofill.AutoFill._do({"res":{"sug":["lamp shade"]}}))";
         const QString search = ListingsSearchAddress(SiteUS, "lamp shade");
         if (counting) {
             server_.addRoute(FixtureRoute::exact(suggest, answer));

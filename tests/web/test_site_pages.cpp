@@ -86,7 +86,7 @@ void TestSitePages::encodeQueryValueKeepsUserTextInOneValue() {
     QCOMPARE(EncodeQueryValue(userText), encoded);
 
     const QUrl url(SearchResultsAddress(SiteUS, false, "_nkw=" + EncodeQueryValue(userText)) +
-                   "&_ipg=200");
+                   "&_ipg=240");
     QVERIFY(url.isValid());
     QVERIFY(url.fragment().isEmpty());
     const QUrlQuery query(url);
