@@ -139,8 +139,17 @@ void ReadCounters(const Grid &hotGrid, Grid &hitGrid, HitCountContext &ctx, HitR
 
 // Sets a cell to what an item page showed; a "-" keeps what the cell held.
 void SetShownCount(Grid &table, int column, int row, const QString &count) {
-    if (column >= 0 && count != QLatin1String("-"))
+    if (column >= 0 && row >= 1 && count != QLatin1String("-"))
         table.setCell(column, row, count);
+}
+
+// The row of the item in the hit counts table: the one it was added as,
+// unless the table was sorted since; -1 when it is gone.
+int HitRowOf(const Grid &hitGrid, const PendingItem &item) {
+    const int itemColumn = ColItem + 1;
+    if (item.hitRow < hitGrid.rows() && hitGrid.cell(itemColumn, item.hitRow) == item.item)
+        return item.hitRow;
+    return int(hitGrid.column(itemColumn).indexOf(item.item, 1));
 }
 
 // The item pages of the items without a counter, several on their way at
@@ -171,9 +180,10 @@ void ReadItemPages(Grid &hitGrid, HitCountContext &ctx, HitRunState &state) {
             break;
         item.interest = ReadItemInterest(page);
         state.interestSeen = state.interestSeen || item.interest.any();
-        SetShownCount(hitGrid, views, item.hitRow, item.interest.views);
-        SetShownCount(hitGrid, watchers, item.hitRow, item.interest.watchers);
-        SetShownCount(hitGrid, sold, item.hitRow, item.interest.sold);
+        const int row = HitRowOf(hitGrid, item);
+        SetShownCount(hitGrid, views, row, item.interest.views);
+        SetShownCount(hitGrid, watchers, row, item.interest.watchers);
+        SetShownCount(hitGrid, sold, row, item.interest.sold);
         StepDone(ctx, total, i + 1, average, stepStart);
     }
 }
@@ -188,8 +198,6 @@ void UpdateHotTable(Grid &hotGrid, const QList<PendingItem> &pending) {
     const QStringList items = hotGrid.column(ColItem);
     for (const PendingItem &item : pending) {
         const int row = int(items.indexOf(item.item, 1));
-        if (row < 1)
-            continue;
         SetShownCount(hotGrid, watchers, row, item.interest.watchers);
         SetShownCount(hotGrid, sold, row, item.interest.sold);
     }

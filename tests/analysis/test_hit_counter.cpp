@@ -356,7 +356,7 @@ void TestHitCounter::itemPageFailureLeavesHotTable_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("404") << "404" << int(HitCountOutcome::ConnectionFailed)
-                         << "Failed: page not downloaded"
+                         << "Failed: error from eBay"
                          << QStringList("eBay answered 404 Not Found for www.ebay.com.");
     QTest::newRow("browser check")
         << "check" << int(HitCountOutcome::BrowserCheck) << "Stopped: eBay's browser check"

@@ -517,10 +517,14 @@ void TestFaultMatrix::addGoodRoutes(Workflow workflow) {
         break;
     }
     case Workflow::HitCount:
-        for (int item = 1001; item <= 1003; ++item)
+        for (int item = 1001; item <= 1003; ++item) {
             server_.addRoute(FixtureRoute::exact(CounterAddress(SiteUS, QString::number(item)),
                                                  "{\"vicount\":\"" + QByteArray::number(item) +
                                                      "\",\"views\":1}"));
+            // Items without a counter have their item pages read; these show no interest.
+            server_.addRoute(FixtureRoute::exact(ItemAddress(SiteUS, QString::number(item)),
+                                                 "<html><body>Lamp</body></html>"));
+        }
         break;
     case Workflow::CategoryAnalysis:
         for (int i = 1; i <= 4; ++i)
