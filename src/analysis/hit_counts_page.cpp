@@ -59,7 +59,7 @@ void HitCountsPage::setSources(Grid *hotGrid, const GridView *hotGridView, PageF
 // The counts column 60 pixels wide, the hot items table's columns as wide as
 // they are there, and the counts the item pages add 60 pixels wide.
 QList<int> HitCountsPage::columnWidths(int tableWidth) const {
-    if (hotGrid_ == nullptr || HitGrid->row(0) != HitCaptions(hotGrid_->row(0)))
+    if (hotGrid_ == nullptr || HitGrid->cols() != HitCaptions(hotGrid_->row(0)).size())
         return ColumnWidths(tableWidth, HitGrid->cols());
     QList<int> widths = {HitsColumnWidth};
     const QHeaderView *header = hotGridView_->table()->horizontalHeader();

@@ -517,14 +517,10 @@ void TestFaultMatrix::addGoodRoutes(Workflow workflow) {
         break;
     }
     case Workflow::HitCount:
-        for (int item = 1001; item <= 1003; ++item) {
+        for (int item = 1001; item <= 1003; ++item)
             server_.addRoute(FixtureRoute::exact(CounterAddress(SiteUS, QString::number(item)),
                                                  "{\"vicount\":\"" + QByteArray::number(item) +
                                                      "\",\"views\":1}"));
-            // Items without a counter have their item pages read; these show no interest.
-            server_.addRoute(FixtureRoute::exact(ItemAddress(SiteUS, QString::number(item)),
-                                                 "<html><body>Lamp</body></html>"));
-        }
         break;
     case Workflow::CategoryAnalysis:
         for (int i = 1; i <= 4; ++i)
@@ -584,6 +580,10 @@ void TestFaultMatrix::abortOn(const QString &address, int delayMs) {
 void TestFaultMatrix::addFaultRoutes(Workflow workflow, Fault fault) {
     if (!ReadsPages(workflow) || fault == Fault::EmptySource)
         return;
+    // Items without a counter have their item pages read; these show no interest.
+    if (workflow == Workflow::HitCount)
+        server_.addRoute(
+            FixtureRoute::prefix("https://www.ebay.com/itm/", "<html><body>Lamp</body></html>"));
     FixtureRoute route = FixtureRoute::prefix(FaultPrefix(workflow));
     switch (fault) {
     case Fault::Status404:

@@ -74,11 +74,13 @@ QWidget *Surface(QWebEngineView *view) {
     return view->focusProxy() ? view->focusProxy() : view;
 }
 
-// Moves the mouse over the element, the way a user would.
+// Moves the mouse over the element, the way a user would: from the empty
+// right edge of its line (the links are only as wide as their text), so that
+// every call enters the link anew.
 void HoverElement(QWebEngineView *view, const QString &id) {
     const QPoint target = ElementPoint(view, id);
     QWidget *surface = Surface(view);
-    QTest::mouseMove(surface, target + QPoint(0, 40));
+    QTest::mouseMove(surface, QPoint(surface->width() - 10, target.y()));
     QTest::mouseMove(surface, target);
 }
 
@@ -137,7 +139,9 @@ void TestCatForm::initTestCase() {
     FixtureRoute overview = FixtureRoute::exact(Overview);
     overview.filePath = FixturePath("catbrowser/all_categories.html");
     server_.addRoute(overview);
-    FixtureRoute books = FixtureRoute::exact(BooksPage);
+    // Given with http, the route answers the page over both schemes.
+    FixtureRoute books =
+        FixtureRoute::exact("http://www.ebay.com/b/Books-Movies-Music/267/bn_1854848");
     books.filePath = FixturePath("catbrowser/books.html");
     server_.addRoute(books);
     for (const QString &address : LaunchPages)

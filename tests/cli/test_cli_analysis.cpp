@@ -96,6 +96,24 @@ private slots:
                  qPrintable(result.err));
     }
 
+    // The demo answers Get Hits for its own items by counter and for any
+    // other item by today's item page.
+    void hitsOnTheDemo() {
+        QString error;
+        QVERIFY2(server_.loadRouteFile(FixturePath("demo/routes.txt"), &error), qPrintable(error));
+        const QString table = WriteTestTable(
+            dir_, "demo.grd",
+            {HotCaptions,
+             {"14", "401000000010", "$5", "-", "-", "1h", Link("401000000010", "Pot")},
+             {"3", "227439674930", "$5", "-", "-", "1h", Link("227439674930", "Lamp")}});
+        const CliResult result = cli_.run({"hits", table});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.column(0), QStringList({"40", "-"}));
+        QCOMPARE(result.column(10), QStringList({"-", "164"}));
+        QCOMPARE(result.column(9), QStringList({"-", "139"}));
+        QCOMPARE(result.column(8), QStringList({"-", "22"}));
+    }
+
     void hitsConnectionFailureKeepsCountedRows() {
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1001", "vicount: 7, x"));
         server_.addRoute(FixtureRoute::redirect(CounterPrefix + "1002", "file:///etc/hostname"));
