@@ -129,6 +129,27 @@ private slots:
         QCOMPARE(words()->WordGrid->cols(), 6);
     }
 
+    // Without counters the item pages give views, watchers and sold; the
+    // complete run writes the watchers and sold into the hot items table too.
+    void itemPagesFromTheWindow() {
+        search();
+        const int items = hot()->HotGrid->rows() - 1;
+        server_.addRoute(FixtureRoute::prefix(CounterPrefix, "<p>no counter</p>"));
+        FixtureRoute pages = FixtureRoute::prefix("http://www.ebay.com/itm/");
+        pages.filePath = FixturePath("search/item_page_en.html");
+        server_.addRoute(pages);
+        hits()->GetHitsBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QCOMPARE(hits()->HitStatusBar->text(0), QString("Done"));
+        const int hotColumns = hot()->HotGrid->cols();
+        QCOMPARE(hits()->HitGrid->column(0).mid(1), QStringList(items, "-"));
+        QCOMPARE(hits()->HitGrid->column(hotColumns + 1).mid(1), QStringList(items, "164"));
+        QCOMPARE(hot()->HotGrid->column(hot()->HotGrid->row(0).indexOf("Watchers")).mid(1),
+                 QStringList(items, "139"));
+        QCOMPARE(hot()->HotGrid->column(hot()->HotGrid->row(0).indexOf("Sold")).mid(1),
+                 QStringList(items, "22"));
+    }
+
     void emptyTablesGiveTheirMessages() {
         hits()->GetHitsBtn->click();
         words()->UseHitDataCB->setChecked(true);
