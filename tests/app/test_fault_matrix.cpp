@@ -307,6 +307,10 @@ QString OutcomeName(WordCountOutcome outcome) {
         return "NoWords";
     case WordCountOutcome::Aborted:
         return "Aborted";
+    case WordCountOutcome::NoSoldColumn:
+        return "NoSoldColumn";
+    case WordCountOutcome::NoViewsColumn:
+        return "NoViewsColumn";
     }
     return "?";
 }
