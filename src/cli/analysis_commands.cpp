@@ -64,7 +64,7 @@ int Finish(const QCommandLineParser &parser, const Grid &table) {
 }
 
 bool IsHitCountsTable(const Grid &table) {
-    return table.cell(0, 0) == QLatin1String("Hits");
+    return table.cell(0, 0) == HitsCaption;
 }
 
 // "<20" gives Less and "20"; an empty value is left to the panel's checks.

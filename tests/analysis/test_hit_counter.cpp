@@ -334,7 +334,7 @@ void TestHitCounter::itemPagesRunInFlight() {
         server_.addRoute(FixtureRoute::exact(Counter(SiteUS, item), "<html></html>"));
         FixtureRoute page = ItemPageRoute(SiteUS, item, "item_page_en.html");
         page.chunkSize = 1024;
-        page.chunkDelayMs = 100;
+        page.chunkDelayMs = 250;
         server_.addRoute(page);
         asked.append(ItemPageAddress(SiteUS, item));
     }
