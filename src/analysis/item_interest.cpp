@@ -37,19 +37,22 @@ void ForEachTextPart(const FoldedText &element, const std::function<void(const Q
 }
 
 // A count of the kinds the place shows, where the part gives one and none
-// was found before.
+// was found before. A part may hold several counts divided by "/" ("10
+// available / 22 sold"); "·" divides them for the word tables already.
 void ReadPart(const QString &part, int facts, ItemInterest &interest) {
-    const auto take = [&part, facts](int fact, QString &cell, QString (*reader)(QStringView)) {
-        if ((facts & fact) == 0 || cell != QLatin1String("-"))
-            return;
-        const QString count = reader(part);
-        if (!count.isEmpty())
-            cell = count;
-    };
-    take(Views, interest.views, ViewsInText);
-    take(Watchers, interest.watchers, WatchersInText);
-    take(Sold, interest.sold, SoldInText);
-    take(Available, interest.available, AvailableInText);
+    for (const QStringView piece : QStringView(part).split(u'/')) {
+        const auto take = [piece, facts](int fact, QString &cell, QString (*reader)(QStringView)) {
+            if ((facts & fact) == 0 || cell != QLatin1String("-"))
+                return;
+            const QString count = reader(piece);
+            if (!count.isEmpty())
+                cell = count;
+        };
+        take(Views, interest.views, ViewsInText);
+        take(Watchers, interest.watchers, WatchersInText);
+        take(Sold, interest.sold, SoldInText);
+        take(Available, interest.available, AvailableInText);
+    }
 }
 } // namespace
 

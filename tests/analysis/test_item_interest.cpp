@@ -92,6 +92,11 @@ void TestItemInterest::readsInterest_data() {
         << "-"
         << "37"
         << "10+";
+    QTest::newRow("available and sold in one span, slash")
+        << ItemPage(Quantity({"3 verf\xc3\xbcgbar / 1.204 verkauft"})) << "-"
+        << "-"
+        << "1204"
+        << "3";
     // Words in the wrong place are not read: the signal box gives no sold,
     // the watch button no views.
     QTest::newRow("counts in places that do not show them")
