@@ -1,18 +1,15 @@
 #include "catbrowser/category_link.h"
 
+#include "web/number_text.h"
 #include "web/text_helpers.h"
 
 #include <QUrl>
 
 namespace {
-bool AllDigits(QStringView text) {
-    if (text.isEmpty())
-        return false;
-    for (const QChar ch : text) {
-        if (ch < u'0' || ch > u'9')
-            return false;
-    }
-    return true;
+// A category number in a link: decimal digits only, in range.
+bool IsCategoryId(QStringView text) {
+    const DigitsRead read = ReadDigits(text, 0);
+    return read.digits > 0 && read.end == text.size() && !read.overLimit;
 }
 
 bool Found(const QString &foundNumber, const QString &foundName, QString *number, QString *name) {
@@ -30,11 +27,11 @@ bool ParseTodaysLink(const QString &address, QString *number, QString *name) {
         return false;
     const QStringList parts = url.path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
     if (parts.size() >= 2 && parts[0].compare(u"sch", Qt::CaseInsensitive) == 0 &&
-        AllDigits(parts[1]) && IsWholeNumber(parts[1]))
+        IsCategoryId(parts[1]))
         return Found(parts[1], QString(), number, name);
     for (qsizetype i = 0; i + 3 < parts.size(); ++i) {
-        if (parts[i].compare(u"b", Qt::CaseInsensitive) != 0 || !AllDigits(parts[i + 2]) ||
-            !IsWholeNumber(parts[i + 2]) || !parts[i + 3].startsWith(u"bn_", Qt::CaseInsensitive))
+        if (parts[i].compare(u"b", Qt::CaseInsensitive) != 0 || !IsCategoryId(parts[i + 2]) ||
+            !parts[i + 3].startsWith(u"bn_", Qt::CaseInsensitive))
             continue;
         const QString label = QUrl::fromPercentEncoding(parts[i + 1].toUtf8());
         return Found(parts[i + 2], ReplaceAll(label, QStringLiteral("-"), QStringLiteral(" ")),

@@ -29,6 +29,9 @@ private slots:
         QTest::newRow("b link with a signed number")
             << "https://www.ebay.com/b/Antiques/-20081/bn_1851017" << false << ""
             << "";
+        QTest::newRow("b link with a number out of range")
+            << "https://www.ebay.com/b/Antiques/99999999999999999999999/bn_1851017" << false << ""
+            << "";
         QTest::newRow("sch link") << "https://www.ebay.com/sch/11116/i.html" << true << "11116"
                                   << "";
         QTest::newRow("sch link without a page") << "https://www.ebay.ca/sch/260/" << true << "260"
