@@ -1,9 +1,11 @@
 // The result filter with all six rows checked, the word analysis in normal
-// mode and the summary, on generated hot items tables of 10,000 and 100,000 rows.
+// mode and the summary, on generated hot items tables of 10,000 and 100,000 rows;
+// the interest read from a generated item page of 1 MB.
 //   cmake --build build --target bench_analysis && build/bin/bench_analysis
 
 #include "bench_tables.h"
 
+#include "analysis/item_interest.h"
 #include "analysis/result_filter.h"
 #include "analysis/search_summary.h"
 #include "analysis/word_analysis.h"
@@ -122,6 +124,54 @@ void SummaryOfCurrentListings(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(SummaryOfCurrentListings)->Arg(100000)->Unit(benchmark::kMillisecond);
+// An item page of today's form and size (about 1 MB): the page's model in a
+// script that names the interest classes again and again, a head of styles,
+// the item's places, then the description and rows of other listings.
+QString LargeItemPage() {
+    QString page = QStringLiteral(
+        "<!DOCTYPE html><html lang=en><head><meta charset=utf-8><title>Brown Betty teapot | "
+        "eBay</title><style>");
+    for (int i = 0; i < 2000; ++i)
+        page += QStringLiteral(".x-ebay-signal__r%1,.x-watch-heart-btn--s%1{margin:%1px}").arg(i);
+    page += QStringLiteral("</style><script>$vi_ssr={\"modules\":[");
+    for (int i = 0; i < 3000; ++i)
+        page += QStringLiteral("{\"cls\":\"x-ebay-signal\",\"text\":\"%1 viewed in the last 24 "
+                               "hours\",\"watch\":\"x-watch-heart-btn\",\"q\":\"x-quantity__"
+                               "availability\",\"n\":%1},")
+                    .arg(i);
+    page += QStringLiteral("{}]};</script></head><body class=\"vi-evo skin-large\"><div "
+                           "id=mainContent class=vim-main>");
+    page += QStringLiteral(
+        "<div class=\"vim x-item-title\"><h1 class=x-item-title__mainTitle><span "
+        "class=\"ux-textspans ux-textspans--BOLD\">Brown Betty teapot 6 cup</span></h1></div>"
+        "<div class=\"vim x-watch-heart-btn\"><button class=x-watch-heart-btn-icon type=button>"
+        "<span class=x-watch-heart-btn-text>139 watchers</span></button></div>"
+        "<div class=\"vim x-ebay-signal\"><div class=ux-section-icon-with-details__data><span "
+        "class=\"ux-textspans ux-textspans--BOLD\">People want this.</span> <span "
+        "class=ux-textspans>164 viewed in the last 24 hours</span></div></div>"
+        "<div class=\"vim x-quantity\"><div class=x-quantity__availability id=qtyAvailability>"
+        "<span class=\"ux-textspans ux-textspans--SECONDARY\">10 available</span><span "
+        "class=\"ux-textspans ux-textspans--EMPHASIS\">22 sold</span></div></div>");
+    while (page.size() < 1000 * 1000)
+        page += QStringLiteral("<div class=\"ux-layout-section-evo__row\"><span "
+                               "class=ux-textspans>Material: Ceramic</span><span "
+                               "class=\"ux-textspans ux-textspans--SECONDARY\">Brown</span></div>");
+    return page + QStringLiteral("</div></body></html>");
+}
+
+void ReadItemPageInterest(benchmark::State &state) {
+    const QString page = LargeItemPage();
+    ItemInterest interest;
+    for (auto _ : state) {
+        interest = ReadItemInterest(page);
+        benchmark::DoNotOptimize(interest.views.data());
+    }
+    if (interest.views != QLatin1String("164") || interest.watchers != QLatin1String("139") ||
+        interest.sold != QLatin1String("22") || interest.available != QLatin1String("10"))
+        state.SkipWithError("the page was read wrong");
+    state.counters["page_chars"] = double(page.size());
+}
+BENCHMARK(ReadItemPageInterest)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {

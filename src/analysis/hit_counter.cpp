@@ -1,5 +1,7 @@
 #include "analysis/hit_counter.h"
 
+#include "analysis/item_interest.h"
+
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
@@ -7,6 +9,7 @@
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/bot_check.h"
+#include "search/hot_table.h"
 #include "tables/grid.h"
 #include "web/date_time_text.h"
 #include "web/number_text.h"
@@ -56,6 +59,149 @@ private:
     RunClock start_;
     QString endText_ = EndStatusText(SearchOutcome::Aborted);
 };
+
+// An item without a counter: its row of the hit counts table and its page.
+struct PendingItem {
+    int hitRow;
+    QString item;
+    QString address;
+    ItemInterest interest;
+};
+
+// Where a run stands between its steps.
+struct HitRunState {
+    std::optional<SearchOutcome> failure; // a download failed
+    QString checkedAddress;               // a page eBay answered with its browser check
+    bool counterSeen = false;
+    bool interestSeen = false;
+    QList<PendingItem> pending;
+};
+
+void ShowStep(HitCountContext &ctx, const QString &what, int step, int total) {
+    ctx.status.setText(HitPanelProgress, what + QString::number(step) + QStringLiteral(" of ") +
+                                             QString::number(total));
+}
+
+void StepDone(HitCountContext &ctx, int total, int step, double &average,
+              const QDateTime &stepStart) {
+    ctx.status.stepProgress();
+    ctx.status.setText(HitPanelTime, QStringLiteral("Estimated Time Left: ") +
+                                         EstimateTimeLeft(total, step, average, stepStart));
+    PumpEvents();
+}
+
+// Judges a download: true when the run goes on with the page.
+bool PageUsable(const QString &page, const Download &fetched, const QString &address,
+                HitRunState &state) {
+    if (fetched.outcome == SearchOutcome::ConnectionFailed ||
+        fetched.outcome == SearchOutcome::HttpError)
+        state.failure = fetched.outcome;
+    // The check is no listing without a counter: the run cannot go on.
+    if (IsBotCheckPage(page)) {
+        state.checkedAddress = address;
+        return false;
+    }
+    return !state.failure;
+}
+
+// One counter page per hot item, in table order; the rows are added as read.
+void ReadCounters(const Grid &hotGrid, Grid &hitGrid, HitCountContext &ctx, HitRunState &state) {
+    const int total = hotGrid.rows() - 1;
+    const int extraColumns = hitGrid.cols() - 1 - hotGrid.cols();
+    ctx.status.startProgress(total);
+    double average = 0;
+    // The hot items table is read row by row; rows removed meanwhile end the run.
+    for (int a = 1; a <= total && a < hotGrid.rows() && !ctx.abortFlag.isStopRequested(); ++a) {
+        const QDateTime stepStart = QDateTime::currentDateTime();
+        ShowStep(ctx, QStringLiteral("Processing Page "), a, total);
+        const QStringList row = hotGrid.row(a);
+        const QString site = ItemSite(row.value(ColTitle));
+        const QString address = CounterAddress(site, row.value(ColItem));
+        PumpEvents();
+        // An Abort clicked just now stops before this item is asked for.
+        if (ctx.abortFlag.isStopRequested())
+            break;
+        Download fetched;
+        const QString page = ctx.fetcher.FetchPage(address, &fetched);
+        const bool usable = PageUsable(page, fetched, address, state);
+        if (!state.checkedAddress.isEmpty())
+            break;
+        const QString count = usable ? ReadHitCount(page) : QStringLiteral("-");
+        state.counterSeen = state.counterSeen || count != QLatin1String("-");
+        hitGrid.appendDataRow(QStringList{count} + row +
+                              QStringList(extraColumns, QStringLiteral("-")));
+        if (count == QLatin1String("-"))
+            state.pending.append({hitGrid.rows() - 1, row.value(ColItem),
+                                  ItemAddress(site, row.value(ColItem)), ItemInterest()});
+        StepDone(ctx, total, a, average, stepStart);
+    }
+}
+
+// Sets a cell to what an item page showed; a "-" keeps what the cell held.
+void SetShownCount(Grid &table, int column, int row, const QString &count) {
+    if (column >= 0 && row >= 1 && count != QLatin1String("-"))
+        table.setCell(column, row, count);
+}
+
+// The row of the item in the hit counts table: the one it was added as,
+// unless the table was sorted since; -1 when it is gone.
+int HitRowOf(const Grid &hitGrid, const PendingItem &item) {
+    const int itemColumn = ColItem + 1;
+    if (item.hitRow < hitGrid.rows() && hitGrid.cell(itemColumn, item.hitRow) == item.item)
+        return item.hitRow;
+    return int(hitGrid.column(itemColumn).indexOf(item.item, 1));
+}
+
+// The item pages of the items without a counter, several on their way at
+// once, each read once for its interest and let go.
+void ReadItemPages(Grid &hitGrid, HitCountContext &ctx, HitRunState &state) {
+    QStringList addresses;
+    for (const PendingItem &item : state.pending)
+        addresses.append(item.address);
+    OrderedPages pages(ctx.fetcher, ctx.abortFlag, PageRoute::Reported, ctx.downloadsInFlight,
+                       addresses);
+    const int total = int(addresses.size());
+    const int views = HotColumnOf(hitGrid, ViewsCaption);
+    const int watchers = HotColumnOf(hitGrid, WatchersCaption);
+    const int sold = HotColumnOf(hitGrid, SoldCaption);
+    ctx.status.startProgress(total);
+    double average = 0;
+    for (int i = 0; i < total && !ctx.abortFlag.isStopRequested(); ++i) {
+        const QDateTime stepStart = QDateTime::currentDateTime();
+        ShowStep(ctx, QStringLiteral("Processing Item Page "), i + 1, total);
+        PumpEvents();
+        if (ctx.abortFlag.isStopRequested())
+            break;
+        PendingItem &item = state.pending[i];
+        Download fetched;
+        const QString page = pages.page(i, &fetched);
+        // A failed read stops the run as a failure, not as an Abort.
+        if (!PageUsable(page, fetched, item.address, state) || ctx.abortFlag.isStopRequested())
+            break;
+        item.interest = ReadItemInterest(page);
+        state.interestSeen = state.interestSeen || item.interest.any();
+        const int row = HitRowOf(hitGrid, item);
+        SetShownCount(hitGrid, views, row, item.interest.views);
+        SetShownCount(hitGrid, watchers, row, item.interest.watchers);
+        SetShownCount(hitGrid, sold, row, item.interest.sold);
+        StepDone(ctx, total, i + 1, average, stepStart);
+    }
+}
+
+// The watchers and sold of the item pages into the hot items table, in the
+// rows of their item numbers, where it has those columns.
+void UpdateHotTable(Grid &hotGrid, const QList<PendingItem> &pending) {
+    const int watchers = HotColumnOf(hotGrid, WatchersCaption);
+    const int sold = HotColumnOf(hotGrid, SoldCaption);
+    if (watchers < 0 && sold < 0)
+        return;
+    const QStringList items = hotGrid.column(ColItem);
+    for (const PendingItem &item : pending) {
+        const int row = int(items.indexOf(item.item, 1));
+        SetShownCount(hotGrid, watchers, row, item.interest.watchers);
+        SetShownCount(hotGrid, sold, row, item.interest.sold);
+    }
+}
 } // namespace
 
 QString NoCountersText(int items) {
@@ -78,6 +224,16 @@ QString ReadHitCount(const QString &counterPage) {
     text = CutThrough(text, QStringLiteral(":"));
     text = Trimmed(TakeUpTo(text, QLatin1Char(',')));
     return IsValidNumber(text, QStringLiteral("integer")) ? text : QStringLiteral("-");
+}
+
+QStringList HitCaptions(const QStringList &hotCaptions) {
+    QStringList captions = QStringList{HitsCaption} + hotCaptions;
+    for (const QString &caption : {SoldCaption, WatchersCaption}) {
+        if (!hotCaptions.contains(caption))
+            captions.append(caption);
+    }
+    captions.append(ViewsCaption);
+    return captions;
 }
 
 QString ItemSite(const QString &titleCell) {
@@ -105,7 +261,7 @@ void HitGridDrawCell(const Grid &hitGrid, StatusPanels &status) {
                                                        : QString());
 }
 
-HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext &ctx) {
+HitCountOutcome RunHitCount(Grid &hotGrid, Grid &hitGrid, HitCountContext &ctx) {
     if (hitGrid.hasData() &&
         !ctx.dialogs.AskYesNo(DiscardDataQuestion(QStringLiteral("Hit Counts"))))
         return HitCountOutcome::Declined;
@@ -122,60 +278,31 @@ HitCountOutcome RunHitCount(const Grid &hotGrid, Grid &hitGrid, HitCountContext 
     const RunClock start;
     RunEnd end(ctx, start);
     SetHitGrid(hitGrid, ctx.status);
-    hitGrid.setCols(hotGrid.cols() + 1);
-    hitGrid.setCaptions(QStringList{QStringLiteral("Hits")} + hotGrid.row(0));
+    const QStringList captions = HitCaptions(hotGrid.row(0));
+    hitGrid.setCols(int(captions.size()));
+    hitGrid.setCaptions(captions);
 
-    const int total = hotGrid.rows() - 1;
-    ctx.status.startProgress(total);
-    double average = 0;
-    std::optional<SearchOutcome> failure;
-    QString checkedAddress; // a counter eBay answered with its browser check
-    bool counterSeen = false;
-    // The hot items table is read row by row; rows removed meanwhile end the run.
-    for (int a = 1; a <= total && a < hotGrid.rows() && !ctx.abortFlag.isStopRequested(); ++a) {
-        const QDateTime stepStart = QDateTime::currentDateTime();
-        ctx.status.setText(HitPanelProgress, QStringLiteral("Processing Page ") +
-                                                 QString::number(a) + QStringLiteral(" of ") +
-                                                 QString::number(total));
-        const QStringList row = hotGrid.row(a);
-        const QString address = CounterAddress(ItemSite(row.value(ColTitle)), row.value(ColItem));
-        PumpEvents();
-        // An Abort clicked just now stops before this item is asked for.
-        if (ctx.abortFlag.isStopRequested())
-            break;
-        Download fetched;
-        const QString page = ctx.fetcher.FetchPage(address, &fetched);
-        if (fetched.outcome == SearchOutcome::ConnectionFailed ||
-            fetched.outcome == SearchOutcome::HttpError)
-            failure = fetched.outcome;
-        // The check is no listing without a counter: the run cannot go on.
-        if (IsBotCheckPage(page)) {
-            checkedAddress = address;
-            break;
-        }
-        const QString count = ReadHitCount(page);
-        counterSeen = counterSeen || count != QLatin1String("-");
-        hitGrid.appendDataRow(QStringList{count} + row);
-        ctx.status.stepProgress();
-        ctx.status.setText(HitPanelTime, QStringLiteral("Estimated Time Left: ") +
-                                             EstimateTimeLeft(total, a, average, stepStart));
-        PumpEvents();
-    }
-    if (failure) {
-        end.setOutcome(*failure);
+    HitRunState state;
+    ReadCounters(hotGrid, hitGrid, ctx, state);
+    if (!state.failure && state.checkedAddress.isEmpty() && !ctx.abortFlag.isStopRequested() &&
+        !state.pending.isEmpty())
+        ReadItemPages(hitGrid, ctx, state);
+    if (state.failure) {
+        end.setOutcome(*state.failure);
         return HitCountOutcome::ConnectionFailed;
     }
-    if (!checkedAddress.isEmpty()) {
+    if (!state.checkedAddress.isEmpty()) {
         end.setOutcome(SearchOutcome::BotCheck);
-        ctx.dialogs.ShowWarning(HitsBrowserCheckText(QUrl(checkedAddress).host()));
+        ctx.dialogs.ShowWarning(HitsBrowserCheckText(QUrl(state.checkedAddress).host()));
         return HitCountOutcome::BrowserCheck;
     }
     if (ctx.abortFlag.isStopRequested())
         return HitCountOutcome::Aborted;
+    UpdateHotTable(hotGrid, state.pending);
     end.setOutcome(SearchOutcome::Done);
-    if (!counterSeen) {
+    if (!state.counterSeen && !state.interestSeen) {
         end.setEndText(NoCountersStatusText);
-        ctx.dialogs.ShowInformation(NoCountersText(total));
+        ctx.dialogs.ShowInformation(NoCountersText(hitGrid.rows() - 1));
     }
     return HitCountOutcome::Done;
 }

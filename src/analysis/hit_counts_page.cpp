@@ -47,8 +47,8 @@ HitCountsPage::HitCountsPage(QWidget *parent)
     connect(HitGrid, &Grid::dataChanged, this, &HitCountsPage::HitGridDrawCell);
 }
 
-void HitCountsPage::setSources(const Grid *hotGrid, const GridView *hotGridView,
-                               PageFetcher *fetcher, Dialogs *dialogs, AbortFlag *abortFlag) {
+void HitCountsPage::setSources(Grid *hotGrid, const GridView *hotGridView, PageFetcher *fetcher,
+                               Dialogs *dialogs, AbortFlag *abortFlag) {
     hotGrid_ = hotGrid;
     hotGridView_ = hotGridView;
     fetcher_ = fetcher;
@@ -56,15 +56,17 @@ void HitCountsPage::setSources(const Grid *hotGrid, const GridView *hotGridView,
     abortFlag_ = abortFlag;
 }
 
-// The counts column 60 pixels wide, then the hot items table's columns as wide
-// as they are there.
+// The counts column 60 pixels wide, the hot items table's columns as wide as
+// they are there, and the counts the item pages add 60 pixels wide.
 QList<int> HitCountsPage::columnWidths(int tableWidth) const {
-    if (hotGrid_ == nullptr || HitGrid->cols() != hotGrid_->cols() + 1)
+    if (hotGrid_ == nullptr || HitGrid->cols() != HitCaptions(hotGrid_->row(0)).size())
         return ColumnWidths(tableWidth, HitGrid->cols());
     QList<int> widths = {HitsColumnWidth};
     const QHeaderView *header = hotGridView_->table()->horizontalHeader();
     for (int c = 0; c < hotGrid_->cols(); ++c)
         widths.append(header->sectionSize(c));
+    while (widths.size() < HitGrid->cols())
+        widths.append(HitsColumnWidth);
     return widths;
 }
 
@@ -77,12 +79,17 @@ void HitCountsPage::HitGridDrawCell() {
 void HitCountsPage::HitCountBtnClick() {
     if (fetcher_ == nullptr || RefuseWhileBusy(busy_, *dialogs_))
         return;
-    HitCountContext ctx{*fetcher_, *dialogs_, *abortFlag_, *HitStatusBar, [this](bool busy) {
+    HitCountContext ctx{*fetcher_,
+                        *dialogs_,
+                        *abortFlag_,
+                        *HitStatusBar,
+                        [this](bool busy) {
                             running_ = busy;
                             SetRunBusy(busy_, this, HitCountRunText, busy);
                             if (busy)
                                 emit runStarting();
-                        }};
+                        },
+                        downloadsInFlight_};
     try {
         RunHitCount(*hotGrid_, *HitGrid, ctx);
     } catch (const std::exception &error) {
@@ -95,8 +102,9 @@ void HitCountsPage::SetHitGrid() {
     ::SetHitGrid(*HitGrid, *HitStatusBar);
     // The empty table already names the columns a run fills.
     if (hotGrid_ != nullptr) {
-        HitGrid->setCols(hotGrid_->cols() + 1);
-        HitGrid->setCaptions(QStringList{QStringLiteral("Hits")} + hotGrid_->row(0));
+        const QStringList captions = HitCaptions(hotGrid_->row(0));
+        HitGrid->setCols(int(captions.size()));
+        HitGrid->setCaptions(captions);
         applyColumnWidths();
     }
 }

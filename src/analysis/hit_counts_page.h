@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/data_page.h"
+#include "web/ordered_pages.h"
 
 class AbortFlag;
 class BusyState;
@@ -11,7 +12,8 @@ class PageFetcher;
 class QPushButton;
 class StatusPanels;
 
-// The "Hit Counts " data page: each hot item's page-view count in front of its row.
+// The "Hit Counts " data page: each hot item's page-view count in front of its
+// row, the views of the last day, watchers and sold of its item page after it.
 class HitCountsPage : public DataPage {
     Q_OBJECT
 public:
@@ -22,9 +24,14 @@ public:
 
     // What a run reads and uses: the hot items table and its view (for the
     // column widths), the fetcher, the message boxes and the abort flag.
-    void setSources(const Grid *hotGrid, const GridView *hotGridView, PageFetcher *fetcher,
+    // A complete run writes the item pages' watchers and sold into the hot
+    // items table.
+    void setSources(Grid *hotGrid, const GridView *hotGridView, PageFetcher *fetcher,
                     Dialogs *dialogs, AbortFlag *abortFlag);
-    // "Get Hits": one counter page per hot item into the table.
+    // How many item pages a run keeps on their way at once.
+    void setDownloadsInFlight(int count) { downloadsInFlight_ = count; }
+    // "Get Hits": one counter page per hot item into the table, the item page
+    // of each without a counter.
     void HitCountBtnClick();
 
     Grid *HitGrid;
@@ -49,11 +56,12 @@ private:
     QList<int> columnWidths(int tableWidth) const;
     void HitGridDrawCell();
 
-    const Grid *hotGrid_ = nullptr;
+    Grid *hotGrid_ = nullptr;
     const GridView *hotGridView_ = nullptr;
     PageFetcher *fetcher_ = nullptr;
     Dialogs *dialogs_ = nullptr;
     AbortFlag *abortFlag_ = nullptr;
     BusyState *busy_ = nullptr;
     bool running_ = false;
+    int downloadsInFlight_ = DefaultDownloadsInFlight;
 };

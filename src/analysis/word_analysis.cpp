@@ -1,5 +1,7 @@
 #include "analysis/word_analysis.h"
 
+#include "analysis/hit_counter.h"
+
 #include "base/abort_flag.h"
 #include "base/dialogs.h"
 #include "base/pump_events.h"
@@ -56,12 +58,14 @@ struct WordTotals {
     std::optional<qint64> bids;
     std::optional<qint64> hits;
     std::optional<qint64> sold;
+    std::optional<qint64> views;
 
     // The counts of one title, each perhaps "-".
     struct Entry {
         std::optional<qint64> bids;
         std::optional<qint64> hits;
         std::optional<qint64> sold;
+        std::optional<qint64> views;
     };
 
     void add(const Entry &entry) {
@@ -69,6 +73,7 @@ struct WordTotals {
         addTo(bids, entry.bids);
         addTo(hits, entry.hits);
         addTo(sold, entry.sold);
+        addTo(views, entry.views);
     }
 
 private:
@@ -119,8 +124,14 @@ const QStringList &SoldWordCaptions() {
     return captions;
 }
 
+const QStringList &ViewsWordCaptions() {
+    static const QStringList captions = {"Views Per Word", "Views/Occurrences"};
+    return captions;
+}
+
 int WordColumnCount(const WordWeights &weights) {
-    return (weights.mode == WordMode::Hits ? 6 : 4) + (weights.sold ? 2 : 0);
+    return (weights.mode == WordMode::Hits ? 6 : 4) + (weights.sold ? 2 : 0) +
+           (weights.views ? 2 : 0);
 }
 
 QStringList TitleWords(const QString &titleCell) {
@@ -166,6 +177,8 @@ void SetWordGrid(Grid &wordGrid, StatusPanels &status, const WordWeights &weight
     QStringList captions = WordCaptions().mid(0, weights.mode == WordMode::Hits ? 6 : 4);
     if (weights.sold)
         captions += SoldWordCaptions();
+    if (weights.views)
+        captions += ViewsWordCaptions();
     status.clearAll();
     wordGrid.resetToEmpty(cols);
     wordGrid.setCaptions(captions);
@@ -194,6 +207,11 @@ WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Gr
         ctx.dialogs.ShowError(NoHotColumnText(SoldCaption));
         return WordCountOutcome::NoSoldColumn;
     }
+    const int viewsColumn = weights.views ? HotColumnOf(source, ViewsCaption) : -1;
+    if (weights.views && viewsColumn < 0) {
+        ctx.dialogs.ShowError(NoHotColumnText(ViewsCaption));
+        return WordCountOutcome::NoViewsColumn;
+    }
     SetWordGrid(wordGrid, ctx.status, weights);
     if (ctx.setBusy)
         ctx.setBusy(true);
@@ -217,6 +235,8 @@ WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Gr
             entry.hits = CountValue(row.value(0));
         if (soldColumn >= 0)
             entry.sold = CountValue(row.value(soldColumn));
+        if (viewsColumn >= 0)
+            entry.views = CountValue(row.value(viewsColumn));
         for (const QString &word : TitleWords(row.value(titleColumn)))
             totals[word].add(entry);
         ctx.status.stepProgress();
@@ -250,6 +270,8 @@ WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Gr
             cells << SumText(t.hits) << SumRatioText(t.hits, t.occurrences);
         if (weights.sold)
             cells << SumText(t.sold) << SumRatioText(t.sold, t.occurrences);
+        if (weights.views)
+            cells << SumText(t.views) << SumRatioText(t.views, t.occurrences);
         table.append(cells);
         if (table.size() % EntriesPerPump == 0)
             PumpEvents();

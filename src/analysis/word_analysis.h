@@ -14,13 +14,16 @@ class StatusPanels;
 // columns) or the hot items table (normal mode, four columns).
 enum class WordMode { Normal, Hits };
 
-// What the words are weighed against: bids always, hits in hits mode, and
-// with `sold` the quantities sold of a table with a Sold column (two more
-// columns at the end).
+// What the words are weighed against: bids always, hits in hits mode, with
+// `sold` the quantities sold of a table with a Sold column, and with `views`
+// the views of the last day of a hit counts table (each two more columns at
+// the end, sold before views).
 struct WordWeights {
-    WordWeights(WordMode mode, bool sold = false) : mode(mode), sold(sold) {}
+    WordWeights(WordMode mode, bool sold = false, bool views = false)
+        : mode(mode), sold(sold), views(views) {}
     WordMode mode;
     bool sold;
+    bool views;
 };
 
 constexpr int WordPanelCount = 2;
@@ -29,8 +32,9 @@ constexpr int WordPanelPhase = 1; // "Stopped" after Abort, else empty
 
 // The six captions; normal mode shows the first four.
 const QStringList &WordCaptions();
-// The captions of the columns that weighing by sold adds.
+// The captions of the columns that weighing by sold and by views add.
 const QStringList &SoldWordCaptions();
+const QStringList &ViewsWordCaptions();
 int WordColumnCount(const WordWeights &weights);
 
 // The words of a title cell: the shown text of its link (the text after the
@@ -50,12 +54,13 @@ void SetWordGrid(Grid &wordGrid, StatusPanels &status, const WordWeights &weight
 void WordGridDrawCell(const Grid &wordGrid, StatusPanels &status);
 
 enum class WordCountOutcome {
-    Done,         // the table holds one row per word
-    Declined,     // the user kept the table there was
-    NoItems,      // the source table is empty; error shown
-    NoWords,      // no title gave a word; message shown, the table stays empty
-    Aborted,      // stopped by Abort; the table stays empty
-    NoSoldColumn, // weighing by sold, the source has no Sold column; error shown
+    Done,          // the table holds one row per word
+    Declined,      // the user kept the table there was
+    NoItems,       // the source table is empty; error shown
+    NoWords,       // no title gave a word; message shown, the table stays empty
+    Aborted,       // stopped by Abort; the table stays empty
+    NoSoldColumn,  // weighing by sold, the source has no Sold column; error shown
+    NoViewsColumn, // weighing by views, the source has no Views (24 h) column; error shown
 };
 
 struct WordCountContext {
@@ -66,8 +71,8 @@ struct WordCountContext {
     std::function<void(bool busy)> setBusy;
 };
 
-// The run of "Get Words" on the source table of the mode. Bids, hits and
-// sold cells that are not whole numbers count as "-". The busy state is left
+// The run of "Get Words" on the source table of the mode. Bids, hits, sold
+// and views cells that are not whole numbers count as "-". The busy state is left
 // whatever ends the run.
 WordCountOutcome RunWordCount(const Grid &source, const WordWeights &weights, Grid &wordGrid,
                               WordCountContext &ctx);

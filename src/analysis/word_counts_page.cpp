@@ -1,5 +1,6 @@
 #include "analysis/word_counts_page.h"
 
+#include "analysis/hit_counter.h"
 #include "analysis/word_analysis.h"
 #include "base/busy_state.h"
 #include "base/dialogs.h"
@@ -76,9 +77,11 @@ void WordCountsPage::WordCountBtnClick() {
         return;
     const bool hitsMode = UseHitDataCB->isChecked();
     const Grid &source = hitsMode ? *hitGrid_ : *hotGrid_;
-    // A table with a Sold column (today's current listings) is weighed by it too.
+    // A table with a Sold column (today's current listings) is weighed by it
+    // too, a hit counts table with views by them.
     const WordWeights weights{hitsMode ? WordMode::Hits : WordMode::Normal,
-                              HotColumnOf(source, SoldCaption) >= 0};
+                              HotColumnOf(source, SoldCaption) >= 0,
+                              hitsMode && HotColumnOf(source, ViewsCaption) >= 0};
     WordCountContext ctx{*dialogs_, *abortFlag_, *WordStatusBar, [this](bool busy) {
                              SetRunBusy(busy_, this, WordCountRunText, busy);
                              if (busy)

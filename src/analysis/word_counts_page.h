@@ -28,7 +28,8 @@ public:
                     AbortFlag *abortFlag);
     // "Get Words": the word counts of the hit counts table ("Use hits data")
     // or of the hot items table; a table with a Sold column is weighed by the
-    // quantities sold too.
+    // quantities sold too, a hit counts table with a Views (24 h) column by
+    // the views.
     void WordCountBtnClick();
 
     Grid *WordGrid;

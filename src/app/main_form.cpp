@@ -30,10 +30,10 @@
 #include "tools/buyer_searches_page.h"
 #include "tools/category_analysis_page.h"
 #include "tools/list_tool_page.h"
-#include "tools/ordered_pages.h"
 #include "tools/tool_tree_view.h"
 #include "web/browser_window_form.h"
 #include "web/desktop.h"
+#include "web/ordered_pages.h"
 #include "web/page_fetcher.h"
 
 #include <QAbstractButton>
@@ -381,6 +381,7 @@ QWidget *TMainForm::buildToolsPage() {
 void TMainForm::loadToolData(const IniFile &ini) {
     const int inFlight = DownloadsInFlightValue(ini.readString(
         SettingsSection, "ToolDownloads", QString::number(DefaultDownloadsInFlight)));
+    hitCountsPage->setDownloadsInFlight(inFlight);
     bestsellersPage->setDownloadsInFlight(inFlight);
     popularSearchesPage->setDownloadsInFlight(inFlight);
     categoryAnalysisPage->setDownloadsInFlight(inFlight);

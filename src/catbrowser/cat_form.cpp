@@ -172,7 +172,8 @@ void TCatForm::WebBrowserStatusTextChange(const QString &text) {
     if (!ParseCategoryLink(text, &number, &name))
         return;
     CatNumEdit->setText(number);
-    CatLabel->setText("Category: " + name);
+    // A "/sch/<id>/" link names no category: its number stands in.
+    CatLabel->setText("Category: " + (name.isEmpty() ? number : name));
 }
 
 void TCatForm::WebBrowserCommandStateChange() {

@@ -12,7 +12,7 @@ class QVBoxLayout;
 class QWebEngineView;
 class Shell;
 
-// The category browser: eBay's category overview of a site in an embedded
+// The category browser: the site's page of all categories in an embedded
 // browser. Hovering a category link shows its number and name; Done hands the
 // number back.
 class TCatForm : public QDialog {
@@ -40,10 +40,10 @@ public:
 
     // The number handed back; empty means no choice.
     QString ChosenCategory;
-    // The site's category overview, where Home goes.
+    // The site's page of all categories, where Home goes.
     QString CategoryPageAddress;
 
-    // Shows the loading text and starts loading the site's category overview.
+    // Shows the loading text and starts loading the site's page of all categories.
     void OpenCategoryPage(const QString &site);
     // OpenCategoryPage, then the window modally; the chosen number (or empty).
     QString ChooseCategory(const QString &site);

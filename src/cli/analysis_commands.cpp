@@ -64,7 +64,7 @@ int Finish(const QCommandLineParser &parser, const Grid &table) {
 }
 
 bool IsHitCountsTable(const Grid &table) {
-    return table.cell(0, 0) == QLatin1String("Hits");
+    return table.cell(0, 0) == HitsCaption;
 }
 
 // "<20" gives Less and "20"; an empty value is left to the panel's checks.
@@ -182,7 +182,9 @@ int RunHitsCommand(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Asks eBay's page-view counter of every item of a saved hot items table, as \"Get Hits\" "
-        "does, and prints the hit counts table. Items without a counter get \"-\"."));
+        "does, reads the item page of each item without one (views of the last 24 hours, "
+        "watchers, sold) and prints the hit counts table. Counts a page does not show are "
+        "\"-\"."));
     AddTableArgument(parser, QStringLiteral("hits"),
                      QStringLiteral("A hot items table saved as CSV or GRD."));
     parser.addOption(OutputOption);
@@ -195,10 +197,11 @@ int RunHitsCommand(const QStringList &arguments) {
         return *code;
     AbortFlag abortFlag;
     // The window's cookie file: a sign-in made there is used here too.
-    PageFetcher fetcher(abortFlag, dialogs, WindowValues().CookieFile, ProxyPolicy::System);
+    const SharedValues values = WindowValues();
+    PageFetcher fetcher(abortFlag, dialogs, values.CookieFile, ProxyPolicy::System);
     StatusPanels status(HitPanelCount);
     Grid hitGrid;
-    HitCountContext ctx{fetcher, dialogs, abortFlag, status, {}};
+    HitCountContext ctx{fetcher, dialogs, abortFlag, status, {}, DownloadsInFlightSetting(values)};
     switch (RunHitCount(hotGrid, hitGrid, ctx)) {
     case HitCountOutcome::Done:
     case HitCountOutcome::Declined:
@@ -219,8 +222,9 @@ int RunWordsCommand(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Counts the title words of a saved hot items table (or, with --hits, of a hit counts "
-        "table) against bids and hits (and, with --sold, the quantities sold), as \"Get Words\" "
-        "does, and prints the word counts table."));
+        "table) against bids and hits (and, with --sold, the quantities sold; with --views, the "
+        "views of the last 24 hours), as \"Get Words\" does, and prints the word counts "
+        "table."));
     AddTableArgument(parser, QStringLiteral("words"),
                      QStringLiteral("A hot items or hit counts table saved as CSV or GRD."));
     const QCommandLineOption hits{QStringLiteral("hits"),
@@ -228,7 +232,11 @@ int RunWordsCommand(const QStringList &arguments) {
     const QCommandLineOption sold{
         QStringLiteral("sold"),
         QStringLiteral("Count the quantities sold too (TABLE needs a Sold column).")};
-    parser.addOptions({hits, sold, OutputOption});
+    const QCommandLineOption views{
+        QStringLiteral("views"),
+        QStringLiteral("Count the views of the last 24 hours too (TABLE needs a \"Views (24 h)\" "
+                       "column: a hit counts table).")};
+    parser.addOptions({hits, sold, views, OutputOption});
     if (const std::optional<int> code = ReadTableCommandLine(parser, arguments))
         return *code;
 
@@ -246,7 +254,8 @@ int RunWordsCommand(const QStringList &arguments) {
     StatusPanels status(WordPanelCount);
     Grid wordGrid;
     WordCountContext ctx{dialogs, abortFlag, status, {}};
-    const WordWeights weights{hitsMode ? WordMode::Hits : WordMode::Normal, parser.isSet(sold)};
+    const WordWeights weights{hitsMode ? WordMode::Hits : WordMode::Normal, parser.isSet(sold),
+                              parser.isSet(views)};
     switch (RunWordCount(source, weights, wordGrid, ctx)) {
     case WordCountOutcome::Done:
     case WordCountOutcome::Declined:
@@ -254,6 +263,7 @@ int RunWordsCommand(const QStringList &arguments) {
         return Finish(parser, wordGrid);
     case WordCountOutcome::NoItems:
     case WordCountOutcome::NoSoldColumn:
+    case WordCountOutcome::NoViewsColumn:
         return ExitBadInput;
     case WordCountOutcome::Aborted:
         break;

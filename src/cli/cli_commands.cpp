@@ -6,7 +6,7 @@
 #include "cli/row_printing.h"
 #include "search/result_totals.h"
 #include "tables/grid.h"
-#include "tools/ordered_pages.h"
+#include "web/ordered_pages.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

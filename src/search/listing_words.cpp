@@ -46,10 +46,31 @@ const Word EndedWords[] = {
 };
 
 const Word WatchersWords[] = {
-    {u"watchers", u"scard_sold_watchers.html"},
-    {u"watcher", u"scard_sold_watchers.html"},
-    {u"watching", u"scard_sold_watchers.html"},
-    {u"Beobachter", u"scard_lang_de.html"},
+    {u"watchers", u"scard_sold_watchers.html"}, {u"watcher", u"scard_sold_watchers.html"},
+    {u"watching", u"scard_sold_watchers.html"}, {u"Beobachter", u"scard_lang_de.html"},
+    {u"observateurs", u"item_page_fr.html"},    {u"observateur", u"item_page_fr.html"},
+};
+
+// What follows the number of an item page's views: "164 viewed in the last
+// 24 hours".
+const Word ViewsWords[] = {
+    {u"viewed in the last 24 hours", u"item_page_en.html"},
+    {u"Mal in den letzten 24 Stunden angesehen", u"item_page_de.html"},
+    {u"vues au cours des dernières 24 heures", u"item_page_fr.html"},
+};
+
+// What follows the quantity an item page offers ("10 available"), and what
+// may stand before it ("More than 10 available").
+const Word AvailableWords[] = {
+    {u"available", u"item_page_en.html"},
+    {u"verfügbar", u"item_page_de.html"},
+    {u"disponibles", u"item_page_fr.html"},
+    {u"disponible", u"item_page_fr.html"},
+};
+const Word MoreThanWords[] = {
+    {u"More than", u"item_page_en.html"},
+    {u"Mehr als", u"item_page_de.html"},
+    {u"Plus de", u"item_page_fr.html"},
 };
 
 // What stands around the units of a time left: "left", "Il reste"...
@@ -238,6 +259,9 @@ QList<std::pair<QString, QString>> ListingWordFixtures() {
     addAll(BuyItNowWords);
     addAll(BestOfferWords);
     entries.append(ResultsWordFixtures());
+    addAll(ViewsWords);
+    addAll(AvailableWords);
+    addAll(MoreThanWords);
     return entries;
 }
 
@@ -262,6 +286,28 @@ QString SoldInText(QStringView rowText) {
 
 QString WatchersInText(QStringView rowText) {
     return CountInRow(rowText, WatchersWords, std::size(WatchersWords));
+}
+
+QString ViewsInText(QStringView rowText) {
+    return CountInRow(rowText, ViewsWords, std::size(ViewsWords));
+}
+
+QString AvailableInText(QStringView rowText) {
+    for (const QStringView part : rowText.split(QChar(0x00B7))) {
+        QStringView rest = TrimBlanks(part);
+        bool moreThan = false;
+        for (const Word &word : MoreThanWords) {
+            if (BeginsWithWord(rest, word.text)) {
+                rest = rest.sliced(word.text.size());
+                moreThan = true;
+                break;
+            }
+        }
+        const QString digits = CountBeforeWord(rest, AvailableWords, std::size(AvailableWords));
+        if (!digits.isEmpty())
+            return moreThan ? digits + u'+' : digits;
+    }
+    return QString();
 }
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringView>
 
-// The words of result pages in every language eBay serves them in: one table
-// per kind of word, each entry with the fixture (tests/fixtures/search/) that
+// The words of result pages and item pages in every language eBay serves them
+// in: one table per kind of word, each entry with the fixture (tests/fixtures/search/) that
 // shows it. Words are compared without regard to case; a no-break space
 // counts as a blank.
 
@@ -23,6 +23,12 @@ QString BidsInText(QStringView rowText);
 // part is such a count.
 QString SoldInText(QStringView rowText);
 QString WatchersInText(QStringView rowText);
+// The views of the last day an item page shows: "164 viewed in the last 24
+// hours", "164 Mal in den letzten 24 Stunden angesehen"; the quantity it
+// offers: "10 available", "3 verfügbar", and "More than 10 available" gives
+// "10+". Empty when no part of the row is such a count.
+QString ViewsInText(QStringView rowText);
+QString AvailableInText(QStringView rowText);
 
 // Time left in the one form of the time column ("1d 1h", "45m"): "2d 7h
 // left", "Il reste 1 j 1 h", "Quedan 10 h 24 min", "Noch 2 T 3 Std.",

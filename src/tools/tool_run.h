@@ -2,7 +2,7 @@
 
 #include "base/run_clock.h"
 #include "base/search_outcome.h"
-#include "tools/ordered_pages.h"
+#include "web/ordered_pages.h"
 
 #include <QDateTime>
 #include <QList>

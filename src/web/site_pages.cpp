@@ -59,8 +59,13 @@ QString CounterAddress(const QString &site, const QString &itemNumber) {
            QStringLiteral("/ws/eBayISAPI.dll?VICounter&item=") + EncodeQueryValue(itemNumber);
 }
 
+QString ItemAddress(const QString &site, const QString &itemNumber) {
+    return QStringLiteral("https://www.") + site + QStringLiteral("/itm/") +
+           EncodeQueryValue(itemNumber);
+}
+
 QString CategoryOverviewAddress(const QString &site) {
-    return QStringLiteral("https://listings.") + site + QStringLiteral("/_W0QQloctZShowCatIds");
+    return QStringLiteral("https://www.") + site + QStringLiteral("/n/all-categories");
 }
 
 QString CategoryCountAddress(const QString &site, const QString &number, const QString &keyword,

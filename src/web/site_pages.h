@@ -39,6 +39,10 @@ QString KeywordResultsAddress(const QString &site, const QString &keyword, const
 QString NextPageAddress(const QString &baseAddress, int pageNumber);
 // The page-view counter of one item; the item text is encoded as a query value.
 QString CounterAddress(const QString &site, const QString &itemNumber);
+// The item page of one item ("https://www.ebay.com/itm/<number>"); the item
+// text is percent-encoded so that it stays one path part.
+QString ItemAddress(const QString &site, const QString &itemNumber);
+// The site's page of all its categories.
 QString CategoryOverviewAddress(const QString &site);
 // The result page the category analysis counts a category by: category
 // `number` (its own page "/sch/<number>/i.html"; none: every category), the

@@ -93,7 +93,11 @@ private slots:
         QCOMPARE(dialogs_.texts(), QStringList());
         QCOMPARE(hits()->HitGrid->rows() - 1, items);
         QCOMPARE(hits()->HitGrid->cell(0, 0), QString("Hits"));
-        QCOMPARE(hits()->HitGrid->row(1).mid(1), hot()->HotGrid->row(1));
+        const int hotColumns = hot()->HotGrid->cols();
+        QCOMPARE(hits()->HitGrid->row(1).mid(1, hotColumns), hot()->HotGrid->row(1));
+        // Every item had a counter: no item page was read, no views shown.
+        QCOMPARE(hits()->HitGrid->cell(hotColumns + 1, 0), QString("Views (24 h)"));
+        QCOMPARE(hits()->HitGrid->column(hotColumns + 1).mid(1), QStringList(items, "-"));
         QCOMPARE(hits()->HitGrid->column(0).mid(1), QStringList(items, "42"));
         QCOMPARE(hits()->HitStatusBar->text(0), QString("Done"));
         QVERIFY(hits()->GetHitsBtn->isEnabled());
@@ -105,8 +109,10 @@ private slots:
         words()->UseHitDataCB->setChecked(true);
         words()->GetWordsBtn->click();
         QCOMPARE(form_->DataPager->currentWidget(), words());
-        // Bids, hits, and the current listings' Sold column.
-        QCOMPARE(words()->WordGrid->cols(), 8);
+        // Bids, hits, the current listings' Sold column and the views.
+        QCOMPARE(words()->WordGrid->cols(), 10);
+        QCOMPARE(words()->WordGrid->row(0).mid(8),
+                 QStringList({"Views Per Word", "Views/Occurrences"}));
         const int lamp = words()->WordGrid->column(0).indexOf("lamp");
         QVERIFY(lamp > 0);
         QCOMPARE(words()->WordGrid->cell(4, lamp),
@@ -121,6 +127,27 @@ private slots:
         words()->GetWordsBtn->click();
         QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion("Word Counts")}));
         QCOMPARE(words()->WordGrid->cols(), 6);
+    }
+
+    // Without counters the item pages give views, watchers and sold; the
+    // complete run writes the watchers and sold into the hot items table too.
+    void itemPagesFromTheWindow() {
+        search();
+        const int items = hot()->HotGrid->rows() - 1;
+        server_.addRoute(FixtureRoute::prefix(CounterPrefix, "<p>no counter</p>"));
+        FixtureRoute pages = FixtureRoute::prefix("http://www.ebay.com/itm/");
+        pages.filePath = FixturePath("search/item_page_en.html");
+        server_.addRoute(pages);
+        hits()->GetHitsBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QCOMPARE(hits()->HitStatusBar->text(0), QString("Done"));
+        const int hotColumns = hot()->HotGrid->cols();
+        QCOMPARE(hits()->HitGrid->column(0).mid(1), QStringList(items, "-"));
+        QCOMPARE(hits()->HitGrid->column(hotColumns + 1).mid(1), QStringList(items, "164"));
+        QCOMPARE(hot()->HotGrid->column(hot()->HotGrid->row(0).indexOf("Watchers")).mid(1),
+                 QStringList(items, "139"));
+        QCOMPARE(hot()->HotGrid->column(hot()->HotGrid->row(0).indexOf("Sold")).mid(1),
+                 QStringList(items, "22"));
     }
 
     void emptyTablesGiveTheirMessages() {

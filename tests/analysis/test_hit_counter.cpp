@@ -5,6 +5,7 @@
 #include "base/status_panels.h"
 #include "search/hot_table.h"
 #include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
 #include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "web/page_fetcher.h"
@@ -29,6 +30,34 @@ QString Counter(const QString &site, const QString &item) {
 QByteArray CounterPage(const QString &count) {
     return "<html><script>var vicount: " + count.toUtf8() + ", x=1;</script></html>";
 }
+
+QString ItemPageAddress(const QString &site, const QString &item) {
+    return FixtureServer::normalizedAddress("https://www." + site + "/itm/" + item);
+}
+
+// An item page of today's form that shows no interest in its item.
+const QByteArray PlainItemPage =
+    "<!DOCTYPE html><html lang=en><head><title>Lamp | eBay</title></head><body><div "
+    "class=\"vim x-item-title\"><h1 class=x-item-title__mainTitle><span "
+    "class=ux-textspans>Lamp</span></h1></div></body></html>";
+
+FixtureRoute ItemPageRoute(const QString &site, const QString &item, const QString &fixture) {
+    FixtureRoute route = FixtureRoute::exact(ItemPageAddress(site, item));
+    route.filePath = FixturePath("search/" + fixture);
+    return route;
+}
+
+QList<QStringList> Rows(const Grid &table) {
+    QList<QStringList> rows;
+    for (int r = 0; r < table.rows(); ++r)
+        rows.append(table.row(r));
+    return rows;
+}
+
+// The hit counts table's captions for a hot items table of current listings.
+QStringList CurrentHitCaptions() {
+    return QStringList{"Hits"} + HotHeaders(ListingKind::Current) + QStringList{"Views (24 h)"};
+}
 } // namespace
 
 class TestHitCounter : public QObject {
@@ -45,6 +74,11 @@ private slots:
 
     void countsEveryItemInOrder();
     void itemsWithoutCounterGiveDash();
+    void itemPagesGiveViewsWatchersAndSold();
+    void itemPagesOfACompletedTable();
+    void itemPagesRunInFlight();
+    void itemPageFailureLeavesHotTable_data();
+    void itemPageFailureLeavesHotTable();
     void unreachableCounterEndsRunWithPartialTable();
     void browserCheckEndsRunWithPartialTable();
     void abortAfterThreeItems();
@@ -184,11 +218,13 @@ void TestHitCounter::countsEveryItemInOrder() {
 
     QCOMPARE(requested(), QStringList({Counter(SiteUS, "1001"), Counter(SiteUS, "1002"),
                                        Counter(SiteAU, "3003")}));
-    QCOMPARE(hits_.row(0), QStringList{"Hits"} + HotHeaders(ListingKind::Current));
+    QCOMPARE(hits_.row(0), CurrentHitCaptions());
+    QCOMPARE(HitCaptions(hot_.row(0)), CurrentHitCaptions());
     QCOMPARE(hits_.rows(), 4);
     QCOMPARE(hits_.column(0).mid(1), QStringList({"10", "20", "5"}));
+    // Items with a counter need no item page: their views stay "-".
     for (int r = 1; r <= 3; ++r)
-        QCOMPARE(hits_.row(r).mid(1), hot_.row(r));
+        QCOMPARE(hits_.row(r).mid(1), hot_.row(r) + QStringList{"-"});
     QVERIFY(dialogs_.messages.isEmpty());
     QCOMPARE(busy_, QList<bool>({true, false}));
     QCOMPARE(progressTexts_, QStringList({"Processing Page 1 of 3", "Processing Page 2 of 3",
@@ -207,13 +243,164 @@ void TestHitCounter::itemsWithoutCounterGiveDash() {
     server_.addRoute(
         FixtureRoute::exact(Counter(SiteUS, "1002"), "{\"vicount\":\"1234\",\"views\":1}"));
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1003"), "<html>Not found</html>"));
+    // Their item pages show no interest either.
+    for (const QString item : {"1001", "1002", "1003"})
+        server_.addRoute(FixtureRoute::exact(ItemPageAddress(SiteUS, item), PlainItemPage));
     QCOMPARE(run(), HitCountOutcome::Done);
     QCOMPARE(hits_.column(0).mid(1), QStringList({"-", "-", "-"}));
+    QCOMPARE(requested().mid(3).size(), 3);
     QCOMPARE(dialogs_.texts(),
              QStringList({"None of the 3 listings showed a visit counter, so their hit counts "
                           "are \"-\".\r\neBay shows visit counters on few listings today."}));
     QCOMPARE(dialogs_.messages.first().icon, ScriptedDialogs::Icon::Information);
     QCOMPARE(status_->text(HitPanelProgress), QString("Done: no visit counters shown"));
+    QCOMPARE(busy_, QList<bool>({true, false}));
+}
+
+// Items without a counter get their item pages read: views of the last day,
+// and watchers and sold in place of the card's where the page shows them.
+// The hot items table gets the page's watchers and sold too.
+void TestHitCounter::itemPagesGiveViewsWatchersAndSold() {
+    fillHot(4);
+    for (int r = 1; r <= 4; ++r) {
+        hot_.setCell(ColSold, r, QString::number(r));
+        hot_.setCell(ColWatchers, r, QString::number(10 + r));
+    }
+    server_.clearRoutes();
+    server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1001"), CounterPage("10")));
+    for (const QString item : {"1002", "1003", "1004"})
+        server_.addRoute(FixtureRoute::exact(Counter(SiteUS, item), "<html>No counter</html>"));
+    server_.addRoute(ItemPageRoute(SiteUS, "1002", "item_page_en.html"));
+    server_.addRoute(ItemPageRoute(SiteUS, "1003", "item_page_de.html"));
+    server_.addRoute(FixtureRoute::exact(ItemPageAddress(SiteUS, "1004"), PlainItemPage));
+    const QList<QStringList> hotBefore = Rows(hot_);
+    QCOMPARE(run(), HitCountOutcome::Done);
+
+    QCOMPARE(requested().mid(0, 4),
+             QStringList({Counter(SiteUS, "1001"), Counter(SiteUS, "1002"), Counter(SiteUS, "1003"),
+                          Counter(SiteUS, "1004")}));
+    QStringList pages = requested().mid(4);
+    pages.sort();
+    QCOMPARE(pages, QStringList({ItemPageAddress(SiteUS, "1002"), ItemPageAddress(SiteUS, "1003"),
+                                 ItemPageAddress(SiteUS, "1004")}));
+    QCOMPARE(hits_.row(0), CurrentHitCaptions());
+    const int sold = ColSold + 1;
+    const int watchers = ColWatchers + 1;
+    const int views = int(CurrentHitCaptions().size()) - 1;
+    QCOMPARE(hits_.column(0).mid(1), QStringList({"10", "-", "-", "-"}));
+    QCOMPARE(hits_.column(views).mid(1), QStringList({"-", "164", "1057", "-"}));
+    QCOMPARE(hits_.column(watchers).mid(1), QStringList({"11", "139", "1", "14"}));
+    QCOMPARE(hits_.column(sold).mid(1), QStringList({"1", "22", "3", "4"}));
+    // The rest of each row is the hot item's.
+    for (int r = 1; r <= 4; ++r)
+        QCOMPARE(hits_.row(r).mid(1, ColSold), hotBefore[r].mid(0, ColSold));
+    QCOMPARE(hot_.column(ColWatchers).mid(1), QStringList({"11", "139", "1", "14"}));
+    QCOMPARE(hot_.column(ColSold).mid(1), QStringList({"1", "22", "3", "4"}));
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(
+        progressTexts_,
+        QStringList({"Processing Page 1 of 4", "Processing Page 2 of 4", "Processing Page 3 of 4",
+                     "Processing Page 4 of 4", "Processing Item Page 1 of 3",
+                     "Processing Item Page 2 of 3", "Processing Item Page 3 of 3", "Done"}));
+    QCOMPARE(status_->progressPosition(), 3);
+    QCOMPARE(busy_, QList<bool>({true, false}));
+}
+
+// A table of ended listings has no Sold or Watchers column: the hit counts
+// table adds them for what the item pages show.
+void TestHitCounter::itemPagesOfACompletedTable() {
+    StatusPanels hotStatus(HotPanelCount);
+    SetHotGrid(hot_, hotStatus, ListingKind::Completed);
+    hot_.appendDataRow(
+        {"3", "2002", "$9", "-", "-", "Jul 4", Link("https://www.ebay.co.uk/itm/2002", "Fonte")});
+    server_.addRoute(FixtureRoute::exact(Counter(SiteUK, "2002"), "<html></html>"));
+    server_.addRoute(ItemPageRoute(SiteUK, "2002", "item_page_fr.html"));
+    const QList<QStringList> hotBefore = Rows(hot_);
+    QCOMPARE(run(), HitCountOutcome::Done);
+    QCOMPARE(hits_.row(0), QStringList{"Hits"} + HotHeaders(ListingKind::Completed) +
+                               QStringList({"Sold", "Watchers", "Views (24 h)"}));
+    QCOMPARE(hits_.row(1), QStringList{"-"} + hotBefore[1] + QStringList({"5", "12", "-"}));
+    QCOMPARE(hot_.row(1), hotBefore[1]);
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+// Several item pages are on their way at once: by the time the first has
+// come (slowly), every later one has been asked for.
+void TestHitCounter::itemPagesRunInFlight() {
+    fillHot(3);
+    server_.clearRoutes();
+    QStringList asked;
+    for (const QString item : {"1001", "1002", "1003"}) {
+        server_.addRoute(FixtureRoute::exact(Counter(SiteUS, item), "<html></html>"));
+        FixtureRoute page = ItemPageRoute(SiteUS, item, "item_page_en.html");
+        page.chunkSize = 1024;
+        page.chunkDelayMs = 250;
+        server_.addRoute(page);
+        asked.append(ItemPageAddress(SiteUS, item));
+    }
+    QStringList seenAtSecond;
+    connect(status_.get(), &StatusPanels::textChanged, this, [&](int panel) {
+        if (panel == HitPanelProgress && status_->text(panel) == "Processing Item Page 2 of 3")
+            seenAtSecond = requested().mid(3);
+    });
+    QCOMPARE(run(), HitCountOutcome::Done);
+    seenAtSecond.sort();
+    QCOMPARE(seenAtSecond, asked);
+    QCOMPARE(hits_.column(int(CurrentHitCaptions().size()) - 1).mid(1),
+             QStringList({"164", "164", "164"}));
+}
+
+void TestHitCounter::itemPageFailureLeavesHotTable_data() {
+    QTest::addColumn<QString>("failure"); // "404", "check" or "abort"
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("404") << "404" << int(HitCountOutcome::ConnectionFailed)
+                         << "Failed: error from eBay"
+                         << QStringList("eBay answered 404 Not Found for www.ebay.com.");
+    QTest::newRow("browser check")
+        << "check" << int(HitCountOutcome::BrowserCheck) << "Stopped: eBay's browser check"
+        << QStringList("eBay wants to check this browser before it shows the visit counters of "
+                       "www.ebay.com, so the hit count stopped. Search once on the Hot Items page, "
+                       "finish the check in the browser window that opens, then get the hits "
+                       "again.");
+    QTest::newRow("abort") << "abort" << int(HitCountOutcome::Aborted) << "Stopped"
+                           << QStringList();
+}
+
+// A run that does not complete writes nothing into the hot items table.
+void TestHitCounter::itemPageFailureLeavesHotTable() {
+    QFETCH(QString, failure);
+    QFETCH(int, outcome);
+    QFETCH(QString, status);
+    QFETCH(QStringList, messages);
+    fillHot(2);
+    server_.clearRoutes();
+    for (const QString item : {"1001", "1002"})
+        server_.addRoute(FixtureRoute::exact(Counter(SiteUS, item), "<html></html>"));
+    server_.addRoute(ItemPageRoute(SiteUS, "1001", "item_page_en.html"));
+    FixtureRoute second = failure == "check" ? ItemPageRoute(SiteUS, "1002", "bot_check_page.html")
+                                             : ItemPageRoute(SiteUS, "1002", "item_page_de.html");
+    if (failure == "404") {
+        second.status = 404;
+        second.filePath.clear();
+        second.body = "<html>Not found</html>";
+    }
+    server_.addRoute(second);
+    if (failure == "abort") {
+        connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
+            if (panel == HitPanelProgress && status_->text(panel) == "Processing Item Page 2 of 2")
+                QTimer::singleShot(0, this, [this] { abort_.requestStop(); });
+        });
+    }
+    const QList<QStringList> hotBefore = Rows(hot_);
+    QCOMPARE(int(run()), outcome);
+    QCOMPARE(hot_.row(1), hotBefore[1]);
+    QCOMPARE(hot_.row(2), hotBefore[2]);
+    QCOMPARE(dialogs_.texts(), messages);
+    QCOMPARE(status_->text(HitPanelProgress), status);
+    // The first item page was read before the run stopped.
+    QCOMPARE(hits_.cell(int(CurrentHitCaptions().size()) - 1, 1), QString("164"));
     QCOMPARE(busy_, QList<bool>({true, false}));
 }
 
@@ -280,6 +467,7 @@ void TestHitCounter::sortingPutsDashFirst() {
     server_.clearRoutes();
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1001"), CounterPage("100")));
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1002"), "none"));
+    server_.addRoute(FixtureRoute::exact(ItemPageAddress(SiteUS, "1002"), PlainItemPage));
     server_.addRoute(FixtureRoute::exact(Counter(SiteUS, "1003"), CounterPage("9")));
     QCOMPARE(run(), HitCountOutcome::Done);
     hits_.setSortKeyMaker(HotGridSortKeys(hits_));

@@ -1,3 +1,4 @@
+#include "analysis/hit_counter.h"
 #include "analysis/word_analysis.h"
 #include "base/abort_flag.h"
 #include "base/status_panels.h"
@@ -85,6 +86,7 @@ private slots:
     void soldWeighting();
     void noSoldColumn_data();
     void noSoldColumn();
+    void viewsWeighting();
 
 private:
     WordCountOutcome run(const Grid &source, WordMode mode);
@@ -400,6 +402,39 @@ void TestWordAnalysis::noSoldColumn() {
     dialogs_.answers.enqueue(true);
     QCOMPARE(run(old, WordMode(mode)), WordCountOutcome::Done);
     QCOMPARE(words_.cell(0, 1), QString("lamp"));
+}
+
+// A hit counts table of today holds the item pages' views after the rows:
+// the words are weighed by them as by hits. A table without them says so.
+void TestWordAnalysis::viewsWeighting() {
+    Grid hits;
+    const QStringList captions = HitCaptions(HotHeaders(ListingKind::Current));
+    hits.resetToEmpty(int(captions.size()));
+    hits.setCaptions(captions);
+    hits.appendDataRow({"-", "5", "101", "$1", "-", "-", "1h", Link("Red Lamp"), "2", "9", "164"});
+    hits.appendDataRow({"7", "1", "102", "$1", "-", "-", "1h", Link("red box"), "-", "-", "-"});
+    hits.appendDataRow({"-", "2", "103", "$1", "-", "-", "1h", Link("box"), "-", "-", "35"});
+    WordCountContext ctx{dialogs_, abort_, status_, {}};
+    QCOMPARE(RunWordCount(hits, WordWeights(WordMode::Hits, false, true), words_, ctx),
+             WordCountOutcome::Done);
+    QCOMPARE(words_.row(0), (QStringList{"Word", "Occurrences in Title", "Bids Per Word",
+                                         "Bids/Occurrences", "Hits Per Word", "Hits/Occurrences",
+                                         "Views Per Word", "Views/Occurrences"}));
+    QCOMPARE(DataRows(words_),
+             (QList<QStringList>{{"box", "2", "3", "1.50", "7", "3.50", "35", "17.50"},
+                                 {"lamp", "1", "5", "5.00", "-", "-", "164", "164.00"},
+                                 {"red", "2", "6", "3.00", "7", "3.50", "164", "82.00"}}));
+
+    Grid older;
+    FillHits(older, {{"4", "1", "lamp"}});
+    dialogs_.answers.enqueue(true);
+    QCOMPARE(RunWordCount(older, WordWeights(WordMode::Hits, false, true), words_, ctx),
+             WordCountOutcome::NoViewsColumn);
+    QCOMPARE(dialogs_.texts(),
+             QStringList({DiscardDataQuestion("Word Counts"),
+                          "This table has no Views (24 h) column: tables saved before it was "
+                          "added do not hold it."}));
+    QCOMPARE(words_.cell(0, 1), QString("box"));
 }
 
 QTEST_GUILESS_MAIN(TestWordAnalysis)

@@ -273,8 +273,10 @@ private slots:
         disconnect(connection);
         QVERIFY(seen);
         QCOMPARE(problems_, QStringList());
-        QCOMPARE(hits()->HitGrid->cols(), 10); // "Hits" and the nine current-listings columns
-        QCOMPARE(hits()->HitGrid->row(1), QStringList{"4"} + hot()->HotGrid->row(1));
+        // "Hits", the nine current-listings columns and "Views (24 h)"
+        QCOMPARE(hits()->HitGrid->cols(), 11);
+        QCOMPARE(hits()->HitGrid->row(1),
+                 QStringList{"4"} + hot()->HotGrid->row(1) + QStringList{"-"});
         QCOMPARE(hot()->HotGrid->rows(), 4);
         QCOMPARE(dialogs_.texts(), QStringList());
     }

@@ -313,6 +313,10 @@ QString OutcomeName(WordCountOutcome outcome) {
         return "NoWords";
     case WordCountOutcome::Aborted:
         return "Aborted";
+    case WordCountOutcome::NoSoldColumn:
+        return "NoSoldColumn";
+    case WordCountOutcome::NoViewsColumn:
+        return "NoViewsColumn";
     }
     return "?";
 }
@@ -582,6 +586,10 @@ void TestFaultMatrix::abortOn(const QString &address, int delayMs) {
 void TestFaultMatrix::addFaultRoutes(Workflow workflow, Fault fault) {
     if (!ReadsPages(workflow) || fault == Fault::EmptySource)
         return;
+    // Items without a counter have their item pages read; these show no interest.
+    if (workflow == Workflow::HitCount)
+        server_.addRoute(
+            FixtureRoute::prefix("https://www.ebay.com/itm/", "<html><body>Lamp</body></html>"));
     FixtureRoute route = FixtureRoute::prefix(FaultPrefix(workflow));
     switch (fault) {
     case Fault::Status404:

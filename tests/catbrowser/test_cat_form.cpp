@@ -25,7 +25,10 @@
 namespace {
 
 constexpr int WebTimeoutMs = 30000;
-const QString Overview = QStringLiteral("https://listings.ebay.com/_W0QQloctZShowCatIds");
+const QString Overview = QStringLiteral("https://www.ebay.com/n/all-categories");
+const QString OverviewTitle = QStringLiteral("All Categories | eBay");
+const QString BooksPage =
+    QStringLiteral("https://www.ebay.com/b/Books-Movies-Music/267/bn_1854848");
 const QString HelpPage = QStringLiteral("https://maker.example/help");
 const QString LaunchRefusedText =
     QStringLiteral("Only eBay's own pages (https addresses on eBay's sites) open in your web "
@@ -71,11 +74,13 @@ QWidget *Surface(QWebEngineView *view) {
     return view->focusProxy() ? view->focusProxy() : view;
 }
 
-// Moves the mouse over the element, the way a user would.
+// Moves the mouse over the element, the way a user would: from the empty
+// right edge of its line (the links are only as wide as their text), so that
+// every call enters the link anew.
 void HoverElement(QWebEngineView *view, const QString &id) {
     const QPoint target = ElementPoint(view, id);
     QWidget *surface = Surface(view);
-    QTest::mouseMove(surface, target + QPoint(0, 40));
+    QTest::mouseMove(surface, QPoint(surface->width() - 10, target.y()));
     QTest::mouseMove(surface, target);
 }
 
@@ -105,6 +110,8 @@ private slots:
     void cleanup();
 
     void categoriesButtonHandsTheHoveredNumberBack();
+    void hoverPicksTheNumberOfEitherLinkForm_data();
+    void hoverPicksTheNumberOfEitherLinkForm();
     void doneTakesTypedTextOrASelectedNumber();
     void copyCategoryNumber();
     void clearEmptiesTheClipboard();
@@ -130,9 +137,11 @@ void TestCatForm::initTestCase() {
     server_.useAsProxy();
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     FixtureRoute overview = FixtureRoute::exact(Overview);
-    overview.filePath = FixturePath("catbrowser/category_overview.html");
+    overview.filePath = FixturePath("catbrowser/all_categories.html");
     server_.addRoute(overview);
-    FixtureRoute books = FixtureRoute::exact("http://listings.ebay.com/Books-/267");
+    // Given with http, the route answers the page over both schemes.
+    FixtureRoute books =
+        FixtureRoute::exact("http://www.ebay.com/b/Books-Movies-Music/267/bn_1854848");
     books.filePath = FixturePath("catbrowser/books.html");
     server_.addRoute(books);
     for (const QString &address : LaunchPages)
@@ -175,13 +184,17 @@ void TestCatForm::categoriesButtonHandsTheHoveredNumberBack() {
         QVERIFY(cat->isModal());
         QCOMPARE(cat->windowTitle(), QString("eBay Categories"));
         QCOMPARE(cat->CategoryPageAddress, Overview);
-        QVERIFY(QTest::qWaitFor([&] { return cat->WebBrowser->title() == "All Categories"; },
+        QVERIFY(QTest::qWaitFor([&] { return cat->WebBrowser->title() == OverviewTitle; },
                                 WebTimeoutMs));
         QCOMPARE(cat->CatLabel->text(), QString("Category: none"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            (HoverElement(cat->WebBrowser, "sch"), cat->CatNumEdit->text() == "9355"),
+            (HoverElement(cat->WebBrowser, "phones"), cat->CatNumEdit->text() == "15032"),
             WebTimeoutMs);
-        QCOMPARE(cat->CatLabel->text(), QString("Category: Cell Phones Smartphones"));
+        QCOMPARE(cat->CatLabel->text(), QString("Category: Cell Phones Smartphones Accessories"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (HoverElement(cat->WebBrowser, "smartphones"), cat->CatNumEdit->text() == "9355"),
+            WebTimeoutMs);
+        QCOMPARE(cat->CatLabel->text(), QString("Category: 9355"));
         // Hovering alone chooses nothing: closing by the border hands nothing back.
         QVERIFY(cat->ChosenCategory.isEmpty());
         cat->DoneBtn->click();
@@ -195,10 +208,49 @@ void TestCatForm::categoriesButtonHandsTheHoveredNumberBack() {
     QCOMPARE(server_.requests().value(0).address, Overview);
 }
 
+void TestCatForm::hoverPicksTheNumberOfEitherLinkForm_data() {
+    QTest::addColumn<QString>("link"); // the element id on the page
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("top category, b link") << "antiques"
+                                          << "20081"
+                                          << "Category: Antiques";
+    QTest::newRow("subcategory, b link") << "antiquities"
+                                         << "37903"
+                                         << "Category: Antiquities";
+    QTest::newRow("subcategory, sch link") << "architectural"
+                                           << "4707"
+                                           << "Category: 4707";
+    QTest::newRow("b link of a long name") << "phones"
+                                           << "15032"
+                                           << "Category: Cell Phones Smartphones Accessories";
+}
+
+// Hovering a link of either of today's forms shows its number and name;
+// Done hands the number back. A link without a number changes nothing.
+void TestCatForm::hoverPicksTheNumberOfEitherLinkForm() {
+    QFETCH(QString, link);
+    QFETCH(QString, number);
+    QFETCH(QString, label);
+    form_->show();
+    form_->OpenCategoryPage("ebay.com");
+    QVERIFY(waitForTitle(OverviewTitle));
+    QCOMPARE(form_->CategoryPageAddress, Overview);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (HoverElement(form_->WebBrowser, link), form_->CatNumEdit->text() == number), WebTimeoutMs);
+    QCOMPARE(form_->CatLabel->text(), label);
+    // "See all" leads to a page of no category number.
+    HoverElement(form_->WebBrowser, "all-phones");
+    QTest::qWait(200);
+    QCOMPARE(form_->CatNumEdit->text(), number);
+    form_->DoneBtn->click();
+    QCOMPARE(form_->ChosenCategory, number);
+}
+
 void TestCatForm::doneTakesTypedTextOrASelectedNumber() {
     form_->show();
     form_->OpenCategoryPage("ebay.com");
-    QVERIFY(waitForTitle("All Categories"));
+    QVERIFY(waitForTitle(OverviewTitle));
 
     // Typed text goes back as typed, number or not.
     form_->CatNumEdit->setText("not a number");
@@ -227,7 +279,7 @@ void TestCatForm::doneTakesTypedTextOrASelectedNumber() {
 void TestCatForm::copyCategoryNumber() {
     form_->show();
     form_->OpenCategoryPage("ebay.com");
-    QVERIFY(waitForTitle("All Categories"));
+    QVERIFY(waitForTitle(OverviewTitle));
     QCOMPARE(form_->Copy1->text(), QString("Copy Category Number"));
 
     SelectElement(form_->WebBrowser, "num");
@@ -260,24 +312,24 @@ void TestCatForm::clearEmptiesTheClipboard() {
 void TestCatForm::historyButtonsFollowThePage() {
     form_->show();
     form_->OpenCategoryPage("ebay.com");
-    QVERIFY(waitForTitle("All Categories"));
+    QVERIFY(waitForTitle(OverviewTitle));
     QVERIFY(!form_->ForwardBtn->isEnabled());
     // A click by the user: the browser's back skips pages that moved on by themselves.
     QTest::mouseClick(Surface(form_->WebBrowser), Qt::LeftButton, {},
-                      ElementPoint(form_->WebBrowser, "next"));
+                      ElementPoint(form_->WebBrowser, "books"));
     QVERIFY(waitForTitle("Books"));
     QTRY_VERIFY_WITH_TIMEOUT(form_->BackBtn->isEnabled(), WebTimeoutMs);
     QVERIFY(!form_->ForwardBtn->isEnabled());
 
     form_->BackBtn->click();
-    QVERIFY(waitForTitle("All Categories"));
+    QVERIFY(waitForTitle(OverviewTitle));
     QTRY_VERIFY_WITH_TIMEOUT(form_->ForwardBtn->isEnabled(), WebTimeoutMs);
     form_->ForwardBtn->click();
     QVERIFY(waitForTitle("Books"));
     QTRY_VERIFY_WITH_TIMEOUT(!form_->ForwardBtn->isEnabled(), WebTimeoutMs);
 
     form_->HomeBtn->click();
-    QVERIFY(waitForTitle("All Categories"));
+    QVERIFY(waitForTitle(OverviewTitle));
     QCOMPARE(form_->WebBrowser->url().toString(), Overview);
 }
 
@@ -288,7 +340,7 @@ void TestCatForm::launchOpensThePageOrTheHelpPage() {
     QCOMPARE(shell_.addresses(), QStringList(HelpPage));
 
     form_->OpenCategoryPage("ebay.com");
-    QVERIFY(waitForTitle("All Categories"));
+    QVERIFY(waitForTitle(OverviewTitle));
     form_->LaunchBtn->click();
     QCOMPARE(shell_.addresses(), QStringList({HelpPage, Overview}));
 }
@@ -297,10 +349,10 @@ void TestCatForm::launchOpensOnlyEbayPages_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("opened"); // empty: refused with one message
-    QTest::newRow("the category overview") << Overview << "All Categories" << Overview;
-    QTest::newRow("an eBay page named with http") << "http://listings.ebay.com/Books-/267"
-                                                  << "Books"
-                                                  << "https://listings.ebay.com/Books-/267";
+    QTest::newRow("the category overview") << Overview << OverviewTitle << Overview;
+    QTest::newRow("an eBay page named with http")
+        << "http://www.ebay.com/b/Books-Movies-Music/267/bn_1854848"
+        << "Books" << BooksPage;
     QTest::newRow("the https port named")
         << "https://www.ebay.com:443/launch" << LaunchTitle << "https://www.ebay.com/launch";
     QTest::newRow("another host over https")

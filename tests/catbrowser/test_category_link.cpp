@@ -11,6 +11,36 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
+        QTest::newRow("b link") << "https://www.ebay.com/b/Cell-Phones-Smartphones/9355/bn_320094"
+                                << true << "9355"
+                                << "Cell Phones Smartphones";
+        QTest::newRow("b link with a query, upper-case path")
+            << "https://www.ebay.co.uk/B/Antiques/20081/BN_1851017?_pgn=2" << true << "20081"
+            << "Antiques";
+        QTest::newRow("b link with an encoded name")
+            << "https://www.ebay.de/b/B%C3%BCcher-Zeitschriften/267/bn_1854856" << true << "267"
+            << "B\u00fccher Zeitschriften";
+        QTest::newRow("b link without a category number")
+            << "https://www.ebay.com/b/Collectibles-Art/bn_7000259855" << false << ""
+            << "";
+        QTest::newRow("b link without bn_")
+            << "https://www.ebay.com/b/Antiques/20081/1851017" << false << ""
+            << "";
+        QTest::newRow("b link with a signed number")
+            << "https://www.ebay.com/b/Antiques/-20081/bn_1851017" << false << ""
+            << "";
+        QTest::newRow("b link with a number out of range")
+            << "https://www.ebay.com/b/Antiques/99999999999999999999999/bn_1851017" << false << ""
+            << "";
+        QTest::newRow("sch link") << "https://www.ebay.com/sch/11116/i.html" << true << "11116"
+                                  << "";
+        QTest::newRow("sch link without a page") << "https://www.ebay.ca/sch/260/" << true << "260"
+                                                 << "";
+        QTest::newRow("sch search, no number")
+            << "https://www.ebay.com/sch/i.html?_sacat=260" << false << ""
+            << "";
+        QTest::newRow("number deeper than sch") << "https://www.ebay.com/itm/sch/260" << false << ""
+                                                << "";
         QTest::newRow("chp link") << "http://www.ebay.com/chp/Cell-Phones-Accessories-/15032"
                                   << true << "15032"
                                   << "Cell Phones Accessories";

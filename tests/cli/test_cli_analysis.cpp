@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 #include "search/current_listings_parser.h"
 #include "support/fixture_server.h"
+#include "support/fixtures_dir.h"
 #include "tables/table_files.h"
 #include "test_tables.h"
 
@@ -15,6 +16,7 @@ const QString CurrentHeader = "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tI
 const QStringList HotCaptions = {"Bids",     "Item #", "Price",     "BIN Price",
                                  "Shipping", "Time",   "Item Title"};
 const QString CounterPrefix = "https://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=";
+const QString ItemPagePrefix = "https://www.ebay.com/itm/";
 
 QString Link(const QString &item, const QString &title) {
     return "<a href=\"http://www.ebay.com/itm/" + item + "\">" + title + "</a>";
@@ -66,16 +68,25 @@ private slots:
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1001", "vicount: 7, x"));
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1002", "no counter here"));
         server_.addRoute(FixtureRoute::exact(CounterPrefix + "1003", "vicount: 30, x"));
+        // The item without a counter has its item page read.
+        FixtureRoute page = FixtureRoute::exact(ItemPagePrefix + "1002");
+        page.filePath = FixturePath("search/item_page_de.html");
+        server_.addRoute(page);
         const CliResult result = cli_.run({"hits", hotTable_});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.lines().value(0), "Hits\t" + CurrentHeader);
+        QCOMPARE(result.lines().value(0),
+                 "Hits\t" + CurrentHeader + "\tSold\tWatchers\tViews (24 h)");
         QCOMPARE(result.column(0), QStringList({"7", "-", "30"}));
         QCOMPARE(result.column(2), QStringList({"1001", "1002", "1003"}));
+        QCOMPARE(result.column(8), QStringList({"-", "3", "-"}));
+        QCOMPARE(result.column(9), QStringList({"-", "1", "-"}));
+        QCOMPARE(result.column(10), QStringList({"-", "1057", "-"}));
     }
 
     // A complete run without a single counter says why every count is "-".
     void hitsWithoutAnyCounterSaySo() {
         server_.addRoute(FixtureRoute::prefix(CounterPrefix, "no counter here"));
+        server_.addRoute(FixtureRoute::prefix(ItemPagePrefix, "<html><body>Lamp</body></html>"));
         const CliResult result = cli_.run({"hits", hotTable_});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.column(0), QStringList({"-", "-", "-"}));
@@ -83,6 +94,24 @@ private slots:
                  qPrintable(result.err));
         QVERIFY2(result.err.contains("eBay shows visit counters on few listings today."),
                  qPrintable(result.err));
+    }
+
+    // The demo answers Get Hits for its own items by counter and for any
+    // other item by today's item page.
+    void hitsOnTheDemo() {
+        QString error;
+        QVERIFY2(server_.loadRouteFile(FixturePath("demo/routes.txt"), &error), qPrintable(error));
+        const QString table = WriteTestTable(
+            dir_, "demo.grd",
+            {HotCaptions,
+             {"14", "401000000010", "$5", "-", "-", "1h", Link("401000000010", "Pot")},
+             {"3", "227439674930", "$5", "-", "-", "1h", Link("227439674930", "Lamp")}});
+        const CliResult result = cli_.run({"hits", table});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.column(0), QStringList({"40", "-"}));
+        QCOMPARE(result.column(10), QStringList({"-", "164"}));
+        QCOMPARE(result.column(9), QStringList({"-", "139"}));
+        QCOMPARE(result.column(8), QStringList({"-", "22"}));
     }
 
     void hitsConnectionFailureKeepsCountedRows() {
@@ -121,6 +150,30 @@ private slots:
         QVERIFY(result.err.contains("--hits"));
         result = cli_.run({"words", hotTable_, "--hits"});
         QCOMPARE(result.exitCode, 2);
+    }
+
+    // A hit counts table of today weighs the words by the item pages' views too.
+    void wordsWeighedByViews() {
+        const QString hits = WriteTestTable(
+            dir_, "views.grd",
+            {QStringList{"Hits"} + HotCaptions + QStringList({"Sold", "Watchers", "Views (24 h)"}),
+             {"-", "5", "1001", "$5", "-", "-", "1h", Link("1001", "Red Lamp"), "1", "2", "164"},
+             {"-", "1", "1002", "$5", "-", "-", "1h", Link("1002", "red box"), "-", "-", "36"},
+             {"9", "2", "1003", "$5", "-", "-", "1h", Link("1003", "vase"), "-", "-", "-"}});
+        CliResult result = cli_.run({"words", hits, "--hits", "--views"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.lines().value(0),
+                 QString("Word\tOccurrences in Title\tBids Per Word\t"
+                         "Bids/Occurrences\tHits Per Word\tHits/"
+                         "Occurrences\tViews Per Word\tViews/Occurrences"));
+        QCOMPARE(result.lines().value(3), QString("red\t2\t6\t3.00\t-\t-\t200\t100.00"));
+        QCOMPARE(result.lines().value(4), QString("vase\t1\t2\t2.00\t9\t9.00\t-\t-"));
+
+        // A table without views cannot be weighed by them.
+        result = cli_.run({"words", soldTable_, "--views"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("This table has no Views (24 h) column"),
+                 qPrintable(result.err));
     }
 
     void filterRows_data() {

@@ -110,7 +110,11 @@ void TestSitePages::addresses_data() {
         << CounterAddress(SiteUS, "1&x=2")
         << "https://cgi.ebay.com/ws/eBayISAPI.dll?VICounter&item=1%26x%3D2";
     QTest::newRow("category overview")
-        << CategoryOverviewAddress(SiteCA) << "https://listings.ebay.ca/_W0QQloctZShowCatIds";
+        << CategoryOverviewAddress(SiteCA) << "https://www.ebay.ca/n/all-categories";
+    QTest::newRow("item page") << ItemAddress(SiteUK, "256789012345")
+                               << "https://www.ebay.co.uk/itm/256789012345";
+    QTest::newRow("item page of a bad item text")
+        << ItemAddress(SiteUS, "1/../x?y") << "https://www.ebay.com/itm/1%2F..%2Fx%3Fy";
     // Best sellers: the category's own search, any bids, at a later page from page 2 on.
     const QString teapots = KeywordResultsAddress(SiteUK, "tea pot", "20081", "0", false, false);
     QTest::newRow("best sellers, first page")

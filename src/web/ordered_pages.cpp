@@ -1,4 +1,4 @@
-#include "tools/ordered_pages.h"
+#include "web/ordered_pages.h"
 
 #include "base/abort_flag.h"
 #include "web/page_fetcher.h"
