@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 #include <exception>
@@ -57,7 +58,8 @@ void HitCountsPage::setSources(Grid *hotGrid, const GridView *hotGridView, PageF
 }
 
 // The counts column 60 pixels wide, the hot items table's columns as wide as
-// they are there, and the counts the item pages add 60 pixels wide.
+// they are there, and the counts the item pages add at least 60 pixels wide,
+// wide enough for their captions.
 QList<int> HitCountsPage::columnWidths(int tableWidth) const {
     if (hotGrid_ == nullptr || HitGrid->cols() != HitCaptions(hotGrid_->row(0)).size())
         return ColumnWidths(tableWidth, HitGrid->cols());
@@ -65,8 +67,14 @@ QList<int> HitCountsPage::columnWidths(int tableWidth) const {
     const QHeaderView *header = hotGridView_->table()->horizontalHeader();
     for (int c = 0; c < hotGrid_->cols(); ++c)
         widths.append(header->sectionSize(c));
-    while (widths.size() < HitGrid->cols())
-        widths.append(HitsColumnWidth);
+    const QHeaderView *ownHeader = hitGridView->table()->horizontalHeader();
+    const int margins =
+        2 * ownHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ownHeader) + 8;
+    while (widths.size() < HitGrid->cols()) {
+        const QString caption = HitGrid->cell(int(widths.size()), 0);
+        widths.append(
+            qMax(HitsColumnWidth, ownHeader->fontMetrics().horizontalAdvance(caption) + margins));
+    }
     return widths;
 }
 

@@ -17,6 +17,24 @@ bool IsHostOfSite(const QString &host, const QString &site) {
     return !site.isEmpty() &&
            (host == site || host.endsWith(u'.' + site) || host == SuggestionHost);
 }
+
+// eBay's sites beyond the four the program searches: pages of theirs are read
+// too, and their listings link to their own host.
+const QStringList &OtherEbaySites() {
+    static const QStringList sites = {
+        QStringLiteral("ebay.de"),     QStringLiteral("ebay.fr"),     QStringLiteral("ebay.it"),
+        QStringLiteral("ebay.es"),     QStringLiteral("ebay.at"),     QStringLiteral("ebay.ch"),
+        QStringLiteral("ebay.ie"),     QStringLiteral("ebay.nl"),     QStringLiteral("ebay.be"),
+        QStringLiteral("ebay.pl"),     QStringLiteral("ebay.com.sg"), QStringLiteral("ebay.com.hk"),
+        QStringLiteral("ebay.com.my"), QStringLiteral("ebay.ph")};
+    return sites;
+}
+
+bool IsOtherEbaySiteHost(const QString &host) {
+    const QString name = host.toLower();
+    return std::any_of(OtherEbaySites().begin(), OtherEbaySites().end(),
+                       [&](const QString &site) { return IsHostOfSite(name, site); });
+}
 } // namespace
 
 QString SiteOfHost(const QString &host) {
@@ -75,5 +93,5 @@ QUrl EbayLinkUrl(const QString &href) {
     }
     if (url.port() != -1 && url.port() != 443)
         return QUrl();
-    return IsSecureEbayAddress(url) ? url : QUrl();
+    return IsSecureEbayAddress(url) || IsOtherEbaySiteHost(url.host()) ? url : QUrl();
 }

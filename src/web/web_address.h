@@ -36,7 +36,8 @@ QString WithHttps(const QString &address);
 
 // The address a link in a table or a tree may open, and the one a
 // listing's title links to (search/listing_blocks.h): an https address on the
-// hosts of eBay's four sites, on the standard port. An http address on those
+// hosts of eBay's sites (the four and the others whose pages are read), on the
+// standard port. An http address on those
 // hosts is opened over https; anything else (another host, "file:", a look-alike
 // such as "ebay.com.example.net") gives an empty QUrl and opens nothing.
 QUrl EbayLinkUrl(const QString &href);

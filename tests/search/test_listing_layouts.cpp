@@ -1124,10 +1124,14 @@ void TestListingLayouts::itemLinks_data() {
         << "<a href=\"https://ebay.example.org/itm/42\">x</a><a href=\"/itm/42\">x</a>"
            "<a href=\"https://www.ebay.ca/itm/42\"><div class=s-card__title>Lamp</div></a>"
         << "https://www.ebay.ca/itm/42";
-    // Links only to the hosts of the program's four sites, over https on the
-    // standard port; any other gives the item's page on eBay.
-    QTest::newRow("an eBay host of no site of the program")
+    // Links only to eBay's hosts, over https on the standard port; any other
+    // gives the item's page on eBay.
+    QTest::newRow("another eBay site")
         << "<a href=\"https://www.ebay.de/itm/42\"><div class=s-card__title>Lamp</div></a>"
+        << "https://www.ebay.de/itm/42";
+    QTest::newRow("a look-alike of another eBay site")
+        << "<a href=\"https://www.ebay.de.evil.example/itm/42\"><div "
+           "class=s-card__title>Lamp</div></a>"
         << "https://www.ebay.com/itm/42";
     QTest::newRow("the card's link on another host")
         << "<a class=s-card__link href=\"https://evil.example/itm/42\"><div "
