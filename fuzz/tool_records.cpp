@@ -31,11 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         QString panelText;
         if (PopSearchesNodeTable(records, node, table, panelText))
             CheckTable(table);
-        for (const QString &site : BestsellersSites()) {
-            ToolTable bestsellers;
-            if (BestsellersNodeTable(records, node, site, bestsellers, panelText))
-                CheckTable(bestsellers);
-        }
+        ToolTable bestsellers;
+        if (BestsellersNodeTable(records, node, bestsellers, panelText))
+            CheckTable(bestsellers);
     }
     return 0;
 }
