@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSqlDatabase;
+
+// What identifies a stored search: the same search run again adds a run to it.
+struct SearchKey {
+    QString site;     // "ebay.com", "ebay.de", ...
+    QString kind;     // "keyword" or "category"
+    QString terms;    // the keyword, or the category number
+    QString category; // a keyword search's category, "-1" for all; empty for a category search
+    bool completed = false;
+    bool soldOnly = false;
+    QString minimumBids; // a whole number, "0" when none
+    bool titlesAndDescriptions = false;
+};
+
+// The figures a run's chart shows, computed from its rows when it is stored.
+struct RunFigures {
+    int listings = 0;
+    int sold = 0;             // sold listings (completed) or quantity sold (current)
+    double sellThrough = -1;  // percent; -1 when the run cannot say (current or sold-only runs)
+    double medianPrice = -1;  // -1 when no price was read
+    double averageBids = -1;
+    QString currency;
+};
+
+// One complete run as it is stored and read back.
+struct RunRecord {
+    qint64 id = 0;       // set by the store
+    qint64 searchId = 0; // set by the store
+    SearchKey search;
+    QDateTime ranAt; // UTC
+    int pagesFound = 0;
+    QString totalResults; // eBay's count heading, as read ("" when none)
+    QStringList captions; // row 0 of the table
+    QList<QStringList> rows;
+    RunFigures figures;
+    QStringList summaryLines; // the summary's "name\tvalue" lines at store time
+};
+
+struct StoredSearch {
+    qint64 id = 0;
+    SearchKey key;
+    bool tracked = false;
+    int runCount = 0;
+    QDateTime lastRunAt;
+};
+
+struct RunHeader {
+    qint64 id = 0;
+    QDateTime ranAt;
+    RunFigures figures;
+};
+
+// The history of runs, one interface over a database: a SQLite file in the
+// data folder, or a PostgreSQL server named by a "postgresql://" address.
+// Every method answers false or an empty value on failure and leaves the
+// reason in lastError(); no failure is held back to be written later.
+class HistoryStore {
+public:
+    virtual ~HistoryStore() = default;
+
+    // Opens (creating and migrating as needed) the store at `location`: a file
+    // path for SQLite, or a "postgresql://user@host:port/dbname?sslmode=..."
+    // address. Null with `error` set when it cannot; a damaged SQLite file is
+    // moved aside and `error` names where.
+    static std::unique_ptr<HistoryStore> open(const QString &location, QString *error);
+
+    // Stores a complete run in one transaction; false stores nothing.
+    virtual bool storeRun(RunRecord &run) = 0;
+    virtual QList<StoredSearch> searches() = 0;
+    virtual QList<RunHeader> runsOf(qint64 searchId) = 0; // oldest first
+    virtual bool readRun(qint64 runId, RunRecord *run) = 0;
+    virtual bool forgetSearch(qint64 searchId) = 0;
+    // Removes runs older than `days` days (and searches left without runs,
+    // unless tracked).
+    virtual bool keepRunsYoungerThan(int days) = 0;
+
+    // Tracked searches: run by "quillory-cli track run".
+    virtual bool setTracked(const SearchKey &key, bool tracked) = 0;
+    virtual QList<StoredSearch> trackedSearches() = 0;
+
+    virtual QString lastError() const = 0;
+    // "SQLite: <file>" or "PostgreSQL: user@host:port/dbname" (never a password).
+    virtual QString describe() const = 0;
+};
