@@ -24,9 +24,9 @@ struct SearchKey {
 // The figures a run's chart shows, computed from its rows when it is stored.
 struct RunFigures {
     int listings = 0;
-    int sold = 0;             // sold listings (completed) or quantity sold (current)
-    double sellThrough = -1;  // percent; -1 when the run cannot say (current or sold-only runs)
-    double medianPrice = -1;  // -1 when no price was read
+    int sold = 0;            // sold listings (completed) or quantity sold (current)
+    double sellThrough = -1; // percent; -1 when the run cannot say (current or sold-only runs)
+    double medianPrice = -1; // -1 when no price was read
     double averageBids = -1;
     QString currency;
 };

@@ -1,7 +1,7 @@
 #include "search/market_columns.h"
 
 QStringList MarketCaptions() {
-    return {ConditionCaption, SellerCaption,   FeedbackCaption,
+    return {ConditionCaption,     SellerCaption,   FeedbackCaption,
             FeedbackCountCaption, LocationCaption, OfferCaption};
 }
 
@@ -24,8 +24,9 @@ QString ConditionClassName(ConditionClass conditionClass) {
 }
 
 bool ConditionClassFromName(const QString &name, ConditionClass *conditionClass) {
-    for (ConditionClass each : {ConditionClass::New, ConditionClass::Used, ConditionClass::Refurbished,
-                                ConditionClass::OpenBox, ConditionClass::ForParts, ConditionClass::Other}) {
+    for (ConditionClass each :
+         {ConditionClass::New, ConditionClass::Used, ConditionClass::Refurbished,
+          ConditionClass::OpenBox, ConditionClass::ForParts, ConditionClass::Other}) {
         if (name.trimmed().compare(ConditionClassName(each), Qt::CaseInsensitive) == 0) {
             *conditionClass = each;
             return true;

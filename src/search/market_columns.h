@@ -12,7 +12,7 @@ inline const QString ConditionCaption = QStringLiteral("Condition");
 inline const QString SellerCaption = QStringLiteral("Seller");
 inline const QString FeedbackCaption = QStringLiteral("Feedback");            // percent, "99.8"
 inline const QString FeedbackCountCaption = QStringLiteral("Feedback Count"); // whole number
-inline const QString LocationCaption = QStringLiteral("Location");            // country as the page writes it
+inline const QString LocationCaption = QStringLiteral("Location"); // country as the page writes it
 inline const QString OfferCaption = QStringLiteral("Offer");
 
 // The Offer column's cells; "-" when the card offers none.
