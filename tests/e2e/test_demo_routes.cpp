@@ -1,6 +1,7 @@
 // The demo's recorded eBay, read as the program reads it: through the fixture
 // server as a proxy, over https, at the addresses the program builds.
 
+#include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
@@ -36,8 +37,8 @@ struct Reply {
 
 // The sites of the demo and how each writes its money.
 const QMap<QString, QString> SiteMoney = {
-    {"ebay.com", "$"},   {"ebay.co.uk", "£"}, {"ebay.com.au", "AU $"}, {"ebay.ca", "C $"},
-    {"ebay.de", "EUR"},  {"ebay.fr", "EUR"},  {"ebay.it", "EUR"},      {"ebay.es", "€"},
+    {"ebay.com", "$"},  {"ebay.co.uk", "£"}, {"ebay.com.au", "AU $"}, {"ebay.ca", "C $"},
+    {"ebay.de", "EUR"}, {"ebay.fr", "EUR"},  {"ebay.it", "EUR"},      {"ebay.es", "€"},
 };
 
 // The site whose host the address is on; empty for another host.
@@ -110,10 +111,8 @@ private:
         request.setSslConfiguration(tls);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          "application/x-www-form-urlencoded");
-        QNetworkReply *reply =
-            form.isNull() ? network_.get(request) : network_.post(request, form);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply *reply = form.isNull() ? network_.get(request) : network_.post(request, form);
         QSignalSpy finished(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
             finished.wait(10000);
@@ -126,8 +125,7 @@ private:
     }
 
     // The listings of a result page as the search reads them.
-    Grid readResults(const QString &page, bool completed) {
-        Grid table;
+    void readResults(const QString &page, bool completed, Grid &table) {
         StatusPanels status(HotPanelCount);
         SetHotGrid(table, status, completed ? ListingKind::Completed : ListingKind::Current);
         const FoldedPage folded(page);
@@ -135,7 +133,6 @@ private:
             ParseCompletedListingsPage(folded, table, 0, false);
         else
             ParseCurrentListingsPage(folded, table, 0);
-        return table;
     }
 
 private slots:
@@ -206,9 +203,10 @@ private slots:
             const Reply reply = fetch(address);
             QCOMPARE(reply.status, 200);
             QCOMPARE(CountHeadingTotal(FoldedPage(reply.body)), std::optional<int>(450));
-            const Grid table = readResults(reply.body, completed);
-            QCOMPARE(table.rowCount(), 4); // the header and three listings
-            for (int row = 1; row < table.rowCount(); ++row) {
+            Grid table;
+            readResults(reply.body, completed, table);
+            QCOMPARE(table.rows(), 4); // the header and three listings
+            for (int row = 1; row < table.rows(); ++row) {
                 const QString item = table.cell(ColItem, row);
                 QVERIFY2(item.startsWith(itemStart), qPrintable(item));
                 items.insert(item);
@@ -231,8 +229,9 @@ private slots:
         input.minimumBids = "0";
         const Reply reply = fetch(CategorySearchAddress(input));
         QCOMPARE(reply.status, 200);
-        const Grid table = readResults(reply.body, false);
-        QCOMPARE(table.rowCount(), 5);
+        Grid table;
+        readResults(reply.body, false, table);
+        QCOMPARE(table.rows(), 5);
         QVERIFY2(table.cell(ColPrice, 1).contains(SiteMoney[site]),
                  qPrintable(table.cell(ColPrice, 1)));
     }
@@ -243,22 +242,29 @@ private slots:
         QTest::addColumn<int>("siteId");
         QTest::addColumn<QString>("seed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ebay.com lamp") << 0 << "lamp" << "lamp shade";
-        QTest::newRow("ebay.de lampe") << 77 << "lampe" << "lampe wohnzimmer";
-        QTest::newRow("ebay.fr lampe") << 71 << "lampe" << "lampe de chevet";
-        QTest::newRow("ebay.it lampada") << 101 << "lampada" << "lampada da tavolo";
-        QTest::newRow("ebay.es lampara") << 186 << "lampara" << "lampara de pie";
-        QTest::newRow("expanded seed") << 77 << "lampe a" << "lampe wohnzimmer";
-        QTest::newRow("any seed") << 0 << "garden chair" << "garden chair vintage";
-        QTest::newRow("any seed, other site") << 3 << "Glühbirne \"E27\"" << "Glühbirne \"E27\" set";
+        QTest::newRow("ebay.com lamp") << 0 << "lamp"
+                                       << "lamp shade";
+        QTest::newRow("ebay.de lampe") << 77 << "lampe"
+                                       << "lampe wohnzimmer";
+        QTest::newRow("ebay.fr lampe") << 71 << "lampe"
+                                       << "lampe de chevet";
+        QTest::newRow("ebay.it lampada") << 101 << "lampada"
+                                         << "lampada da tavolo";
+        QTest::newRow("ebay.es lampara") << 186 << "lampara"
+                                         << "lampara de pie";
+        QTest::newRow("expanded seed") << 77 << "lampe a"
+                                       << "lampe wohnzimmer";
+        QTest::newRow("any seed") << 0 << "garden chair"
+                                  << "garden chair vintage";
+        QTest::newRow("any seed, other site") << 3 << "Glühbirne \"E27\""
+                                              << "Glühbirne \"E27\" set";
     }
     void suggestionsAnswerAnySeed() {
         QFETCH(int, siteId);
         QFETCH(QString, seed);
         QFETCH(QString, expected);
-        const Reply reply =
-            fetch(SuggestServiceAddress + "?kwd=" + EncodeQueryValue(seed) +
-                  "&sId=" + QString::number(siteId) + "&_jgr=1&_ch=0");
+        const Reply reply = fetch(SuggestServiceAddress + "?kwd=" + EncodeQueryValue(seed) +
+                                  "&sId=" + QString::number(siteId) + "&_jgr=1&_ch=0");
         QCOMPARE(reply.status, 200);
         QVERIFY2(reply.body.startsWith("/**/"), qPrintable(reply.body));
         const SuggestAnswer answer = ReadSuggestAnswer(reply.body);

@@ -105,8 +105,7 @@ QString RouteAddressFor(const FixtureRoute &route, const QString &scheme) {
 // The body with every "{name}" replaced by the address's query value of
 // that name, as the inside of a JSON string.
 QByteArray FilledBody(const QByteArray &body, const QString &name, const QString &address) {
-    const QString value =
-        QUrlQuery(QUrl(address)).queryItemValue(name, QUrl::FullyDecoded);
+    const QString value = QUrlQuery(QUrl(address)).queryItemValue(name, QUrl::FullyDecoded);
     QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     json = json.mid(2, json.size() - 4); // ["..."] without the brackets and quotes
     QByteArray filled = body;

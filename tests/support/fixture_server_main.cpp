@@ -23,9 +23,9 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption routesOption(
         QStringLiteral("routes"), QStringLiteral("Route file to serve."), QStringLiteral("FILE"));
     parser.addOption(routesOption);
-    const QCommandLineOption logOption(
-        QStringLiteral("log"), QStringLiteral("File that gets a line per request."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("File that gets a line per request."),
+                                       QStringLiteral("FILE"));
     parser.addOption(logOption);
     parser.process(app);
     if (!parser.isSet(routesOption)) {

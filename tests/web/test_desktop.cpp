@@ -35,11 +35,10 @@ private slots:
         PageFetcher fetcher(abortFlag, dialogs, QString(), ProxyPolicy::System);
         QStringList opened;
         QList<BrowserWindowPurpose> purposes;
-        fetcher.setBrowserWindowOpener(
-            [&](const QString &url, BrowserWindowPurpose purpose) {
-                opened.append(url);
-                purposes.append(purpose);
-            });
+        fetcher.setBrowserWindowOpener([&](const QString &url, BrowserWindowPurpose purpose) {
+            opened.append(url);
+            purposes.append(purpose);
+        });
         DemoShell shell(fetcher, dialogs);
         ShellOpen(shell, address);
         if (window.isEmpty()) {
@@ -89,7 +88,7 @@ private slots:
             ++launches;
             return true;
         });
-        for (const QString &address : {"file:///etc/passwd", "javascript:alert(1)", ""})
+        for (const QString &address : QStringList{"file:///etc/passwd", "javascript:alert(1)", ""})
             ShellOpen(shell, address);
         QCOMPARE(launches, 0);
         QVERIFY(dialogs.messages.isEmpty());
