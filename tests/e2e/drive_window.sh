@@ -77,12 +77,14 @@ save_csv() {
   wait_for_file "$1"
 }
 
-# Clicks the first listing's title link in the table (the first row, the
-# title column, at the first-start window size). A real run hands the address
-# to the desktop's browser; the demo opens it in a browser window of its own,
-# which is closed again with Escape.
+# Clicks the first listing's title link in the hot items table (the first
+# row, the title column, under the filter panel, at the first-start window
+# size). A real run hands the address to the desktop's browser; the demo
+# opens it in a browser window of its own, which is closed again with Escape.
 open_first_title() {
-  xdotool mousemove --window "$window" 480 138 click 1
+  xdotool mousemove --window "$window" 47 68 click 1 # the Hot Items page
+  sleep 1
+  xdotool mousemove --window "$window" 480 423 click 1
   local browser=
   for _ in $(seq 60); do
     if [ "$mode" = demo ]; then
@@ -109,7 +111,6 @@ text lamp
 keys Return
 sleep 4
 save_csv "$out/all.csv"
-open_first_title
 
 # Filter: listings with more than 5 bids.
 keys alt+f alt+b Tab
@@ -123,6 +124,7 @@ save_csv "$out/filtered.csv"
 keys alt+o alt+u alt+r
 sleep 3
 save_csv "$out/words.csv"
+open_first_title
 
 # Close with Ctrl+Q; the table holds data, so the program asks first: Enter
 # answers Yes.

@@ -39,7 +39,8 @@ else
 fi
 
 start_demo_server "$build_dir" "$source_dir/tests/fixtures/demo/routes.txt" "$WORK/requests.log"
-as_user strace -f --seccomp-bpf -qq -e trace=connect -e signal=none -o "$out/connections" \
+as_user strace -f --seccomp-bpf -qq -e trace=socket,connect,sendto,sendmsg,sendmmsg \
+  -e signal=none -o "$out/connections" \
   xvfb-run -a -s "-screen 0 1280x800x24" \
   "$source_dir/tests/e2e/drive_window.sh" "$PREFIX/bin/quillory" "$out" "$mode" ||
   { cat "$out/program.log" >&2 || true; fail "driving the window failed"; }
@@ -89,21 +90,39 @@ check(os.path.isdir(os.path.join(home, ".local/share/quillory", own + "qdata")),
 if mode == "demo":
     written = [os.path.relpath(os.path.join(folder, name), home)
                for folder, _, names in os.walk(home) for name in names]
+    # Besides its own folders only what is no one's data may be written: the
+    # browser engine's empty certificate store and Qt's shader cache.
     outside = [path for path in written
                if not re.match(r"(\.config|\.local/share)/quillory/demo/", path)
-               and not path.startswith("out/")]
+               and not re.match(r"out/|\.pki/nssdb/|\.cache/qtshadercache", path)]
     check(not outside, "the demo wrote outside its folders: %r" % outside)
 
-# Nothing left the machine: every connection went to the loopback...
+# Nothing left the machine: no stream was opened and no datagram sent to
+# anywhere but the loopback. (The browser engine connects a datagram socket to
+# a public address to learn whether a route exists; that sends nothing.)
+LOOPBACK = re.compile(r"127\.\d+\.\d+\.\d+|::1|::ffff:127\.\d+\.\d+\.\d+")
+ADDRESS = re.compile(r'inet_addr\("([^"]+)"\)|inet_pton\(AF_INET6, "([^"]+)"')
+kinds, peers = {}, {}
 with open(os.path.join(out, "connections"), encoding="utf-8", errors="replace") as f:
     for line in f:
-        family = re.search(r"sa_family=(AF_INET6?)", line)
-        if not family:
+        call = re.match(r"\d+\s+(\w+)\((\d+)?", line)
+        if not call:
             continue
-        address = re.search(r'inet_addr\("([^"]+)"\)|inet_pton\(AF_INET6, "([^"]+)"', line)
+        name, result = call.group(1), re.search(r"= (\d+)\s*$", line)
+        if name == "socket" and result and "AF_INET" in line:
+            kinds[result.group(1)] = "datagram" if "SOCK_DGRAM" in line else "stream"
+            continue
+        address = ADDRESS.search(line)
         host = address and (address.group(1) or address.group(2))
-        check(host and re.fullmatch(r"127\.\d+\.\d+\.\d+|::1|::ffff:127\.\d+\.\d+\.\d+", host),
-              "a connection left the machine: " + line.strip())
+        fd = call.group(2)
+        if name == "connect" and host:
+            peers[fd] = host
+            check(LOOPBACK.fullmatch(host) or kinds.get(fd) == "datagram",
+                  "a connection left the machine: " + line.strip())
+        elif name.startswith("send"):
+            target = host or peers.get(fd)
+            check(not target or LOOPBACK.fullmatch(target),
+                  "a datagram left the machine: " + line.strip())
 # ...and the listing's link went where it should: the desktop's browser in a
 # real run; in the demo, the program's own window, through the fixture server.
 opened_path = os.path.join(out, "desktop_opened")
