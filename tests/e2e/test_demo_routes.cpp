@@ -6,6 +6,7 @@
 #include "search/completed_listings_parser.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
+#include "search/listing_layout.h"
 #include "search/search_address.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
@@ -199,9 +200,16 @@ private slots:
         input.completed = completed;
         const QString first = KeywordSearchAddress(input);
         QSet<QString> items;
-        for (const QString &address : {first, NextPageAddress(first, 2)}) {
+        for (const int number : {1, 2}) {
+            const QString address = number == 1 ? first : NextPageAddress(first, number);
             const Reply reply = fetch(address);
             QCOMPARE(reply.status, 200);
+            // The page links under the results lead on, and stop at the last page.
+            const QString next = NextPageLink(FoldedPage(reply.body));
+            if (site == "ebay.co.uk" || number == 1)
+                QCOMPARE(next, NextPageAddress(first, number + 1));
+            else
+                QCOMPARE(next, QString());
             QCOMPARE(CountHeadingTotal(FoldedPage(reply.body)), std::optional<int>(450));
             Grid table;
             readResults(reply.body, completed, table);
