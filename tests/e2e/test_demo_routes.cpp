@@ -254,8 +254,10 @@ private slots:
                                        << "lamp shade";
         QTest::newRow("ebay.de lampe") << 77 << "lampe"
                                        << "lampe wohnzimmer";
-        QTest::newRow("ebay.fr lampe") << 71 << "lampe"
-                                       << "lampe de chevet";
+        QTest::newRow("ebay.fr luminaire") << 71 << "luminaire"
+                                           << "luminaire suspension";
+        QTest::newRow("expanded seed, ebay.fr") << 71 << "luminaire b"
+                                                << "luminaire exterieur";
         QTest::newRow("ebay.it lampada") << 101 << "lampada"
                                          << "lampada da tavolo";
         QTest::newRow("ebay.es lampara") << 186 << "lampara"
