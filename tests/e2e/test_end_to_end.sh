@@ -123,6 +123,9 @@ with open(os.path.join(out, "connections"), encoding="utf-8", errors="replace") 
             target = host or peers.get(fd)
             check(not target or LOOPBACK.fullmatch(target),
                   "a datagram left the machine: " + line.strip())
+# The trace saw the program reach the fixture server.
+check(any(LOOPBACK.fullmatch(host) for host in peers.values()),
+      "no connection to the fixture server was traced")
 # ...and the listing's link went where it should: the desktop's browser in a
 # real run; in the demo, the program's own window, through the fixture server.
 opened_path = os.path.join(out, "desktop_opened")
