@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up, then starts Quillory against the fixture eBay server:
 # every search, count and research tool answers from recorded pages and
-# nothing leaves the machine. The window's title says it is the demo. The demo
-# keeps its settings, cookies and data in a "demo" folder of their own
-# (build/bin/demo/), apart from a real run's.
+# nothing leaves the machine: links open the recorded pages in the program's
+# own browser window. The window's title says it is the demo. The demo keeps
+# its settings, cookies and data in a "demo" folder of their own
+# (build/bin/demo/), apart from a real run's. The README says what it holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1,14 +1,17 @@
 # Sourced by the scripts that run Quillory against the fixture eBay server
 # (demo, end-to-end test, screenshots):
-#   start_demo_server BUILD_DIR ROUTE_FILE
-# starts BUILD_DIR/bin/quillory-fixture-server with the route file and points
+#   start_demo_server BUILD_DIR ROUTE_FILE [REQUEST_LOG]
+# starts BUILD_DIR/bin/quillory-fixture-server with the route file (and, when
+# given, a file that gets a line per request it receives) and points
 # the proxy setting of every program started afterwards at it; DEMO_SERVER_PORT
 # holds its port. stop_demo_server ends it (call it from the caller's EXIT trap).
 DEMO_SERVER_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 start_demo_server() {
   local build_dir=$1 routes=$2 port
-  coproc DEMO_SERVER { exec "$build_dir/bin/quillory-fixture-server" --routes "$routes"; }
+  local log=()
+  [ -n "${3:-}" ] && log=(--log "$3")
+  coproc DEMO_SERVER { exec "$build_dir/bin/quillory-fixture-server" --routes "$routes" "${log[@]}"; }
   DEMO_SERVER_STARTED=$DEMO_SERVER_PID
   read -r port <&"${DEMO_SERVER[0]}"
   DEMO_SERVER_PORT=${port##*[!0-9]}

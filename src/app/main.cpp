@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,6 +52,14 @@ int main(int argc, char *argv[]) {
     TMainForm::Options options;
     options.cookieFile = values.CookieFile;
     options.demo = qEnvironmentVariableIsSet("QUILLORY_DEMO");
+    // Qt keeps the file dialogs' state (last folder, recent places) in
+    // QtProject.conf of the user's config folder: the demo's stays beside
+    // its own settings, apart from a real run's.
+    if (options.demo) {
+        const QString demoConfig = QFileInfo(values.SettingsFile).absolutePath();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, demoConfig);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, demoConfig);
+    }
     TMainForm mainForm(values, dialogs, options);
     if (qEnvironmentVariableIsSet("QUILLORY_REPORT_FIRST_PAINT"))
         app.installEventFilter(new FirstPaintReporter(&mainForm));

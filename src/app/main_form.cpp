@@ -150,8 +150,12 @@ void TMainForm::FormCreate(const Options &options) {
         signIn_ = ownSignIn_.get();
     }
 
-    if (!options.shell)
-        desktopShell_ = std::make_unique<DesktopShell>();
+    // The demo's links stay on the machine: eBay's pages open in the
+    // program's own browser window, through the fixture server.
+    if (!options.shell && options.demo)
+        desktopShell_ = std::make_unique<DemoShell>(*fetcher_, dialogs_);
+    else if (!options.shell)
+        desktopShell_ = std::make_unique<DesktopShell>(dialogs_);
     Shell &shell = options.shell ? *options.shell : *desktopShell_;
     notices =
         new Notices(options.makerAddresses, values_.AppVersion, *fetcher_, abortFlag_, shell, this);
@@ -168,6 +172,9 @@ void TMainForm::FormCreate(const Options &options) {
     catForm = new TCatForm(shell, options.makerAddresses.HelpPageAddress, dialogs_, this);
     connect(categoryPage->CatCategoriesBtn, &QPushButton::clicked, this,
             &TMainForm::CatCategoriesBtnClick);
+    // Every table's links (item titles, popular searches) go through the same shell.
+    for (GridView *view : findChildren<GridView *>())
+        view->setLinkOpener([&shell](const QUrl &url) { shell.openUrl(url); });
     collectBusyControls();
     connect(busy_, &BusyState::changed, this, &TMainForm::setCommandStates);
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs inside the virtual display of test_end_to_end.sh: starts the program and
-# works it with real key presses, as a user would.
-#   drive_window.sh PROGRAM OUTPUT_FOLDER
+# works it with real key presses and a click, as a user would.
+#   drive_window.sh PROGRAM OUTPUT_FOLDER [demo]
 set -euo pipefail
 program=$1
 out=$2
+mode=${3:-real}
 
 "$program" >"$out/program.log" 2>&1 &
 pid=$!
@@ -76,6 +77,33 @@ save_csv() {
   wait_for_file "$1"
 }
 
+# Clicks the first listing's title link in the hot items table (the first
+# row, the title column, under the filter panel, at the first-start window
+# size). A real run hands the address to the desktop's browser; the demo
+# opens it in a browser window of its own, which is closed again with Escape.
+open_first_title() {
+  xdotool mousemove --window "$window" 47 68 click 1 # the Hot Items page
+  sleep 1
+  xdotool mousemove --window "$window" 480 423 click 1
+  local browser=
+  for _ in $(seq 60); do
+    if [ "$mode" = demo ]; then
+      browser=$(xdotool search --onlyvisible --name '\| eBay$' 2>/dev/null | head -n 1 || true)
+      [ -n "$browser" ] && break
+    else
+      [ -s "$out/desktop_opened" ] && return 0
+    fi
+    sleep 0.5
+  done
+  [ -n "$browser" ] || fail "the title's link opened nothing"
+  xdotool windowfocus --sync "$browser" key Escape
+  for _ in $(seq 20); do
+    xdotool search --onlyvisible --name '\| eBay$' >/dev/null 2>&1 || break
+    sleep 0.5
+  done
+  sleep 0.5
+}
+
 sleep 4 # the splash screen stands over the window for three seconds
 # Hot Items tab, Keyword page, keyword box; Enter starts the search.
 keys alt+h alt+k alt+w
@@ -96,6 +124,7 @@ save_csv "$out/filtered.csv"
 keys alt+o alt+u alt+r
 sleep 3
 save_csv "$out/words.csv"
+open_first_title
 
 # Close with Ctrl+Q; the table holds data, so the program asks first: Enter
 # answers Yes.

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -11,6 +13,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -97,6 +100,16 @@ QString RouteAddressFor(const FixtureRoute &route, const QString &scheme) {
     if (own == QLatin1String("http") && !http)
         return scheme + route.address.mid(own.size());
     return QString();
+}
+
+// The body with every "{name}" replaced by the address's query value of
+// that name, as the inside of a JSON string.
+QByteArray FilledBody(const QByteArray &body, const QString &name, const QString &address) {
+    const QString value = QUrlQuery(QUrl(address)).queryItemValue(name, QUrl::FullyDecoded);
+    QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    json = json.mid(2, json.size() - 4); // ["..."] without the brackets and quotes
+    QByteArray filled = body;
+    return filled.replace('{' + name.toUtf8() + '}', json);
 }
 
 } // namespace
@@ -257,6 +270,8 @@ void FixtureConnection::answer(const FixtureRequest &request) {
         }
         body_ = file.readAll();
     }
+    if (!route.fill.isEmpty())
+        body_ = FilledBody(body_, route.fill, request.address);
     HeaderList headers = route.headers;
     if (!route.redirectTo.isEmpty())
         headers.emplaceBack("Location", route.redirectTo.toUtf8());
@@ -466,6 +481,8 @@ bool ApplyOption(const QString &option, FixtureRoute &route) {
         route.chunkSize = value.toInt(&ok);
     else if (name == QLatin1String("delay"))
         route.chunkDelayMs = value.toInt(&ok);
+    else if (name == QLatin1String("fill"))
+        route.fill = value;
     else if (name == QLatin1String("cut"))
         route.cutAfterBytes = value.toLongLong(&ok);
     else if (name == QLatin1String("stall"))

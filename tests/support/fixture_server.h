@@ -37,6 +37,9 @@
 //            times=N           answer only the next N matching requests
 //            nolength          no Content-Length: the body ends when the connection closes
 //            only=http|https   the route answers only that scheme (see below)
+//            fill=NAME         every "{NAME}" of the body becomes the request's
+//                              query value NAME, escaped for a JSON string
+//                              (a suggestion answer that repeats any seed)
 // Example:
 //     prefix http://www.ebay.com/sch/ file pages/list.html type=text/html;%20charset=utf-8
 //
@@ -84,6 +87,7 @@ struct FixtureRoute {
     qint64 stallAfterBytes = -1;
     bool sendContentLength = true;
     int times = -1; // -1: every request
+    QString fill;   // a query item whose value replaces "{fill}" in the body
 
     static FixtureRoute exact(const QString &address, const QByteArray &body = QByteArray());
     static FixtureRoute prefix(const QString &address, const QByteArray &body = QByteArray());

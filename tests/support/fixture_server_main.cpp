@@ -1,11 +1,14 @@
-// quillory-fixture-server --routes FILE
+// quillory-fixture-server --routes FILE [--log FILE]
 // Serves the routes of FILE (format in fixture_server.h) as an HTTP proxy on
 // 127.0.0.1, prints the port on the first line of stdout and runs until killed.
+// With --log, every request it receives is appended to that file as one line,
+// "METHOD ADDRESS" (the end-to-end test reads what the program asked for).
 
 #include "support/fixture_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -20,6 +23,10 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption routesOption(
         QStringLiteral("routes"), QStringLiteral("Route file to serve."), QStringLiteral("FILE"));
     parser.addOption(routesOption);
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("File that gets a line per request."),
+                                       QStringLiteral("FILE"));
+    parser.addOption(logOption);
     parser.process(app);
     if (!parser.isSet(routesOption)) {
         std::fprintf(stderr, "quillory-fixture-server: --routes FILE is required\n");
@@ -31,6 +38,18 @@ int main(int argc, char *argv[]) {
     if (!server.loadRouteFile(parser.value(routesOption), &error)) {
         std::fprintf(stderr, "quillory-fixture-server: %s\n", qPrintable(error));
         return 1;
+    }
+    QFile log(parser.value(logOption));
+    if (parser.isSet(logOption)) {
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            std::fprintf(stderr, "quillory-fixture-server: cannot write %s\n",
+                         qPrintable(log.fileName()));
+            return 1;
+        }
+        QObject::connect(&server, &FixtureServer::requestReceived,
+                         [&log](const FixtureRequest &request) {
+                             log.write(request.method + ' ' + request.address.toUtf8() + '\n');
+                         });
     }
     if (!server.start()) {
         std::fprintf(stderr, "quillory-fixture-server: cannot listen on 127.0.0.1\n");
