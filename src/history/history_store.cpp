@@ -10,13 +10,7 @@
 
 std::unique_ptr<HistoryStore> HistoryStore::open(const QString &location, QString *error) {
     QString ignored;
-    QString &message = error ? *error : ignored;
-    if (!IsPostgresAddress(location))
-        return SqlHistoryStore::openSqlite(location, &message);
-    const std::optional<PostgresAddress> address = ParsePostgresAddress(location, &message);
-    if (!address)
-        return nullptr;
-    return SqlHistoryStore::openPostgres(*address, &message);
+    return SqlHistoryStore::open(location, error ? error : &ignored);
 }
 
 QString DefaultHistoryFile(const QString &dataDir) {

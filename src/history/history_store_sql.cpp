@@ -120,6 +120,16 @@ QStringList SplitCells(const QString &text) {
     return cells;
 }
 
+std::unique_ptr<SqlHistoryStore> SqlHistoryStore::open(const QString &location, QString *error,
+                                                       int upToVersion) {
+    if (!IsPostgresAddress(location))
+        return openSqlite(location, error, upToVersion);
+    const std::optional<PostgresAddress> address = ParsePostgresAddress(location, error);
+    if (!address)
+        return nullptr;
+    return openPostgres(*address, error, upToVersion);
+}
+
 SqlHistoryStore::SqlHistoryStore(SqlEngine engine, const QString &description)
     : engine_(engine), connectionName_(newConnectionName()), description_(description) {}
 
@@ -150,13 +160,24 @@ bool SqlHistoryStore::fail(const QString &what, const QSqlError &error) {
     return false;
 }
 
+// A failed statement ends its transaction at once, while the prepared
+// statements are still alive: PostgreSQL refuses to free them inside a
+// transaction that failed.
 bool SqlHistoryStore::exec(QSqlQuery &query, const QString &what) {
-    return query.exec() || fail(what, query.lastError());
+    if (query.exec())
+        return true;
+    fail(what, query.lastError());
+    rollback();
+    return false;
 }
 
 bool SqlHistoryStore::execText(const QString &sql, const QString &what) {
     QSqlQuery query(database());
-    return query.exec(sql) || fail(what, query.lastError());
+    if (query.exec(sql))
+        return true;
+    fail(what, query.lastError());
+    rollback();
+    return false;
 }
 
 // Engine difference: SQLite takes the write lock at the start of the
@@ -170,13 +191,20 @@ bool SqlHistoryStore::begin() {
 }
 
 bool SqlHistoryStore::commit() {
-    if (execText(QStringLiteral("COMMIT"), QStringLiteral("could not commit")))
+    QSqlQuery query(database());
+    if (query.exec(QStringLiteral("COMMIT"))) {
+        inTransaction_ = false;
         return true;
+    }
+    fail(QStringLiteral("could not commit"), query.lastError());
     rollback();
     return false;
 }
 
 void SqlHistoryStore::rollback() {
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
     QSqlQuery query(database());
     query.exec(QStringLiteral("ROLLBACK"));
 }

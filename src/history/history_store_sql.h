@@ -21,6 +21,9 @@ class SqlHistoryStore : public HistoryStore {
 public:
     // `upToVersion` below CurrentSchemaVersion leaves the schema at that
     // version: what the migration tests use to write an older file.
+    // A file path or a "postgresql://" address, as HistoryStore::open takes.
+    static std::unique_ptr<SqlHistoryStore> open(const QString &location, QString *error,
+                                                 int upToVersion = CurrentSchemaVersion);
     static std::unique_ptr<SqlHistoryStore> openSqlite(const QString &file, QString *error,
                                                        int upToVersion = CurrentSchemaVersion);
     static std::unique_ptr<SqlHistoryStore> openPostgres(const PostgresAddress &address,
@@ -75,6 +78,7 @@ private:
     QString description_;
     QString lastError_;
     QString lastNativeCode_; // the engine's code of the last failure
+    bool inTransaction_ = false;
 };
 
 // Cells of a row as one text, and back. Separator and escape characters
