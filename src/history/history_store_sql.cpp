@@ -187,7 +187,8 @@ bool SqlHistoryStore::execText(const QString &sql, const QString &what) {
 bool SqlHistoryStore::begin() {
     const QString sql =
         engine_ == SqlEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-    return execText(sql, QStringLiteral("could not start a transaction"));
+    inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
+    return inTransaction_;
 }
 
 bool SqlHistoryStore::commit() {
