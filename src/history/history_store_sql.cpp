@@ -152,9 +152,12 @@ QSqlDatabase SqlHistoryStore::database() const {
 }
 
 bool SqlHistoryStore::fail(const QString &what, const QSqlError &error) {
+    // One line: the engine's first line says what happened; PostgreSQL's
+    // further lines are context of where.
     QString reason = error.databaseText().trimmed();
     if (reason.isEmpty())
         reason = error.driverText().trimmed();
+    reason = reason.section(u'\n', 0, 0).simplified();
     lastError_ = description_ + QStringLiteral(": ") + what + QStringLiteral(": ") + reason;
     lastNativeCode_ = error.nativeErrorCode();
     return false;

@@ -410,6 +410,84 @@ private slots:
         QVERIFY(fresh->searches().isEmpty());
         QCOMPARE(FileBytes(asidePath), damaged);
     }
+
+    // The server's failures end a run with one message naming the server,
+    // never the password.
+    void serverFailuresNameTheServer_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QByteArray>("password"); // PGPASSWORD; empty: the password file
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrong password")
+            << "postgres" << QByteArray("wrong-secret-2718") << "password authentication failed";
+        QTest::newRow("missing database") << "no_such_history" << QByteArray() << "does not exist";
+    }
+    void serverFailuresNameTheServer() {
+        QFETCH(QString, database);
+        QFETCH(QByteArray, password);
+        QFETCH(QString, expected);
+        if (!password.isEmpty()) {
+            qputenv("PGPASSFILE", "/nonexistent/pgpass");
+            qputenv("PGPASSWORD", password);
+        }
+        QString error;
+        const bool opened = bool(HistoryStore::open(cluster_.address(database), &error));
+        qputenv("PGPASSFILE", QFile::encodeName(cluster_.passwordFile()));
+        qunsetenv("PGPASSWORD");
+        QVERIFY(!opened);
+        const QString server = QStringLiteral("PostgreSQL: quillory@127.0.0.1:%1/%2")
+                                   .arg(cluster_.port())
+                                   .arg(database);
+        QVERIFY2(error.startsWith(server) && error.contains(expected), qPrintable(error));
+        QVERIFY(!password.isEmpty() || !error.contains(cluster_.password()));
+        QVERIFY(password.isEmpty() || !error.contains(QString::fromLatin1(password)));
+    }
+
+    void addressWithPasswordIsRefused() {
+        QString error;
+        QVERIFY(!HistoryStore::open(
+            QStringLiteral("postgresql://team:hunter2@127.0.0.1:%1/postgres").arg(cluster_.port()),
+            &error));
+        QVERIFY2(error.contains(QStringLiteral("PGPASSWORD")) && !error.contains("hunter2"),
+                 qPrintable(error));
+    }
+
+    // The connection cut part-way through a run's rows (as when the server
+    // stops), then the server itself stopped: each run ends with one message
+    // naming the server and nothing of it is stored.
+    void serverStoppedPartWay() {
+        const QString location = newLocation("postgresql");
+        auto store = openSql(location);
+        QVERIFY(store);
+        QVERIFY(RunSql(*store,
+                       {"CREATE FUNCTION cut_connection() RETURNS trigger AS $$ BEGIN "
+                        "IF NEW.row_no = 300 THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+                        "END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
+                        "CREATE TRIGGER cut_connection BEFORE INSERT ON run_rows FOR EACH ROW "
+                        "EXECUTE FUNCTION cut_connection()"}));
+        RunRecord cut = TestRun(TestKey(QStringLiteral("cut")), At(6), 600);
+        QVERIFY(!store->storeRun(cut));
+        const QString server = QStringLiteral("PostgreSQL: quillory@127.0.0.1:");
+        QVERIFY2(store->lastError().startsWith(server), qPrintable(store->lastError()));
+        QVERIFY2(!store->lastError().contains(QLatin1Char('\n')), qPrintable(store->lastError()));
+
+        auto second = openSql(location);
+        QVERIFY(second);
+        QCOMPARE(CountOf(*second, "runs"), 0);
+        QCOMPARE(CountOf(*second, "run_rows"), 0);
+        QCOMPARE(CountOf(*second, "searches"), 0);
+
+        QVERIFY(cluster_.stop());
+        RunRecord stopped = TestRun(TestKey(QStringLiteral("stopped")), At(7), 10);
+        const bool stored = second->storeRun(stopped);
+        const QString message = second->lastError();
+        QString error;
+        QVERIFY2(cluster_.restart(&error), qPrintable(error));
+        QVERIFY(!stored);
+        QVERIFY2(message.startsWith(server), qPrintable(message));
+        auto third = openSql(location);
+        QVERIFY(third);
+        QVERIFY(third->searches().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(HistoryStoreTest)
