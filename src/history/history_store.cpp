@@ -22,6 +22,10 @@ QString HistoryLocation(const QString &databaseSetting, const QString &dataDir) 
     return setting.isEmpty() ? DefaultHistoryFile(dataDir) : setting;
 }
 
+bool StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays) {
+    return store.storeRun(run) && store.keepRunsYoungerThan(keepDays);
+}
+
 RunFigures FiguresOfTable(const Grid &table, const SearchKey &key) {
     const SearchSummary summary = SummarizeTable(table);
     RunFigures figures;

@@ -254,6 +254,7 @@ bool SqlHistoryStore::insertRows(qint64 runId, const QList<QStringList> &rows) {
 }
 
 bool SqlHistoryStore::storeRun(RunRecord &run) {
+    lastError_.clear();
     if (!run.ranAt.isValid()) {
         lastError_ = description_ + QStringLiteral(": a run without its time is not stored");
         return false;
@@ -285,6 +286,7 @@ bool SqlHistoryStore::storeRun(RunRecord &run) {
 }
 
 bool SqlHistoryStore::containsRun(const RunRecord &run) {
+    lastError_.clear();
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT r.id FROM runs r JOIN searches s ON s.id = r.search_id "
                                  "WHERE r.ran_at = ? AND r.content_hash = ? AND ") +
@@ -296,6 +298,7 @@ bool SqlHistoryStore::containsRun(const RunRecord &run) {
 }
 
 QList<StoredSearch> SqlHistoryStore::listSearches(bool trackedOnly) {
+    lastError_.clear();
     QList<StoredSearch> list;
     QSqlQuery query(database());
     const QString sql =
@@ -329,6 +332,7 @@ QList<StoredSearch> SqlHistoryStore::trackedSearches() {
 }
 
 QList<RunHeader> SqlHistoryStore::runsOf(qint64 searchId) {
+    lastError_.clear();
     QList<RunHeader> runs;
     QSqlQuery query(database());
     query.setForwardOnly(true);
@@ -357,6 +361,7 @@ bool SqlHistoryStore::readRows(qint64 runId, QList<QStringList> *rows) {
 }
 
 bool SqlHistoryStore::readRun(qint64 runId, RunRecord *run) {
+    lastError_.clear();
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT r.id, r.search_id, r.ran_at, r.pages_found, "
                                  "r.total_results, r.captions, r.summary, %1, %2 FROM runs r "
@@ -401,6 +406,7 @@ bool SqlHistoryStore::removeRuns(const QString &condition, const QVariantList &v
 }
 
 bool SqlHistoryStore::forgetSearch(qint64 searchId) {
+    lastError_.clear();
     if (!begin())
         return false;
     QSqlQuery search(database());
@@ -415,6 +421,7 @@ bool SqlHistoryStore::forgetSearch(qint64 searchId) {
 }
 
 bool SqlHistoryStore::keepRunsYoungerThan(int days) {
+    lastError_.clear();
     if (days <= 0)
         return true; // keep everything
     const qint64 cutoff = QDateTime::currentDateTimeUtc().addDays(-days).toMSecsSinceEpoch();
@@ -432,6 +439,7 @@ bool SqlHistoryStore::keepRunsYoungerThan(int days) {
 }
 
 bool SqlHistoryStore::setTracked(const SearchKey &key, bool tracked) {
+    lastError_.clear();
     if (!begin())
         return false;
     const qint64 searchId = searchIdOf(key, tracked);
