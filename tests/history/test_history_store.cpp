@@ -1,4 +1,5 @@
 #include "history/history_store.h"
+#include "history/history_store_address.h"
 #include "history/history_store_sql.h"
 #include "history_test_runs.h"
 #include "support/postgres_cluster.h"
@@ -487,6 +488,41 @@ private slots:
         auto third = openSql(location);
         QVERIFY(third);
         QVERIFY(third->searches().isEmpty());
+    }
+
+    // The server's address: its parts as libpq takes them, sslmode as given,
+    // and what cannot be used refused without repeating the address.
+    void addressesAreRead_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("parts"); // user@host:port/database sslmode, or the error's start
+        QTest::newRow("verify-full")
+            << "postgresql://ana@db.example.org:6543/team?sslmode=verify-full"
+            << "ana@db.example.org:6543/team verify-full";
+        QTest::newRow("default port, no sslmode") << "postgres://ana@db.example.org/team"
+                                                  << "ana@db.example.org:5432/team ";
+        QTest::newRow("IPv6 host") << "postgresql://ana@[::1]:5433/team?sslmode=require"
+                                   << "ana@::1:5433/team require";
+        QTest::newRow("password") << "postgresql://ana:s3cret@db.example.org/team"
+                                  << "The history database address holds a password.";
+        QTest::newRow("no database") << "postgresql://ana@db.example.org/"
+                                     << "The history database address needs a user";
+        QTest::newRow("no user") << "postgresql://db.example.org/team"
+                                 << "The history database address needs a user";
+        QTest::newRow("unknown sslmode") << "postgresql://ana@db.example.org/team?sslmode=on"
+                                         << "sslmode must be one of";
+        QTest::newRow("other parameter")
+            << "postgresql://ana@db.example.org/team?password=s3cret"
+            << "The history database address takes only the sslmode parameter";
+    }
+    void addressesAreRead() {
+        QFETCH(QString, address);
+        QFETCH(QString, parts);
+        QVERIFY(IsPostgresAddress(address));
+        QString error;
+        const std::optional<PostgresAddress> read = ParsePostgresAddress(address, &error);
+        const QString got = read ? ServerName(*read) + u' ' + read->sslMode : error;
+        QVERIFY2(got.startsWith(parts), qPrintable(got));
+        QVERIFY(!got.contains(QStringLiteral("s3cret")));
     }
 };
 
