@@ -418,25 +418,33 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QByteArray>("password"); // PGPASSWORD; empty: the password file
         QTest::addColumn<QString>("expected");
-        QTest::newRow("wrong password")
-            << "postgres" << QByteArray("wrong-secret-2718") << "password authentication failed";
-        QTest::newRow("missing database") << "no_such_history" << QByteArray() << "does not exist";
+        QTest::addColumn<int>("port"); // 0: the cluster's
+        QTest::newRow("wrong password") << "postgres" << QByteArray("wrong-secret-2718")
+                                        << "password authentication failed" << 0;
+        QTest::newRow("missing database")
+            << "no_such_history" << QByteArray() << "does not exist" << 0;
+        QTest::newRow("unreachable") << "postgres" << QByteArray() << "could not connect" << 1;
     }
     void serverFailuresNameTheServer() {
         QFETCH(QString, database);
         QFETCH(QByteArray, password);
         QFETCH(QString, expected);
+        QFETCH(int, port);
+        QString address = cluster_.address(database);
+        if (port != 0)
+            address.replace(QStringLiteral(":%1/").arg(cluster_.port()),
+                            QStringLiteral(":%1/").arg(port));
         if (!password.isEmpty()) {
             qputenv("PGPASSFILE", "/nonexistent/pgpass");
             qputenv("PGPASSWORD", password);
         }
         QString error;
-        const bool opened = bool(HistoryStore::open(cluster_.address(database), &error));
+        const bool opened = bool(HistoryStore::open(address, &error));
         qputenv("PGPASSFILE", QFile::encodeName(cluster_.passwordFile()));
         qunsetenv("PGPASSWORD");
         QVERIFY(!opened);
         const QString server = QStringLiteral("PostgreSQL: quillory@127.0.0.1:%1/%2")
-                                   .arg(cluster_.port())
+                                   .arg(port != 0 ? port : cluster_.port())
                                    .arg(database);
         QVERIFY2(error.startsWith(server) && error.contains(expected), qPrintable(error));
         QVERIFY(!password.isEmpty() || !error.contains(cluster_.password()));
