@@ -186,12 +186,21 @@ bool SqlHistoryStore::execText(const QString &sql, const QString &what) {
 // Engine difference: SQLite takes the write lock at the start of the
 // transaction (BEGIN IMMEDIATE), so a second writer waits in the busy
 // time-out instead of failing when it upgrades a read to a write; PostgreSQL
-// locks rows as they are written.
+// locks rows as they are written. A server connection lost since the last
+// run (the server restarted) is opened again once: nothing was written yet.
 bool SqlHistoryStore::begin() {
     const QString sql =
         engine_ == SqlEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
+    if (!inTransaction_ && engine_ == SqlEngine::PostgreSQL && reopen())
+        inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
     return inTransaction_;
+}
+
+bool SqlHistoryStore::reopen() {
+    QSqlDatabase db = database();
+    db.close();
+    return db.open() || fail(QStringLiteral("could not connect"), db.lastError());
 }
 
 bool SqlHistoryStore::commit() {
@@ -290,8 +299,7 @@ bool SqlHistoryStore::containsRun(const RunRecord &run) {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT r.id FROM runs r JOIN searches s ON s.id = r.search_id "
                                  "WHERE r.ran_at = ? AND r.content_hash = ? AND ") +
-                  QString::fromLatin1(KeyCondition)
-                      .replace(QLatin1String("site ="), QLatin1String("s.site =")));
+                  QLatin1String(KeyCondition)); // the key's columns are only the search's
     BindAll(query, QVariantList{run.ranAt.toMSecsSinceEpoch(), RunContentHash(run)} +
                        KeyValues(run.search));
     return exec(query, QStringLiteral("could not read the runs")) && query.next();

@@ -61,6 +61,7 @@ private:
     bool fillContentHashes();
 
     bool begin();
+    bool reopen();
     bool commit();
     void rollback();
     bool exec(QSqlQuery &query, const QString &what);

@@ -496,6 +496,9 @@ private slots:
         auto third = openSql(location);
         QVERIFY(third);
         QVERIFY(third->searches().isEmpty());
+        // The store whose server went away works again once the server is back.
+        QVERIFY2(second->storeRun(stopped), qPrintable(second->lastError()));
+        QCOMPARE(third->runsOf(stopped.searchId).size(), 1);
     }
 
     // The server's address: its parts as libpq takes them, sslmode as given,
