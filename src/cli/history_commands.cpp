@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 const QCommandLineOption DatabaseOption{
@@ -223,49 +224,129 @@ int StoreSearchRun(RunRecord &run, const QString &databaseOption) {
     return ExitSuccess;
 }
 
+namespace {
+// The parser of one action: "quillory-cli history ACTION [options]".
+void AddHistoryAction(QCommandLineParser &parser, const QString &action,
+                      const QString &description) {
+    parser.setApplicationDescription(description);
+    AddCommandArgument(parser, QStringLiteral("history"));
+    parser.addPositionalArgument(action, QStringLiteral("The action."), action);
+}
+
+// The history an option names (the configured one when it is not given);
+// nothing, after the message, when its address cannot be used.
+std::optional<QString> CheckedLocation(const QString &option) {
+    const QString location = HistoryLocationFor(option);
+    if (const QString error = HistoryLocationError(location); !error.isEmpty()) {
+        RefuseInput(error);
+        return std::nullopt;
+    }
+    return location;
+}
+
+int HistoryListCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    AddHistoryAction(parser, QStringLiteral("list"),
+                     QStringLiteral("Prints the stored searches, tab-separated with a header line "
+                                    "first: the number \"history show\" takes, the search, its "
+                                    "runs and the time of the last one (UTC)."));
+    parser.addOption(DatabaseOption);
+    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
+        return code;
+    const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
+    return location ? ListSearches(*location) : ExitBadInput;
+}
+
+int HistoryShowCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    AddHistoryAction(parser, QStringLiteral("show"),
+                     QStringLiteral("Prints the runs of a stored search, oldest first, with the "
+                                    "figures of its chart: the number \"history export\" takes, "
+                                    "the time (UTC), listings, sold, sell-through, median price, "
+                                    "average bids and currency. An empty field is a figure the "
+                                    "run cannot say."));
+    parser.addPositionalArgument(QStringLiteral("SEARCH"),
+                                 QStringLiteral("The search's number from history list."));
+    parser.addOption(DatabaseOption);
+    if (const int code = ReadCommandLine(parser, arguments, 3); code >= 0)
+        return code;
+    const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
+    return location ? ShowSearch(parser, *location) : ExitBadInput;
+}
+
+int HistoryExportCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    AddHistoryAction(parser, QStringLiteral("export"),
+                     QStringLiteral("Writes a stored run's table, every column as it was stored: "
+                                    "CSV on standard output, or a file whose extension gives the "
+                                    "format."));
+    parser.addPositionalArgument(QStringLiteral("RUN"),
+                                 QStringLiteral("The run's number from history show."));
+    const QCommandLineOption output{QStringLiteral("output"),
+                                    QStringLiteral("Write the table to FILE (.csv, .grd, .html "
+                                                   "or .txt) instead of standard output."),
+                                    QStringLiteral("FILE")};
+    parser.addOptions({DatabaseOption, output});
+    if (const int code = ReadCommandLine(parser, arguments, 3); code >= 0)
+        return code;
+    const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
+    return location ? ExportRun(parser, *location, output) : ExitBadInput;
+}
+
+int HistoryCopyCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    AddHistoryAction(parser, QStringLiteral("copy"),
+                     QStringLiteral("Copies every run of a history file that the target history "
+                                    "does not hold yet, each run in one transaction; run again, "
+                                    "it copies nothing twice. A search tracked there is tracked "
+                                    "in the target too."));
+    const QCommandLineOption from{QStringLiteral("from"),
+                                  QStringLiteral("The history file to copy from."),
+                                  QStringLiteral("FILE")};
+    const QCommandLineOption to{
+        QStringLiteral("to"),
+        QStringLiteral("The history to copy into: a SQLite file, or "
+                       "postgresql://user@host:port/dbname?sslmode=... (the password comes from "
+                       "~/.pgpass or PGPASSWORD). Default: the window's history."),
+        QStringLiteral("LOCATION")};
+    parser.addOptions({from, to});
+    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
+        return code;
+    const std::optional<QString> location = CheckedLocation(parser.value(to));
+    return location ? CopyHistory(parser, *location, from) : ExitBadInput;
+}
+
+// The actions of "quillory-cli history", in the order its usage lists them.
+const QList<CliCommand> &HistoryActions() {
+    static const QList<CliCommand> actions = {
+        {"list", "The stored searches.", HistoryListCommand},
+        {"show", "The runs of a search and their figures.", HistoryShowCommand},
+        {"export", "A run's table as CSV (or another table file).", HistoryExportCommand},
+        {"copy", "Copy another history's runs into this one, none twice.", HistoryCopyCommand},
+    };
+    return actions;
+}
+
+QString HistoryUsage() {
+    QString text = QStringLiteral("Usage: quillory-cli history ACTION [options]\n\nActions:\n");
+    for (const CliCommand &action : HistoryActions())
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromLatin1(action.name), -7)
+                    .arg(QString::fromLatin1(action.summary));
+    return text + QStringLiteral("\nRun quillory-cli history ACTION --help for its options.\n");
+}
+} // namespace
+
 int RunHistoryCommand(const QStringList &arguments) {
     const QString action = arguments.value(2);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Reads the history of complete searches. list: the stored searches; show SEARCH: the "
-        "runs of a search with their figures; export RUN: a run's table as CSV (or --output "
-        "FILE, its extension giving the format); copy --from FILE: every run of another "
-        "history that this one does not hold yet (run again, it copies nothing twice)."));
-    AddCommandArgument(parser, QStringLiteral("history"));
-    parser.addPositionalArgument(QStringLiteral("ACTION"),
-                                 QStringLiteral("list, show, export or copy."));
-    const bool takesId = action == QLatin1String("show") || action == QLatin1String("export");
-    if (takesId)
-        parser.addPositionalArgument(QStringLiteral("NUMBER"),
-                                     QStringLiteral("The search (show) or run (export)."));
-    const QCommandLineOption output{QStringLiteral("output"),
-                                    QStringLiteral("export: write the run's table to FILE (.csv, "
-                                                   ".grd, .html or .txt)."),
-                                    QStringLiteral("FILE")};
-    const QCommandLineOption from{QStringLiteral("from"),
-                                  QStringLiteral("copy: the history to copy from (a SQLite "
-                                                 "file)."),
-                                  QStringLiteral("FILE")};
-    const QCommandLineOption to{QStringLiteral("to"),
-                                QStringLiteral("copy: the history to copy into; the same as "
-                                               "--database."),
-                                QStringLiteral("LOCATION")};
-    parser.addOptions({DatabaseOption, output, from, to});
-    if (const int code = ReadCommandLine(parser, arguments, takesId ? 3 : 2); code >= 0)
-        return code;
-    if (parser.isSet(to) && parser.isSet(DatabaseOption))
-        return RefuseInput(QStringLiteral("Give either --to or --database, not both."));
-    const QString location =
-        HistoryLocationFor(parser.value(parser.isSet(to) ? to : DatabaseOption));
-    if (const QString error = HistoryLocationError(location); !error.isEmpty())
-        return RefuseInput(error);
-    if (action == QLatin1String("list"))
-        return ListSearches(location);
-    if (action == QLatin1String("show"))
-        return ShowSearch(parser, location);
-    if (action == QLatin1String("export"))
-        return ExportRun(parser, location, output);
-    if (action == QLatin1String("copy"))
-        return CopyHistory(parser, location, from);
-    return RefuseInput(QStringLiteral("The history action must be list, show, export or copy."));
+    for (const CliCommand &entry : HistoryActions()) {
+        if (action == QLatin1String(entry.name))
+            return entry.run(arguments);
+    }
+    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
+        const QByteArray usage = HistoryUsage().toUtf8();
+        std::fwrite(usage.constData(), 1, size_t(usage.size()), stdout);
+        return ExitSuccess;
+    }
+    return RefuseInput(HistoryUsage().trimmed());
 }
