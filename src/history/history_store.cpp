@@ -70,16 +70,21 @@ RunRecord RunOfTable(const Grid &table, const SearchKey &key, const QDateTime &r
     return run;
 }
 
+namespace {
+// Each piece with its length first: no two different runs give the same bytes.
+void AddPiece(QCryptographicHash &hash, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    hash.addData(QByteArray::number(bytes.size()) + ':');
+    hash.addData(bytes);
+}
+} // namespace
+
 QString RunContentHash(const RunRecord &run) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QString::number(run.pagesFound).toUtf8());
-    hash.addData(QByteArrayView("\n", 1));
-    hash.addData(run.totalResults.toUtf8());
-    hash.addData(QByteArrayView("\n", 1));
-    hash.addData(JoinCells(run.captions).toUtf8());
-    for (const QStringList &row : run.rows) {
-        hash.addData(QByteArrayView("\n", 1));
-        hash.addData(JoinCells(row).toUtf8());
-    }
+    AddPiece(hash, QString::number(run.pagesFound));
+    AddPiece(hash, run.totalResults);
+    AddPiece(hash, JoinCells(run.captions));
+    for (const QStringList &row : run.rows)
+        AddPiece(hash, JoinCells(row));
     return QString::fromLatin1(hash.result().toHex());
 }
