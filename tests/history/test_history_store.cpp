@@ -237,8 +237,6 @@ private slots:
             QVERIFY(store->storeRun(kept));
             QVERIFY(RunSql(*store, FailOnRow300(engine)));
         }
-        const QByteArray before =
-            engine == QLatin1String("sqlite") ? FileBytes(location) : QByteArray();
         {
             auto store = openSql(location);
             QVERIFY(store);
@@ -258,12 +256,14 @@ private slots:
             QVERIFY(store->storeRun(kept));
         }
         if (engine == QLatin1String("sqlite")) {
+            const QByteArray before = FileBytes(location);
+            QVERIFY(!before.isEmpty());
             auto store = openSql(location);
             QVERIFY(store);
             RunRecord failing = TestRun(TestKey(QStringLiteral("new search")), At(2), 600);
             QVERIFY(!store->storeRun(failing));
             store.reset();
-            QCOMPARE(FileBytes(location).size(), before.size());
+            QVERIFY(FileBytes(location) == before);
             QVERIFY(!QFile::exists(location + QStringLiteral("-wal")) ||
                     FileBytes(location + QStringLiteral("-wal")).isEmpty());
         }
