@@ -1,8 +1,6 @@
 #include "history/history_store_sql.h"
 
 #include <QAtomicInt>
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,7 +14,7 @@ constexpr int RowsPerInsert = 250;
 const QChar CellSeparator = QChar(0x1f);
 const QChar CellEscape = QChar(0x1b);
 
-// The columns that name a search, in the order keyValues() gives them.
+// The columns that name a search, in the order KeyValues() gives them.
 const char *const KeyCondition = "site = ? AND kind = ? AND terms = ? AND category = ? AND "
                                  "completed = ? AND sold_only = ? AND minimum_bids = ? AND "
                                  "titles_descriptions = ?";
