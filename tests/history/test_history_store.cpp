@@ -224,6 +224,24 @@ private slots:
         QCOMPARE(store->trackedSearches().size(), 1);
     }
 
+    // Storing a run with the settings' retention removes the runs older than it.
+    void storingKeepsTheSetDays() {
+        auto store = openStore(newLocation("sqlite"));
+        QVERIFY(store);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        RunRecord old = TestRun(TestKey(QStringLiteral("lamp")), now.addDays(-8), 5);
+        RunRecord recent = TestRun(TestKey(QStringLiteral("lamp")), now.addDays(-6), 5);
+        QVERIFY(StoreRunKeeping(*store, old, 0));
+        QVERIFY(StoreRunKeeping(*store, recent, 0));
+        QCOMPARE(store->runsOf(old.searchId).size(), 2);
+        RunRecord latest = TestRun(TestKey(QStringLiteral("lamp")), now, 5);
+        QVERIFY(StoreRunKeeping(*store, latest, 7));
+        const QList<RunHeader> runs = store->runsOf(old.searchId);
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs[0].id, recent.id);
+        QCOMPARE(runs[1].id, latest.id);
+    }
+
     // A fault part-way through a run's rows: the run fails with one message
     // and nothing of it is stored; a SQLite file stays byte for byte as it was.
     void failedRunStoresNothing_data() { addEngineRows(); }
