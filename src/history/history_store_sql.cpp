@@ -13,6 +13,7 @@ constexpr int RowsPerInsert = 250;
 
 const QChar CellSeparator = QChar(0x1f);
 const QChar CellEscape = QChar(0x1b);
+const QChar RowSeparator = QChar(0x1e);
 
 // The columns that name a search, in the order KeyValues() gives them.
 const char *const KeyCondition = "site = ? AND kind = ? AND terms = ? AND category = ? AND "
@@ -89,6 +90,9 @@ QString JoinCells(const QStringList &cells) {
             else if (c == CellSeparator)
                 text += QStringLiteral("\x1b"
                                        "s");
+            else if (c == RowSeparator)
+                text += QStringLiteral("\x1b"
+                                       "r");
             else if (c.isNull())
                 text += QStringLiteral("\x1b"
                                        "0");
@@ -109,7 +113,10 @@ QStringList SplitCells(const QString &text) {
             cell.clear();
         } else if (c == CellEscape && i + 1 < text.size()) {
             const QChar code = text[++i];
-            cell += code == u's' ? CellSeparator : code == u'0' ? QChar(0) : CellEscape;
+            cell += code == u's'   ? CellSeparator
+                    : code == u'r' ? RowSeparator
+                    : code == u'0' ? QChar(0)
+                                   : CellEscape;
         } else {
             cell += c;
         }
@@ -238,7 +245,30 @@ qint64 SqlHistoryStore::searchIdOf(const SearchKey &key, bool create) {
     return select.next() ? select.value(0).toLongLong() : 0;
 }
 
+// Engine difference: PostgreSQL takes a run's rows as one text, each row
+// marked by a first character and ended by the record separator, and splits
+// it itself: one statement for the run instead of one per 250 rows, which Qt's
+// driver would each send as a long statement text for the server to parse.
+bool SqlHistoryStore::insertRowsAsOneText(qint64 runId, const QList<QStringList> &rows) {
+    QString text;
+    for (const QStringList &row : rows)
+        text += u'r' + JoinCells(row) + RowSeparator;
+    text.chop(1);
+    QSqlQuery query(database());
+    query.prepare(
+        QStringLiteral("INSERT INTO run_rows (run_id, row_no, cells) "
+                       "SELECT ?, t.n - 1, substr(t.cells, 2) FROM "
+                       "unnest(string_to_array(?, chr(30))) WITH ORDINALITY AS t(cells, n)"));
+    query.addBindValue(runId);
+    query.addBindValue(text);
+    return exec(query, QStringLiteral("could not store the rows"));
+}
+
 bool SqlHistoryStore::insertRows(qint64 runId, const QList<QStringList> &rows) {
+    if (rows.isEmpty())
+        return true;
+    if (engine_ == SqlEngine::PostgreSQL)
+        return insertRowsAsOneText(runId, rows);
     QSqlQuery full(database());
     QSqlQuery rest(database());
     const qsizetype restCount = rows.size() % RowsPerInsert;

@@ -70,6 +70,7 @@ private:
 
     qint64 searchIdOf(const SearchKey &key, bool create);
     bool insertRows(qint64 runId, const QList<QStringList> &rows);
+    bool insertRowsAsOneText(qint64 runId, const QList<QStringList> &rows);
     bool readRows(qint64 runId, QList<QStringList> *rows);
     QList<StoredSearch> listSearches(bool trackedOnly);
     bool removeRuns(const QString &condition, const QVariantList &values);
@@ -83,6 +84,7 @@ private:
 };
 
 // Cells of a row as one text, and back. Separator and escape characters
-// inside a cell are escaped, as is NUL (PostgreSQL's text cannot hold it).
+// inside a cell (the cells' and the rows') are escaped, as is NUL
+// (PostgreSQL's text cannot hold it).
 QString JoinCells(const QStringList &cells);
 QStringList SplitCells(const QString &text);
