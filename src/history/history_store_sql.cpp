@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 // Rows go to the database in statements of this many rows: far fewer round
 // trips to a server than one statement per row, and well under SQLite's limit
@@ -77,28 +79,42 @@ QString InsertRowsStatement(int rows) {
 }
 } // namespace
 
+namespace {
+// The code after CellEscape that stands for `c`, or nothing for a plain character.
+char EscapeCode(QChar c) {
+    if (c == CellEscape)
+        return 'e';
+    if (c == CellSeparator)
+        return 's';
+    if (c == RowSeparator)
+        return 'r';
+    return c.isNull() ? '0' : 0;
+}
+
+void AppendEscaped(QString &text, const QString &cell) {
+    // Most cells hold none of the four characters: they go in whole.
+    if (std::none_of(cell.begin(), cell.end(), [](QChar c) { return EscapeCode(c) != 0; })) {
+        text += cell;
+        return;
+    }
+    for (const QChar c : cell) {
+        if (const char code = EscapeCode(c)) {
+            text += CellEscape;
+            text += QLatin1Char(code);
+        } else {
+            text += c;
+        }
+    }
+}
+} // namespace
+
 QString JoinCells(const QStringList &cells) {
     // Never a null text: that would be bound as SQL NULL.
     QString text = QStringLiteral("");
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             text += CellSeparator;
-        for (const QChar c : cells[i]) {
-            if (c == CellEscape)
-                text += QStringLiteral("\x1b"
-                                       "e");
-            else if (c == CellSeparator)
-                text += QStringLiteral("\x1b"
-                                       "s");
-            else if (c == RowSeparator)
-                text += QStringLiteral("\x1b"
-                                       "r");
-            else if (c.isNull())
-                text += QStringLiteral("\x1b"
-                                       "0");
-            else
-                text += c;
-        }
+        AppendEscaped(text, cells[i]);
     }
     return text;
 }
