@@ -14,6 +14,8 @@ const QList<CliCommand> &CliCommands() {
         {"filter", "Filter a saved hot items table as the filter panel does.", RunFilterCommand},
         {"summary", "Summarise a saved hot items table: sell-through and prices.",
          RunSummaryCommand},
+        {"history", "List, show, export or copy the history of complete searches.",
+         RunHistoryCommand},
         {"collect", "Collect a research tool's data for a site into the window's data files.",
          RunCollectCommand},
         {"show", "Print a research tool's stored data for a site.", RunShowCommand},

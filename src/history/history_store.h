@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class Grid;
 class QSqlDatabase;
 
 // What identifies a stored search: the same search run again adds a run to it.
@@ -62,7 +63,8 @@ struct RunHeader {
 // The history of runs, one interface over a database: a SQLite file in the
 // data folder, or a PostgreSQL server named by a "postgresql://" address.
 // Every method answers false or an empty value on failure and leaves the
-// reason in lastError(); no failure is held back to be written later.
+// reason in lastError() (empty after a success); no failure is held back to
+// be written later.
 class HistoryStore {
 public:
     virtual ~HistoryStore() = default;
@@ -75,6 +77,9 @@ public:
 
     // Stores a complete run in one transaction; false stores nothing.
     virtual bool storeRun(RunRecord &run) = 0;
+    // True when a run of the same search, time and content is stored already
+    // (what lets "history copy" run again without copying twice).
+    virtual bool containsRun(const RunRecord &run) = 0;
     virtual QList<StoredSearch> searches() = 0;
     virtual QList<RunHeader> runsOf(qint64 searchId) = 0; // oldest first
     virtual bool readRun(qint64 runId, RunRecord *run) = 0;
@@ -91,3 +96,23 @@ public:
     // "SQLite: <file>" or "PostgreSQL: user@host:port/dbname" (never a password).
     virtual QString describe() const = 0;
 };
+
+// The file of the history in the data folder, used when no database is set.
+QString DefaultHistoryFile(const QString &dataDir);
+// Where the history lives: the database setting when it is set, else the
+// file in the data folder.
+QString HistoryLocation(const QString &databaseSetting, const QString &dataDir);
+
+// Stores a complete run, then removes runs older than `keepDays` days (0
+// keeps them all): what every complete search does. False with the store's
+// lastError() when either failed.
+bool StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays);
+
+// The figures of a complete hot items table, read by the summary's rules.
+RunFigures FiguresOfTable(const Grid &table, const SearchKey &key);
+// A complete run of a hot items table: its captions, rows, figures and summary lines.
+RunRecord RunOfTable(const Grid &table, const SearchKey &key, const QDateTime &ranAt,
+                     int pagesFound, const QString &totalResults);
+// A digest of what a run found (totals, captions and rows): with the search
+// and the time it tells one run from another.
+QString RunContentHash(const RunRecord &run);
