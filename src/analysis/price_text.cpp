@@ -21,8 +21,8 @@ bool IsSeparator(QChar c) {
 }
 
 // An amount from `at` on (see the header); the position after it, -1 when no
-// digit is there.
-qsizetype ReadAmount(QStringView text, qsizetype at, double *value) {
+// digit is there. `digits` gets its digits in the plain form.
+qsizetype ReadAmount(QStringView text, qsizetype at, double *value, QString *digits = nullptr) {
     qsizetype end = at;
     QList<qsizetype> separators;
     while (end < text.size()) {
@@ -52,6 +52,8 @@ qsizetype ReadAmount(QStringView text, qsizetype at, double *value) {
     double scale = 0;
     for (qsizetype i = at; i < end; ++i) {
         const QChar c = text[i];
+        if (digits != nullptr && (i == point || IsAsciiDigit(c)))
+            digits->append(i == point ? QChar(u'.') : c);
         if (i == point) {
             scale = 1;
         } else if (IsAsciiDigit(c)) {
@@ -123,6 +125,7 @@ QString CurrencyText(QStringView text) {
 // position after it; no price (end -1) for an amount above MaxAmount.
 struct OnePrice {
     QString currency;
+    QString digits;
     double value = 0;
     qsizetype end = -1;
     bool currencyAfter = false;
@@ -133,7 +136,7 @@ OnePrice ReadOnePrice(QStringView text, qsizetype from) {
     if (digit < 0)
         return price;
     price.currency = CurrencyText(text.mid(from, digit - from));
-    price.end = ReadAmount(text, digit, &price.value);
+    price.end = ReadAmount(text, digit, &price.value, &price.digits);
     if (price.value > MaxAmount || !IsCurrencyText(price.currency)) {
         price.end = -1;
         return price;
@@ -222,6 +225,7 @@ PriceRead ReadPrice(const QString &cell) {
     read.ok = true;
     read.currency = first.currency;
     read.value = first.value;
+    read.digits = first.digits;
     return read;
 }
 
@@ -232,7 +236,7 @@ PriceRead AmountInText(const QString &text) {
     const qsizetype digit = FirstDigit(view, 0);
     if (digit < 0)
         return read;
-    const qsizetype end = ReadAmount(view, digit, &read.value);
+    const qsizetype end = ReadAmount(view, digit, &read.value, &read.digits);
     if (read.value > MaxAmount)
         return read;
     read.currency = CurrencyBefore(view, digit);

@@ -21,6 +21,9 @@ struct PriceRead {
     QString currency;
     double value = 0;
     bool range = false;
+    // The amount's digits as written, with "." as the decimal point and no
+    // separators between thousands: "1234.56", "5.00", "25".
+    QString digits;
 };
 PriceRead ReadPrice(const QString &cell);
 

@@ -296,14 +296,17 @@ private slots:
         // The options there are, not the window's check boxes.
         QTest::newRow("nothing") << QStringList()
                                  << "Give at least one condition: --bids, --sold, --watchers, "
-                                    "--price, --bin, --shipping or --time (such as '>5'),\nor "
-                                    "--title-any, --title-all or --title-exact with words.";
+                                    "--price, --bin, --shipping or --time (such as '>5'),\n"
+                                    "--title-any, --title-all or --title-exact with words,\nor "
+                                    "--condition, --seller, --feedback, --feedback-count, "
+                                    "--offer-accepted or --free-delivery.";
         QTest::newRow("only --match-case")
             << QStringList{"--match-case"} << "Give at least one condition: --bids";
         QTest::newRow("empty value")
             << QStringList{"--bids", ">"} << "Please enter a value for Bids.";
-        QTest::newRow("comma") << QStringList{"--price", "<5,5"}
-                               << "Oops, you entered an invalid entry for Price.";
+        QTest::newRow("words after the amount")
+            << QStringList{"--price", "<5,5 each"}
+            << "Please enter an amount, for example: 25, 25.50, $25";
         QTest::newRow("overflow") << QStringList{"--bin", ">1e400"}
                                   << "Oops, you entered an invalid entry for the Buy It Now (BIN) "
                                      "price.";
