@@ -21,17 +21,19 @@ bool IsSeparator(QChar c) {
 }
 
 // An amount from `at` on (see the header); the position after it, -1 when no
-// digit is there. `digits` gets its digits in the plain form.
+// digit is there. `digits`, when given, gets its digits in the plain form.
 qsizetype ReadAmount(QStringView text, qsizetype at, double *value, QString *digits = nullptr) {
     qsizetype end = at;
-    QList<qsizetype> separators;
+    qsizetype last = -1;     // the last separator
+    bool mixed = false;      // separators of more than one kind
     while (end < text.size()) {
         const QChar c = text[end];
         if (IsAsciiDigit(c)) {
             ++end;
         } else if (IsSeparator(c) && end > at && end + 1 < text.size() &&
                    IsAsciiDigit(text[end + 1])) {
-            separators.append(end++);
+            mixed = mixed || (last >= 0 && text[last] != c);
+            last = end++;
         } else {
             break;
         }
@@ -39,17 +41,12 @@ qsizetype ReadAmount(QStringView text, qsizetype at, double *value, QString *dig
     if (end == at)
         return -1;
     qsizetype point = -1;
-    if (!separators.isEmpty()) {
-        const qsizetype last = separators.constLast();
-        const QChar mark = text[last];
-        const qsizetype after = end - last - 1;
-        const bool otherBefore = std::any_of(separators.begin(), separators.end() - 1,
-                                             [&](qsizetype s) { return text[s] != mark; });
-        if (!IsGroupBlank(mark) && (after != 3 || otherBefore))
-            point = last;
-    }
+    if (last >= 0 && !IsGroupBlank(text[last]) && (end - last - 1 != 3 || mixed))
+        point = last;
     double whole = 0;
     double scale = 0;
+    if (digits != nullptr)
+        digits->reserve(end - at);
     for (qsizetype i = at; i < end; ++i) {
         const QChar c = text[i];
         if (digits != nullptr && (i == point || IsAsciiDigit(c)))
@@ -130,13 +127,13 @@ struct OnePrice {
     qsizetype end = -1;
     bool currencyAfter = false;
 };
-OnePrice ReadOnePrice(QStringView text, qsizetype from) {
+OnePrice ReadOnePrice(QStringView text, qsizetype from, bool withDigits) {
     OnePrice price;
     const qsizetype digit = FirstDigit(text, from);
     if (digit < 0)
         return price;
     price.currency = CurrencyText(text.mid(from, digit - from));
-    price.end = ReadAmount(text, digit, &price.value, &price.digits);
+    price.end = ReadAmount(text, digit, &price.value, withDigits ? &price.digits : nullptr);
     if (price.value > MaxAmount || !IsCurrencyText(price.currency)) {
         price.end = -1;
         return price;
@@ -204,11 +201,11 @@ QString CurrencyBefore(QStringView text, qsizetype digit) {
 }
 } // namespace
 
-PriceRead ReadPrice(const QString &cell) {
+PriceRead ReadPrice(const QString &cell, bool withDigits) {
     QString shown;
     const QStringView text = ShownPriceText(cell, shown);
     PriceRead read;
-    const OnePrice first = ReadOnePrice(text, 0);
+    const OnePrice first = ReadOnePrice(text, 0, withDigits);
     if (first.end < 0)
         return read;
     QStringView rest = text.mid(first.end).trimmed();
@@ -217,7 +214,7 @@ PriceRead ReadPrice(const QString &cell) {
         if (!rest.startsWith(QLatin1String("to "), Qt::CaseInsensitive))
             return read;
         rest = rest.mid(3);
-        const OnePrice second = ReadOnePrice(rest, 0);
+        const OnePrice second = ReadOnePrice(rest, 0, false);
         if (second.end != rest.size() || second.currency != first.currency)
             return read;
         read.range = true;
@@ -256,7 +253,8 @@ PriceRead AmountInText(const QString &text) {
 }
 
 QString MoneyText(const QString &currency, double amount) {
-    const QString number = QLocale(QLocale::English, QLocale::UnitedStates).toString(amount, 'f', 2);
+    static const QLocale figures(QLocale::English, QLocale::UnitedStates);
+    const QString number = figures.toString(amount, 'f', 2);
     // A sign or code the site writes after its amounts stays there.
     const bool after = currency == QString::fromUtf8("€") || currency == QString::fromUtf8("zł") ||
                        currency == QString::fromUtf8("Kč");

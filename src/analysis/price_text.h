@@ -22,10 +22,11 @@ struct PriceRead {
     double value = 0;
     bool range = false;
     // The amount's digits as written, with "." as the decimal point and no
-    // separators between thousands: "1234.56", "5.00", "25".
+    // separators between thousands: "1234.56", "5.00", "25". Given only when
+    // asked for (`withDigits`), and by AmountInText.
     QString digits;
 };
-PriceRead ReadPrice(const QString &cell);
+PriceRead ReadPrice(const QString &cell, bool withDigits = false);
 
 // The first amount of a text with words around it ("+$4.99 shipping",
 // "+EUR 5,00 Versand", "+4,99 € Versand") with the currency beside it.

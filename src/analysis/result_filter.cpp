@@ -74,7 +74,7 @@ bool ReadFilterAmount(const QString &text, QString *number) {
         return true;
     }
     // "$25", "25,00 €", "EUR 25": an amount as the sites write prices.
-    const PriceRead price = ReadPrice(text);
+    const PriceRead price = ReadPrice(text, true);
     if (!price.ok || price.range)
         return false;
     *number = price.digits;
@@ -286,7 +286,7 @@ namespace {
 QString AmountCell(const QString &cell, bool shipping) {
     if (shipping && IsFreeShipping(cell))
         return QStringLiteral("0");
-    const PriceRead price = shipping ? AmountInText(cell) : ReadPrice(cell);
+    const PriceRead price = shipping ? AmountInText(cell) : ReadPrice(cell, true);
     if (price.ok)
         return price.digits;
     return KeepDigits(StripTags(cell));

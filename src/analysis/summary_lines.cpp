@@ -7,8 +7,9 @@
 // The summary as lines: what the window shows and Copy, Save and the
 // command line give.
 namespace {
-QLocale FigureLocale() {
-    return QLocale(QLocale::English, QLocale::UnitedStates);
+const QLocale &FigureLocale() {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
 }
 
 QString CountText(qint64 count) {

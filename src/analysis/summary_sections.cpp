@@ -62,7 +62,10 @@ bool IsNoValue(const QString &cell) {
     return text.isEmpty() || text == u"-";
 }
 
-// Reads the sections from the rows.
+constexpr int ConditionClasses = int(ConditionClass::Other) + 1;
+
+// Reads the sections from the rows in one pass: each row's cells are fetched
+// once for all of them.
 class MarketReader {
 public:
     MarketReader(const MarketInput &input, QStringList &problems)
@@ -70,154 +73,189 @@ public:
         figures_.completed = input.completed;
         for (const ListingRead &listing : input.listings)
             figures_.soldListings += listing.sold ? 1 : 0;
+        conditionColumn_ = column(ConditionCaption);
+        const bool sales = input.completed && figures_.soldListings > 0;
+        endedColumn_ = sales ? column(QStringLiteral("Ended")) : -1;
+        sellerColumn_ = sales ? column(SellerCaption) : -1;
+        offerColumn_ = sales ? column(OfferCaption) : -1;
+        shippingColumn_ = column(QStringLiteral("Shipping"));
+        locationColumn_ = column(LocationCaption);
     }
 
     MarketFigures run() {
         const QStringList captions = MarketCaptions();
-        const bool none = std::none_of(captions.begin(), captions.end(),
-                                       [&](const QString &c) { return column(c) >= 0; });
-        if (none)
+        if (std::none_of(captions.begin(), captions.end(),
+                         [&](const QString &c) { return column(c) >= 0; }))
             problems_ << QStringLiteral(
                 "The table has none of the columns Condition, Seller, Feedback, Location and "
                 "Offer (searches and files made before they existed), so there are no figures "
                 "by condition, seller, offer or location.");
-        conditions();
-        if (in_.completed) {
-            weeks();
-            sellers();
-            offers();
+        startLocation();
+        const QList<QStringList> &rows = in_.table.allRows();
+        for (const ListingRead &listing : in_.listings) {
+            const QStringList &cells = rows.at(listing.row);
+            if (conditionColumn_ >= 0)
+                addCondition(cellOf(cells, conditionColumn_), listing);
+            if (listing.sold) {
+                if (endedColumn_ >= 0)
+                    addWeek(cellOf(cells, endedColumn_), listing);
+                if (sellerColumn_ >= 0)
+                    addSeller(cellOf(cells, sellerColumn_), listing);
+                if (offerColumn_ >= 0 && TrimView(cellOf(cells, offerColumn_)) == OfferAcceptedCell)
+                    ++offersAccepted_;
+            }
+            if (shippingColumn_ >= 0)
+                addShipping(cellOf(cells, shippingColumn_));
+            if (!home_.isEmpty())
+                addLocation(cellOf(cells, locationColumn_));
         }
-        shipping();
-        location();
+        finishConditions();
+        finishWeeks();
+        finishSellers();
+        finishOffers();
+        finishShipping();
+        if (abroad_.whole > 0)
+            figures_.abroad = abroad_;
         return figures_;
     }
 
 private:
     int column(const QString &caption) const { return HotColumnOf(in_.table, caption); }
-    QString cell(int col, const ListingRead &listing) const {
-        return in_.table.cell(col, listing.row);
+    static const QString &cellOf(const QStringList &cells, int col) {
+        static const QString none;
+        return col < cells.size() ? cells.at(col) : none;
     }
-    void conditions();
-    void weeks();
-    void sellers();
-    void offers();
-    void shipping();
-    void location();
+    void addCondition(const QString &text, const ListingRead &listing);
+    void addWeek(const QString &text, const ListingRead &listing);
+    void addSeller(const QString &text, const ListingRead &listing);
+    void addShipping(const QString &text);
+    void startLocation();
+    void addLocation(const QString &text);
+    void finishConditions();
+    void finishWeeks();
+    void finishSellers();
+    void finishOffers();
+    void finishShipping();
 
     const MarketInput &in_;
     QStringList &problems_;
     MarketFigures figures_;
+    int conditionColumn_, endedColumn_, sellerColumn_, offerColumn_, shippingColumn_,
+        locationColumn_;
+    // Tables hold few different texts of a condition, an end date, a shipping
+    // or a location: each is read once.
+    QHash<QString, ConditionClass> conditionClasses_;
+    std::array<ConditionFigures, ConditionClasses> byClass_;
+    std::array<QList<double>, ConditionClasses> classPrices_;
+    QHash<QString, QDate> dates_;
+    QMap<QDate, QList<double>> weekPrices_;
+    QMap<QDate, int> weekCounts_;
+    int undated_ = 0;
+    QHash<QString, int> sellerIndex_;
+    QList<QList<double>> sellerPrices_;
+    int offersAccepted_ = 0;
+    QHash<QString, std::pair<bool, PriceRead>> shipping_; // free, or the cost read
+    Share free_;
+    QList<double> paid_;
+    int otherCurrency_ = 0;
+    QStringList home_;
+    QHash<QString, bool> abroadTexts_;
+    Share abroad_;
 };
 
-void MarketReader::conditions() {
-    const int col = column(ConditionCaption);
-    if (col < 0)
-        return;
-    constexpr int Classes = int(ConditionClass::Other) + 1;
-    std::array<ConditionFigures, Classes> byClass;
-    std::array<QList<double>, Classes> prices;
-    QHash<QString, ConditionClass> known; // a table holds few different condition texts
-    for (const ListingRead &listing : in_.listings) {
-        const QString text = cell(col, listing);
-        auto found = known.constFind(text);
-        if (found == known.constEnd())
-            found = known.insert(text, ConditionClassOf(ShownText(text)));
-        const int k = int(*found);
-        ConditionFigures &f = byClass[k];
-        ++f.listings;
-        f.sold += listing.sold ? 1 : 0;
-        f.unsold += listing.unsold ? 1 : 0;
-        if (listing.priced && (listing.sold || !in_.completed))
-            prices[k].append(listing.price);
-    }
-    for (int k = 0; k < Classes; ++k) {
-        ConditionFigures &f = byClass[k];
+void MarketReader::addCondition(const QString &text, const ListingRead &listing) {
+    auto found = conditionClasses_.constFind(text);
+    if (found == conditionClasses_.constEnd())
+        found = conditionClasses_.insert(text, ConditionClassOf(ShownText(text)));
+    const int k = int(*found);
+    ConditionFigures &f = byClass_[k];
+    ++f.listings;
+    f.sold += listing.sold ? 1 : 0;
+    f.unsold += listing.unsold ? 1 : 0;
+    if (listing.priced && (listing.sold || !in_.completed))
+        classPrices_[k].append(listing.price);
+}
+
+void MarketReader::finishConditions() {
+    for (int k = 0; k < ConditionClasses; ++k) {
+        ConditionFigures &f = byClass_[k];
         if (f.listings == 0)
             continue;
         f.name = ConditionClassName(ConditionClass(k));
-        f.priced = int(prices[k].size());
+        f.priced = int(classPrices_[k].size());
         if (f.priced > 0)
-            f.medianPrice = MedianOf(prices[k]);
+            f.medianPrice = MedianOf(classPrices_[k]);
         figures_.conditions.append(f);
     }
 }
 
-void MarketReader::weeks() {
-    const int col = HotColumnOf(in_.table, QStringLiteral("Ended"));
-    if (col < 0 || figures_.soldListings == 0)
+void MarketReader::addWeek(const QString &text, const ListingRead &listing) {
+    auto found = dates_.constFind(text);
+    if (found == dates_.constEnd())
+        found = dates_.insert(text, EndedDate(text));
+    if (!found->isValid()) {
+        ++undated_;
         return;
-    QHash<QString, QDate> dates; // many listings end on the same day
-    QMap<QDate, QList<double>> prices;
-    QMap<QDate, int> counts;
-    int undated = 0;
-    for (const ListingRead &listing : in_.listings) {
-        if (!listing.sold)
-            continue;
-        const QString text = cell(col, listing);
-        auto found = dates.constFind(text);
-        if (found == dates.constEnd())
-            found = dates.insert(text, EndedDate(text));
-        if (!found->isValid()) {
-            ++undated;
-            continue;
-        }
-        const QDate week = WeekStart(*found, in_.firstDayOfWeek);
-        ++counts[week];
-        if (listing.priced)
-            prices[week].append(listing.price);
     }
-    if (counts.isEmpty()) {
+    const QDate week = WeekStart(*found, in_.firstDayOfWeek);
+    ++weekCounts_[week];
+    if (listing.priced)
+        weekPrices_[week].append(listing.price);
+}
+
+void MarketReader::finishWeeks() {
+    if (endedColumn_ < 0)
+        return;
+    if (weekCounts_.isEmpty()) {
         problems_ << QStringLiteral("No sold listing has a date with its year in the \"Ended\" "
                                     "column, so there are no figures by week.");
         return;
     }
-    if (undated > 0)
-        problems_ << QString::number(undated) +
+    if (undated_ > 0)
+        problems_ << QString::number(undated_) +
                          QStringLiteral(" sold listings have no readable date in the \"Ended\" "
                                         "column and are left out of the figures by week.");
     // Every week from the first to the last, also those without a sale.
-    const QDate last = counts.lastKey();
-    for (QDate week = counts.firstKey(); week <= last; week = week.addDays(7)) {
+    const QDate last = weekCounts_.lastKey();
+    for (QDate week = weekCounts_.firstKey(); week <= last; week = week.addDays(7)) {
         WeekFigures f;
         f.start = week;
-        f.sold = counts.value(week);
-        const QList<double> weekPrices = prices.value(week);
-        f.priced = int(weekPrices.size());
+        f.sold = weekCounts_.value(week);
+        const QList<double> prices = weekPrices_.value(week);
+        f.priced = int(prices.size());
         if (f.priced > 0)
-            f.medianPrice = MedianOf(weekPrices);
+            f.medianPrice = MedianOf(prices);
         figures_.weeks.append(f);
     }
 }
 
-void MarketReader::sellers() {
-    const int col = column(SellerCaption);
-    if (col < 0 || figures_.soldListings == 0)
+void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
+    const bool markup = text.contains(u'<') || text.contains(u'&');
+    // Most names need neither markup nor blanks taken off: no copy then.
+    const QString seller = markup                                ? Trimmed(ShownText(text))
+                           : TrimView(text).size() != text.size() ? Trimmed(text)
+                                                                  : text;
+    if (IsNoValue(seller))
         return;
-    QHash<QString, int> index;
-    QList<QList<double>> prices;
-    for (const ListingRead &listing : in_.listings) {
-        if (!listing.sold)
-            continue;
-        const QString seller = Trimmed(ShownText(cell(col, listing)));
-        if (IsNoValue(seller))
-            continue;
-        auto at = index.constFind(seller);
-        if (at == index.constEnd()) {
-            at = index.insert(seller, int(figures_.sellers.size()));
-            figures_.sellers.append({seller, 0, 0, 0, 0});
-            prices.append(QList<double>());
-        }
-        SellerFigures &f = figures_.sellers[*at];
-        ++f.sold;
-        if (listing.priced) {
-            ++f.priced;
-            f.total += listing.price;
-            prices[*at].append(listing.price);
-        }
+    auto at = sellerIndex_.constFind(seller);
+    if (at == sellerIndex_.constEnd()) {
+        at = sellerIndex_.insert(seller, int(figures_.sellers.size()));
+        figures_.sellers.append({seller, 0, 0, 0, 0});
+        sellerPrices_.append(QList<double>());
     }
+    SellerFigures &f = figures_.sellers[*at];
+    ++f.sold;
+    if (listing.priced) {
+        ++f.priced;
+        f.total += listing.price;
+        sellerPrices_[*at].append(listing.price);
+    }
+}
+
+void MarketReader::finishSellers() {
     for (int i = 0; i < figures_.sellers.size(); ++i) {
-        if (!prices[i].isEmpty())
-            figures_.sellers[i].medianPrice = MedianOf(prices[i]);
+        if (!sellerPrices_[i].isEmpty())
+            figures_.sellers[i].medianPrice = MedianOf(sellerPrices_[i]);
     }
     std::sort(figures_.sellers.begin(), figures_.sellers.end(),
               [](const SellerFigures &a, const SellerFigures &b) {
@@ -229,74 +267,59 @@ void MarketReader::sellers() {
               });
 }
 
-void MarketReader::offers() {
-    const int col = column(OfferCaption);
-    if (col < 0 || figures_.soldListings == 0)
+void MarketReader::finishOffers() {
+    if (offerColumn_ < 0)
         return;
-    Share share{0, figures_.soldListings};
-    for (const ListingRead &listing : in_.listings) {
-        if (listing.sold && Trimmed(cell(col, listing)) == OfferAcceptedCell)
-            ++share.part;
-    }
-    figures_.offersAccepted = share;
-    if (share.part > 0)
-        problems_ << QString::number(share.part) +
+    figures_.offersAccepted = Share{offersAccepted_, figures_.soldListings};
+    if (offersAccepted_ > 0)
+        problems_ << QString::number(offersAccepted_) +
                          QStringLiteral(" sold listings ended with an accepted offer: the price "
                                         "shown for them is the asking price, not the price paid "
                                         "(eBay does not show it), so their sold prices are too "
                                         "high by an unknown amount.");
 }
 
-void MarketReader::shipping() {
-    const int col = column(QStringLiteral("Shipping"));
-    if (col < 0)
+void MarketReader::addShipping(const QString &text) {
+    if (IsNoValue(text))
         return;
-    Share free;
-    QList<double> paid;
-    int otherCurrency = 0;
-    // Free or the cost read; a table holds few different shipping texts.
-    QHash<QString, std::pair<bool, PriceRead>> known;
-    for (const ListingRead &listing : in_.listings) {
-        const QString text = cell(col, listing);
-        if (IsNoValue(text))
-            continue;
-        auto found = known.constFind(text);
-        if (found == known.constEnd()) {
-            const bool isFree = IsFreeShipping(text);
-            found = known.insert(text, {isFree, isFree ? PriceRead() : AmountInText(text)});
-        }
-        if (found->first) {
-            ++free.part;
-            ++free.whole;
-            continue;
-        }
-        const PriceRead &cost = found->second;
-        if (!cost.ok)
-            continue;
-        ++free.whole;
-        if (cost.currency == in_.currency || cost.currency.isEmpty())
-            paid.append(cost.value);
-        else
-            ++otherCurrency;
+    auto found = shipping_.constFind(text);
+    if (found == shipping_.constEnd()) {
+        const bool isFree = IsFreeShipping(text);
+        found = shipping_.insert(text, {isFree, isFree ? PriceRead() : AmountInText(text)});
     }
-    if (free.whole == 0)
+    if (found->first) {
+        ++free_.part;
+        ++free_.whole;
         return;
-    figures_.freeShipping = free;
-    figures_.paidShippingPriced = int(paid.size());
-    if (!paid.isEmpty())
-        figures_.medianPaidShipping = MedianOf(paid);
-    if (otherCurrency > 0)
-        problems_ << QString::number(otherCurrency) +
+    }
+    const PriceRead &cost = found->second;
+    if (!cost.ok)
+        return;
+    ++free_.whole;
+    if (cost.currency == in_.currency || cost.currency.isEmpty())
+        paid_.append(cost.value);
+    else
+        ++otherCurrency_;
+}
+
+void MarketReader::finishShipping() {
+    if (free_.whole == 0)
+        return;
+    figures_.freeShipping = free_;
+    figures_.paidShippingPriced = int(paid_.size());
+    if (!paid_.isEmpty())
+        figures_.medianPaidShipping = MedianOf(paid_);
+    if (otherCurrency_ > 0)
+        problems_ << QString::number(otherCurrency_) +
                          QStringLiteral(" shipping costs are in another currency than the "
                                         "table's and are left out of the median shipping cost.");
 }
 
-void MarketReader::location() {
-    const int col = column(LocationCaption);
-    if (col < 0)
+void MarketReader::startLocation() {
+    if (locationColumn_ < 0)
         return;
-    const QStringList home = HomeCountryWords(in_.site);
-    if (home.isEmpty()) {
+    home_ = HomeCountryWords(in_.site);
+    if (home_.isEmpty()) {
         problems_ << (in_.site.isEmpty()
                           ? QStringLiteral("The table's eBay site is not known, so listings sent "
                                            "from abroad cannot be told apart.")
@@ -305,28 +328,25 @@ void MarketReader::location() {
                                                "cannot be told apart."));
         return;
     }
-    figures_.home = home.first();
-    Share abroad;
-    QHash<QString, bool> known;
-    for (const ListingRead &listing : in_.listings) {
-        const QString text = cell(col, listing);
-        if (TrimView(text).isEmpty())
-            continue;
-        ++abroad.whole;
-        // "-": the card names no country, as for a listing sent from home.
-        if (TrimView(text) == u"-")
-            continue;
-        auto found = known.constFind(text);
-        if (found == known.constEnd()) {
-            const QString folded = WordsOf(text);
-            found = known.insert(text, std::none_of(home.begin(), home.end(), [&](const QString &w) {
-                                     return HasWord(folded, w);
-                                 }));
-        }
-        abroad.part += *found ? 1 : 0;
+    figures_.home = home_.first();
+}
+
+void MarketReader::addLocation(const QString &text) {
+    const QStringView trimmed = TrimView(text);
+    if (trimmed.isEmpty())
+        return;
+    ++abroad_.whole;
+    // "-": the card names no country, as for a listing sent from home.
+    if (trimmed == u"-")
+        return;
+    auto found = abroadTexts_.constFind(text);
+    if (found == abroadTexts_.constEnd()) {
+        const QString folded = WordsOf(text);
+        found = abroadTexts_.insert(text, std::none_of(home_.begin(), home_.end(), [&](const QString &w) {
+                                        return HasWord(folded, w);
+                                    }));
     }
-    if (abroad.whole > 0)
-        figures_.abroad = abroad;
+    abroad_.part += *found ? 1 : 0;
 }
 } // namespace
 

@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, currency);
         QFETCH(double, value);
         QFETCH(QString, digits);
-        const PriceRead read = ReadPrice(cell);
+        const PriceRead read = ReadPrice(cell, true);
         QCOMPARE(read.ok, ok);
         if (!ok)
             return;
