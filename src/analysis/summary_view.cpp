@@ -32,6 +32,8 @@
 
 namespace {
 const QString WindowTitle = QStringLiteral("Summary of the hot items table");
+// The weeks the chart by week shows at most: the last ones.
+constexpr int ChartedWeeks = 12;
 
 // The figures as a page: headings in bold, each figure a row of a table.
 QString FiguresHtml(const QList<SummaryLine> &lines) {
@@ -185,6 +187,8 @@ QWidget *SummaryView::buildWeekChart() {
     SummaryWeekChart->addSeries(medianSeries_);
     weekAxis_ = new QBarCategoryAxis;
     weekAxis_->setTitleText(QStringLiteral("Week starting"));
+    // Upright labels: a dozen weeks fit the narrow chart side by side.
+    weekAxis_->setLabelsAngle(-90);
     weekCountAxis_ = new QValueAxis;
     weekCountAxis_->setLabelFormat(QStringLiteral("%d"));
     weekCountAxis_->setTitleText(QStringLiteral("Listings sold"));
@@ -309,20 +313,26 @@ void SummaryView::showWeeks() {
         stack->setCurrentWidget(SummaryNoWeekChartLabel);
         return;
     }
+    // The chart has room for the last weeks only; the figures list them all.
+    const qsizetype first = qMax<qsizetype>(0, weeks.size() - ChartedWeeks);
     auto *set = new QBarSet(QStringLiteral("Listings sold"));
     QStringList labels;
     int highest = 0;
     double highestMedian = 0;
-    for (int i = 0; i < weeks.size(); ++i) {
+    for (qsizetype i = first; i < weeks.size(); ++i) {
         const WeekFigures &week = weeks[i];
         set->append(week.sold);
         labels.append(week.start.toString(QStringLiteral("MM-dd")));
         highest = qMax(highest, week.sold);
         if (week.priced > 0) {
-            medianSeries_->append(i, week.medianPrice);
+            medianSeries_->append(double(i - first), week.medianPrice);
             highestMedian = qMax(highestMedian, week.medianPrice);
         }
     }
+    SummaryWeekChart->setTitle(first > 0 ? QStringLiteral("Sold per week, the last ") +
+                                               QString::number(ChartedWeeks) +
+                                               QStringLiteral(" weeks")
+                                         : QStringLiteral("Sold per week"));
     weekSeries_->append(set);
     weekAxis_->append(labels);
     const int step = CountStep(highest);
@@ -331,12 +341,13 @@ void SummaryView::showWeeks() {
     weekCountAxis_->setTickInterval(step);
     weekCountAxis_->setRange(0, (highest / step + 1) * step);
     medianAxis_->setRange(0, highestMedian > 0 ? highestMedian * 1.15 : 1);
+    medianAxis_->applyNiceNumbers();
     medianAxis_->setTitleText(ChartText(QStringLiteral("Median price") +
                                         (summary_.currency.isEmpty()
                                              ? QString()
                                              : QStringLiteral(" (") + summary_.currency +
                                                    QStringLiteral(")"))));
-    const int firstYear = weeks.first().start.year();
+    const int firstYear = weeks[first].start.year();
     const int lastYear = weeks.last().start.year();
     const QString years = firstYear == lastYear ? QString::number(firstYear)
                                                 : QString::number(firstYear) + u'-' +
