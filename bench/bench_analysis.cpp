@@ -131,9 +131,9 @@ BENCHMARK(SummaryOfCurrentListings)->Arg(100000)->Unit(benchmark::kMillisecond);
 // summary with its lines, as Summary, Copy and Save make it.
 void FillCompletedMarket(Grid &table, int rowCount) {
     QRandomGenerator random(11);
-    const QStringList captions = {"Bids",     "Item #", "Price",     "BIN",       "Shipping",
-                                  "Ended",    "Item Title", "Condition", "Seller", "Feedback",
-                                  "Feedback Count", "Location", "Offer"};
+    const QStringList captions = {"Bids",           "Item #",     "Price",     "BIN",    "Shipping",
+                                  "Ended",          "Item Title", "Condition", "Seller", "Feedback",
+                                  "Feedback Count", "Location",   "Offer"};
     const QStringList conditions = {"Brand New", "Pre-Owned", "New (Other)",
                                     "Certified - Refurbished", "For parts or not working"};
     const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -146,22 +146,21 @@ void FillCompletedMarket(Grid &table, int rowCount) {
                                   .arg(random.bounded(1, 2000))
                                   .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
         const bool sold = random.bounded(4) != 0;
-        const QString ended = months[random.bounded(12)] + " " +
-                              QString::number(random.bounded(1, 29)) + ", 2026";
+        const QString ended =
+            months[random.bounded(12)] + " " + QString::number(random.bounded(1, 29)) + ", 2026";
         const QString ship = random.bounded(3) == 0
                                  ? QStringLiteral("Free delivery")
                                  : "+$" + QString::number(random.bounded(1, 30)) + ".99 delivery";
-        rows.append({QString::number(random.bounded(0, 30)), item,
-                     QString("<font color=\"%1\">%2</font>").arg(sold ? "#006600" : "#FF0000", price),
-                     QStringLiteral("-"), ship, ended,
-                     "<a href=\"https://www.ebay.com/itm/" + item + "\">Lamp " + item + "</a>",
-                     conditions[random.bounded(conditions.size())],
-                     "seller" + QString::number(random.bounded(3000)), QStringLiteral("99.2"),
-                     QString::number(random.bounded(20000)),
-                     random.bounded(10) == 0 ? QStringLiteral("China")
-                                             : QStringLiteral("United States"),
-                     random.bounded(20) == 0 ? QStringLiteral("Offer accepted")
-                                             : QStringLiteral("-")});
+        rows.append(
+            {QString::number(random.bounded(0, 30)), item,
+             QString("<font color=\"%1\">%2</font>").arg(sold ? "#006600" : "#FF0000", price),
+             QStringLiteral("-"), ship, ended,
+             "<a href=\"https://www.ebay.com/itm/" + item + "\">Lamp " + item + "</a>",
+             conditions[random.bounded(conditions.size())],
+             "seller" + QString::number(random.bounded(3000)), QStringLiteral("99.2"),
+             QString::number(random.bounded(20000)),
+             random.bounded(10) == 0 ? QStringLiteral("China") : QStringLiteral("United States"),
+             random.bounded(20) == 0 ? QStringLiteral("Offer accepted") : QStringLiteral("-")});
     }
     table.setTable(int(captions.size()), rows);
 }

@@ -52,9 +52,9 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     TimeSearchLB = NamedList("TimeSearchLB", TimeLimitItems(), this);
     TimeSearchLB->setToolTip("Select time limit");
     QStringList classes;
-    for (const ConditionClass each : {ConditionClass::New, ConditionClass::Used,
-                                      ConditionClass::Refurbished, ConditionClass::OpenBox,
-                                      ConditionClass::ForParts, ConditionClass::Other})
+    for (const ConditionClass each :
+         {ConditionClass::New, ConditionClass::Used, ConditionClass::Refurbished,
+          ConditionClass::OpenBox, ConditionClass::ForParts, ConditionClass::Other})
         classes << ConditionClassName(each);
     ConditionCB = NamedCheck("ConditionCB", "C&ondition:", this, "Filter by condition");
     ConditionLB = NamedList("ConditionLB", classes, this);
@@ -66,11 +66,12 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     FeedbackLB = NamedEditBox("FeedbackLB", {}, this, "Enter the least percent, such as 98.5");
     FeedbackCountCB = NamedCheck("FeedbackCountCB", QString::fromUtf8("Ratin&gs ≥:"), this,
                                  "Keep sellers with at least this many ratings");
-    FeedbackCountLB = NamedEditBox("FeedbackCountLB", {}, this, "Enter the least number of ratings");
+    FeedbackCountLB =
+        NamedEditBox("FeedbackCountLB", {}, this, "Enter the least number of ratings");
     OfferAcceptedCB = NamedCheck("OfferAcceptedCB", "Offer &accepted", this,
                                  "Keep listings sold with an accepted offer");
-    FreeDeliveryCB = NamedCheck("FreeDeliveryCB", "Free deli&very", this,
-                                "Keep listings with free delivery");
+    FreeDeliveryCB =
+        NamedCheck("FreeDeliveryCB", "Free deli&very", this, "Keep listings with free delivery");
     ExecuteFilterBtn = new QPushButton("&Execute", this);
     ExecuteFilterBtn->setObjectName("ExecuteFilterBtn");
     ExecuteFilterBtn->setToolTip("Click here to filter your hot item list");
@@ -100,12 +101,9 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     grid->addWidget(ExecuteFilterBtn, 2, 3);
     grid->addWidget(FilterUndoBtn, 3, 3);
     // The market rows beside the number rows.
-    const QList<QPair<QWidget *, QWidget *>> marketRows = {{ConditionCB, ConditionLB},
-                                                           {SellerCB, SellerLB},
-                                                           {FeedbackCB, FeedbackLB},
-                                                           {FeedbackCountCB, FeedbackCountLB},
-                                                           {OfferAcceptedCB, nullptr},
-                                                           {FreeDeliveryCB, nullptr}};
+    const QList<QPair<QWidget *, QWidget *>> marketRows = {
+        {ConditionCB, ConditionLB},         {SellerCB, SellerLB},       {FeedbackCB, FeedbackLB},
+        {FeedbackCountCB, FeedbackCountLB}, {OfferAcceptedCB, nullptr}, {FreeDeliveryCB, nullptr}};
     for (int r = 0; r < marketRows.size(); ++r) {
         grid->addWidget(marketRows[r].first, r + 2, 4);
         if (marketRows[r].second != nullptr)
@@ -115,23 +113,24 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     grid->setColumnStretch(5, 1);
 
     const QList<QPair<QComboBox *, QCheckBox *>> inputs = {
-        {TitleLB, TitleCB},       {BidsSearchLB, BidsCB},
-        {SoldSearchLB, SoldCB},   {WatchersSearchLB, WatchersCB},
-        {PriceSearchLB, PriceCB}, {BINSearchLB, BINCB},
-        {ShipSearchLB, ShipCB},   {TimeSearchLB, TimeCB},
+        {TitleLB, TitleCB},         {BidsSearchLB, BidsCB},
+        {SoldSearchLB, SoldCB},     {WatchersSearchLB, WatchersCB},
+        {PriceSearchLB, PriceCB},   {BINSearchLB, BINCB},
+        {ShipSearchLB, ShipCB},     {TimeSearchLB, TimeCB},
         {ConditionLB, ConditionCB}, {SellerLB, SellerCB},
-        {FeedbackLB, FeedbackCB}, {FeedbackCountLB, FeedbackCountCB}};
+        {FeedbackLB, FeedbackCB},   {FeedbackCountLB, FeedbackCountCB}};
     for (const auto &[box, row] : inputs)
         tickOnInput(box, row);
     // Tab goes in reading order: the buttons beside the first two rows come
     // at the end of those rows.
     const QList<QWidget *> order = {
-        TitleCB,      TitleTypeLB,      TitleLB,          CaseLB,     BidsCB,       BidsTypeLB,
-        BidsSearchLB, ExecuteFilterBtn, SoldCB,           SoldTypeLB, SoldSearchLB, FilterUndoBtn,
-        WatchersCB,   WatchersTypeLB,   WatchersSearchLB, PriceCB,    PriceTypeLB,  PriceSearchLB,
-        BINCB,        BINTypeLB,        BINSearchLB,      ShipCB,     ShipTypeLB,   ShipSearchLB,
-        TimeCB,       TimeTypeLB,       TimeSearchLB,     ConditionCB, ConditionLB,  SellerCB,
-        SellerLB,     FeedbackCB,       FeedbackLB,       FeedbackCountCB, FeedbackCountLB,
+        TitleCB,         TitleTypeLB,   TitleLB,          CaseLB,          BidsCB,
+        BidsTypeLB,      BidsSearchLB,  ExecuteFilterBtn, SoldCB,          SoldTypeLB,
+        SoldSearchLB,    FilterUndoBtn, WatchersCB,       WatchersTypeLB,  WatchersSearchLB,
+        PriceCB,         PriceTypeLB,   PriceSearchLB,    BINCB,           BINTypeLB,
+        BINSearchLB,     ShipCB,        ShipTypeLB,       ShipSearchLB,    TimeCB,
+        TimeTypeLB,      TimeSearchLB,  ConditionCB,      ConditionLB,     SellerCB,
+        SellerLB,        FeedbackCB,    FeedbackLB,       FeedbackCountCB, FeedbackCountLB,
         OfferAcceptedCB, FreeDeliveryCB};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -52,8 +52,8 @@ RowCheck AtLeast(int column, double least, double (*read)(const QString &)) {
 } // namespace
 
 bool AnyMarketRow(const FilterOptions &o) {
-    return o.conditionChecked || o.sellerChecked || o.feedback.checked ||
-           o.feedbackCount.checked || o.offerAccepted || o.freeDelivery;
+    return o.conditionChecked || o.sellerChecked || o.feedback.checked || o.feedbackCount.checked ||
+           o.offerAccepted || o.freeDelivery;
 }
 
 QString ValidateMarketOptions(const FilterOptions &o) {
@@ -105,9 +105,8 @@ std::vector<RowCheck> MarketChecks(const Grid &table, const FilterOptions &o, QS
     }
     if (o.freeDelivery) {
         const int column = columnOf(QStringLiteral("Shipping"));
-        checks.push_back([column](const QStringList &cells) {
-            return IsFreeShipping(cells.value(column));
-        });
+        checks.push_back(
+            [column](const QStringList &cells) { return IsFreeShipping(cells.value(column)); });
     }
     if (!error->isEmpty())
         checks.clear();

@@ -22,5 +22,4 @@ bool AnyMarketRow(const FilterOptions &options);
 
 // The checks of the checked market rows. `error` tells of a row whose column
 // the table lacks; no checks are given then.
-std::vector<RowCheck> MarketChecks(const Grid &table, const FilterOptions &options,
-                                   QString *error);
+std::vector<RowCheck> MarketChecks(const Grid &table, const FilterOptions &options, QString *error);

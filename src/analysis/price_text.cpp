@@ -24,8 +24,8 @@ bool IsSeparator(QChar c) {
 // digit is there. `digits`, when given, gets its digits in the plain form.
 qsizetype ReadAmount(QStringView text, qsizetype at, double *value, QString *digits = nullptr) {
     qsizetype end = at;
-    qsizetype last = -1;     // the last separator
-    bool mixed = false;      // separators of more than one kind
+    qsizetype last = -1; // the last separator
+    bool mixed = false;  // separators of more than one kind
     while (end < text.size()) {
         const QChar c = text[end];
         if (IsAsciiDigit(c)) {
@@ -104,7 +104,7 @@ bool IsTrailingCurrency(QStringView text) {
 // The currency text, its blanks made single spaces. The sites' own
 // currencies are shared texts, not one copy per price.
 QString CurrencyText(QStringView text) {
-    static const QStringList known = {QStringLiteral("$"), QString::fromUtf8("£"),
+    static const QStringList known = {QStringLiteral("$"),    QString::fromUtf8("£"),
                                       QStringLiteral("AU $"), QStringLiteral("C $"),
                                       QStringLiteral("US $"), QStringLiteral("EUR"),
                                       QString::fromUtf8("€")};

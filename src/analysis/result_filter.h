@@ -52,7 +52,7 @@ struct FilterOptions {
     bool conditionChecked = false;
     ConditionClass conditionClass = ConditionClass::New;
     bool sellerChecked = false;
-    QString sellerText; // any of its words in the seller's name
+    QString sellerText;          // any of its words in the seller's name
     AtLeastFilter feedback;      // percent of positive feedback
     AtLeastFilter feedbackCount; // number of ratings
     bool offerAccepted = false;  // sold with an accepted offer

@@ -36,7 +36,6 @@ SoldState StateOfPriceCell(const QString &cell) {
     return SoldState::Unknown;
 }
 
-
 // Counts above this are no listing's: a damaged or edited cell, left out
 // where it could not be added up.
 constexpr double MaxAmount = 1e12;
@@ -216,8 +215,12 @@ void Summarizer::marketFigures() {
     // A table of unknown origin tells its site by its title links.
     if (summary_.origin.site.isEmpty())
         summary_.origin.site = SiteOfTable(table_);
-    const MarketInput input{table_, listings, summary_.kind == SummaryKind::Completed,
-                            summary_.currency, summary_.origin.site, firstDayOfWeek_};
+    const MarketInput input{table_,
+                            listings,
+                            summary_.kind == SummaryKind::Completed,
+                            summary_.currency,
+                            summary_.origin.site,
+                            firstDayOfWeek_};
     summary_.market = MarketFiguresOf(input, summary_.problems);
 }
 
@@ -470,7 +473,6 @@ Spread SpreadOf(QList<double> values) {
     return spread;
 }
 
-
 QList<PriceBin> PriceBins(const QList<double> &values) {
     if (values.isEmpty())
         return {};
@@ -495,4 +497,3 @@ SearchSummary SummarizeTable(const Grid &table, const SummaryOrigin &origin,
                              const QLocale &weekLocale) {
     return Summarizer(table, origin, weekLocale).run();
 }
-

@@ -39,7 +39,6 @@ struct Spread {
 };
 Spread SpreadOf(QList<double> values);
 
-
 // One bar of the histogram of sold prices: [low, high), the last one
 // including its upper end.
 struct PriceBin {

@@ -58,8 +58,7 @@ void CompletedLines(QList<SummaryLine> &lines, const SearchSummary &s) {
     } else {
         AddLine(lines, QStringLiteral("Unsold"), CountText(f.unsold));
         if (f.sold + f.unsold > 0)
-            AddLine(lines, QStringLiteral("Sell-through"),
-                    PercentText(f.sold, f.sold + f.unsold));
+            AddLine(lines, QStringLiteral("Sell-through"), PercentText(f.sold, f.sold + f.unsold));
     }
     if (f.soldPrices.count > 0) {
         AddHeading(lines, QStringLiteral("Sold prices (") + CountText(f.soldPrices.count) +
@@ -118,9 +117,9 @@ void OriginLines(QList<SummaryLine> &lines, const SummaryOrigin &o) {
     AddHeading(lines, QStringLiteral("Table"));
     QString search = o.search;
     if (search.isEmpty())
-        search = o.file.isEmpty() ? QStringLiteral("not known (not a search of this session)")
-                                  : QStringLiteral("not known (table file ") + o.file +
-                                        QStringLiteral(")");
+        search = o.file.isEmpty()
+                     ? QStringLiteral("not known (not a search of this session)")
+                     : QStringLiteral("not known (table file ") + o.file + QStringLiteral(")");
     AddLine(lines, QStringLiteral("Search"), search);
     AddLine(lines, QStringLiteral("Site"), o.site.isEmpty() ? QStringLiteral("not known") : o.site);
     const QString when = o.when.isValid() ? o.when.toString(QStringLiteral("yyyy-MM-dd HH:mm ")) +
@@ -129,9 +128,9 @@ void OriginLines(QList<SummaryLine> &lines, const SummaryOrigin &o) {
     AddLine(lines, o.file.isEmpty() ? QStringLiteral("Date") : QStringLiteral("Date saved"), when);
     if (!o.search.isEmpty())
         AddLine(lines, QStringLiteral("Run"),
-                o.partial.isEmpty() ? QStringLiteral("complete")
-                                    : QStringLiteral("partial run (") + o.partial +
-                                          QStringLiteral(")"));
+                o.partial.isEmpty()
+                    ? QStringLiteral("complete")
+                    : QStringLiteral("partial run (") + o.partial + QStringLiteral(")"));
 }
 
 void ConditionLines(QList<SummaryLine> &lines, const SearchSummary &s) {
@@ -183,7 +182,8 @@ void SellerLines(QList<SummaryLine> &lines, const SearchSummary &s, int shown) {
     }
     if (count < sellers.size())
         AddLine(lines, QStringLiteral("More sellers"),
-                CountText(sellers.size() - count) + QStringLiteral(" (all of them in Save and Copy)"));
+                CountText(sellers.size() - count) +
+                    QStringLiteral(" (all of them in Save and Copy)"));
 }
 
 void MarketShareLines(QList<SummaryLine> &lines, const SearchSummary &s) {

@@ -14,8 +14,7 @@ namespace {
 // The words of a search address ("_nkw"), or its category ("_sacat").
 QString SearchOfAddress(const QString &address) {
     const QUrlQuery query(QUrl(address).query());
-    const QString words =
-        Trimmed(query.queryItemValue(QStringLiteral("_nkw"), QUrl::FullyDecoded));
+    const QString words = Trimmed(query.queryItemValue(QStringLiteral("_nkw"), QUrl::FullyDecoded));
     if (!words.isEmpty())
         return words;
     const QString category = query.queryItemValue(QStringLiteral("_sacat"));

@@ -12,10 +12,10 @@ struct SearchPlan;
 // or category, site, end and how it ended) or the file it was read from.
 // What is not known stays empty, and the summary says so.
 struct SummaryOrigin {
-    QString search;  // the keywords, or "category 20081"; empty when not known
-    QString file;    // the table file's name when the table was read from one
-    QString site;    // "ebay.com"; empty when not known
-    QDateTime when;  // the search's end, or the file's last saving
+    QString search; // the keywords, or "category 20081"; empty when not known
+    QString file;   // the table file's name when the table was read from one
+    QString site;   // "ebay.com"; empty when not known
+    QDateTime when; // the search's end, or the file's last saving
     // Empty for a complete run (and for a file); else how it ended
     // ("Stopped", "Failed: page not downloaded").
     QString partial;
@@ -26,8 +26,7 @@ struct SummaryOrigin {
 };
 
 // The origin of a table a search filled, once the search ended.
-SummaryOrigin OriginOfSearch(const SearchPlan &plan, SearchOutcome outcome,
-                             const QDateTime &ended);
+SummaryOrigin OriginOfSearch(const SearchPlan &plan, SearchOutcome outcome, const QDateTime &ended);
 // The origin of a table read from `path`: its name and last saving, the site
 // of its title links.
 SummaryOrigin OriginOfFile(const QString &path, const Grid &table);

@@ -39,8 +39,9 @@ const SiteHome SiteHomes[] = {
 };
 
 // The words of free delivery in the sites' languages.
-const char *const FreeShippingWords[] = {"free", "kostenlos", "gratuit", "gratis", "gratuita",
-                                         "gratuito", "darmowa", "bezpłatna", "gratuite"};
+const char *const FreeShippingWords[] = {"free",    "kostenlos", "gratuit",
+                                         "gratis",  "gratuita",  "gratuito",
+                                         "darmowa", "bezpłatna", "gratuite"};
 
 // A text folded for whole-word comparison: lower case, single blanks, a blank
 // at each end.
@@ -232,7 +233,7 @@ void MarketReader::finishWeeks() {
 void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
     const bool markup = text.contains(u'<') || text.contains(u'&');
     // Most names need neither markup nor blanks taken off: no copy then.
-    const QString seller = markup                                ? Trimmed(ShownText(text))
+    const QString seller = markup                                 ? Trimmed(ShownText(text))
                            : TrimView(text).size() != text.size() ? Trimmed(text)
                                                                   : text;
     if (IsNoValue(seller))
@@ -342,9 +343,9 @@ void MarketReader::addLocation(const QString &text) {
     auto found = abroadTexts_.constFind(text);
     if (found == abroadTexts_.constEnd()) {
         const QString folded = WordsOf(text);
-        found = abroadTexts_.insert(text, std::none_of(home_.begin(), home_.end(), [&](const QString &w) {
-                                        return HasWord(folded, w);
-                                    }));
+        found = abroadTexts_.insert(
+            text, std::none_of(home_.begin(), home_.end(),
+                               [&](const QString &w) { return HasWord(folded, w); }));
     }
     abroad_.part += *found ? 1 : 0;
 }

@@ -53,10 +53,10 @@ struct Share {
 
 struct MarketFigures {
     bool completed = false;
-    QList<ConditionFigures> conditions; // in ConditionClass order, classes with listings only
-    QList<WeekFigures> weeks;           // oldest first
-    QList<SellerFigures> sellers;       // most sold first (see MarketFiguresOf)
-    int soldListings = 0;               // the sellers' shares are of these
+    QList<ConditionFigures> conditions;  // in ConditionClass order, classes with listings only
+    QList<WeekFigures> weeks;            // oldest first
+    QList<SellerFigures> sellers;        // most sold first (see MarketFiguresOf)
+    int soldListings = 0;                // the sellers' shares are of these
     std::optional<Share> offersAccepted; // of the sold listings
     std::optional<Share> freeShipping;   // of the listings whose shipping was read
     int paidShippingPriced = 0;          // paid shipping costs read in the table's currency

@@ -329,10 +329,10 @@ void SummaryView::showWeeks() {
             highestMedian = qMax(highestMedian, week.medianPrice);
         }
     }
-    SummaryWeekChart->setTitle(first > 0 ? QStringLiteral("Sold per week, the last ") +
-                                               QString::number(ChartedWeeks) +
-                                               QStringLiteral(" weeks")
-                                         : QStringLiteral("Sold per week"));
+    SummaryWeekChart->setTitle(first > 0
+                                   ? QStringLiteral("Sold per week, the last ") +
+                                         QString::number(ChartedWeeks) + QStringLiteral(" weeks")
+                                   : QStringLiteral("Sold per week"));
     weekSeries_->append(set);
     weekAxis_->append(labels);
     const int step = CountStep(highest);
@@ -342,16 +342,16 @@ void SummaryView::showWeeks() {
     weekCountAxis_->setRange(0, (highest / step + 1) * step);
     medianAxis_->setRange(0, highestMedian > 0 ? highestMedian * 1.15 : 1);
     medianAxis_->applyNiceNumbers();
-    medianAxis_->setTitleText(ChartText(QStringLiteral("Median price") +
-                                        (summary_.currency.isEmpty()
-                                             ? QString()
-                                             : QStringLiteral(" (") + summary_.currency +
-                                                   QStringLiteral(")"))));
+    medianAxis_->setTitleText(
+        ChartText(QStringLiteral("Median price") +
+                  (summary_.currency.isEmpty()
+                       ? QString()
+                       : QStringLiteral(" (") + summary_.currency + QStringLiteral(")"))));
     const int firstYear = weeks[first].start.year();
     const int lastYear = weeks.last().start.year();
-    const QString years = firstYear == lastYear ? QString::number(firstYear)
-                                                : QString::number(firstYear) + u'-' +
-                                                      QString::number(lastYear);
+    const QString years = firstYear == lastYear
+                              ? QString::number(firstYear)
+                              : QString::number(firstYear) + u'-' + QString::number(lastYear);
     weekAxis_->setTitleText(QStringLiteral("Week starting, month-day (") + years +
                             QStringLiteral(")"));
     stack->setCurrentWidget(SummaryWeekChartView);

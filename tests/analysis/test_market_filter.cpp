@@ -191,17 +191,20 @@ private slots:
         FilterOptions o;
         o.feedback = {true, "101"};
         QTest::newRow("percent above 100")
-            << o << "Oops, you entered an invalid entry for Feedback.\r\nPlease enter the least "
-                    "percent of positive feedback, for example: 98.5.";
+            << o
+            << "Oops, you entered an invalid entry for Feedback.\r\nPlease enter the least "
+               "percent of positive feedback, for example: 98.5.";
         o = FilterOptions();
         o.feedbackCount = {true, "1.5"};
         QTest::newRow("ratings not whole")
-            << o << "Oops, you entered an invalid entry for Feedback count.\r\nPlease enter the "
-                    "least number of ratings, for example: 100.";
+            << o
+            << "Oops, you entered an invalid entry for Feedback count.\r\nPlease enter the "
+               "least number of ratings, for example: 100.";
         o = FilterOptions();
         o.sellerChecked = true;
         o.sellerText = "  ";
-        QTest::newRow("no seller word") << o << "Please enter at least one word of the seller's name.";
+        QTest::newRow("no seller word")
+            << o << "Please enter at least one word of the seller's name.";
         o = FilterOptions();
         o.freeDelivery = true;
         QTest::newRow("a market row alone is a row") << o << QString();

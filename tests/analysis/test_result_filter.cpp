@@ -145,9 +145,11 @@ void TestResultFilter::validation_data() {
     FilterOptions s = o;
     s.ship = Number(G, "free");
     QTest::newRow("ship invalid")
-        << s << "Oops, you entered an invalid entry for Shipping price.\r\nPlease enter an "
-                "amount, for example: 5, 4.99, $4.99 or 4,99 \u20ac.";
-    const QStringList good = {"5", "  5", "-0", "4.95", "1e3", "+2", "$5", "5,5", "5 ", "EUR 25", "25,00 \u20ac"};
+        << s
+        << "Oops, you entered an invalid entry for Shipping price.\r\nPlease enter an "
+           "amount, for example: 5, 4.99, $4.99 or 4,99 \u20ac.";
+    const QStringList good = {"5",  "  5", "-0", "4.95",   "1e3",         "+2",
+                              "$5", "5,5", "5 ", "EUR 25", "25,00 \u20ac"};
     for (const QString &value : good) {
         FilterOptions p = o;
         p.price = Number(G, value);

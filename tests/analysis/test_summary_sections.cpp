@@ -36,10 +36,10 @@ Grid *CompletedTable(const QList<Listing> &listings, QObject *parent,
     QList<QStringList> rows{captions};
     int item = 100;
     for (const Listing &l : listings) {
-        rows.append({l.bids, QString::number(++item), PriceCell(l), "-", l.ship, l.ended,
-                     "<a href=\"https://www." + site + "/itm/" + QString::number(item) +
-                         "\">Lamp</a>",
-                     l.condition, l.seller, "99.5", "1,234", l.location, l.offer});
+        rows.append(
+            {l.bids, QString::number(++item), PriceCell(l), "-", l.ship, l.ended,
+             "<a href=\"https://www." + site + "/itm/" + QString::number(item) + "\">Lamp</a>",
+             l.condition, l.seller, "99.5", "1,234", l.location, l.offer});
     }
     table->setTable(int(captions.size()), rows);
     return table;
@@ -89,8 +89,8 @@ private slots:
         QTest::newRow("French June") << "4 juin 2026" << QDate(2026, 6, 4);
         QTest::newRow("Italian card") << "4 lug 2026" << QDate(2026, 7, 4);
         QTest::newRow("span of days") << QString::fromUtf8("2–4 Jul 2026") << QDate(2026, 7, 4);
-        QTest::newRow("English span") << QString::fromUtf8("Nov 18–20, 2025")
-                                      << QDate(2025, 11, 20);
+        QTest::newRow("English span")
+            << QString::fromUtf8("Nov 18–20, 2025") << QDate(2025, 11, 20);
         QTest::newRow("dashes") << "20-nov-2025" << QDate(2025, 11, 20);
         QTest::newRow("year first") << "2026-07-04" << QDate(2026, 7, 4);
         QTest::newRow("no year") << "mar-15 14:30" << QDate();
@@ -117,10 +117,10 @@ private slots:
         QTest::newRow("no-break blank") << QString::fromUtf8("1\u00a0234,56 €") << true
                                         << QString::fromUtf8("€") << 1234.56 << "1234.56";
         QTest::newRow("francs") << "CHF 12.50" << true << "CHF" << 12.5 << "12.50";
-        QTest::newRow("francs, apostrophe") << "CHF 1'234.50" << true << "CHF" << 1234.5
-                                            << "1234.50";
-        QTest::newRow("sign after") << QString::fromUtf8("25,00 €") << true
-                                    << QString::fromUtf8("€") << 25.0 << "25.00";
+        QTest::newRow("francs, apostrophe")
+            << "CHF 1'234.50" << true << "CHF" << 1234.5 << "1234.50";
+        QTest::newRow("sign after")
+            << QString::fromUtf8("25,00 €") << true << QString::fromUtf8("€") << 25.0 << "25.00";
         QTest::newRow("thousands by points") << "EUR 1.234" << true << "EUR" << 1234.0 << "1234";
         QTest::newRow("zloty") << QString::fromUtf8("49,99 zł") << true << QString::fromUtf8("zł")
                                << 49.99 << "49.99";
@@ -144,13 +144,13 @@ private slots:
     void conditionSplit() {
         QObject owner;
         QList<Listing> listings;
-        for (const auto &[price, sold, condition] :
-             QList<std::tuple<QString, bool, QString>>{{"$10.00", true, "Pre-Owned"},
-                                                       {"$20.00", true, "Used"},
-                                                       {"$5.00", false, "Pre-owned"},
-                                                       {"$40.00", true, "Brand New"},
-                                                       {"$50.00", false, "New (Other)"},
-                                                       {"$3.00", true, "For parts or not working"}}) {
+        for (const auto &[price, sold, condition] : QList<std::tuple<QString, bool, QString>>{
+                 {"$10.00", true, "Pre-Owned"},
+                 {"$20.00", true, "Used"},
+                 {"$5.00", false, "Pre-owned"},
+                 {"$40.00", true, "Brand New"},
+                 {"$50.00", false, "New (Other)"},
+                 {"$3.00", true, "For parts or not working"}}) {
             Listing l = sold ? Sold(price) : Unsold(price);
             l.condition = condition;
             listings.append(l);
@@ -170,16 +170,18 @@ private slots:
     void weeksAcrossTheYearsEnd_data() {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QStringList>("weeks");
-        QTest::newRow("from Sunday") << UnitedStates
-                                     << QStringList{"Week of 2025-12-28=2 sold, median price $15.00",
-                                                    "Week of 2026-01-04=1 sold, median price $30.00",
-                                                    "Week of 2026-01-11=0 sold",
-                                                    "Week of 2026-01-18=1 sold, median price $8.00"};
-        QTest::newRow("from Monday") << Germany
-                                     << QStringList{"Week of 2025-12-29=2 sold, median price $15.00",
-                                                    "Week of 2026-01-05=1 sold, median price $30.00",
-                                                    "Week of 2026-01-12=0 sold",
-                                                    "Week of 2026-01-19=1 sold, median price $8.00"};
+        QTest::newRow("from Sunday")
+            << UnitedStates
+            << QStringList{"Week of 2025-12-28=2 sold, median price $15.00",
+                           "Week of 2026-01-04=1 sold, median price $30.00",
+                           "Week of 2026-01-11=0 sold",
+                           "Week of 2026-01-18=1 sold, median price $8.00"};
+        QTest::newRow("from Monday")
+            << Germany
+            << QStringList{"Week of 2025-12-29=2 sold, median price $15.00",
+                           "Week of 2026-01-05=1 sold, median price $30.00",
+                           "Week of 2026-01-12=0 sold",
+                           "Week of 2026-01-19=1 sold, median price $8.00"};
     }
     void weeksAcrossTheYearsEnd() {
         QFETCH(QLocale, locale);
@@ -219,10 +221,14 @@ private slots:
     void tiesAmongSellers() {
         QObject owner;
         QList<Listing> listings;
-        for (const auto &[seller, price] : QList<std::pair<QString, QString>>{
-                 {"bravo", "$10.00"}, {"alpha", "$20.00"}, {"bravo", "$20.00"},
-                 {"charlie", "$25.00"}, {"alpha", "$10.00"}, {"charlie", "$25.00"},
-                 {"delta", "$99.00"}}) {
+        for (const auto &[seller, price] :
+             QList<std::pair<QString, QString>>{{"bravo", "$10.00"},
+                                                {"alpha", "$20.00"},
+                                                {"bravo", "$20.00"},
+                                                {"charlie", "$25.00"},
+                                                {"alpha", "$10.00"},
+                                                {"charlie", "$25.00"},
+                                                {"delta", "$99.00"}}) {
             Listing l = Sold(price);
             l.seller = seller;
             listings.append(l);
@@ -231,11 +237,12 @@ private slots:
         unsold.seller = "echo"; // sold nothing: no top seller
         listings.append(unsold);
         const SearchSummary summary = SummarizeTable(*CompletedTable(listings, &owner));
-        QCOMPARE(Section(summary, "Top sellers by sold listings"),
-                 QStringList({"charlie=2 sold, 28.6% (2 of 7) of sold, total $50.00, median $25.00",
-                              "alpha=2 sold, 28.6% (2 of 7) of sold, total $30.00, median $15.00",
-                              "bravo=2 sold, 28.6% (2 of 7) of sold, total $30.00, median $15.00",
-                              "delta=1 sold, 14.3% (1 of 7) of sold, total $99.00, median $99.00"}));
+        QCOMPARE(
+            Section(summary, "Top sellers by sold listings"),
+            QStringList({"charlie=2 sold, 28.6% (2 of 7) of sold, total $50.00, median $25.00",
+                         "alpha=2 sold, 28.6% (2 of 7) of sold, total $30.00, median $15.00",
+                         "bravo=2 sold, 28.6% (2 of 7) of sold, total $30.00, median $15.00",
+                         "delta=1 sold, 14.3% (1 of 7) of sold, total $99.00, median $99.00"}));
         // The window names the first ones and counts the rest.
         QCOMPARE(Section(summary, "Top sellers by sold listings", 2).mid(2),
                  QStringList{"More sellers=2 (all of them in Save and Copy)"});
@@ -249,8 +256,7 @@ private slots:
             l.location = location;
             listings.append(l);
         }
-        const SearchSummary summary =
-            SummarizeTable(*CompletedTable(listings, &owner, "ebay.de"));
+        const SearchSummary summary = SummarizeTable(*CompletedTable(listings, &owner, "ebay.de"));
         QCOMPARE(summary.origin.site, QString("ebay.de"));
         QVERIFY(summary.market.abroad);
         QCOMPARE(summary.market.abroad->part, 3);
@@ -268,8 +274,7 @@ private slots:
             l.location = location;
             listings.append(l);
         }
-        const SearchSummary summary =
-            SummarizeTable(*CompletedTable(listings, &owner, "ebay.de"));
+        const SearchSummary summary = SummarizeTable(*CompletedTable(listings, &owner, "ebay.de"));
         QCOMPARE(summary.market.abroad->part, 1);
         QCOMPARE(summary.market.abroad->whole, 4);
     }

@@ -204,7 +204,8 @@ private slots:
         QVERIFY(summary != nullptr);
         SearchPlan plan;
         plan.site = "ebay.co.uk";
-        plan.address = "https://www.ebay.co.uk/sch/i.html?LH_Complete=1&_nkw=brass%20lamp&_sacat=-1";
+        plan.address =
+            "https://www.ebay.co.uk/sch/i.html?LH_Complete=1&_nkw=brass%20lamp&_sacat=-1";
         plan.completed = true;
         summary->searchEnded(plan, SearchOutcome::Aborted,
                              QDateTime(QDate(2026, 12, 13), QTime(22, 5), Qt::UTC));

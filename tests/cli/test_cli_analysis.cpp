@@ -332,46 +332,48 @@ private slots:
     void filterMarketRows_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("condition") << QStringList{"--condition", "used"}
-                                   << QStringList{"3002"};
-        QTest::newRow("open box, quoted") << QStringList{"--condition", "Open box"}
-                                          << QStringList{"3003"};
-        QTest::newRow("seller") << QStringList{"--seller", "shop"}
-                                << QStringList{"3001", "3003"};
-        QTest::newRow("feedback") << QStringList{"--feedback", "99"}
-                                  << QStringList{"3001"};
+        QTest::newRow("condition") << QStringList{"--condition", "used"} << QStringList{"3002"};
+        QTest::newRow("open box, quoted")
+            << QStringList{"--condition", "Open box"} << QStringList{"3003"};
+        QTest::newRow("seller") << QStringList{"--seller", "shop"} << QStringList{"3001", "3003"};
+        QTest::newRow("feedback") << QStringList{"--feedback", "99"} << QStringList{"3001"};
         QTest::newRow("ratings") << QStringList{"--feedback-count", "50"}
                                  << QStringList{"3001", "3002"};
-        QTest::newRow("offer accepted") << QStringList{"--offer-accepted"}
-                                        << QStringList{"3002"};
-        QTest::newRow("free delivery") << QStringList{"--free-delivery"}
-                                       << QStringList{"3001", "3003"};
-        QTest::newRow("amount with its sign") << QStringList{"--price", ">$15"}
-                                              << QStringList{"3002"};
+        QTest::newRow("offer accepted") << QStringList{"--offer-accepted"} << QStringList{"3002"};
+        QTest::newRow("free delivery")
+            << QStringList{"--free-delivery"} << QStringList{"3001", "3003"};
+        QTest::newRow("amount with its sign")
+            << QStringList{"--price", ">$15"} << QStringList{"3002"};
     }
     void filterMarketRows() {
         QFETCH(QStringList, options);
         QFETCH(QStringList, items);
         QStringList captions = HotCaptions;
-        captions << "Sold" << "Watchers" << "Condition" << "Seller" << "Feedback"
-                 << "Feedback Count" << "Location" << "Offer";
+        captions << "Sold"
+                 << "Watchers"
+                 << "Condition"
+                 << "Seller"
+                 << "Feedback"
+                 << "Feedback Count"
+                 << "Location"
+                 << "Offer";
         const QString table = WriteTestTable(
             dir_, "market.csv",
             {captions,
-             {"0", "3001", "$10.00", "-", "Free delivery", "1d", "<a href=\"x\">Lamp</a>", "-",
-              "-", "New", "lampshop", "99.5", "120", "United States", "-"},
-             {"2", "3002", "$20.00", "-", "+$4.00 delivery", "2d", "<a href=\"x\">Lamp</a>",
-              "-", "-", "Pre-Owned", "oldies", "98.1", "60", "China", "Offer accepted"},
-             {"1", "3003", "$12.00", "-", "Free delivery", "3d", "<a href=\"x\">Lamp</a>", "-",
-              "-", "Open box", "boxshop", "97.0", "5", "United States", "Best Offer"}});
+             {"0", "3001", "$10.00", "-", "Free delivery", "1d", "<a href=\"x\">Lamp</a>", "-", "-",
+              "New", "lampshop", "99.5", "120", "United States", "-"},
+             {"2", "3002", "$20.00", "-", "+$4.00 delivery", "2d", "<a href=\"x\">Lamp</a>", "-",
+              "-", "Pre-Owned", "oldies", "98.1", "60", "China", "Offer accepted"},
+             {"1", "3003", "$12.00", "-", "Free delivery", "3d", "<a href=\"x\">Lamp</a>", "-", "-",
+              "Open box", "boxshop", "97.0", "5", "United States", "Best Offer"}});
         const CliResult result = cli_.run(QStringList{"filter", table} + options);
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(result.column(1), items);
     }
 
     void filterRefusesOtherTables() {
-        const QString words = WriteTestTable(dir_, "words.csv",
-                                             {{"Word", "Count", "Bids"}, {"lamp", "3", "5"}});
+        const QString words =
+            WriteTestTable(dir_, "words.csv", {{"Word", "Count", "Bids"}, {"lamp", "3", "5"}});
         const CliResult result = cli_.run({"filter", words, "--bids", ">1"});
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("The filter works on hot items tables only"),
