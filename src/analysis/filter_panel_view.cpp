@@ -56,19 +56,19 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
          {ConditionClass::New, ConditionClass::Used, ConditionClass::Refurbished,
           ConditionClass::OpenBox, ConditionClass::ForParts, ConditionClass::Other})
         classes << ConditionClassName(each);
-    ConditionCB = NamedCheck("ConditionCB", "C&ondition:", this, "Filter by condition");
+    ConditionCB = NamedCheck("ConditionCB", "Cond&ition:", this, "Filter by condition");
     ConditionLB = NamedList("ConditionLB", classes, this);
-    SellerCB = NamedCheck("SellerCB", "Seller &word:", this,
+    SellerCB = NamedCheck("SellerCB", "Seller word:", this,
                           "Keep sellers whose name holds any of the words");
     SellerLB = NamedEditBox("SellerLB", {}, this, "Enter words of the seller's name");
-    FeedbackCB = NamedCheck("FeedbackCB", QString::fromUtf8("&Feedback ≥ %:"), this,
+    FeedbackCB = NamedCheck("FeedbackCB", QString::fromUtf8("Feedback ≥ %:"), this,
                             "Keep sellers with at least this percent of positive feedback");
     FeedbackLB = NamedEditBox("FeedbackLB", {}, this, "Enter the least percent, such as 98.5");
-    FeedbackCountCB = NamedCheck("FeedbackCountCB", QString::fromUtf8("Ratin&gs ≥:"), this,
+    FeedbackCountCB = NamedCheck("FeedbackCountCB", QString::fromUtf8("Ratings ≥:"), this,
                                  "Keep sellers with at least this many ratings");
     FeedbackCountLB =
         NamedEditBox("FeedbackCountLB", {}, this, "Enter the least number of ratings");
-    OfferAcceptedCB = NamedCheck("OfferAcceptedCB", "Offer &accepted", this,
+    OfferAcceptedCB = NamedCheck("OfferAcceptedCB", "Offer accepted", this,
                                  "Keep listings sold with an accepted offer");
     FreeDeliveryCB =
         NamedCheck("FreeDeliveryCB", "Free deli&very", this, "Keep listings with free delivery");
@@ -121,17 +121,17 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
         {FeedbackLB, FeedbackCB},   {FeedbackCountLB, FeedbackCountCB}};
     for (const auto &[box, row] : inputs)
         tickOnInput(box, row);
-    // Tab goes in reading order: the buttons beside the first two rows come
-    // at the end of those rows.
+    // Tab goes in reading order: the buttons and the market rows beside the
+    // number rows come at the end of those rows.
     const QList<QWidget *> order = {
-        TitleCB,         TitleTypeLB,   TitleLB,          CaseLB,          BidsCB,
-        BidsTypeLB,      BidsSearchLB,  ExecuteFilterBtn, SoldCB,          SoldTypeLB,
-        SoldSearchLB,    FilterUndoBtn, WatchersCB,       WatchersTypeLB,  WatchersSearchLB,
-        PriceCB,         PriceTypeLB,   PriceSearchLB,    BINCB,           BINTypeLB,
-        BINSearchLB,     ShipCB,        ShipTypeLB,       ShipSearchLB,    TimeCB,
-        TimeTypeLB,      TimeSearchLB,  ConditionCB,      ConditionLB,     SellerCB,
-        SellerLB,        FeedbackCB,    FeedbackLB,       FeedbackCountCB, FeedbackCountLB,
-        OfferAcceptedCB, FreeDeliveryCB};
+        TitleCB,         TitleTypeLB,  TitleLB,          CaseLB,           BidsCB,
+        BidsTypeLB,      BidsSearchLB, ExecuteFilterBtn, ConditionCB,      ConditionLB,
+        SoldCB,          SoldTypeLB,   SoldSearchLB,     FilterUndoBtn,    SellerCB,
+        SellerLB,        WatchersCB,   WatchersTypeLB,   WatchersSearchLB, FeedbackCB,
+        FeedbackLB,      PriceCB,      PriceTypeLB,      PriceSearchLB,    FeedbackCountCB,
+        FeedbackCountLB, BINCB,        BINTypeLB,        BINSearchLB,      OfferAcceptedCB,
+        ShipCB,          ShipTypeLB,   ShipSearchLB,     FreeDeliveryCB,   TimeCB,
+        TimeTypeLB,      TimeSearchLB};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

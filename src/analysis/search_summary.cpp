@@ -183,7 +183,8 @@ void Summarizer::originNotes() {
     if (o.changedSince)
         summary_.problems << QStringLiteral("The table was filtered or rows were deleted after "
                                             "the search: the figures are of the rows it holds "
-                                            "now.");
+                                            "now (a filter that drops unsold listings, such as "
+                                            "one on bids, raises the sell-through).");
     if (summary_.kind != SummaryKind::Completed)
         return;
     if (o.soldOnly)
