@@ -29,6 +29,11 @@ SoldState StateOfPriceCell(const QString &cell) {
     if (at < 0)
         return SoldState::Unknown;
     const QStringView colour = QStringView(cell).mid(at + colourAttribute.size(), 7);
+    // The parsers write the colours as they are here: compare exactly first.
+    if (colour == SoldColour)
+        return SoldState::Sold;
+    if (colour == UnsoldColour)
+        return SoldState::Unsold;
     if (colour.compare(SoldColour, Qt::CaseInsensitive) == 0)
         return SoldState::Sold;
     if (colour.compare(UnsoldColour, Qt::CaseInsensitive) == 0)
