@@ -124,6 +124,60 @@ void SummaryOfCurrentListings(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(SummaryOfCurrentListings)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Completed listings of today's searches with every market column: five
+// condition texts, a few thousand sellers, a year of end dates, paid and free
+// delivery, a tenth from abroad and a few sales by offer. The run is the whole
+// summary with its lines, as Summary, Copy and Save make it.
+void FillCompletedMarket(Grid &table, int rowCount) {
+    QRandomGenerator random(11);
+    const QStringList captions = {"Bids",           "Item #",     "Price",     "BIN",    "Shipping",
+                                  "Ended",          "Item Title", "Condition", "Seller", "Feedback",
+                                  "Feedback Count", "Location",   "Offer"};
+    const QStringList conditions = {"Brand New", "Pre-Owned", "New (Other)",
+                                    "Certified - Refurbished", "For parts or not working"};
+    const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    QList<QStringList> rows{captions};
+    rows.reserve(rowCount + 1);
+    for (int i = 0; i < rowCount; ++i) {
+        const QString item = QString::number(130000000000LL + i);
+        const QString price = QString("$%1.%2")
+                                  .arg(random.bounded(1, 2000))
+                                  .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
+        const bool sold = random.bounded(4) != 0;
+        const QString ended =
+            months[random.bounded(12)] + " " + QString::number(random.bounded(1, 29)) + ", 2026";
+        const QString ship = random.bounded(3) == 0
+                                 ? QStringLiteral("Free delivery")
+                                 : "+$" + QString::number(random.bounded(1, 30)) + ".99 delivery";
+        rows.append(
+            {QString::number(random.bounded(0, 30)), item,
+             QString("<font color=\"%1\">%2</font>").arg(sold ? "#006600" : "#FF0000", price),
+             QStringLiteral("-"), ship, ended,
+             "<a href=\"https://www.ebay.com/itm/" + item + "\">Lamp " + item + "</a>",
+             conditions[random.bounded(conditions.size())],
+             "seller" + QString::number(random.bounded(3000)), QStringLiteral("99.2"),
+             QString::number(random.bounded(20000)),
+             random.bounded(10) == 0 ? QStringLiteral("China") : QStringLiteral("United States"),
+             random.bounded(20) == 0 ? QStringLiteral("Offer accepted") : QStringLiteral("-")});
+    }
+    table.setTable(int(captions.size()), rows);
+}
+
+void SummaryWithEverySection(benchmark::State &state) {
+    Grid table;
+    FillCompletedMarket(table, int(state.range(0)));
+    qsizetype weeks = 0;
+    for (auto _ : state) {
+        const SearchSummary summary = SummarizeTable(table);
+        weeks = summary.market.weeks.size();
+        benchmark::DoNotOptimize(SummaryText(summary));
+    }
+    state.counters["weeks"] = double(weeks);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SummaryWithEverySection)->Arg(100000)->Unit(benchmark::kMillisecond);
 // An item page of today's form and size (about 1 MB): the page's model in a
 // script that names the interest classes again and again, a head of styles,
 // the item's places, then the description and rows of other listings.

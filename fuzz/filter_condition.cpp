@@ -1,8 +1,35 @@
 // The filter's condition language: the input's first line is the condition,
-// the rest the cell it is matched against, with and without case.
+// the rest the cell it is matched against, with and without case. The first
+// line is also read as a typed amount ("$25", "25,00 €") and the rest as a
+// price cell: the numbers they give are plain ("1234.50") and finite.
 #include "fuzz_input.h"
 
 #include "analysis/filter_condition.h"
+#include "analysis/price_text.h"
+#include "analysis/result_filter.h"
+
+#include <cmath>
+
+namespace {
+// Digits with at most one "." between them.
+bool IsPlainNumber(const QString &text) {
+    int points = 0;
+    for (const QChar c : text) {
+        if (c == u'.')
+            ++points;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    return !text.isEmpty() && points <= 1 && text.front() != u'.' && text.back() != u'.';
+}
+
+void CheckPrice(const PriceRead &price) {
+    if (!price.ok)
+        return;
+    FUZZ_CHECK(std::isfinite(price.value) && price.value >= 0);
+    FUZZ_CHECK(IsPlainNumber(price.digits));
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const FuzzPair input = SplitFuzzText(FuzzText(data, size));
@@ -11,5 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const bool matches = condition.matches(input.second);
         FUZZ_CHECK(ConditionMatches(input.first, input.second, caseSensitive) == matches);
     }
+    QString number;
+    if (ReadFilterAmount(input.first, &number) && IsPlainNumber(number)) {
+        NumberFilter filter;
+        filter.value = input.first;
+        FUZZ_CHECK(NumberCondition(filter) == QStringLiteral(">") + number);
+    }
+    CheckPrice(ReadPrice(input.second, true));
+    CheckPrice(AmountInText(input.second));
     return 0;
 }

@@ -47,5 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     FUZZ_CHECK(completed.bins.isEmpty() || binned == completed.soldPrices.count);
     FUZZ_CHECK(completed.bins.size() <= 16);
+
+    // The sections count listings of the table, each once.
+    const MarketFigures &market = summary.market;
+    int byCondition = 0;
+    for (const ConditionFigures &c : market.conditions)
+        byCondition += c.listings;
+    const int listings =
+        summary.kind == SummaryKind::Completed ? completed.listings : summary.current.listings;
+    FUZZ_CHECK(market.conditions.isEmpty() || byCondition == listings);
+    int byWeek = 0;
+    for (const WeekFigures &w : market.weeks)
+        byWeek += w.sold;
+    FUZZ_CHECK(byWeek <= completed.sold);
+    int bySeller = 0;
+    for (const SellerFigures &f : market.sellers)
+        bySeller += f.sold;
+    FUZZ_CHECK(bySeller <= completed.sold);
+    for (const std::optional<Share> &share :
+         {market.offersAccepted, market.freeShipping, market.abroad})
+        FUZZ_CHECK(!share || (share->part >= 0 && share->part <= share->whole));
     return 0;
 }

@@ -51,6 +51,27 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     TimeTypeLB = NamedList("TimeTypeLB", FilterComparisonItems(), this);
     TimeSearchLB = NamedList("TimeSearchLB", TimeLimitItems(), this);
     TimeSearchLB->setToolTip("Select time limit");
+    QStringList classes;
+    for (const ConditionClass each :
+         {ConditionClass::New, ConditionClass::Used, ConditionClass::Refurbished,
+          ConditionClass::OpenBox, ConditionClass::ForParts, ConditionClass::Other})
+        classes << ConditionClassName(each);
+    ConditionCB = NamedCheck("ConditionCB", "Cond&ition:", this, "Filter by condition");
+    ConditionLB = NamedList("ConditionLB", classes, this);
+    SellerCB = NamedCheck("SellerCB", "Seller word:", this,
+                          "Keep sellers whose name holds any of the words");
+    SellerLB = NamedEditBox("SellerLB", {}, this, "Enter words of the seller's name");
+    FeedbackCB = NamedCheck("FeedbackCB", QString::fromUtf8("Feedback ≥ %:"), this,
+                            "Keep sellers with at least this percent of positive feedback");
+    FeedbackLB = NamedEditBox("FeedbackLB", {}, this, "Enter the least percent, such as 98.5");
+    FeedbackCountCB = NamedCheck("FeedbackCountCB", QString::fromUtf8("Ratings ≥:"), this,
+                                 "Keep sellers with at least this many ratings");
+    FeedbackCountLB =
+        NamedEditBox("FeedbackCountLB", {}, this, "Enter the least number of ratings");
+    OfferAcceptedCB = NamedCheck("OfferAcceptedCB", "Offer accepted", this,
+                                 "Keep listings sold with an accepted offer");
+    FreeDeliveryCB =
+        NamedCheck("FreeDeliveryCB", "Free deli&very", this, "Keep listings with free delivery");
     ExecuteFilterBtn = new QPushButton("&Execute", this);
     ExecuteFilterBtn->setObjectName("ExecuteFilterBtn");
     ExecuteFilterBtn->setToolTip("Click here to filter your hot item list");
@@ -79,23 +100,38 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     }
     grid->addWidget(ExecuteFilterBtn, 2, 3);
     grid->addWidget(FilterUndoBtn, 3, 3);
+    // The market rows beside the number rows.
+    const QList<QPair<QWidget *, QWidget *>> marketRows = {
+        {ConditionCB, ConditionLB},         {SellerCB, SellerLB},       {FeedbackCB, FeedbackLB},
+        {FeedbackCountCB, FeedbackCountLB}, {OfferAcceptedCB, nullptr}, {FreeDeliveryCB, nullptr}};
+    for (int r = 0; r < marketRows.size(); ++r) {
+        grid->addWidget(marketRows[r].first, r + 2, 4);
+        if (marketRows[r].second != nullptr)
+            grid->addWidget(marketRows[r].second, r + 2, 5);
+    }
     grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(5, 1);
 
     const QList<QPair<QComboBox *, QCheckBox *>> inputs = {
-        {TitleLB, TitleCB},       {BidsSearchLB, BidsCB},
-        {SoldSearchLB, SoldCB},   {WatchersSearchLB, WatchersCB},
-        {PriceSearchLB, PriceCB}, {BINSearchLB, BINCB},
-        {ShipSearchLB, ShipCB},   {TimeSearchLB, TimeCB}};
+        {TitleLB, TitleCB},         {BidsSearchLB, BidsCB},
+        {SoldSearchLB, SoldCB},     {WatchersSearchLB, WatchersCB},
+        {PriceSearchLB, PriceCB},   {BINSearchLB, BINCB},
+        {ShipSearchLB, ShipCB},     {TimeSearchLB, TimeCB},
+        {ConditionLB, ConditionCB}, {SellerLB, SellerCB},
+        {FeedbackLB, FeedbackCB},   {FeedbackCountLB, FeedbackCountCB}};
     for (const auto &[box, row] : inputs)
         tickOnInput(box, row);
-    // Tab goes in reading order: the buttons beside the first two rows come
-    // at the end of those rows.
+    // Tab goes in reading order: the buttons and the market rows beside the
+    // number rows come at the end of those rows.
     const QList<QWidget *> order = {
-        TitleCB,      TitleTypeLB,      TitleLB,          CaseLB,     BidsCB,       BidsTypeLB,
-        BidsSearchLB, ExecuteFilterBtn, SoldCB,           SoldTypeLB, SoldSearchLB, FilterUndoBtn,
-        WatchersCB,   WatchersTypeLB,   WatchersSearchLB, PriceCB,    PriceTypeLB,  PriceSearchLB,
-        BINCB,        BINTypeLB,        BINSearchLB,      ShipCB,     ShipTypeLB,   ShipSearchLB,
-        TimeCB,       TimeTypeLB,       TimeSearchLB};
+        TitleCB,         TitleTypeLB,  TitleLB,          CaseLB,           BidsCB,
+        BidsTypeLB,      BidsSearchLB, ExecuteFilterBtn, ConditionCB,      ConditionLB,
+        SoldCB,          SoldTypeLB,   SoldSearchLB,     FilterUndoBtn,    SellerCB,
+        SellerLB,        WatchersCB,   WatchersTypeLB,   WatchersSearchLB, FeedbackCB,
+        FeedbackLB,      PriceCB,      PriceTypeLB,      PriceSearchLB,    FeedbackCountCB,
+        FeedbackCountLB, BINCB,        BINTypeLB,        BINSearchLB,      OfferAcceptedCB,
+        ShipCB,          ShipTypeLB,   ShipSearchLB,     FreeDeliveryCB,   TimeCB,
+        TimeTypeLB,      TimeSearchLB};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -157,6 +193,14 @@ FilterOptions FilterPanelView::options() const {
     o.bin = RowFilter(BINCB, BINTypeLB, BINSearchLB->currentText());
     o.ship = RowFilter(ShipCB, ShipTypeLB, ShipSearchLB->currentText());
     o.time = RowFilter(TimeCB, TimeTypeLB, TimeLimitMinutes(TimeSearchLB->currentText()));
+    o.conditionChecked = ConditionCB->isChecked();
+    ConditionClassFromName(ConditionLB->currentText(), &o.conditionClass);
+    o.sellerChecked = SellerCB->isChecked();
+    o.sellerText = SellerLB->currentText();
+    o.feedback = {FeedbackCB->isChecked(), FeedbackLB->currentText()};
+    o.feedbackCount = {FeedbackCountCB->isChecked(), FeedbackCountLB->currentText()};
+    o.offerAccepted = OfferAcceptedCB->isChecked();
+    o.freeDelivery = FreeDeliveryCB->isChecked();
     return o;
 }
 

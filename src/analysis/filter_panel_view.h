@@ -62,6 +62,16 @@ public:
     QCheckBox *TimeCB;
     QComboBox *TimeTypeLB;
     QComboBox *TimeSearchLB;
+    QCheckBox *ConditionCB;
+    QComboBox *ConditionLB;
+    QCheckBox *SellerCB;
+    QComboBox *SellerLB;
+    QCheckBox *FeedbackCB;
+    QComboBox *FeedbackLB;
+    QCheckBox *FeedbackCountCB;
+    QComboBox *FeedbackCountLB;
+    QCheckBox *OfferAcceptedCB;
+    QCheckBox *FreeDeliveryCB;
     QPushButton *ExecuteFilterBtn;
     QPushButton *FilterUndoBtn;
 

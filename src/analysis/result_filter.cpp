@@ -1,8 +1,12 @@
 #include "analysis/result_filter.h"
 
 #include "analysis/filter_condition.h"
+#include "analysis/market_filter.h"
+#include "analysis/price_text.h"
+#include "analysis/summary_sections.h"
 #include "base/dialogs.h"
 #include "base/shared_values.h"
+#include "base/status_panels.h"
 #include "search/current_listings_parser.h"
 #include "search/hot_table.h"
 #include "tables/grid.h"
@@ -64,13 +68,28 @@ bool IsFilterBidsValue(const QString &text) {
     return IsValidNumber(text, QStringLiteral("integer"));
 }
 
+bool ReadFilterAmount(const QString &text, QString *number) {
+    if (IsValidNumber(text, QStringLiteral("float"))) {
+        *number = text;
+        return true;
+    }
+    // "$25", "25,00 €", "EUR 25": an amount as the sites write prices.
+    const PriceRead price = ReadPrice(text, true);
+    if (!price.ok || price.range)
+        return false;
+    *number = price.digits;
+    return true;
+}
+
 bool IsFilterNumberValue(const QString &text) {
-    return IsValidNumber(text, QStringLiteral("float"));
+    QString number;
+    return ReadFilterAmount(text, &number);
 }
 
 QString ValidateFilterOptions(const FilterOptions &o) {
     if (!o.titleChecked && !o.bids.checked && !o.sold.checked && !o.watchers.checked &&
-        !o.price.checked && !o.bin.checked && !o.ship.checked && !o.time.checked)
+        !o.price.checked && !o.bin.checked && !o.ship.checked && !o.time.checked &&
+        !AnyMarketRow(o))
         return QStringLiteral("Please select at least one checkbox in the filter options.");
     const struct {
         const NumberFilter &filter;
@@ -91,11 +110,17 @@ QString ValidateFilterOptions(const FilterOptions &o) {
          "watchers, for example: 5.",
          IsFilterBidsValue},
         {o.price, "Please enter a value for Price.",
-         "Oops, you entered an invalid entry for Price.", IsFilterNumberValue},
+         "Oops, you entered an invalid entry for Price.\r\nPlease enter an amount, for "
+         "example: 25, 25.50, $25 or 25,00 \u20ac.",
+         IsFilterNumberValue},
         {o.bin, "Please enter a value for Buy It Now (BIN) Price.",
-         "Oops, you entered an invalid entry for the Buy It Now (BIN) price.", IsFilterNumberValue},
+         "Oops, you entered an invalid entry for the Buy It Now (BIN) price.\r\nPlease enter an "
+         "amount, for example: 25, 25.50, $25 or 25,00 \u20ac.",
+         IsFilterNumberValue},
         {o.ship, "Please enter a value for Shipping price.",
-         "Oops, you entered an invalid entry for Shipping price.", IsFilterNumberValue},
+         "Oops, you entered an invalid entry for Shipping price.\r\nPlease enter an amount, "
+         "for example: 5, 4.99, $4.99 or 4,99 \u20ac.",
+         IsFilterNumberValue},
     };
     for (const auto &row : rows) {
         if (row.filter.checked && row.filter.value.isEmpty())
@@ -105,13 +130,34 @@ QString ValidateFilterOptions(const FilterOptions &o) {
         return QStringLiteral("Please enter enter at least one keyword to filter by title.");
     for (const auto &row : rows) {
         if (row.filter.checked && !row.valid(row.filter.value))
-            return QString::fromLatin1(row.invalid);
+            return QString::fromUtf8(row.invalid);
     }
-    return QString();
+    return ValidateMarketOptions(o);
 }
 
 QString NumberCondition(const NumberFilter &filter) {
+    QString number;
+    if (ReadFilterAmount(filter.value, &number))
+        return OperatorText(filter.comparison) + number;
     return OperatorText(filter.comparison) + filter.value;
+}
+
+bool IsFilterableTable(const Grid &table) {
+    const QStringList captions = table.row(0);
+    const auto is = [&](int column, QLatin1String caption) {
+        return captions.value(column) == caption;
+    };
+    return is(ColBids, QLatin1String("Bids")) && is(ColItem, QLatin1String("Item #")) &&
+           is(ColPrice, QLatin1String("Price")) &&
+           (is(ColBIN, QLatin1String("BIN")) || is(ColBIN, QLatin1String("BIN Price"))) &&
+           is(ColShip, QLatin1String("Shipping")) &&
+           (is(ColShip + 1, QLatin1String("Time")) || is(ColShip + 1, QLatin1String("Ended")));
+}
+
+QString NotAHotItemsTableText() {
+    return QStringLiteral("The filter works on hot items tables only, and this table is not one: "
+                          "its first columns are not Bids, Item #, Price, BIN, Shipping and Time "
+                          "(or Ended). Search, or open a saved hot items table, first.");
 }
 
 QString TitleCondition(TitleMatch match, const QString &text) {
@@ -234,6 +280,27 @@ QString FilterTimeMinutes(const QString &cell, const QDateTime &now, const QLoca
 }
 
 namespace {
+// A price or shipping cell as the number the filter compares: the amount in
+// the site's form ("EUR 1.234,56" gives "1234.56"), free delivery 0; other
+// cells their digits and points.
+QString AmountCell(const QString &cell, bool shipping) {
+    if (shipping && IsFreeShipping(cell))
+        return QStringLiteral("0");
+    const PriceRead price = shipping ? AmountInText(cell) : ReadPrice(cell, true);
+    if (price.ok)
+        return price.digits;
+    return KeepDigits(StripTags(cell));
+}
+
+// What a command that needs the Sold or Watchers column says of a table
+// without it: completed listings never have one.
+QString NoDemandColumnText(const Grid &table, const QString &caption) {
+    if (HotColumnOf(table, QStringLiteral("Ended")) >= 0)
+        return QStringLiteral("This table holds completed listings, which have no ") + caption +
+               QStringLiteral(" column: eBay shows it for current listings only.");
+    return NoHotColumnText(caption);
+}
+
 // The working copy; only the columns marked in `wanted` (all when empty) are
 // cleaned, the others stay empty.
 void FillFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now,
@@ -261,6 +328,8 @@ void FillFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now,
                 cleaned.append(TimeMinutes(cell, now, format));
             else if ((c == soldColumn || c == watchersColumn) && !HasDigit(cell))
                 cleaned.append(QString());
+            else if (c == ColPrice || c == ColBIN || c == ColShip)
+                cleaned.append(AmountCell(cell, c == ColShip));
             else
                 cleaned.append(KeepDigits(StripTags(cell)));
         }
@@ -288,6 +357,10 @@ FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
         dialogs.ShowError(problem);
         return FilterOutcome::BadInput;
     }
+    if (!IsFilterableTable(hotGrid)) {
+        dialogs.ShowError(NotAHotItemsTableText());
+        return FilterOutcome::BadInput;
+    }
     const int cols = hotGrid.cols();
     const int titleColumn = HotTitleColumn(hotGrid);
     // Tables saved before the demand columns existed have none to filter.
@@ -297,9 +370,15 @@ FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
     } demandRows[] = {{options.sold, SoldCaption}, {options.watchers, WatchersCaption}};
     for (const auto &row : demandRows) {
         if (row.filter.checked && HotColumnOf(hotGrid, row.caption) < 0) {
-            dialogs.ShowError(NoHotColumnText(row.caption));
+            dialogs.ShowError(NoDemandColumnText(hotGrid, row.caption));
             return FilterOutcome::BadInput;
         }
+    }
+    QString missing;
+    const std::vector<RowCheck> checks = MarketChecks(hotGrid, options, &missing);
+    if (!missing.isEmpty()) {
+        dialogs.ShowError(missing);
+        return FilterOutcome::BadInput;
     }
     std::vector<ColumnCondition> conditions;
     if (options.titleChecked) {
@@ -339,16 +418,20 @@ FilterOutcome ExecuteFilter(Grid &hotGrid, Grid &undoGrid, Grid &filterGrid,
                 break;
             }
         }
+        const QStringList &cells = undoGrid.allRows().at(r);
+        for (size_t i = 0; passes && i < checks.size(); ++i)
+            passes = checks[i](cells);
         if (passes)
-            kept.append(undoGrid.row(r));
+            kept.append(cells);
     }
     filterGrid.resetToEmpty(1);
     if (kept.isEmpty()) {
-        SetHotGrid(hotGrid, hotStatus, ListingKind::Current);
-        // A table of an older file keeps its columns: it does not gain
-        // empty Sold and Watchers columns.
-        if (cols < hotGrid.cols())
-            hotGrid.setCols(cols);
+        // The table keeps its captions (a completed-listings table stays one)
+        // and its columns.
+        const QStringList captions = undoGrid.row(0);
+        hotStatus.clearAll();
+        hotGrid.resetToEmpty(cols);
+        hotGrid.setCaptions(captions);
         return FilterOutcome::NoMatch;
     }
     hotGrid.setDataRows(kept);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/market_columns.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
@@ -27,6 +29,12 @@ struct NumberFilter {
     QString value; // as typed; for the time row whole minutes
 };
 
+// A row that keeps the listings with at least its value.
+struct AtLeastFilter {
+    bool checked = false;
+    QString value; // as typed
+};
+
 // Everything the filter panel holds.
 struct FilterOptions {
     bool titleChecked = false;
@@ -40,19 +48,41 @@ struct FilterOptions {
     NumberFilter bin;
     NumberFilter ship;
     NumberFilter time;
+    // The market rows, on the market columns (market_columns.h).
+    bool conditionChecked = false;
+    ConditionClass conditionClass = ConditionClass::New;
+    bool sellerChecked = false;
+    QString sellerText;          // any of its words in the seller's name
+    AtLeastFilter feedback;      // percent of positive feedback
+    AtLeastFilter feedbackCount; // number of ratings
+    bool offerAccepted = false;  // sold with an accepted offer
+    bool freeDelivery = false;
 };
 
-// The values the numeric rows take: bids a whole number, prices a number.
+// The values the numeric rows take: bids a whole number, prices a number or
+// an amount as the sites write it ("$25", "25,00 €", "EUR 25", "1.234,56").
 bool IsFilterBidsValue(const QString &text);
 bool IsFilterNumberValue(const QString &text);
+// The number of a price row's value as the filter compares it: its digits
+// with "." as the decimal point ("$25" gives "25", "1.234,50 €" "1234.50");
+// false when it is none.
+bool ReadFilterAmount(const QString &text, QString *number);
 
 // The panel's input checks in their order; the first failure's message, or
 // an empty text when the options can run. The time row needs no check: its
 // value comes from the fixed list.
 QString ValidateFilterOptions(const FilterOptions &options);
 
-// The condition of a numeric row: the operator and the value as typed (">5").
+// The condition of a numeric row: the operator and the value (">5"); an
+// amount ("$25") as its number (">25"). "=" compares the numbers as text, so
+// "=5" keeps "$5" and not "$5.00".
 QString NumberCondition(const NumberFilter &filter);
+
+// Whether the filter can work on the table: its first columns are those of a
+// hot items table (Bids, Item #, Price, BIN, Shipping, Time or Ended). The
+// message for a table that is not one.
+bool IsFilterableTable(const Grid &table);
+QString NotAHotItemsTableText();
 // The condition of the title row: the trimmed text without "*?^<>&;" and
 // double quotes, its words joined for ANY ("*red* ^ *box*") or ALL
 // ("*red* & *box*"), or the words as one quoted phrase for an exact match
@@ -82,10 +112,10 @@ void BuildFilterGrid(const Grid &hotGrid, Grid &filterGrid, const QDateTime &now
 
 enum class FilterOutcome {
     Filtered,   // some rows passed; the table holds them
-    NoMatch,    // no row passed; the table is in its empty current-listings shape,
-                // as many columns as it had
+    NoMatch,    // no row passed; the table is empty with its own captions
     EmptyTable, // nothing to filter; warning shown
-    BadInput,   // a check failed, or a condition names a column the table lacks; message shown
+    BadInput,   // a check failed, a condition names a column the table lacks, or the
+                // table is no hot items table; message shown
 };
 
 // The whole run of the Execute button: the checks, the copy for Undo, the

@@ -1,5 +1,6 @@
 #include "analysis/search_summary.h"
 
+#include "analysis/summary_origin.h"
 #include "search/hot_table.h"
 #include "tables/grid.h"
 #include "web/number_text.h"
@@ -28,6 +29,11 @@ SoldState StateOfPriceCell(const QString &cell) {
     if (at < 0)
         return SoldState::Unknown;
     const QStringView colour = QStringView(cell).mid(at + colourAttribute.size(), 7);
+    // The parsers write the colours as they are here: compare exactly first.
+    if (colour == SoldColour)
+        return SoldState::Sold;
+    if (colour == UnsoldColour)
+        return SoldState::Unsold;
     if (colour.compare(SoldColour, Qt::CaseInsensitive) == 0)
         return SoldState::Sold;
     if (colour.compare(UnsoldColour, Qt::CaseInsensitive) == 0)
@@ -35,90 +41,21 @@ SoldState StateOfPriceCell(const QString &cell) {
     return SoldState::Unknown;
 }
 
-// Prices and counts above this are no listing's: a damaged or edited cell,
-// left out where it could not be added up or binned.
+// Counts above this are no listing's: a damaged or edited cell, left out
+// where it could not be added up.
 constexpr double MaxAmount = 1e12;
 
-// "1,234.56" from `at` on: digits with "," between them, then an optional
-// "." and digits. The value, and the position after the number; -1 when no
-// digit is there.
-qsizetype ReadAmount(QStringView text, qsizetype at, double *value) {
+// "1,234": digits with "," between them, and nothing else. The value, or -1.
+double WholeCount(QStringView text) {
     double whole = 0;
-    qsizetype i = at;
-    bool digits = false;
-    for (; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (IsAsciiDigit(c)) {
+        if (IsAsciiDigit(c))
             whole = whole * 10 + (c.unicode() - '0');
-            digits = true;
-        } else if (c == u',' && digits && i + 1 < text.size() && IsAsciiDigit(text[i + 1])) {
-            continue;
-        } else {
-            break;
-        }
+        else if (!(c == u',' && i > 0 && i + 1 < text.size() && IsAsciiDigit(text[i + 1])))
+            return -1;
     }
-    if (!digits)
-        return -1;
-    if (i + 1 < text.size() && text[i] == u'.' && IsAsciiDigit(text[i + 1])) {
-        double scale = 0.1;
-        for (++i; i < text.size() && IsAsciiDigit(text[i]); ++i, scale /= 10)
-            whole += (text[i].unicode() - '0') * scale;
-    }
-    *value = whole;
-    return i;
-}
-
-qsizetype FirstDigit(QStringView text, qsizetype from) {
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (IsAsciiDigit(text[i]))
-            return i;
-    }
-    return -1;
-}
-
-// A currency is a short word or sign ("$", "AU $", "EUR", "zł", "HK$"):
-// letters, currency signs, blanks and dots only. Any other text before an
-// amount (markup a cell or a file holds) makes it no price.
-constexpr qsizetype MaxCurrencyChars = 8;
-bool IsCurrencyText(QStringView text) {
-    if (text.size() > MaxCurrencyChars)
-        return false;
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isLetter() || c == u' ' || c == u'.' || c.category() == QChar::Symbol_Currency;
-    });
-}
-
-// The currency text before a number, its blanks made single spaces. The
-// sites' own currencies are shared texts, not one copy per price.
-QString CurrencyText(QStringView text) {
-    static const QStringList known = {QStringLiteral("$"), QString::fromUtf8("£"),
-                                      QStringLiteral("AU $"), QStringLiteral("C $"),
-                                      QStringLiteral("US $")};
-    const QStringView trimmed = text.trimmed();
-    for (const QString &currency : known) {
-        if (trimmed == currency)
-            return currency;
-    }
-    return trimmed.toString().simplified();
-}
-
-// One price ("AU $5.99"): its currency, its value and the position after it;
-// no price (end -1) for an amount above MaxAmount.
-struct OnePrice {
-    QString currency;
-    double value = 0;
-    qsizetype end = -1;
-};
-OnePrice ReadOnePrice(QStringView text, qsizetype from) {
-    OnePrice price;
-    const qsizetype digit = FirstDigit(text, from);
-    if (digit < 0)
-        return price;
-    price.currency = CurrencyText(text.mid(from, digit - from));
-    price.end = ReadAmount(text, digit, &price.value);
-    if (price.value > MaxAmount || !IsCurrencyText(price.currency))
-        price.end = -1;
-    return price;
+    return text.isEmpty() ? -1 : whole;
 }
 
 QString ItemName(const QStringList &row, int itemColumn, int rowNumber) {
@@ -132,9 +69,8 @@ std::optional<qint64> CountOf(const QString &cell) {
     const bool markup = cell.contains(u'<') || cell.contains(u'&');
     const QString shown = markup ? ShownText(cell) : cell;
     const QStringView text = TrimView(shown);
-    double value = 0;
-    if (text.isEmpty() || ReadAmount(text, 0, &value) != text.size() || text.contains(u'.') ||
-        value > MaxAmount)
+    const double value = WholeCount(text);
+    if (value < 0 || value > MaxAmount)
         return std::nullopt;
     return qint64(value);
 }
@@ -177,7 +113,10 @@ struct RowRead {
 
 class Summarizer {
 public:
-    explicit Summarizer(const Grid &table) : table_(table) {}
+    Summarizer(const Grid &table, const SummaryOrigin &origin, const QLocale &weekLocale)
+        : table_(table), firstDayOfWeek_(weekLocale.firstDayOfWeek()) {
+        summary_.origin = origin;
+    }
     SearchSummary run();
 
 private:
@@ -187,6 +126,8 @@ private:
     void completedFigures();
     void formatSplit();
     void currentFigures();
+    void originNotes();
+    void marketFigures();
     void columnTotal(int column, const QString &caption, std::optional<qint64> &total);
     QString name(const RowRead &row) const {
         return ItemName(table_.row(row.number), columns_.item, row.number);
@@ -196,6 +137,7 @@ private:
     }
 
     const Grid &table_;
+    Qt::DayOfWeek firstDayOfWeek_;
     SearchSummary summary_;
     Columns columns_;
     QList<RowRead> rows_;
@@ -220,6 +162,7 @@ SearchSummary Summarizer::run() {
         return summary_;
     }
     summary_.readable = true;
+    originNotes();
     readRows();
     if (rows_.isEmpty()) {
         summary_.problems << QStringLiteral("The table has no rows, so nothing was summarised.");
@@ -230,7 +173,61 @@ SearchSummary Summarizer::run() {
         completedFigures();
     else
         currentFigures();
+    marketFigures();
     return summary_;
+}
+
+// What the way the table was made means for its figures.
+void Summarizer::originNotes() {
+    const SummaryOrigin &o = summary_.origin;
+    if (!o.partial.isEmpty())
+        summary_.problems << QStringLiteral("Partial run (") + o.partial +
+                                 QStringLiteral("): the search did not read all its pages, so "
+                                                "the figures are of the listings read before it "
+                                                "ended.");
+    if (o.changedSince)
+        summary_.problems << QStringLiteral("The table was filtered or rows were deleted after "
+                                            "the search: the figures are of the rows it holds "
+                                            "now (a filter that drops unsold listings, such as "
+                                            "one on bids, raises the sell-through).");
+    if (summary_.kind != SummaryKind::Completed)
+        return;
+    if (o.soldOnly)
+        summary_.completed.sellThroughWithheld = QStringLiteral(
+            "The search read sold listings only (\"Only show completed items that sold\"), so "
+            "the table holds no unsold listing and has no sell-through.");
+    else if (o.minimumBids > 0)
+        summary_.completed.sellThroughWithheld =
+            QStringLiteral("The search kept only listings with at least ") +
+            QString::number(o.minimumBids) +
+            QStringLiteral(" bids, which leaves out unsold listings without bids, so the table "
+                           "has no sell-through.");
+    if (!summary_.completed.sellThroughWithheld.isEmpty())
+        summary_.problems << summary_.completed.sellThroughWithheld;
+}
+
+void Summarizer::marketFigures() {
+    QList<ListingRead> listings;
+    listings.reserve(rows_.size());
+    for (const RowRead &row : rows_) {
+        ListingRead listing;
+        listing.row = row.number;
+        listing.sold = row.state == SoldState::Sold;
+        listing.unsold = row.state == SoldState::Unsold;
+        listing.priced = priceCounts(row);
+        listing.price = row.price.value;
+        listings.append(listing);
+    }
+    // A table of unknown origin tells its site by its title links.
+    if (summary_.origin.site.isEmpty())
+        summary_.origin.site = SiteOfTable(table_);
+    const MarketInput input{table_,
+                            listings,
+                            summary_.kind == SummaryKind::Completed,
+                            summary_.currency,
+                            summary_.origin.site,
+                            firstDayOfWeek_};
+    summary_.market = MarketFiguresOf(input, summary_.problems);
 }
 
 void Summarizer::findColumns() {
@@ -453,101 +450,6 @@ double RoundWidth(double raw) {
     return 10 * power;
 }
 
-QLocale FigureLocale() {
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
-QString CountText(qint64 count) {
-    return FigureLocale().toString(count);
-}
-
-QString PercentText(int part, int whole) {
-    return FigureLocale().toString(100.0 * part / whole, 'f', 1) + QStringLiteral("% (") +
-           CountText(part) + QStringLiteral(" of ") + CountText(whole) + QStringLiteral(")");
-}
-
-void AddLine(QList<SummaryLine> &lines, const QString &label, const QString &value) {
-    lines.append({label, value, false});
-}
-
-void AddHeading(QList<SummaryLine> &lines, const QString &heading) {
-    lines.append({heading, QString(), true});
-}
-
-void AddSpread(QList<SummaryLine> &lines, const QString &currency, const Spread &spread,
-               bool withMean) {
-    const auto money = [&](double amount) { return MoneyText(currency, amount); };
-    AddLine(lines, QStringLiteral("Median"), money(spread.median));
-    if (withMean)
-        AddLine(lines, QStringLiteral("Mean"), money(spread.mean));
-    AddLine(lines, QStringLiteral("Lowest"), money(spread.lowest));
-    AddLine(lines, QStringLiteral("Highest"), money(spread.highest));
-    AddLine(lines, QStringLiteral("Lower quartile"), money(spread.lowerQuartile));
-    AddLine(lines, QStringLiteral("Upper quartile"), money(spread.upperQuartile));
-}
-
-QString BinLabel(const QString &currency, const PriceBin &bin, bool last) {
-    return MoneyText(currency, bin.low) +
-           (last ? QStringLiteral(" to ") : QStringLiteral(" to under ")) +
-           MoneyText(currency, bin.high);
-}
-
-void CompletedLines(QList<SummaryLine> &lines, const SearchSummary &s) {
-    const CompletedFigures &f = s.completed;
-    AddHeading(lines, QStringLiteral("Completed listings"));
-    AddLine(lines, QStringLiteral("Listings"), CountText(f.listings));
-    AddLine(lines, QStringLiteral("Sold"), CountText(f.sold));
-    AddLine(lines, QStringLiteral("Unsold"), CountText(f.unsold));
-    if (f.sold + f.unsold > 0)
-        AddLine(lines, QStringLiteral("Sell-through"), PercentText(f.sold, f.sold + f.unsold));
-    if (f.soldPrices.count > 0) {
-        AddHeading(lines, QStringLiteral("Sold prices (") + CountText(f.soldPrices.count) +
-                              QStringLiteral(")"));
-        AddSpread(lines, s.currency, f.soldPrices, true);
-    }
-    const struct {
-        QString heading;
-        const Spread &spread;
-    } formats[] = {{QStringLiteral("Auctions won with bids"), f.auctionPrices},
-                   {QStringLiteral("Buy It Now or Best Offer"), f.fixedPrices}};
-    for (const auto &format : formats) {
-        if (format.spread.count == 0)
-            continue;
-        AddHeading(lines, format.heading + QStringLiteral(" (") + CountText(format.spread.count) +
-                              QStringLiteral(")"));
-        AddSpread(lines, s.currency, format.spread, true);
-        if (&format.spread == &f.auctionPrices && f.averageAuctionBids)
-            AddLine(lines, QStringLiteral("Average bids"),
-                    FigureLocale().toString(*f.averageAuctionBids, 'f', 1));
-    }
-    if (!f.bins.isEmpty()) {
-        AddHeading(lines, QStringLiteral("Sold prices by range"));
-        for (int i = 0; i < f.bins.size(); ++i)
-            AddLine(lines, BinLabel(s.currency, f.bins[i], i == f.bins.size() - 1),
-                    CountText(f.bins[i].count));
-    }
-}
-
-void CurrentLines(QList<SummaryLine> &lines, const SearchSummary &s) {
-    const CurrentFigures &f = s.current;
-    AddHeading(lines, QStringLiteral("Current listings"));
-    AddLine(lines, QStringLiteral("Listings"), CountText(f.listings));
-    AddLine(lines, QStringLiteral("With bids"), CountText(f.withBids));
-    if (f.soldTotal)
-        AddLine(lines, QStringLiteral("Sold (total)"), CountText(*f.soldTotal));
-    if (f.watchersTotal)
-        AddLine(lines, QStringLiteral("Watchers (total)"), CountText(*f.watchersTotal));
-    if (f.askingPrices.count > 0) {
-        AddHeading(lines, QStringLiteral("Asking prices (") + CountText(f.askingPrices.count) +
-                              QStringLiteral(")"));
-        AddSpread(lines, s.currency, f.askingPrices, false);
-    }
-    if (f.bids.count > 0) {
-        AddHeading(lines, QStringLiteral("Bids of the listings with bids"));
-        AddLine(lines, QStringLiteral("Median"), FigureLocale().toString(f.bids.median, 'g', 6));
-        AddLine(lines, QStringLiteral("Highest"), CountText(qint64(f.bids.highest)));
-    }
-}
 } // namespace
 
 double QuantileOfSorted(const QList<double> &sorted, double p) {
@@ -577,40 +479,6 @@ Spread SpreadOf(QList<double> values) {
     return spread;
 }
 
-PriceRead ReadPrice(const QString &cell) {
-    // Most cells are a price in the one font tag of its colour: read inside it.
-    QStringView text = TrimView(cell);
-    static const QString fontEnd = QStringLiteral("</font>");
-    if (text.startsWith(QLatin1String("<font")) && text.endsWith(fontEnd)) {
-        const qsizetype inside = text.indexOf(u'>') + 1;
-        text = text.mid(inside, text.size() - inside - fontEnd.size());
-    }
-    QString shown;
-    if (text.contains(u'<') || text.contains(u'&')) {
-        shown = ShownText(cell);
-        text = TrimView(shown);
-    }
-    PriceRead read;
-    const OnePrice first = ReadOnePrice(text, 0);
-    if (first.end < 0)
-        return read;
-    QStringView rest = text.mid(first.end).trimmed();
-    if (!rest.isEmpty()) {
-        // A range: "$5.99 to $14.99", both ends in the same currency.
-        if (!rest.startsWith(QLatin1String("to "), Qt::CaseInsensitive))
-            return read;
-        rest = rest.mid(3);
-        const OnePrice second = ReadOnePrice(rest, 0);
-        if (second.end != rest.size() || second.currency != first.currency)
-            return read;
-        read.range = true;
-    }
-    read.ok = true;
-    read.currency = first.currency;
-    read.value = first.value;
-    return read;
-}
-
 QList<PriceBin> PriceBins(const QList<double> &values) {
     if (values.isEmpty())
         return {};
@@ -631,48 +499,7 @@ QList<PriceBin> PriceBins(const QList<double> &values) {
     return bins;
 }
 
-SearchSummary SummarizeTable(const Grid &table) {
-    return Summarizer(table).run();
-}
-
-QString MoneyText(const QString &currency, double amount) {
-    return currency + FigureLocale().toString(amount, 'f', 2);
-}
-
-QList<SummaryLine> SummaryLines(const SearchSummary &summary) {
-    QList<SummaryLine> lines;
-    if (summary.kind == SummaryKind::Completed && summary.completed.listings > 0)
-        CompletedLines(lines, summary);
-    else if (summary.kind == SummaryKind::Current && summary.current.listings > 0)
-        CurrentLines(lines, summary);
-    if (!summary.problems.isEmpty()) {
-        AddHeading(lines, QStringLiteral("Notes"));
-        for (const QString &problem : summary.problems)
-            AddLine(lines, QStringLiteral("Note"), problem);
-    }
-    return lines;
-}
-
-QStringList SummaryCaptions() {
-    return {QStringLiteral("Figure"), QStringLiteral("Value")};
-}
-
-void FillSummaryGrid(Grid &grid, const SearchSummary &summary) {
-    QList<QStringList> rows{SummaryCaptions()};
-    for (const SummaryLine &line : SummaryLines(summary))
-        rows.append({line.label, line.value});
-    grid.setTable(2, rows);
-}
-
-QString SummaryText(const SearchSummary &summary) {
-    QString text;
-    for (const SummaryLine &line : SummaryLines(summary)) {
-        if (line.heading)
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + line.label +
-                    QStringLiteral("\n");
-        else
-            text += QStringLiteral("  ") + line.label + QStringLiteral(": ") + line.value +
-                    QStringLiteral("\n");
-    }
-    return text;
+SearchSummary SummarizeTable(const Grid &table, const SummaryOrigin &origin,
+                             const QLocale &weekLocale) {
+    return Summarizer(table, origin, weekLocale).run();
 }

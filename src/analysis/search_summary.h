@@ -1,6 +1,11 @@
 #pragma once
 
+#include "analysis/price_text.h"
+#include "analysis/summary_origin.h"
+#include "analysis/summary_sections.h"
+
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -34,17 +39,6 @@ struct Spread {
 };
 Spread SpreadOf(QList<double> values);
 
-// A price cell as the table holds it. `currency` is the text before the
-// number as the site writes it ("$", "£", "AU $", "C $"); a range
-// ("$5.99 to $14.99") gives its lower end. An amount above 10^12 is no price.
-struct PriceRead {
-    bool ok = false;
-    QString currency;
-    double value = 0;
-    bool range = false;
-};
-PriceRead ReadPrice(const QString &cell);
-
 // One bar of the histogram of sold prices: [low, high), the last one
 // including its upper end.
 struct PriceBin {
@@ -66,6 +60,9 @@ struct CompletedFigures {
     Spread fixedPrices;   // sold with the Buy It Now mark or without bids
     std::optional<double> averageAuctionBids;
     QList<PriceBin> bins;
+    // Why the table has no sell-through although listings sold (a search of
+    // sold listings only, or one that left out listings with few bids).
+    QString sellThroughWithheld;
 };
 
 struct CurrentFigures {
@@ -90,12 +87,13 @@ struct SearchSummary {
     QStringList problems;             // what could not be computed, and why
     CompletedFigures completed;
     CurrentFigures current;
+    SummaryOrigin origin;
+    MarketFigures market;
 };
 
-SearchSummary SummarizeTable(const Grid &table);
-
-// A money amount in the table's currency: "$1,234.50", "AU $12.00".
-QString MoneyText(const QString &currency, double amount);
+// Weeks start on the first day of `weekLocale`'s week.
+SearchSummary SummarizeTable(const Grid &table, const SummaryOrigin &origin = {},
+                             const QLocale &weekLocale = QLocale());
 
 // One line of the summary as it is shown and saved: a heading has no value.
 struct SummaryLine {
@@ -103,7 +101,13 @@ struct SummaryLine {
     QString value;
     bool heading = false;
 };
-QList<SummaryLine> SummaryLines(const SearchSummary &summary);
+// The lines start with where the table came from (search, site, date, how
+// the run ended), then the figures, the sections and the notes. The window
+// shows the first `sellersShown` sellers (and says how many more there are);
+// Save, Copy and the command line give them all (-1).
+QList<SummaryLine> SummaryLines(const SearchSummary &summary, int sellersShown = -1);
+// The sellers the window shows.
+constexpr int SellersShownInWindow = 10;
 // The captions of the summary's table form.
 QStringList SummaryCaptions();
 // The lines as a table of plain texts (its files escape them): captions,

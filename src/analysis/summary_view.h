@@ -1,8 +1,10 @@
 #pragma once
 
 #include "analysis/search_summary.h"
+#include "base/search_outcome.h"
 
 #include <QDialog>
+#include <QSet>
 
 #include <memory>
 
@@ -14,9 +16,12 @@ class QBarSeries;
 class QChart;
 class QChartView;
 class QLabel;
+class QLineSeries;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTextBrowser;
+struct SearchPlan;
 class QValueAxis;
 
 // The Summary window of the hot items table: the figures of the table as it
@@ -34,17 +39,29 @@ public:
     // The file dialogs on screen by default; tests give scripted ones.
     void setFileDialogs(FileDialogs *fileDialogs);
 
+    // A search filled the table: the summary names it, its site and its end
+    // while the table holds its listings (also filtered or with rows deleted),
+    // and says whether it ran to its end.
+    void searchEnded(const SearchPlan &plan, SearchOutcome outcome, const QDateTime &ended);
     // Summarises the table now and shows the window in front.
     void showSummary();
     const SearchSummary &summary() const { return summary_; }
     // The histogram's bar labels and heights, as the chart shows them.
     QStringList barLabels() const;
     QList<int> barCounts() const;
+    // The weeks' labels, sold counts and median prices as the week chart shows them.
+    QStringList weekLabels() const;
+    QList<int> weekCounts() const;
+    QList<double> weekMedians() const;
 
     QTextBrowser *SummaryFigures;
     QChartView *SummaryChartView;
     QChart *SummaryChart;
     QLabel *SummaryNoChartLabel;
+    QTabWidget *SummaryCharts;
+    QChartView *SummaryWeekChartView;
+    QChart *SummaryWeekChart;
+    QLabel *SummaryNoWeekChartLabel;
     QPushButton *SummaryCopyBtn;
     QPushButton *SummarySaveBtn;
     QPushButton *SummaryCloseBtn;
@@ -55,8 +72,11 @@ public:
 
 private:
     QWidget *buildChart();
+    QWidget *buildWeekChart();
     void showFigures();
     void showHistogram();
+    void showWeeks();
+    SummaryOrigin currentOrigin() const;
 
     const Grid &table_;
     Dialogs &dialogs_;
@@ -67,4 +87,13 @@ private:
     QBarSeries *series_;
     QBarCategoryAxis *priceAxis_;
     QValueAxis *countAxis_;
+    QBarSeries *weekSeries_;
+    QLineSeries *medianSeries_;
+    QBarCategoryAxis *weekAxis_;
+    QValueAxis *weekCountAxis_;
+    QValueAxis *medianAxis_;
+    // The last search that filled the table and the item numbers it left.
+    std::unique_ptr<SummaryOrigin> searchOrigin_;
+    QSet<QString> searchItems_;
+    quint64 searchVersion_ = 0;
 };

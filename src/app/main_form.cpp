@@ -324,6 +324,10 @@ void TMainForm::connectItemAnalysis() {
     filterPanel->setToggles(hotItemsPage->HotFilterBtn, filterItem);
     auto *summary = new SummaryView(*hotItemsPage->HotGrid, dialogs_, values_.WorkingDir, this);
     connect(hotItemsPage->HotSummaryBtn, &QPushButton::clicked, summary, &SummaryView::showSummary);
+    connect(hotItemsPage, &HotItemsPage::searchFinished, summary, [this, summary] {
+        summary->searchEnded(*hotItemsPage->lastPlan(), hotItemsPage->lastOutcome(),
+                             QDateTime::currentDateTime());
+    });
     hitCountsPage->setSources(hotItemsPage->HotGrid, hotItemsPage->hotGridView, fetcher_, &dialogs_,
                               &abortFlag_);
     wordCountsPage->setSources(hotItemsPage->HotGrid, hitCountsPage->HitGrid, &dialogs_,

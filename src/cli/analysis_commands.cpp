@@ -1,4 +1,5 @@
 #include "analysis/hit_counter.h"
+#include "analysis/market_filter.h"
 #include "analysis/result_filter.h"
 #include "analysis/word_analysis.h"
 #include "base/abort_flag.h"
@@ -117,12 +118,53 @@ struct FilterCommandOptions {
                                   QStringLiteral("TEXT")};
     QCommandLineOption matchCase{QStringLiteral("match-case"),
                                  QStringLiteral("Title words match with their letter case.")};
+    QCommandLineOption condition{
+        QStringLiteral("condition"),
+        QStringLiteral("Keep listings of a condition class: New, Used, Refurbished, \"Open box\", "
+                       "\"For parts\" or Other."),
+        QStringLiteral("CLASS")};
+    QCommandLineOption seller{QStringLiteral("seller"),
+                              QStringLiteral("Keep listings whose seller's name holds any of "
+                                             "the words."),
+                              QStringLiteral("WORDS")};
+    QCommandLineOption feedback{QStringLiteral("feedback"),
+                                QStringLiteral("Keep sellers with at least this percent of "
+                                               "positive feedback, such as 98.5."),
+                                QStringLiteral("PERCENT")};
+    QCommandLineOption feedbackCount{QStringLiteral("feedback-count"),
+                                     QStringLiteral("Keep sellers with at least N ratings."),
+                                     QStringLiteral("N")};
+    QCommandLineOption offerAccepted{QStringLiteral("offer-accepted"),
+                                     QStringLiteral("Keep listings sold with an accepted offer.")};
+    QCommandLineOption freeDelivery{QStringLiteral("free-delivery"),
+                                    QStringLiteral("Keep listings with free delivery.")};
 };
 
 QString NoFilterConditionText() {
     return JoinLines({QStringLiteral("Give at least one condition: --bids, --sold, --watchers, "
                                      "--price, --bin, --shipping or --time (such as '>5'),"),
-                      QStringLiteral("or --title-any, --title-all or --title-exact with words.")});
+                      QStringLiteral("--title-any, --title-all or --title-exact with words,"),
+                      QStringLiteral("or --condition, --seller, --feedback, --feedback-count, "
+                                     "--offer-accepted or --free-delivery.")});
+}
+
+// The market rows from the command line; an error text for a condition class
+// that names none.
+QString ReadMarketOptions(const QCommandLineParser &parser, const FilterCommandOptions &o,
+                          FilterOptions &options) {
+    if (parser.isSet(o.condition)) {
+        options.conditionChecked = true;
+        if (!ConditionClassFromName(parser.value(o.condition), &options.conditionClass))
+            return QStringLiteral("--condition takes New, Used, Refurbished, \"Open box\", "
+                                  "\"For parts\" or Other.");
+    }
+    options.sellerChecked = parser.isSet(o.seller);
+    options.sellerText = parser.value(o.seller);
+    options.feedback = {parser.isSet(o.feedback), parser.value(o.feedback)};
+    options.feedbackCount = {parser.isSet(o.feedbackCount), parser.value(o.feedbackCount)};
+    options.offerAccepted = parser.isSet(o.offerAccepted);
+    options.freeDelivery = parser.isSet(o.freeDelivery);
+    return QString();
 }
 
 // The panel's options from the command line; an error text when they are no
@@ -169,10 +211,12 @@ QString ReadFilterOptions(const QCommandLineParser &parser, const FilterCommandO
         options.titleText = parser.value(*option);
     }
     options.caseSensitive = parser.isSet(o.matchCase);
+    if (const QString error = ReadMarketOptions(parser, o, options); !error.isEmpty())
+        return error;
     const bool anyNumber = options.bids.checked || options.sold.checked ||
                            options.watchers.checked || options.price.checked ||
                            options.bin.checked || options.ship.checked || options.time.checked;
-    if (!options.titleChecked && !anyNumber)
+    if (!options.titleChecked && !anyNumber && !AnyMarketRow(options))
         return NoFilterConditionText();
     return QString();
 }
@@ -276,13 +320,15 @@ int RunFilterCommand(const QStringList &arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Filters a saved hot items table as the filter panel does and prints the rows that "
         "pass. A condition is the panel's operator and value: '>5', '<20' or '=5' ('=' compares "
-        "the cleaned number as text); --time takes whole minutes. A row whose Sold or Watchers "
-        "cell is \"-\" passes no condition on it."));
+        "the cleaned number as text); amounts may be written as the site writes prices ('>$25', "
+        "'<25,00 €'); --time takes whole minutes. A row whose Sold or Watchers cell is \"-\" "
+        "passes no condition on it."));
     AddTableArgument(parser, QStringLiteral("filter"),
                      QStringLiteral("A hot items table saved as CSV or GRD."));
     const FilterCommandOptions o;
     parser.addOptions({o.bids, o.sold, o.watchers, o.price, o.bin, o.shipping, o.time, o.titleAny,
-                       o.titleAll, o.titleExact, o.matchCase, OutputOption});
+                       o.titleAll, o.titleExact, o.matchCase, o.condition, o.seller, o.feedback,
+                       o.feedbackCount, o.offerAccepted, o.freeDelivery, OutputOption});
     if (const std::optional<int> code = ReadTableCommandLine(parser, arguments))
         return *code;
     FilterOptions options;
@@ -293,12 +339,8 @@ int RunFilterCommand(const QStringList &arguments) {
     Grid hotGrid;
     if (const std::optional<int> code = LoadInputTable(parser, hotGrid, dialogs))
         return *code;
-    const bool hotShape =
-        hotGrid.cols() == HotColumnCount || hotGrid.cols() == CurrentHotColumnCount;
-    if (!hotShape || IsHitCountsTable(hotGrid))
-        return RefuseInput(
-            QStringLiteral("TABLE must be a hot items table (seven columns, or nine with Sold and "
-                           "Watchers)."));
+    // A table of no hot items shape is refused by the filter with the
+    // window's message.
     Grid undoGrid;
     Grid filterGrid;
     StatusPanels status(HotPanelCount);

@@ -4,6 +4,7 @@
 #include "cli/row_printing.h"
 #include "tables/grid.h"
 #include "tables/table_files.h"
+#include "web/number_text.h"
 
 #include <QCommandLineParser>
 
@@ -24,6 +25,13 @@ bool PrintText(const QString &text) {
     return std::fflush(stdout) == 0 && written;
 }
 
+const QCommandLineOption SoldOnlyOption{
+    QStringLiteral("sold-only"),
+    QStringLiteral("TABLE comes from a search of sold listings only: it has no sell-through.")};
+const QCommandLineOption LeastBidsOption{
+    QStringLiteral("least-bids"),
+    QStringLiteral("TABLE comes from a search that kept listings with at least N bids."),
+    QStringLiteral("N")};
 } // namespace
 
 int RunSummaryCommand(const QStringList &arguments) {
@@ -31,12 +39,14 @@ int RunSummaryCommand(const QStringList &arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Prints the summary of a saved hot items table as the Summary window shows it: of "
         "completed listings the sell-through and the spread of sold prices, of current "
-        "listings the asking prices, bids, sold quantities and watchers. Notes say what could "
-        "not be computed and why."));
+        "listings the asking prices, bids, sold quantities and watchers; by condition, week, "
+        "seller, offer, shipping and location where the table has those columns. It starts "
+        "with the table's file, site and date of saving. Notes say what could not be computed "
+        "and why."));
     AddCommandArgument(parser, QStringLiteral("summary"));
     parser.addPositionalArgument(QStringLiteral("TABLE"),
                                  QStringLiteral("A hot items table saved as CSV or GRD."));
-    parser.addOption(SummaryOutputOption);
+    parser.addOptions({SummaryOutputOption, SoldOnlyOption, LeastBidsOption});
     if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
         return code;
     const QString output = parser.value(SummaryOutputOption);
@@ -44,6 +54,10 @@ int RunSummaryCommand(const QStringList &arguments) {
         if (const QString error = TableOutputError(output); !error.isEmpty())
             return RefuseInput(error);
     }
+    int leastBids = 0;
+    if (parser.isSet(LeastBidsOption) &&
+        (!ParseWholeNumber(parser.value(LeastBidsOption), &leastBids) || leastBids < 0))
+        return RefuseInput(QStringLiteral("--least-bids takes a whole number, such as 1."));
     const QString path = parser.positionalArguments().at(1);
     const TableFileType type = TableFileTypeOfName(path);
     if (type != TableFileType::Csv && type != TableFileType::Grd)
@@ -53,7 +67,10 @@ int RunSummaryCommand(const QStringList &arguments) {
     Grid table;
     if (LoadTable(table, path, type, dialogs) != TableFileOutcome::Done)
         return ExitFailure;
-    const SearchSummary summary = SummarizeTable(table);
+    SummaryOrigin origin = OriginOfFile(path, table);
+    origin.soldOnly = parser.isSet(SoldOnlyOption);
+    origin.minimumBids = leastBids;
+    const SearchSummary summary = SummarizeTable(table, origin);
     if (!summary.readable)
         return RefuseInput(summary.problems.join(u'\n'));
     if (parser.isSet(SummaryOutputOption)) {

@@ -149,8 +149,9 @@ void HotItemsPage::prepareSearch() {
 void HotItemsPage::runSearch(const SearchPlan &plan) {
     lastPlan_ = std::make_unique<SearchPlan>(plan);
     try {
-        RunSearch(*HotGrid, plan, *search_);
+        lastOutcome_ = RunSearch(*HotGrid, plan, *search_);
     } catch (const std::exception &error) {
+        lastOutcome_ = SearchOutcome::PageUnreadable;
         // The buttons must never stay disabled; the error is shown, the program goes on.
         search_->status.hideProgress();
         search_->dialogs.ShowError(QString::fromLocal8Bit(error.what()));

@@ -46,6 +46,9 @@ public:
     // The last search again (Continue in the browser window after a check);
     // nothing while a search runs or before the first one.
     void repeatLastSearch();
+    // The last search and how it ended; null before the first one.
+    const SearchPlan *lastPlan() const { return lastPlan_.get(); }
+    SearchOutcome lastOutcome() const { return lastOutcome_; }
     Dialogs &dialogs() { return search_->dialogs; }
     SearchContext &searchContext() { return *search_; }
 
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<SearchContext> search_;
     BusyState *busy_ = nullptr;
     std::unique_ptr<SearchPlan> lastPlan_;
+    SearchOutcome lastOutcome_ = SearchOutcome::Done;
     QWidget *filterPanel_ = nullptr;
     bool refitQueued_ = false;
 };

@@ -127,21 +127,29 @@ void TestResultFilter::validation_data() {
     o.bids = Number(G, "4.5");
     QTest::newRow("bids not whole") << o << bidsInvalid;
     o.bids = Number(G, "5");
-    const QStringList bad = {" ", "5,5", "1e400", "5 ", "$5", "abc", "."};
+    // Amounts as the sites write prices are read ("$5", "5,5"); the message
+    // of what is none shows the forms.
+    const QString amountHint =
+        "\r\nPlease enter an amount, for example: 25, 25.50, $25 or 25,00 \u20ac.";
+    const QStringList bad = {" ", "1e400", "abc", ".", "$", "$5 to $9", "5 each", "--5"};
     for (const QString &value : bad) {
         FilterOptions p = o;
         p.price = Number(G, value);
         QTest::newRow(qPrintable("price invalid '" + value + "'"))
-            << p << "Oops, you entered an invalid entry for Price.";
+            << p << "Oops, you entered an invalid entry for Price." + amountHint;
     }
     FilterOptions b = o;
-    b.bin = Number(G, "1,5");
+    b.bin = Number(G, "1,5 pounds");
     QTest::newRow("bin invalid")
-        << b << "Oops, you entered an invalid entry for the Buy It Now (BIN) price.";
+        << b << "Oops, you entered an invalid entry for the Buy It Now (BIN) price." + amountHint;
     FilterOptions s = o;
     s.ship = Number(G, "free");
-    QTest::newRow("ship invalid") << s << "Oops, you entered an invalid entry for Shipping price.";
-    const QStringList good = {"5", "  5", "-0", "4.95", "1e3", "+2"};
+    QTest::newRow("ship invalid")
+        << s
+        << "Oops, you entered an invalid entry for Shipping price.\r\nPlease enter an "
+           "amount, for example: 5, 4.99, $4.99 or 4,99 \u20ac.";
+    const QStringList good = {"5",  "  5", "-0", "4.95",   "1e3",         "+2",
+                              "$5", "5,5", "5 ", "EUR 25", "25,00 \u20ac"};
     for (const QString &value : good) {
         FilterOptions p = o;
         p.price = Number(G, value);
@@ -512,8 +520,9 @@ void TestResultFilter::noMatchEmptiesTableAndUndoRestores() {
         FilterOutcome::NoMatch);
     QVERIFY(!table.hasData());
     QCOMPARE(table.rows(), 2);
-    // The current-listings captions, as many as the table had columns.
-    QCOMPARE(table.row(0), HotHeaders(ListingKind::Current).mid(0, HotColumnCount));
+    // The table's own captions: a completed-listings table stays one.
+    QCOMPARE(table.row(0), original.row(0));
+    QCOMPARE(table.row(0), HotHeaders(ListingKind::Completed));
     QCOMPARE(status.text(HotPanelPages), QString());
     UndoFilter(table, undo);
     QCOMPARE(table.rows(), original.rows());
@@ -550,18 +559,20 @@ void TestResultFilter::refusedRunChangesNothing_data() {
     QTest::newRow("nothing checked")
         << false << FilterOptions() << int(FilterOutcome::BadInput)
         << "Please select at least one checkbox in the filter options.";
-    // Tables saved before the demand columns existed have none to filter.
-    const QString noSold =
-        "This table has no Sold column: tables saved before it was added do not hold it.";
+    // Completed listings never have the demand columns: the message says so
+    // (the seven-column tables here are completed-listings ones).
     FilterOptions sold;
     sold.sold = Number(FilterComparison::Greater, "5");
-    QTest::newRow("sold on a seven-column table")
-        << false << sold << int(FilterOutcome::BadInput) << noSold;
+    QTest::newRow("sold on a completed table")
+        << false << sold << int(FilterOutcome::BadInput)
+        << "This table holds completed listings, which have no Sold column: eBay shows it for "
+           "current listings only.";
     FilterOptions watchers = bids;
     watchers.watchers = Number(FilterComparison::Less, "5");
-    QTest::newRow("watchers beside bids on a seven-column table")
+    QTest::newRow("watchers beside bids on a completed table")
         << false << watchers << int(FilterOutcome::BadInput)
-        << "This table has no Watchers column: tables saved before it was added do not hold it.";
+        << "This table holds completed listings, which have no Watchers column: eBay shows it "
+           "for current listings only.";
     bids.bids.value = "5,5";
     QTest::newRow("bad value") << false << bids << int(FilterOutcome::BadInput)
                                << "Oops, you entered an invalid entry for Bids.\r\nPlease enter "

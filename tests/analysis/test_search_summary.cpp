@@ -56,6 +56,20 @@ Grid *Table(ListingKind kind, const QList<QStringList> &rows, QObject *parent,
     return table;
 }
 
+// The note of a table saved before the market columns existed; the tables
+// here are of that kind.
+const QString NoMarketColumnsNote =
+    "The table has none of the columns Condition, Seller, Feedback, Location and Offer "
+    "(searches and files made before they existed), so there are no figures by condition, "
+    "seller, offer or location.";
+
+// The notes besides that one.
+QStringList OtherNotes(const SearchSummary &summary) {
+    QStringList notes = summary.problems;
+    notes.removeAll(NoMarketColumnsNote);
+    return notes;
+}
+
 // The summary's lines as "heading/label=value".
 QStringList Figures(const SearchSummary &summary) {
     QStringList figures;
@@ -63,7 +77,7 @@ QStringList Figures(const SearchSummary &summary) {
     for (const SummaryLine &line : SummaryLines(summary)) {
         if (line.heading)
             heading = line.label;
-        else if (heading != "Notes")
+        else if (heading != "Notes" && heading != "Table")
             figures << heading + "/" + line.label + "=" + line.value;
     }
     return figures;
@@ -315,11 +329,13 @@ private slots:
             for (const QString &line : lines)
                 QVERIFY2(!line.startsWith(prefix), qPrintable(line));
         }
-        const QString allNotes = summary.problems.join("\n");
+        const QString allNotes = OtherNotes(summary).join("\n");
         for (const QString &note : notes)
             QVERIFY2(allNotes.contains(note), qPrintable(note + "\n" + allNotes));
         if (notes.isEmpty())
-            QVERIFY2(summary.problems.isEmpty(), qPrintable(allNotes));
+            QVERIFY2(OtherNotes(summary).isEmpty(), qPrintable(allNotes));
+        if (!rows.isEmpty())
+            QVERIFY(summary.problems.contains(NoMarketColumnsNote));
     }
 
     // The Sold and Watchers columns are found by their captions, wherever
@@ -339,7 +355,7 @@ private slots:
         QVERIFY(lines.contains("Current listings/Sold (total)=1,212"));
         QVERIFY(lines.contains("Current listings/Watchers (total)=40"));
         // Cells that hold no count are named, not guessed.
-        QCOMPARE(summary.problems,
+        QCOMPARE(OtherNotes(summary),
                  QStringList({"1 cell of the \"Sold\" column could not be read and left out of "
                               "its total: 104",
                               "1 cell of the \"Watchers\" column could not be read and left out "
@@ -370,7 +386,9 @@ private slots:
         QVERIFY(!summary.readable);
         QCOMPARE(summary.problems.size(), 1);
         QVERIFY(summary.problems.first().startsWith("The table is not a hot items table"));
-        QCOMPARE(SummaryText(summary), "Notes\n  Note: " + summary.problems.first() + "\n");
+        QCOMPARE(SummaryText(summary), "Table\n  Search: not known (not a search of this session)\n"
+                                       "  Site: not known\n  Date: not known\n\nNotes\n  Note: " +
+                                           summary.problems.first() + "\n");
     }
 
     // The table form is what Save writes: plain texts under two captions.
@@ -383,9 +401,12 @@ private slots:
         QCOMPARE(grid.row(0), SummaryCaptions());
         const QList<SummaryLine> lines = SummaryLines(summary);
         QCOMPARE(grid.rows(), lines.size() + 1);
-        QCOMPARE(grid.row(1), (QStringList{"Completed listings", ""}));
-        QCOMPARE(grid.row(2), (QStringList{"Listings", "1"}));
-        QVERIFY(SummaryText(summary).startsWith("Completed listings\n  Listings: 1\n  Sold: 1\n"));
+        // Where the table came from first: its site from its title links.
+        QCOMPARE(grid.row(1), (QStringList{"Table", ""}));
+        QCOMPARE(grid.row(3), (QStringList{"Site", "ebay.com"}));
+        QCOMPARE(grid.row(5), (QStringList{"Completed listings", ""}));
+        QCOMPARE(grid.row(6), (QStringList{"Listings", "1"}));
+        QVERIFY(SummaryText(summary).contains("\nCompleted listings\n  Listings: 1\n  Sold: 1\n"));
     }
 };
 

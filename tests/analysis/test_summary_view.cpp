@@ -2,6 +2,8 @@
 #include "analysis/summary_view.h"
 #include "app/main_form.h"
 #include "search/hot_items_page.h"
+#include "search/market_columns.h"
+#include "search/search_address.h"
 #include "support/chart_texts.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_file_dialogs.h"
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -43,6 +46,20 @@ QList<QStringList> CompletedRows() {
     rows.append(Row(++item, "0", "£9.00", "#FF0000"));
     return rows;
 }
+
+// Twelve sellers' sales over two weeks (Sunday 2025-12-28 and 2026-01-04),
+// in a table with the market columns.
+QList<QStringList> MarketRows() {
+    QList<QStringList> rows{CompletedCaptions + MarketCaptions()};
+    for (int i = 0; i < 12; ++i) {
+        rows.append({"0", QString::number(300 + i),
+                     "<font color=\"#006600\">$" + QString::number(10 + i) + ".00</font>", "-",
+                     "Free", i < 4 ? "Dec 30, 2025" : "Jan 5, 2026",
+                     "<a href=\"https://www.ebay.com/itm/1\">Lamp</a>", "Used",
+                     "seller" + QString::number(i), "99.0", "10", "United States", "-"});
+    }
+    return rows;
+}
 } // namespace
 
 class TestSummaryView : public QObject {
@@ -68,7 +85,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        // Weeks start on Sunday here, whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
 
     void init() {
         dialogs_.messages.clear();
@@ -173,6 +194,77 @@ private slots:
         const QString copied = QGuiApplication::clipboard()->text();
         QVERIFY2(copied.contains("  Sell-through: 85.7% (6 of 7)\n"), qPrintable(copied));
         QCOMPARE(copied, SummaryText(summary->summary()));
+    }
+
+    // After a search the summary names it while the table holds its listings
+    // (also with rows deleted); a stopped search is a partial run. A table of
+    // other listings comes from no known search.
+    void namesTheSearchWhileTheTableHoldsIt() {
+        SummaryView *summary = view();
+        QVERIFY(summary != nullptr);
+        SearchPlan plan;
+        plan.site = "ebay.co.uk";
+        plan.address =
+            "https://www.ebay.co.uk/sch/i.html?LH_Complete=1&_nkw=brass%20lamp&_sacat=-1";
+        plan.completed = true;
+        summary->searchEnded(plan, SearchOutcome::Aborted,
+                             QDateTime(QDate(2026, 12, 13), QTime(22, 5), Qt::UTC));
+        QCOMPARE(openSummary(), summary);
+        QString figures = summary->SummaryFigures->toPlainText();
+        for (const QString &text :
+             QStringList{"brass lamp", "ebay.co.uk", "2026-12-13 22:05 UTC",
+                         "partial run (Stopped)", "the search did not read all its pages"})
+            QVERIFY2(figures.contains(text), qPrintable(text + "\n" + figures));
+        QVERIFY(summary->summary().origin.partial == "Stopped");
+
+        hotGrid()->removeDataRows(1, 1);
+        openSummary();
+        figures = summary->SummaryFigures->toPlainText();
+        QVERIFY2(figures.contains("brass lamp") && figures.contains("rows were deleted after"),
+                 qPrintable(figures));
+
+        hotGrid()->setTable(CurrentCaptions.size(),
+                            {CurrentCaptions, {"2", "201", "$10.00", "-", "Free", "1d", "Lamp"}});
+        openSummary();
+        figures = summary->SummaryFigures->toPlainText();
+        QVERIFY2(!figures.contains("brass lamp") &&
+                     figures.contains("not known (not a search of this session)"),
+                 qPrintable(figures));
+    }
+
+    // Sales by week as bars and their median price as a line; the window
+    // names ten sellers, Copy all of them.
+    void weeksChartAndSellers() {
+        hotGrid()->setTable(int(MarketRows().first().size()), MarketRows());
+        SummaryView *summary = openSummary();
+        QVERIFY(summary != nullptr);
+        QCOMPARE(summary->weekLabels(), QStringList({"12-28", "01-04"}));
+        QCOMPARE(summary->weekCounts(), QList<int>({4, 8}));
+        QCOMPARE(summary->weekMedians(), QList<double>({11.5, 17.5}));
+        const QString figures = summary->SummaryFigures->toPlainText();
+        // One sale each: the highest totals first, seller11 to seller2.
+        QVERIFY2(figures.contains("seller11") && figures.contains("seller2") &&
+                     !figures.contains("seller0") && figures.contains("More sellers"),
+                 qPrintable(figures));
+        summary->SummaryCopyBtn->click();
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.contains("  seller0: 1 sold") && !copied.contains("More sellers"),
+                 qPrintable(copied));
+
+        summary->resize(780, 560);
+        summary->SummaryCharts->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitForWindowExposed(summary));
+        QCoreApplication::processEvents();
+        QVERIFY(summary->SummaryWeekChartView->isVisible());
+        const QList<ChartText> texts = VisibleChartTexts(summary->SummaryWeekChart);
+        const QStringList shown = TextsOf(texts);
+        for (const QString &label : summary->weekLabels())
+            QVERIFY2(shown.contains(label), qPrintable(label + " | " + shown.join(" | ")));
+        for (int i = 0; i < texts.size(); ++i) {
+            for (int k = i + 1; k < texts.size(); ++k)
+                QVERIFY2(!texts[i].rect.intersects(texts[k].rect),
+                         qPrintable(texts[i].text + " / " + texts[k].text));
+        }
     }
 
     // The window shows the table as it was when Summary was pressed; pressing

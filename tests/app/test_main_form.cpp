@@ -306,7 +306,7 @@ private slots:
         QTest::newRow("filter price") << "PriceSearchLB"
                                       << "4.95" << int(Qt::TabFocusReason) << true;
         QTest::newRow("filter price, no number") << "PriceSearchLB"
-                                                 << "5,5" << int(Qt::TabFocusReason) << false;
+                                                 << "5,5 each" << int(Qt::TabFocusReason) << false;
         QTest::newRow("filter shipping, no number") << "ShipSearchLB"
                                                     << "free" << int(Qt::TabFocusReason) << false;
         QTest::newRow("pages") << "KeyNumPagesCB"

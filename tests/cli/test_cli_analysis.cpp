@@ -296,14 +296,17 @@ private slots:
         // The options there are, not the window's check boxes.
         QTest::newRow("nothing") << QStringList()
                                  << "Give at least one condition: --bids, --sold, --watchers, "
-                                    "--price, --bin, --shipping or --time (such as '>5'),\nor "
-                                    "--title-any, --title-all or --title-exact with words.";
+                                    "--price, --bin, --shipping or --time (such as '>5'),\n"
+                                    "--title-any, --title-all or --title-exact with words,\nor "
+                                    "--condition, --seller, --feedback, --feedback-count, "
+                                    "--offer-accepted or --free-delivery.";
         QTest::newRow("only --match-case")
             << QStringList{"--match-case"} << "Give at least one condition: --bids";
         QTest::newRow("empty value")
             << QStringList{"--bids", ">"} << "Please enter a value for Bids.";
-        QTest::newRow("comma") << QStringList{"--price", "<5,5"}
-                               << "Oops, you entered an invalid entry for Price.";
+        QTest::newRow("words after the amount")
+            << QStringList{"--price", "<5,5 each"}
+            << "Please enter an amount, for example: 25, 25.50, $25";
         QTest::newRow("overflow") << QStringList{"--bin", ">1e400"}
                                   << "Oops, you entered an invalid entry for the Buy It Now (BIN) "
                                      "price.";
@@ -323,6 +326,62 @@ private slots:
             << QStringList{"--title-any", "a", "--title-all", "b"} << "Give only one of";
         QTest::newRow("bad output")
             << QStringList{"--bids", ">1", "--output", "x.doc"} << "The output file must end in";
+    }
+
+    // The market rows on a table with the market columns.
+    void filterMarketRows_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("condition") << QStringList{"--condition", "used"} << QStringList{"3002"};
+        QTest::newRow("open box, quoted")
+            << QStringList{"--condition", "Open box"} << QStringList{"3003"};
+        QTest::newRow("seller") << QStringList{"--seller", "shop"} << QStringList{"3001", "3003"};
+        QTest::newRow("feedback") << QStringList{"--feedback", "99"} << QStringList{"3001"};
+        QTest::newRow("ratings") << QStringList{"--feedback-count", "50"}
+                                 << QStringList{"3001", "3002"};
+        QTest::newRow("offer accepted") << QStringList{"--offer-accepted"} << QStringList{"3002"};
+        QTest::newRow("free delivery")
+            << QStringList{"--free-delivery"} << QStringList{"3001", "3003"};
+        QTest::newRow("amount with its sign")
+            << QStringList{"--price", ">$15"} << QStringList{"3002"};
+    }
+    void filterMarketRows() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, items);
+        QStringList captions = HotCaptions;
+        captions << "Sold"
+                 << "Watchers"
+                 << "Condition"
+                 << "Seller"
+                 << "Feedback"
+                 << "Feedback Count"
+                 << "Location"
+                 << "Offer";
+        const QString table = WriteTestTable(
+            dir_, "market.csv",
+            {captions,
+             {"0", "3001", "$10.00", "-", "Free delivery", "1d", "<a href=\"x\">Lamp</a>", "-", "-",
+              "New", "lampshop", "99.5", "120", "United States", "-"},
+             {"2", "3002", "$20.00", "-", "+$4.00 delivery", "2d", "<a href=\"x\">Lamp</a>", "-",
+              "-", "Pre-Owned", "oldies", "98.1", "60", "China", "Offer accepted"},
+             {"1", "3003", "$12.00", "-", "Free delivery", "3d", "<a href=\"x\">Lamp</a>", "-", "-",
+              "Open box", "boxshop", "97.0", "5", "United States", "Best Offer"}});
+        const CliResult result = cli_.run(QStringList{"filter", table} + options);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(result.column(1), items);
+    }
+
+    void filterRefusesOtherTables() {
+        const QString words =
+            WriteTestTable(dir_, "words.csv", {{"Word", "Count", "Bids"}, {"lamp", "3", "5"}});
+        const CliResult result = cli_.run({"filter", words, "--bids", ">1"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("The filter works on hot items tables only"),
+                 qPrintable(result.err));
+        QCOMPARE(result.out, QString());
+        const CliResult badClass = cli_.run({"filter", hotTable_, "--condition", "mint"});
+        QCOMPARE(badClass.exitCode, 2);
+        QVERIFY2(badClass.err.contains("--condition takes New, Used"), qPrintable(badClass.err));
     }
 
     void filterRefusals() {

@@ -114,6 +114,92 @@ private slots:
         QCOMPARE(result.out, QString());
     }
 
+    // The summary starts with the table's file, the site of its title links
+    // and when it was saved.
+    void startsWithTheTable() {
+        const QString table =
+            WriteTestTable(dir_, "lamps.csv",
+                           {CompletedCaptions,
+                            {"0", "101", Green("EUR 10,00"), "-", "Kostenloser Versand",
+                             "4. Jul 2026", "<a href=\"https://www.ebay.de/itm/101\">Lampe</a>"}});
+        const CliResult result = cli_.run({"summary", table});
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.lines();
+        QCOMPARE(lines.mid(0, 3),
+                 QStringList(
+                     {"Table", "  Search: not known (table file lamps.csv)", "  Site: ebay.de"}));
+        QVERIFY2(lines.value(3).startsWith("  Date saved: " +
+                                           QDate::currentDate().toString(Qt::ISODate)),
+                 qPrintable(result.out));
+        QVERIFY2(lines.contains("  Median: EUR 10.00"), qPrintable(result.out));
+    }
+
+    // A table of a sold-only or least-bids search has no sell-through.
+    void searchOfSoldListingsOnly_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("sold only")
+            << QStringList{"--sold-only"} << "The search read sold listings only";
+        QTest::newRow("least bids") << QStringList{"--least-bids", "1"}
+                                    << "The search kept only listings with at least 1 bids";
+    }
+    void searchOfSoldListingsOnly() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, note);
+        const CliResult result = cli_.run(QStringList{"summary", completed_} + options);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(!result.out.contains("75.0%"), qPrintable(result.out));
+        QVERIFY2(result.lines().contains(
+                     "  Sell-through: not known: the table lacks the unsold listings (see notes)"),
+                 qPrintable(result.out));
+        QVERIFY2(result.out.contains(note), qPrintable(result.out));
+    }
+
+    void leastBidsTakesAWholeNumber() {
+        const CliResult result = cli_.run({"summary", completed_, "--least-bids", "one"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("--least-bids takes a whole number"), qPrintable(result.err));
+    }
+
+    // The sections of a table with the market columns, every seller in the
+    // command line's output.
+    void sectionsOfMarketColumns() {
+        QStringList captions = CompletedCaptions;
+        captions << "Condition"
+                 << "Seller"
+                 << "Feedback"
+                 << "Feedback Count"
+                 << "Location"
+                 << "Offer";
+        QList<QStringList> rows{captions};
+        for (int i = 0; i < 12; ++i) {
+            rows.append({"0", QString::number(200 + i),
+                         Green("$" + QString::number(10 + i) + ".00"), "-",
+                         i % 2 ? "+$5.00 delivery" : "Free delivery", "Dec 30, 2025",
+                         "<a href=\"https://www.ebay.com/itm/1\">Lamp</a>",
+                         i % 3 ? "Pre-Owned" : "Brand New", "seller" + QString::number(i), "99.0",
+                         "10", i < 3 ? "China" : "United States", i == 0 ? "Offer accepted" : "-"});
+        }
+        const QString table = WriteTestTable(dir_, "market.grd", rows);
+        const CliResult result = cli_.run({"summary", table});
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.lines();
+        for (const QString &line :
+             QStringList{"By condition",
+                         "  New: 4 listings, 4 sold, sell-through 100.0% (4 of 4), median sold "
+                         "price $14.50",
+                         "Sold by week", "  Week of 2025-12-28: 12 sold, median price $15.50",
+                         "Top sellers by sold listings",
+                         "  seller11: 1 sold, 8.3% (1 of 12) of sold, total $21.00, median $21.00",
+                         "  Sold with an accepted offer: 8.3% (1 of 12)",
+                         "  Free delivery: 50.0% (6 of 12)", "  Median paid delivery: $5.00",
+                         "  Sent from outside United States: 25.0% (3 of 12)"})
+            QVERIFY2(lines.contains(line), qPrintable(line + "\n" + result.out));
+        // All twelve sellers: the window names the first ten only.
+        QVERIFY2(result.out.contains("  seller0: "), qPrintable(result.out));
+        QVERIFY(!result.out.contains("More sellers"));
+    }
+
     // A saved empty table is a table: the summary says it has no rows.
     void emptyTableSaysSo() {
         const QString empty = WriteTestTable(dir_, "empty.csv", {CompletedCaptions});

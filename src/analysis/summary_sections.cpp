@@ -1,0 +1,381 @@
+#include "analysis/summary_sections.h"
+
+#include "analysis/ended_dates.h"
+#include "analysis/price_text.h"
+#include "analysis/search_summary.h"
+#include "search/hot_table.h"
+#include "search/market_columns.h"
+#include "tables/grid.h"
+#include "web/number_text.h"
+#include "web/text_helpers.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+// The home country of each site, in the words its pages write locations in.
+struct SiteHome {
+    const char *site;
+    const char *words; // UTF-8, "|" between alternatives; the first names it
+};
+const SiteHome SiteHomes[] = {
+    {"ebay.com", "United States|USA"},
+    {"ebay.co.uk", "United Kingdom|UK|Great Britain|England|Scotland|Wales|Northern Ireland"},
+    {"ebay.com.au", "Australia"},
+    {"ebay.ca", "Canada"},
+    {"ebay.ie", "Ireland"},
+    {"ebay.de", "Deutschland"},
+    {"ebay.at", "Österreich"},
+    {"ebay.ch", "Schweiz|Suisse|Svizzera"},
+    {"ebay.fr", "France"},
+    {"ebay.be", "Belgique|België"},
+    {"ebay.it", "Italia"},
+    {"ebay.es", "España"},
+    {"ebay.nl", "Nederland"},
+    {"ebay.pl", "Polska"},
+};
+
+// The words of free delivery in the sites' languages.
+const char *const FreeShippingWords[] = {"free",    "kostenlos", "gratuit",
+                                         "gratis",  "gratuita",  "gratuito",
+                                         "darmowa", "bezpłatna", "gratuite"};
+
+// A text folded for whole-word comparison: lower case, single blanks, a blank
+// at each end.
+QString WordsOf(const QString &text) {
+    return u' ' + ShownText(text).toLower().simplified() + u' ';
+}
+
+bool HasWord(const QString &folded, const QString &word) {
+    return folded.contains(u' ' + word.toLower() + u' ');
+}
+
+double MedianOf(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return QuantileOfSorted(values, 0.5);
+}
+
+bool IsNoValue(const QString &cell) {
+    const QStringView text = TrimView(cell);
+    return text.isEmpty() || text == u"-";
+}
+
+constexpr int ConditionClasses = int(ConditionClass::Other) + 1;
+
+// Reads the sections from the rows in one pass: each row's cells are fetched
+// once for all of them.
+class MarketReader {
+public:
+    MarketReader(const MarketInput &input, QStringList &problems)
+        : in_(input), problems_(problems) {
+        figures_.completed = input.completed;
+        for (const ListingRead &listing : input.listings)
+            figures_.soldListings += listing.sold ? 1 : 0;
+        conditionColumn_ = column(ConditionCaption);
+        const bool sales = input.completed && figures_.soldListings > 0;
+        endedColumn_ = sales ? column(QStringLiteral("Ended")) : -1;
+        sellerColumn_ = sales ? column(SellerCaption) : -1;
+        offerColumn_ = sales ? column(OfferCaption) : -1;
+        shippingColumn_ = column(QStringLiteral("Shipping"));
+        locationColumn_ = column(LocationCaption);
+    }
+
+    MarketFigures run() {
+        const QStringList captions = MarketCaptions();
+        if (std::none_of(captions.begin(), captions.end(),
+                         [&](const QString &c) { return column(c) >= 0; }))
+            problems_ << QStringLiteral(
+                "The table has none of the columns Condition, Seller, Feedback, Location and "
+                "Offer (searches and files made before they existed), so there are no figures "
+                "by condition, seller, offer or location.");
+        startLocation();
+        const QList<QStringList> &rows = in_.table.allRows();
+        for (const ListingRead &listing : in_.listings) {
+            const QStringList &cells = rows.at(listing.row);
+            if (conditionColumn_ >= 0)
+                addCondition(cellOf(cells, conditionColumn_), listing);
+            if (listing.sold) {
+                if (endedColumn_ >= 0)
+                    addWeek(cellOf(cells, endedColumn_), listing);
+                if (sellerColumn_ >= 0)
+                    addSeller(cellOf(cells, sellerColumn_), listing);
+                if (offerColumn_ >= 0 && TrimView(cellOf(cells, offerColumn_)) == OfferAcceptedCell)
+                    ++offersAccepted_;
+            }
+            if (shippingColumn_ >= 0)
+                addShipping(cellOf(cells, shippingColumn_));
+            if (!home_.isEmpty())
+                addLocation(cellOf(cells, locationColumn_));
+        }
+        finishConditions();
+        finishWeeks();
+        finishSellers();
+        finishOffers();
+        finishShipping();
+        if (abroad_.whole > 0)
+            figures_.abroad = abroad_;
+        return figures_;
+    }
+
+private:
+    int column(const QString &caption) const { return HotColumnOf(in_.table, caption); }
+    static const QString &cellOf(const QStringList &cells, int col) {
+        static const QString none;
+        return col < cells.size() ? cells.at(col) : none;
+    }
+    void addCondition(const QString &text, const ListingRead &listing);
+    void addWeek(const QString &text, const ListingRead &listing);
+    void addSeller(const QString &text, const ListingRead &listing);
+    void addShipping(const QString &text);
+    void startLocation();
+    void addLocation(const QString &text);
+    void finishConditions();
+    void finishWeeks();
+    void finishSellers();
+    void finishOffers();
+    void finishShipping();
+
+    const MarketInput &in_;
+    QStringList &problems_;
+    MarketFigures figures_;
+    int conditionColumn_, endedColumn_, sellerColumn_, offerColumn_, shippingColumn_,
+        locationColumn_;
+    // Tables hold few different texts of a condition, an end date, a shipping
+    // or a location: each is read once.
+    QHash<QString, ConditionClass> conditionClasses_;
+    std::array<ConditionFigures, ConditionClasses> byClass_;
+    std::array<QList<double>, ConditionClasses> classPrices_;
+    QHash<QString, QDate> dates_;
+    QMap<QDate, QList<double>> weekPrices_;
+    QMap<QDate, int> weekCounts_;
+    int undated_ = 0;
+    QHash<QString, int> sellerIndex_;
+    QList<QList<double>> sellerPrices_;
+    int offersAccepted_ = 0;
+    QHash<QString, std::pair<bool, PriceRead>> shipping_; // free, or the cost read
+    Share free_;
+    QList<double> paid_;
+    int otherCurrency_ = 0;
+    QStringList home_;
+    QHash<QString, bool> abroadTexts_;
+    Share abroad_;
+};
+
+void MarketReader::addCondition(const QString &text, const ListingRead &listing) {
+    auto found = conditionClasses_.constFind(text);
+    if (found == conditionClasses_.constEnd())
+        found = conditionClasses_.insert(text, ConditionClassOf(ShownText(text)));
+    const int k = int(*found);
+    ConditionFigures &f = byClass_[k];
+    ++f.listings;
+    f.sold += listing.sold ? 1 : 0;
+    f.unsold += listing.unsold ? 1 : 0;
+    if (listing.priced && (listing.sold || !in_.completed))
+        classPrices_[k].append(listing.price);
+}
+
+void MarketReader::finishConditions() {
+    for (int k = 0; k < ConditionClasses; ++k) {
+        ConditionFigures &f = byClass_[k];
+        if (f.listings == 0)
+            continue;
+        f.name = ConditionClassName(ConditionClass(k));
+        f.priced = int(classPrices_[k].size());
+        if (f.priced > 0)
+            f.medianPrice = MedianOf(classPrices_[k]);
+        figures_.conditions.append(f);
+    }
+}
+
+void MarketReader::addWeek(const QString &text, const ListingRead &listing) {
+    auto found = dates_.constFind(text);
+    if (found == dates_.constEnd())
+        found = dates_.insert(text, EndedDate(text));
+    if (!found->isValid()) {
+        ++undated_;
+        return;
+    }
+    const QDate week = WeekStart(*found, in_.firstDayOfWeek);
+    ++weekCounts_[week];
+    if (listing.priced)
+        weekPrices_[week].append(listing.price);
+}
+
+void MarketReader::finishWeeks() {
+    if (endedColumn_ < 0)
+        return;
+    if (weekCounts_.isEmpty()) {
+        problems_ << QStringLiteral("No sold listing has a date with its year in the \"Ended\" "
+                                    "column, so there are no figures by week.");
+        return;
+    }
+    if (undated_ > 0)
+        problems_ << QString::number(undated_) +
+                         QStringLiteral(" sold listings have no readable date in the \"Ended\" "
+                                        "column and are left out of the figures by week.");
+    // Every week from the first to the last, also those without a sale.
+    const QDate last = weekCounts_.lastKey();
+    for (QDate week = weekCounts_.firstKey(); week <= last; week = week.addDays(7)) {
+        WeekFigures f;
+        f.start = week;
+        f.sold = weekCounts_.value(week);
+        const QList<double> prices = weekPrices_.value(week);
+        f.priced = int(prices.size());
+        if (f.priced > 0)
+            f.medianPrice = MedianOf(prices);
+        figures_.weeks.append(f);
+    }
+}
+
+void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
+    const bool markup = text.contains(u'<') || text.contains(u'&');
+    // Most names need neither markup nor blanks taken off: no copy then.
+    const QString seller = markup                                 ? Trimmed(ShownText(text))
+                           : TrimView(text).size() != text.size() ? Trimmed(text)
+                                                                  : text;
+    if (IsNoValue(seller))
+        return;
+    auto at = sellerIndex_.constFind(seller);
+    if (at == sellerIndex_.constEnd()) {
+        at = sellerIndex_.insert(seller, int(figures_.sellers.size()));
+        figures_.sellers.append({seller, 0, 0, 0, 0});
+        sellerPrices_.append(QList<double>());
+    }
+    SellerFigures &f = figures_.sellers[*at];
+    ++f.sold;
+    if (listing.priced) {
+        ++f.priced;
+        f.total += listing.price;
+        sellerPrices_[*at].append(listing.price);
+    }
+}
+
+void MarketReader::finishSellers() {
+    for (int i = 0; i < figures_.sellers.size(); ++i) {
+        if (!sellerPrices_[i].isEmpty())
+            figures_.sellers[i].medianPrice = MedianOf(sellerPrices_[i]);
+    }
+    std::sort(figures_.sellers.begin(), figures_.sellers.end(),
+              [](const SellerFigures &a, const SellerFigures &b) {
+                  if (a.sold != b.sold)
+                      return a.sold > b.sold;
+                  if (a.total != b.total)
+                      return a.total > b.total;
+                  return a.seller.compare(b.seller, Qt::CaseInsensitive) < 0;
+              });
+}
+
+void MarketReader::finishOffers() {
+    if (offerColumn_ < 0)
+        return;
+    figures_.offersAccepted = Share{offersAccepted_, figures_.soldListings};
+    if (offersAccepted_ > 0)
+        problems_ << QString::number(offersAccepted_) +
+                         QStringLiteral(" sold listings ended with an accepted offer: the price "
+                                        "shown for them is the asking price, not the price paid "
+                                        "(eBay does not show it), so their sold prices are too "
+                                        "high by an unknown amount.");
+}
+
+void MarketReader::addShipping(const QString &text) {
+    if (IsNoValue(text))
+        return;
+    auto found = shipping_.constFind(text);
+    if (found == shipping_.constEnd()) {
+        const bool isFree = IsFreeShipping(text);
+        found = shipping_.insert(text, {isFree, isFree ? PriceRead() : AmountInText(text)});
+    }
+    if (found->first) {
+        ++free_.part;
+        ++free_.whole;
+        return;
+    }
+    const PriceRead &cost = found->second;
+    if (!cost.ok)
+        return;
+    ++free_.whole;
+    if (cost.currency == in_.currency || cost.currency.isEmpty())
+        paid_.append(cost.value);
+    else
+        ++otherCurrency_;
+}
+
+void MarketReader::finishShipping() {
+    if (free_.whole == 0)
+        return;
+    figures_.freeShipping = free_;
+    figures_.paidShippingPriced = int(paid_.size());
+    if (!paid_.isEmpty())
+        figures_.medianPaidShipping = MedianOf(paid_);
+    if (otherCurrency_ > 0)
+        problems_ << QString::number(otherCurrency_) +
+                         QStringLiteral(" shipping costs are in another currency than the "
+                                        "table's and are left out of the median shipping cost.");
+}
+
+void MarketReader::startLocation() {
+    if (locationColumn_ < 0)
+        return;
+    home_ = HomeCountryWords(in_.site);
+    if (home_.isEmpty()) {
+        problems_ << (in_.site.isEmpty()
+                          ? QStringLiteral("The table's eBay site is not known, so listings sent "
+                                           "from abroad cannot be told apart.")
+                          : QStringLiteral("The home country of ") + in_.site +
+                                QStringLiteral(" is not known, so listings sent from abroad "
+                                               "cannot be told apart."));
+        return;
+    }
+    figures_.home = home_.first();
+}
+
+void MarketReader::addLocation(const QString &text) {
+    const QStringView trimmed = TrimView(text);
+    if (trimmed.isEmpty())
+        return;
+    ++abroad_.whole;
+    // "-": the card names no country, as for a listing sent from home.
+    if (trimmed == u"-")
+        return;
+    auto found = abroadTexts_.constFind(text);
+    if (found == abroadTexts_.constEnd()) {
+        const QString folded = WordsOf(text);
+        found = abroadTexts_.insert(
+            text, std::none_of(home_.begin(), home_.end(),
+                               [&](const QString &w) { return HasWord(folded, w); }));
+    }
+    abroad_.part += *found ? 1 : 0;
+}
+} // namespace
+
+MarketFigures MarketFiguresOf(const MarketInput &input, QStringList &problems) {
+    return MarketReader(input, problems).run();
+}
+
+QStringList HomeCountryWords(const QString &site) {
+    for (const SiteHome &home : SiteHomes) {
+        if (site.compare(QLatin1String(home.site), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(home.words).split(u'|');
+    }
+    return {};
+}
+
+bool IsFreeShipping(const QString &cell) {
+    const QString text = ShownText(cell);
+    bool digit = false;
+    for (const QChar c : text)
+        digit = digit || IsAsciiDigit(c);
+    if (digit) {
+        const PriceRead cost = AmountInText(text);
+        return cost.ok && cost.value == 0;
+    }
+    const QString folded = text.toLower();
+    for (const char *word : FreeShippingWords) {
+        if (folded.contains(QString::fromUtf8(word)))
+            return true;
+    }
+    return false;
+}
