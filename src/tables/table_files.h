@@ -50,7 +50,9 @@ QString CorruptFileMessage(const QString &fileName);
 QString FileIsEmptyMessage();
 
 // Writes the table under exactly `fileName` (no name rule) in one go
-// through QSaveFile: a failed write leaves the previous file as it was.
+// through QSaveFile: a failed write leaves the previous file as it was. CSV
+// and TXT files get the table in its plain form (table_file_form.h); GRD and
+// HTML keep the cells' markup.
 // Appending to a CSV or TXT file that does not exist fails; appending to an
 // HTML file that does not exist creates it. Returns the error message, empty
 // on success; combinations without a writer return an empty text too.
@@ -62,7 +64,8 @@ struct TableFileRead {
     TableContent content;
     QString error; // the message for every status but Ok and NoContent
 };
-// Reads a GRD or CSV file, at most MaxTableFileBytes.
+// Reads a GRD or CSV file, at most MaxTableFileBytes; a CSV file's plain
+// form is read back into the table's cells (TableOfFileForm).
 TableFileRead ReadTableFile(const QString &fileName, TableFileType type);
 
 enum class TableFileOutcome {
