@@ -1,8 +1,10 @@
 #include "app/main_form.h"
 
 #include "analysis/filter_panel_view.h"
+#include "analysis/hit_counter.h"
 #include "analysis/hit_counts_page.h"
 #include "analysis/summary_view.h"
+#include "analysis/word_analysis.h"
 #include "analysis/word_counts_page.h"
 #include "app/deferred_splitter_sizes.h"
 #include "app/entry_histories.h"
@@ -329,15 +331,28 @@ void TMainForm::connectItemAnalysis() {
             [this] { DataPager->setCurrentWidget(wordCountsPage); });
 }
 
+namespace {
+// What Open takes into each table: a table of its own kind, current or
+// completed listings, with or without the columns added since.
+QList<QStringList> HotHeaderStarts(const QStringList &before) {
+    QList<QStringList> starts;
+    for (const ListingKind kind : {ListingKind::Current, ListingKind::Completed})
+        starts.append(before + HotHeaders(kind).mid(0, HotColumnCount));
+    return starts;
+}
+} // namespace
+
 // Save, Open, Find, Row(s), Clear and the context menus of the three tables.
 void TMainForm::connectTableCommands() {
     tableMenus = new TableFileMenus(dialogs_, values_.WorkingDir, this);
     tableMenus->addTable("HotGrid", hotItemsPage->hotGridView, hotItemsPage->HotSaveBtn,
-                         hotItemsPage->HotLoadBtn, "hot items");
+                         hotItemsPage->HotLoadBtn, "hot items", {"hot items", HotHeaderStarts({})});
     tableMenus->addTable("HitGrid", hitCountsPage->hitGridView, hitCountsPage->HitSaveBtn,
-                         hitCountsPage->HitLoadBtn, "hit counts");
+                         hitCountsPage->HitLoadBtn, "hit counts",
+                         {"hit counts", HotHeaderStarts({HitsCaption})});
     tableMenus->addTable("WordGrid", wordCountsPage->wordGridView, wordCountsPage->WordSaveBtn,
-                         wordCountsPage->WordLoadBtn, "word counts");
+                         wordCountsPage->WordLoadBtn, "word counts",
+                         {"word counts", {WordCaptions().mid(0, 4)}});
     hotRowCommands = new RowCommandsView(
         hotItemsPage->hotGridView, "Hot",
         {hotItemsPage->HotFindBtn, hotItemsPage->HotDelRowBtn, hotItemsPage->HotClearBtn}, dialogs_,

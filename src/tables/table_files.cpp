@@ -279,8 +279,23 @@ TableFileOutcome SaveToolTable(const Grid &table, const QString &fileName, Table
     return TableFileOutcome::Done;
 }
 
+bool TableShape::accepts(const TableContent &content) const {
+    if (headerStarts.isEmpty())
+        return true;
+    const QStringList header = content.rows.value(0);
+    for (const QStringList &start : headerStarts) {
+        if (header.size() >= start.size() && header.mid(0, start.size()) == start)
+            return true;
+    }
+    return false;
+}
+
+QString NotTableOfShapeMessage(const QString &fileName, const QString &tableName) {
+    return QStringLiteral("The file \"%1\" is not a %2 table.").arg(fileName, tableName);
+}
+
 TableFileOutcome LoadTable(Grid &table, const QString &fileName, TableFileType type,
-                           Dialogs &dialogs, QList<int> *columnWidths) {
+                           Dialogs &dialogs, QList<int> *columnWidths, const TableShape &shape) {
     if (table.hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
         return TableFileOutcome::Declined;
     TableFileRead read = ReadTableFile(fileName, type == TableFileType::Csv ? TableFileType::Csv
@@ -294,6 +309,10 @@ TableFileOutcome LoadTable(Grid &table, const QString &fileName, TableFileType t
         if (columnWidths != nullptr)
             *columnWidths = QList<int>(table.cols(), DefaultColumnWidth);
         return TableFileOutcome::Done;
+    }
+    if (!shape.accepts(read.content)) {
+        dialogs.ShowError(NotTableOfShapeMessage(fileName, shape.name));
+        return TableFileOutcome::Failed;
     }
     if (columnWidths != nullptr) {
         *columnWidths = read.content.widths;

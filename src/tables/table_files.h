@@ -86,12 +86,25 @@ TableFileOutcome SaveTable(const Grid &table, const QString &fileName, TableFile
 TableFileOutcome SaveToolTable(const Grid &table, const QString &fileName, TableFileType type,
                                TableFileAction action, Dialogs &dialogs);
 
+// The tables a table may take from a file: those whose header row starts
+// with one of `headerStarts`. An empty shape takes every table.
+struct TableShape {
+    QString name; // "hot items", in the refusal
+    QList<QStringList> headerStarts;
+
+    bool accepts(const TableContent &content) const;
+};
+// "The file "name" is not a hot items table."
+QString NotTableOfShapeMessage(const QString &fileName, const QString &tableName);
+
 // Loads a GRD or CSV file into a table after asking before replacing data.
+// A file that holds no table of the shape is refused with one message.
 // A file that cannot be read leaves the table as it was; a CSV file of 0
 // bytes gives an empty table. `columnWidths` receives the widths a GRD
 // file holds (the default width for a CSV file).
 TableFileOutcome LoadTable(Grid &table, const QString &fileName, TableFileType type,
-                           Dialogs &dialogs, QList<int> *columnWidths = nullptr);
+                           Dialogs &dialogs, QList<int> *columnWidths = nullptr,
+                           const TableShape &shape = {});
 
 // Equal widths: the table's width divided by its number of columns.
 QList<int> EqualColumnWidths(int tableWidth, int cols);

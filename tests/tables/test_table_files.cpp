@@ -206,6 +206,8 @@ private slots:
     void loadFailuresKeepTheTable();
     void loadCsvOfZeroBytesEmptiesTable();
     void loadGrdListingFewerCells();
+    void loadTakesOnlyItsKindOfTable_data();
+    void loadTakesOnlyItsKindOfTable();
     void equalColumnWidths();
 };
 
@@ -1010,6 +1012,59 @@ void TestTableFiles::loadGrdListingFewerCells() {
     QCOMPARE(LoadTable(grid, path, TableFileType::Grd, dialogs, &widths), TableFileOutcome::Done);
     QCOMPARE(grid.allRows(), QList<QStringList>({{"Word", "", ""}, {"", "", ""}, {"", "", "z"}}));
     QCOMPARE(widths, QList<int>({10, 500, DefaultColumnWidth}));
+}
+
+void TestTableFiles::loadTakesOnlyItsKindOfTable_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a summary") << QByteArray("Figure,Value\r\nItems,14\r\nSold,3\r\n") << false;
+    QTest::newRow("word counts") << QByteArray("Word,Occurrences in Title\r\nlamp,3\r\n") << false;
+    QTest::newRow("hit counts: one column too far right")
+        << QByteArray("Hits,Bids,Item #,Price,BIN Price,Shipping,Time,Item Title\r\n"
+                      "3,1,11,$1,-,-,1h,x\r\n")
+        << false;
+    QTest::newRow("current listings, saved before Sold and Watchers")
+        << QByteArray(
+               "Bids,Item #,Price,BIN Price,Shipping,Time,Item Title\r\n1,11,$1,-,-,1h,x\r\n")
+        << true;
+    QTest::newRow("current listings with market columns and Link")
+        << QByteArray("Bids,Item #,Price,BIN Price,Shipping,Time,Item Title,Sold,Watchers,"
+                      "Condition,Link\r\n1,11,$1,-,-,1h,x,-,-,New,https://www.ebay.com/itm/11\r\n")
+        << true;
+    QTest::newRow("completed listings with State and Link")
+        << QByteArray("Bids,Item #,Price,BIN,Shipping,Ended,Item Title,State,Link\r\n"
+                      "1,11,$1,-,-,Dec-01,x,Sold,\r\n")
+        << true;
+}
+
+// Open refuses a file that holds another kind of table, with one message,
+// and keeps the table as it was.
+void TestTableFiles::loadTakesOnlyItsKindOfTable() {
+    QFETCH(QByteArray, csv);
+    QFETCH(bool, accepted);
+    const TableShape hotItems{
+        "hot items",
+        {{"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title"},
+         {"Bids", "Item #", "Price", "BIN", "Shipping", "Ended", "Item Title"}}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table.csv");
+    WriteBytes(path, csv);
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(2, {{"Bids", "Item #"}});
+    const QList<QStringList> before = grid.allRows();
+    const TableFileOutcome outcome =
+        LoadTable(grid, path, TableFileType::Csv, dialogs, nullptr, hotItems);
+    if (accepted) {
+        QCOMPARE(outcome, TableFileOutcome::Done);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(grid.cell(ColumnOfCaption(grid, "Item #"), 1), QString("11"));
+        QCOMPARE(ColumnOfCaption(grid, "Link"), -1);
+        return;
+    }
+    QCOMPARE(outcome, TableFileOutcome::Failed);
+    QCOMPARE(dialogs.texts(), QStringList{"The file \"" + path + "\" is not a hot items table."});
+    QCOMPARE(grid.allRows(), before);
 }
 
 void TestTableFiles::equalColumnWidths() {
