@@ -22,9 +22,11 @@
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
 #include "search/listing_cards.h"
+#include "search/market_columns.h"
 #include "search/message_form.h"
 #include "search/result_totals.h"
 #include "search/search_address.h"
+#include "tables/column_chooser_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
@@ -182,6 +184,7 @@ void TMainForm::FormCreate(const Options &options) {
 
     settings_ = std::make_unique<SettingsStore>(values_.SettingsFile);
     settings_->read();
+    columnChoosers->read(settings_->ini());
     if (settings_->existed())
         applySettings(settings_->ini());
     setUpHistories();
@@ -353,6 +356,12 @@ void TMainForm::connectTableCommands() {
     tableMenus->addTable("WordGrid", wordCountsPage->wordGridView, wordCountsPage->WordSaveBtn,
                          wordCountsPage->WordLoadBtn, "word counts",
                          {"word counts", {WordCaptions().mid(0, 4)}});
+    // A new user sees the columns that fit the smallest window; the market
+    // columns are a header right-click away.
+    columnChoosers = new ColumnChoosers(MarketCaptions(), this);
+    columnChoosers->addTable("HotGrid", hotItemsPage->hotGridView);
+    columnChoosers->addTable("HitGrid", hitCountsPage->hitGridView);
+    columnChoosers->addTable("WordGrid", wordCountsPage->wordGridView);
     hotRowCommands = new RowCommandsView(
         hotItemsPage->hotGridView, "Hot",
         {hotItemsPage->HotFindBtn, hotItemsPage->HotDelRowBtn, hotItemsPage->HotClearBtn}, dialogs_,
@@ -476,6 +485,7 @@ bool TMainForm::applyPagesText(const IniFile &ini, const QString &key, QComboBox
 }
 
 void TMainForm::writeSettings(IniFile &ini) const {
+    columnChoosers->write(ini);
     for (const SettingKey &key : SettingsKeys()) {
         if (key.kind == SettingKey::Text) {
             ini.writeString(SettingsSection, key.name, values_.WorkingDir);
