@@ -43,11 +43,7 @@ void ColumnChoosers::write(IniFile &ini) const {
 }
 
 void ColumnChoosers::apply(const Table &table) {
-    const Grid &grid = *table.view->grid();
-    const QStringList hidden = choice_.hidden(ColumnKindOf(table.name, grid));
-    QTableView *view = table.view->table();
-    for (int c = 0; c < grid.cols(); ++c)
-        view->setColumnHidden(c, hidden.contains(grid.cell(c, 0)));
+    table.view->setHiddenColumns(choice_.hidden(ColumnKindOf(table.name, *table.view->grid())));
 }
 
 QMenu *ColumnChoosers::menuFor(GridView *view) {
