@@ -149,7 +149,7 @@ void CheckWithPython(const QString &csv, const QList<QStringList> &rows, const Q
     const QString json = dir + "/expected.json";
     WriteBytes(json, QJsonDocument(expected).toJson());
     QProcess process;
-    process.start(python, {QStringLiteral(QUILLORY_CSV_CHECK_SCRIPT), csv, json});
+    process.start(python, {QStringLiteral(QUILLORY_CSV_CHECK_SCRIPT), "--values", csv, json});
     QVERIFY(process.waitForFinished(120000));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
 }
