@@ -1,4 +1,5 @@
 #include "base/ini_file.h"
+#include "base/settings_store.h"
 #include "support/scripted_dialogs.h"
 #include "tables/column_chooser_view.h"
 #include "tables/grid.h"
@@ -136,12 +137,15 @@ void TestColumnChooser::headerMenuChoiceKeptAcrossRestart() {
         FillTable(grid, CompletedBase + Market);
         QCOMPARE(ShownCaptions(view), CompletedBase);
 
-        IniFile ini;
-        choosers.write(ini);
-        QVERIFY(ini.save(settings).isEmpty());
+        // Closing writes the settings file through its one owner.
+        SettingsStore store(settings);
+        choosers.write(store.read());
+        QVERIFY(store.write().isEmpty());
     }
-    IniFile ini;
-    QVERIFY(ini.load(settings));
+    SettingsStore store(settings);
+    const IniFile &ini = store.read();
+    QVERIFY(store.existed());
+    QVERIFY(ini.hasKey("COLUMNS", "HotGridCurrent"));
     Grid grid;
     GridView view(&grid);
     ColumnChoosers choosers(Market, nullptr);
