@@ -32,11 +32,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -93,6 +98,19 @@ public:
             std::printf("%s\n", qPrintable(path));
     }
 
+    // The screen where the window is, popups over it included.
+    void shootScreen(const QString &name) {
+        QTest::qWait(300);
+        const QRect area = form_.frameGeometry();
+        const QString path = folder_ + "/" + name + ".png";
+        const QPixmap shot =
+            form_.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        if (!shot.save(path))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        else
+            std::printf("%s\n", qPrintable(path));
+    }
+
 private:
     TMainForm &form_;
     QString folder_;
@@ -106,6 +124,16 @@ void SearchPages(TMainForm &form, Shooter &shooter) {
     form.keywordPage->KeyKeywordCB->setEditText("lamp");
     form.keywordPage->KeywordSearchBtn->click();
     shooter.shoot("hot_items_current");
+
+    // The column chooser: a right-click on the table's header.
+    QHeaderView *header = form.hotItemsPage->hotGridView->table()->horizontalHeader();
+    const QPoint onPrice(header->sectionViewportPosition(2) + 4, header->height() / 2);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onPrice,
+                                 header->viewport()->mapToGlobal(onPrice));
+    QApplication::sendEvent(header->viewport(), &rightClick);
+    shooter.shootScreen("hot_items_column_menu");
+    if (auto *menu = form.hotItemsPage->hotGridView->findChild<QMenu *>("ColumnMenu"))
+        menu->close();
 
     QTableView *table = form.hotItemsPage->hotGridView->table();
     table->setFocus();

@@ -1,8 +1,10 @@
 #include "app/main_form.h"
 
 #include "analysis/filter_panel_view.h"
+#include "analysis/hit_counter.h"
 #include "analysis/hit_counts_page.h"
 #include "analysis/summary_view.h"
+#include "analysis/word_analysis.h"
 #include "analysis/word_counts_page.h"
 #include "app/deferred_splitter_sizes.h"
 #include "app/entry_histories.h"
@@ -20,9 +22,11 @@
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
 #include "search/listing_cards.h"
+#include "search/market_columns.h"
 #include "search/message_form.h"
 #include "search/result_totals.h"
 #include "search/search_address.h"
+#include "tables/column_chooser_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
@@ -187,6 +191,7 @@ void TMainForm::FormCreate(const Options &options) {
 
     settings_ = std::make_unique<SettingsStore>(values_.SettingsFile);
     settings_->read();
+    columnChoosers->read(settings_->ini());
     if (settings_->existed())
         applySettings(settings_->ini());
     setUpHistories();
@@ -340,15 +345,34 @@ void TMainForm::connectItemAnalysis() {
             [this] { DataPager->setCurrentWidget(wordCountsPage); });
 }
 
+namespace {
+// What Open takes into each table: a table of its own kind, current or
+// completed listings, with or without the columns added since.
+QList<QStringList> HotHeaderStarts(const QStringList &before) {
+    QList<QStringList> starts;
+    for (const ListingKind kind : {ListingKind::Current, ListingKind::Completed})
+        starts.append(before + HotHeaders(kind).mid(0, HotColumnCount));
+    return starts;
+}
+} // namespace
+
 // Save, Open, Find, Row(s), Clear and the context menus of the three tables.
 void TMainForm::connectTableCommands() {
     tableMenus = new TableFileMenus(dialogs_, values_.WorkingDir, this);
     tableMenus->addTable("HotGrid", hotItemsPage->hotGridView, hotItemsPage->HotSaveBtn,
-                         hotItemsPage->HotLoadBtn, "hot items");
+                         hotItemsPage->HotLoadBtn, "hot items", {"hot items", HotHeaderStarts({})});
     tableMenus->addTable("HitGrid", hitCountsPage->hitGridView, hitCountsPage->HitSaveBtn,
-                         hitCountsPage->HitLoadBtn, "hit counts");
+                         hitCountsPage->HitLoadBtn, "hit counts",
+                         {"hit counts", HotHeaderStarts({HitsCaption})});
     tableMenus->addTable("WordGrid", wordCountsPage->wordGridView, wordCountsPage->WordSaveBtn,
-                         wordCountsPage->WordLoadBtn, "word counts");
+                         wordCountsPage->WordLoadBtn, "word counts",
+                         {"word counts", {WordCaptions().mid(0, 4)}});
+    // A new user sees the columns that fit the smallest window; the market
+    // columns are a header right-click away.
+    columnChoosers = new ColumnChoosers(MarketCaptions(), this);
+    columnChoosers->addTable("HotGrid", hotItemsPage->hotGridView);
+    columnChoosers->addTable("HitGrid", hitCountsPage->hitGridView);
+    columnChoosers->addTable("WordGrid", wordCountsPage->wordGridView);
     hotRowCommands = new RowCommandsView(
         hotItemsPage->hotGridView, "Hot",
         {hotItemsPage->HotFindBtn, hotItemsPage->HotDelRowBtn, hotItemsPage->HotClearBtn}, dialogs_,
@@ -472,6 +496,7 @@ bool TMainForm::applyPagesText(const IniFile &ini, const QString &key, QComboBox
 }
 
 void TMainForm::writeSettings(IniFile &ini) const {
+    columnChoosers->write(ini);
     for (const SettingKey &key : SettingsKeys()) {
         if (key.kind == SettingKey::Text) {
             ini.writeString(SettingsSection, key.name, values_.WorkingDir);

@@ -33,6 +33,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class RowCommandsView;
+class ColumnChoosers;
 class TableFileMenus;
 class TCatForm;
 class Shell;
@@ -80,6 +81,7 @@ public:
     WordCountsPage *wordCountsPage;
     FilterPanelView *filterPanel;
     TableFileMenus *tableMenus;
+    ColumnChoosers *columnChoosers;
     RowCommandsView *hotRowCommands;
     RowCommandsView *hitRowCommands;
     RowCommandsView *wordRowCommands;

@@ -1,5 +1,6 @@
 #include "search/listing_blocks.h"
 
+#include "tables/result_cells.h"
 #include "web/text_helpers.h"
 #include "web/web_address.h"
 
@@ -166,14 +167,11 @@ QString DecodeCharacterReferences(const QString &text) {
 }
 
 QString BuyItNowMark() {
-    return QStringLiteral("<i><b><font color=\"#000000\">Buy It</font> "
-                          "<font color=\"#FF0000\">Now</font></b></i>");
+    return BuyItNowCell();
 }
 
 QString ColouredPrice(const QString &price, bool sold) {
-    return QStringLiteral("<font color=\"") +
-           (sold ? QStringLiteral("#006600") : QStringLiteral("#FF0000")) + QStringLiteral("\">") +
-           CellText(price) + QStringLiteral("</font>");
+    return SoldPriceCell(price, sold);
 }
 
 QString ItemFromAddress(const QString &address) {

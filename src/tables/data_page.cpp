@@ -34,6 +34,8 @@ DataPage::DataPage(const Parts &parts, QWidget *parent) : QWidget(parent) {
     row->addStretch();
 
     gridView_ = new GridView(grid_, this);
+    connect(gridView_, &GridView::columnsShownChanged, this,
+            qOverload<>(&DataPage::applyColumnWidths));
     gridView_->setObjectName(parts.gridName + "View");
     body_ = new QSplitter(Qt::Horizontal, this);
     body_->setChildrenCollapsible(false);
@@ -151,7 +153,14 @@ void DataPage::applyColumnWidths() {
 void DataPage::applyColumnWidths(int width) {
     if (!widthRule_)
         return;
-    gridView_->setColumnWidths(widthRule_(width));
+    QList<int> widths = widthRule_(width);
+    // Hidden columns take no room: the rule shares out their width too.
+    int hiddenWidth = 0;
+    for (int c = 0; c < widths.size(); ++c)
+        hiddenWidth += gridView_->table()->isColumnHidden(c) ? widths[c] : 0;
+    if (hiddenWidth > 0)
+        widths = widthRule_(width + hiddenWidth);
+    gridView_->setColumnWidths(widths);
     // Before the page is first shown the table has no real width yet.
     widthsPending_ = !gridView_->isVisible();
 }

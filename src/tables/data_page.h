@@ -45,6 +45,8 @@ class StatusPanels;
 // and calls applyColumnWidths() whenever it resets the table. Before the page
 // is first shown the table has no real width yet; the rule then runs again once
 // the page is on screen. Without a rule the page leaves the widths alone.
+// Hidden columns (GridView::setHiddenColumns) take no room: the rule runs
+// again with their width added, and again whenever columns are shown or hidden.
 //
 // A page whose columns should fit their content uses FitColumnWidths with
 // neededWidth() in its rule; a cell that is still cut short shows its whole

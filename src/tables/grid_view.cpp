@@ -94,6 +94,17 @@ void GridView::hideBlankRow() {
     table_->setRowHidden(0, blank);
 }
 
+void GridView::setHiddenColumns(const QStringList &captions) {
+    bool changed = false;
+    for (int c = 0; c < grid_->cols(); ++c) {
+        const bool hide = captions.contains(grid_->cell(c, 0));
+        changed = changed || table_->isColumnHidden(c) != hide;
+        table_->setColumnHidden(c, hide);
+    }
+    if (changed)
+        emit columnsShownChanged();
+}
+
 void GridView::showFindBar() {
     findBar_->open();
 }

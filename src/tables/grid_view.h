@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -32,10 +33,16 @@ public:
 
     // Widths in pixels from the first column on; the last column stretches.
     void setColumnWidths(const QList<int> &widths);
+    // Hides the columns of these captions and shows every other one;
+    // columnsShownChanged() follows a change.
+    void setHiddenColumns(const QStringList &captions);
 
     // Replaces what a click on a link does (the system browser by default).
     // Only links to eBay's sites are opened, over https (EbayLinkUrl).
     void setLinkOpener(LinkOpener opener);
+
+signals:
+    void columnsShownChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "base/dialogs.h"
 #include "base/shared_values.h"
 #include "tables/grid.h"
+#include "tables/result_cells.h"
 #include "web/text_helpers.h"
 
 #include <algorithm>
@@ -82,7 +83,17 @@ QString LinkOfCell(const QString &cell) {
     return close < 0 ? QString() : cell.mid(open + 1, close - open - 1);
 }
 
-QString CopySelectedLinks(const Grid &table, const CellSelected &selected, int column) {
+QString NoTitleColumnText() {
+    return QStringLiteral("This table has no ") + TitleColumnCaption +
+           QStringLiteral(" column, so it holds no item links to copy.");
+}
+
+QString CopySelectedLinks(const Grid &table, const CellSelected &selected, Dialogs &dialogs) {
+    const int column = ColumnOfCaption(table, TitleColumnCaption);
+    if (column < 0) {
+        dialogs.ShowWarning(NoTitleColumnText());
+        return QString();
+    }
     QString text;
     for (int row = 1; row < table.rows(); ++row) {
         if (RowHasSelection(table, selected, row))

@@ -30,8 +30,11 @@ bool ConfirmClear(const Grid &table, Dialogs &dialogs);
 // The selected cells of each data row, left to right, each cell's readable
 // text followed by a tab, every row with a selected cell ending in CR LF.
 QString CopySelectedCells(const Grid &table, const CellSelected &selected);
-// The link address of the `column` cell of every data row with a selected
-// cell, one per line (CR LF); a cell without a link gives an empty line.
-QString CopySelectedLinks(const Grid &table, const CellSelected &selected, int column);
+// The link address of the title cell (column "Item Title") of every data row
+// with a selected cell, one per line (CR LF); a title without a link gives an
+// empty line. A table without a title column gives nothing and says so
+// (NoTitleColumnText).
+QString CopySelectedLinks(const Grid &table, const CellSelected &selected, Dialogs &dialogs);
+QString NoTitleColumnText();
 // The address of the first "href" of a link cell; empty without one.
 QString LinkOfCell(const QString &cell);

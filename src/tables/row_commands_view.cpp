@@ -133,6 +133,5 @@ void RowCommandsView::CopySelectedCells() {
 }
 
 void RowCommandsView::CopySelectedLinks() {
-    const Grid &grid = *view_->grid();
-    SetClipboard(::CopySelectedLinks(grid, SelectionOf(view_->table()), grid.cols() - 1));
+    SetClipboard(::CopySelectedLinks(*view_->grid(), SelectionOf(view_->table()), dialogs_));
 }

@@ -93,8 +93,9 @@ void TableFileMenus::setFileDialogs(FileDialogs *fileDialogs) {
 }
 
 void TableFileMenus::addTable(const QString &name, GridView *view, QPushButton *saveButton,
-                              QPushButton *loadButton, const QString &hintSubject) {
-    tables_.insert(name, Table{view, saveButton, loadButton});
+                              QPushButton *loadButton, const QString &hintSubject,
+                              const TableShape &shape) {
+    tables_.insert(name, Table{view, saveButton, loadButton, shape});
     saveButton->setToolTip("Save " + hintSubject + " to file");
     loadButton->setToolTip("Load " + hintSubject + " from file");
     connect(saveButton, &QPushButton::clicked, this, [this, name] { SaveBtnClick(name); });
@@ -110,7 +111,7 @@ void TableFileMenus::addTable(const QString &name, GridView *view, QPushButton *
 }
 
 void TableFileMenus::addToolTable(const QString &name, GridView *view, QPushButton *saveButton) {
-    toolTables_.insert(name, Table{view, saveButton, nullptr});
+    toolTables_.insert(name, Table{view, saveButton, nullptr, {}});
     saveButton->setToolTip("Save search terms to file");
     connect(saveButton, &QPushButton::clicked, this, [this, name] { ToolsSaveBtnClick(name); });
     PageShortcut(saveButton, QKeySequence::Save, this, [this, name, saveButton] {
@@ -174,7 +175,7 @@ void TableFileMenus::DataGridLoadAs(QAction *item) {
     RememberFolder(workingDir_, chosen);
     Grid &grid = *table.view->grid();
     QList<int> widths;
-    if (LoadTable(grid, chosen, type, dialogs_, &widths) != TableFileOutcome::Done)
+    if (LoadTable(grid, chosen, type, dialogs_, &widths, table.shape) != TableFileOutcome::Done)
         return;
     // A GRD file brings the column widths it was saved with; a CSV file has
     // none and gets equal widths.

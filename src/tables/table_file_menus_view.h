@@ -50,8 +50,10 @@ public:
 
     // A result table ("HotGrid", "HitGrid", "WordGrid") with its buttons;
     // `hintSubject` completes the hints ("hot items": "Save hot items to file").
+    // Open takes only files that hold a table of `shape`.
     void addTable(const QString &name, GridView *view, QPushButton *saveButton,
-                  QPushButton *loadButton, const QString &hintSubject);
+                  QPushButton *loadButton, const QString &hintSubject,
+                  const TableShape &shape = {});
     // A tool table ("PopSearchesGrid", "BestsellersGrid") with its Save button.
     void addToolTable(const QString &name, GridView *view, QPushButton *saveButton);
 
@@ -80,6 +82,7 @@ private:
         GridView *view = nullptr;
         QPushButton *saveButton = nullptr;
         QPushButton *loadButton = nullptr;
+        TableShape shape;
     };
     QMenu *menu(const QString &name, const QStringList &items);
 

@@ -3,6 +3,7 @@
 #include "base/dialogs.h"
 #include "base/save_file.h"
 #include "tables/grid.h"
+#include "tables/table_file_form.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -174,8 +175,14 @@ QString FileIsEmptyMessage() {
     return QStringLiteral("File is empty");
 }
 
-QString WriteTableFile(const QString &fileName, const TableContent &content, TableFileType type,
+QString WriteTableFile(const QString &fileName, const TableContent &table, TableFileType type,
                        TableFileAction action, TableKind kind) {
+    // CSV and TXT hold values; a tool table's TXT file holds its last column only.
+    const bool plainForm =
+        type == TableFileType::Csv || (type == TableFileType::Txt && kind == TableKind::Analysis);
+    const TableContent content = !plainForm                   ? table
+                                 : type == TableFileType::Csv ? CsvFileForm(table)
+                                                              : TxtFileForm(table);
     if (action == TableFileAction::Append) {
         if (type == TableFileType::Html || type == TableFileType::Csv ||
             (type == TableFileType::Txt && kind == TableKind::Tool))
@@ -225,7 +232,8 @@ TableFileRead ReadTableFile(const QString &fileName, TableFileType type) {
     const QByteArray bytes = file.readAll();
     ParsedTable parsed = type == TableFileType::Csv ? ParseCsv(bytes) : ParseGrd(bytes);
     read.status = parsed.status;
-    read.content = std::move(parsed.table);
+    read.content = type == TableFileType::Csv ? TableOfFileForm(std::move(parsed.table))
+                                              : std::move(parsed.table);
     if (read.status == ReadStatus::Corrupt)
         read.error = CorruptFileMessage(fileName);
     else if (read.status == ReadStatus::Empty)
@@ -271,8 +279,23 @@ TableFileOutcome SaveToolTable(const Grid &table, const QString &fileName, Table
     return TableFileOutcome::Done;
 }
 
+bool TableShape::accepts(const TableContent &content) const {
+    if (headerStarts.isEmpty())
+        return true;
+    const QStringList header = content.rows.value(0);
+    for (const QStringList &start : headerStarts) {
+        if (header.size() >= start.size() && header.mid(0, start.size()) == start)
+            return true;
+    }
+    return false;
+}
+
+QString NotTableOfShapeMessage(const QString &fileName, const QString &tableName) {
+    return QStringLiteral("The file \"%1\" is not a %2 table.").arg(fileName, tableName);
+}
+
 TableFileOutcome LoadTable(Grid &table, const QString &fileName, TableFileType type,
-                           Dialogs &dialogs, QList<int> *columnWidths) {
+                           Dialogs &dialogs, QList<int> *columnWidths, const TableShape &shape) {
     if (table.hasData() && !dialogs.AskYesNo(DiscardDataQuestion()))
         return TableFileOutcome::Declined;
     TableFileRead read = ReadTableFile(fileName, type == TableFileType::Csv ? TableFileType::Csv
@@ -286,6 +309,10 @@ TableFileOutcome LoadTable(Grid &table, const QString &fileName, TableFileType t
         if (columnWidths != nullptr)
             *columnWidths = QList<int>(table.cols(), DefaultColumnWidth);
         return TableFileOutcome::Done;
+    }
+    if (!shape.accepts(read.content)) {
+        dialogs.ShowError(NotTableOfShapeMessage(fileName, shape.name));
+        return TableFileOutcome::Failed;
     }
     if (columnWidths != nullptr) {
         *columnWidths = read.content.widths;

@@ -50,7 +50,9 @@ QString CorruptFileMessage(const QString &fileName);
 QString FileIsEmptyMessage();
 
 // Writes the table under exactly `fileName` (no name rule) in one go
-// through QSaveFile: a failed write leaves the previous file as it was.
+// through QSaveFile: a failed write leaves the previous file as it was. CSV
+// and TXT files get the table in its plain form (table_file_form.h); GRD and
+// HTML keep the cells' markup.
 // Appending to a CSV or TXT file that does not exist fails; appending to an
 // HTML file that does not exist creates it. Returns the error message, empty
 // on success; combinations without a writer return an empty text too.
@@ -62,7 +64,8 @@ struct TableFileRead {
     TableContent content;
     QString error; // the message for every status but Ok and NoContent
 };
-// Reads a GRD or CSV file, at most MaxTableFileBytes.
+// Reads a GRD or CSV file, at most MaxTableFileBytes; a CSV file's plain
+// form is read back into the table's cells (TableOfFileForm).
 TableFileRead ReadTableFile(const QString &fileName, TableFileType type);
 
 enum class TableFileOutcome {
@@ -83,12 +86,25 @@ TableFileOutcome SaveTable(const Grid &table, const QString &fileName, TableFile
 TableFileOutcome SaveToolTable(const Grid &table, const QString &fileName, TableFileType type,
                                TableFileAction action, Dialogs &dialogs);
 
+// The tables a table may take from a file: those whose header row starts
+// with one of `headerStarts`. An empty shape takes every table.
+struct TableShape {
+    QString name; // "hot items", in the refusal
+    QList<QStringList> headerStarts;
+
+    bool accepts(const TableContent &content) const;
+};
+// "The file "name" is not a hot items table."
+QString NotTableOfShapeMessage(const QString &fileName, const QString &tableName);
+
 // Loads a GRD or CSV file into a table after asking before replacing data.
+// A file that holds no table of the shape is refused with one message.
 // A file that cannot be read leaves the table as it was; a CSV file of 0
 // bytes gives an empty table. `columnWidths` receives the widths a GRD
 // file holds (the default width for a CSV file).
 TableFileOutcome LoadTable(Grid &table, const QString &fileName, TableFileType type,
-                           Dialogs &dialogs, QList<int> *columnWidths = nullptr);
+                           Dialogs &dialogs, QList<int> *columnWidths = nullptr,
+                           const TableShape &shape = {});
 
 // Equal widths: the table's width divided by its number of columns.
 QList<int> EqualColumnWidths(int tableWidth, int cols);

@@ -272,7 +272,8 @@ bool BreaksTxtLine(char16_t u) {
 } // namespace
 
 QString TxtField(const QString &cell) {
-    QString text = DecodeHtmlEntities(TagText(cell));
+    // Tags go without the blanks between them ("Buy It</font> <font>Now").
+    QString text = DecodeHtmlEntities(CleanTrim(StripTags(CleanTrim(cell))));
     QString field;
     field.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

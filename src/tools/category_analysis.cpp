@@ -472,7 +472,7 @@ StatsResult CategoryStatistics(const TreeLines &nodes, int index, bool percentag
 
     double sum = 0;
     double largest = 0;
-    double smallest = 999999999;
+    double smallest = 0;
     QString largestName;
     QString smallestName;
     for (int i : children) {
@@ -492,33 +492,39 @@ StatsResult CategoryStatistics(const TreeLines &nodes, int index, bool percentag
             bar.value = nodeTotal == 0 ? 0.0 : double(count) / double(nodeTotal) * 100.0;
         else
             bar.value = double(count);
-        if (bar.value < smallest) {
+        // The first of equal values is named.
+        const bool first = stats.bars.isEmpty();
+        if (first || bar.value < smallest) {
             smallest = bar.value;
             smallestName = name;
         }
-        if (bar.value > largest) {
+        if (first || bar.value > largest) {
             largest = bar.value;
             largestName = name;
         }
         stats.bars.append(bar);
     }
 
-    const auto format = [percentages](double value) {
-        return percentages ? QString::number(value, 'f', 4) : QString::number(qRound64(value));
-    };
-    // The series' greatest value; counts are never negative.
-    double greatest = 0;
-    for (const ChartBar &bar : stats.bars)
-        greatest = std::max(greatest, bar.value);
     largestName.replace(u'&', QStringLiteral("and"));
     smallestName.replace(u'&', QStringLiteral("and"));
-    stats.largestText = LargestCaption + largestName + QStringLiteral(" (") + format(greatest) +
-                        QStringLiteral(")");
-    const QString smallestValue = percentages && !children.isEmpty()
-                                      ? QString::number(smallest, 'f', 4)
-                                      : QString::number(qRound64(smallest));
-    stats.smallestText =
-        SmallestCaption + smallestName + QStringLiteral(" (") + smallestValue + QStringLiteral(")");
+    const auto format = [percentages](double value) {
+        return percentages ? QString::number(value, 'f', 1) + QLatin1Char('%')
+                           : QString::number(qRound64(value));
+    };
+    if (children.isEmpty()) {
+        stats.largestText = LargestCaption + NoCategoryText;
+        stats.smallestText = SmallestCaption + NoCategoryText;
+    } else if (children.size() > 1 && largest == smallest) {
+        // No category is larger or smaller than another.
+        const QString equal = AllEqualText + QStringLiteral(" (") + format(largest) + u')';
+        stats.largestText = LargestCaption + equal;
+        stats.smallestText = SmallestCaption + equal;
+    } else {
+        stats.largestText =
+            LargestCaption + largestName + QStringLiteral(" (") + format(largest) + u')';
+        stats.smallestText =
+            SmallestCaption + smallestName + QStringLiteral(" (") + format(smallest) + u')';
+    }
     stats.averageText =
         AverageCaption +
         (children.isEmpty() ? QStringLiteral("0") : QString::number(sum / children.size(), 'f', 2));

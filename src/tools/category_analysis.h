@@ -92,10 +92,15 @@ inline const QString EmptyCategoryTreeText =
                    "obtain all the current category item counts from eBay.");
 inline const QString LargestCaption = QStringLiteral("Largest Category: ");
 inline const QString SmallestCaption = QStringLiteral("Smallest Category: ");
+// What the largest and smallest labels say of a category without
+// subcategories, and of subcategories that all hold as many items.
+inline const QString NoCategoryText = QStringLiteral("none");
+inline const QString AllEqualText = QStringLiteral("none, all are equal");
 inline const QString AverageCaption = QStringLiteral("Category Average Number of Items: ");
 inline const QString AverageClearedCaption = QStringLiteral("Category Average number of items: ");
 
 // The statistics of node `index` (depth-first) of the tree: its children's
-// counts, or their percentages of the node's total (0 when that total is 0).
+// counts, or their percentages of the node's total (0 when that total is 0),
+// written with one decimal and a % sign ("6.0%").
 StatsResult CategoryStatistics(const TreeLines &nodes, int index, bool percentages,
                                CategoryStats &stats);

@@ -6,6 +6,7 @@
 #include "base/status_panels.h"
 #include "tables/named_controls_view.h"
 #include "tables/status_bar_view.h"
+#include "tools/category_analysis_table.h"
 #include "tools/category_chart_view.h"
 #include "tools/tool_tree_view.h"
 #include "web/site_pages.h"
@@ -34,12 +35,17 @@ const QString SaveHint = QStringLiteral("Save category data to file");
 const QString NoDataToSave = QStringLiteral(
     "There is no data to save, please click the \"Get Data\" button in the \"Controls\" menu bar.");
 
+// The tree file keeps the tree to be opened again; CSV holds its values for a
+// spreadsheet.
 QString DefaultSaveFileChooser(QWidget *parent, const QString &folder) {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save file..."),
-                                                folder + QStringLiteral("untitled.qcf"),
-                                                QStringLiteral("QLR Category Data files (*.qcf)"));
+    const QString treeFiles = QStringLiteral("QLR Category Data files (*.qcf)");
+    const QString csvFiles = QStringLiteral("CSV files (*.csv)");
+    QString chosenFilter;
+    QString path = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Save file..."), folder + QStringLiteral("untitled.qcf"),
+        treeFiles + QStringLiteral(";;") + csvFiles, &chosenFilter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".qcf");
+        path += chosenFilter == csvFiles ? QStringLiteral(".csv") : QStringLiteral(".qcf");
     return path;
 }
 } // namespace
@@ -300,7 +306,7 @@ void CategoryAnalysisPage::CatAnSaveBtnClick() {
     if (path.isEmpty())
         return;
     values_.WorkingDir = QFileInfo(path).absolutePath() + u'/';
-    const QString error = SaveTreeFile(path, catView->nodes());
+    const QString error = SaveCategoryTree(path, catView->nodes());
     if (!error.isEmpty())
         dialogs_.ShowError(error);
 }

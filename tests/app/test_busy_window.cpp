@@ -365,8 +365,11 @@ private slots:
             form_->keywordPage->KeywordSearchBtn->click();
         } else if (change == "open") {
             const QString file = dir_.filePath("saved.csv");
-            QVERIFY(WriteTableFile(file, TableContent{2, {{"A", "B"}, {"1", "2"}}, {}},
-                                   TableFileType::Csv, TableFileAction::Save)
+            const QList<QStringList> rows = {
+                {"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title"},
+                {"1", "11", "$1", "-", "-", "1h", "x"}};
+            QVERIFY(WriteTableFile(file, TableContent{7, rows, {}}, TableFileType::Csv,
+                                   TableFileAction::Save)
                         .isEmpty());
             files_.names.enqueue(file);
             form_->tableMenus->LoadBtnClick("HotGrid");

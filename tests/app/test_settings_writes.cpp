@@ -1,11 +1,19 @@
 #include "app/main_form.h"
 #include "app/main_form_start.h"
 #include "base/ini_file.h"
+#include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
+#include "search/market_columns.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_faults.h"
+#include "tables/column_chooser_view.h"
+#include "tables/grid.h"
+#include "tables/grid_view.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +95,37 @@ private slots:
             clearHistory(*form);
             QVERIFY(!FileBytes(settingsFile()).contains("red lamp"));
         }
+        QVERIFY(dialogs_.messages.isEmpty());
+    }
+
+    // The hot items header's column menu: the market columns start hidden, and
+    // what the user shows or hides is there again in the next window.
+    void columnChoiceOutlivesTheWindow() {
+        QFile::remove(settingsFile());
+        const QStringList captions = HotHeaders(ListingKind::Current) + MarketCaptions();
+        const auto fill = [&captions](TMainForm &form) {
+            form.hotItemsPage->HotGrid->resetToEmpty(int(captions.size()));
+            form.hotItemsPage->HotGrid->setCaptions(captions);
+            return form.hotItemsPage->hotGridView->table();
+        };
+        auto form = start();
+        QTableView *table = fill(*form);
+        QVERIFY(table->isColumnHidden(int(captions.indexOf("Seller"))));
+        QVERIFY(!table->isColumnHidden(int(captions.indexOf("Watchers"))));
+        QMenu *menu = form->columnChoosers->menuFor(form->hotItemsPage->hotGridView);
+        for (QAction *item : menu->actions()) {
+            if (item->text() == "Seller" || item->text() == "Watchers")
+                item->trigger();
+        }
+        QVERIFY(!table->isColumnHidden(int(captions.indexOf("Seller"))));
+        QVERIFY(form->close());
+        form.reset();
+
+        form = start();
+        table = fill(*form);
+        QVERIFY(!table->isColumnHidden(int(captions.indexOf("Seller"))));
+        QVERIFY(table->isColumnHidden(int(captions.indexOf("Watchers"))));
+        QVERIFY(table->isColumnHidden(int(captions.indexOf("Offer"))));
         QVERIFY(dialogs_.messages.isEmpty());
     }
 };

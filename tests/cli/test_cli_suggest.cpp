@@ -79,7 +79,7 @@ private slots:
                                     "\"+1.50\",\"-5\",\"-2+3\"";
         QTest::newRow("csv formulas")
             << formulas << "suggestions.csv"
-            << QStringList({"\r\n'=HYPERLINK(&quot;http://evil.example/&quot;),", "\r\n'@SUM(A1),",
+            << QStringList({"\r\n\"'=HYPERLINK(\"\"http://evil.example/\"\")\",", "\r\n'@SUM(A1),",
                             "\r\n+1.50,", "\r\n-5,", "\r\n'-2+3,"})
             << QStringList({"\n=", "\n@", "\n-2"});
         const QByteArray controls = "\"lamp\\u001b[2J red\\u0007\\u009b\"";

@@ -15,8 +15,8 @@ const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1
                             "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
 
 QList<QStringList> Rows() {
-    return {{"Word", "Count", "Title"},
-            {"lamp", "3", "<a href=\"http://x/1\">Red, \"big\" lamp</a>"},
+    return {{"Word", "Count", "Item Title"},
+            {"lamp", "3", "<a href=\"http://x/1\">Red, &quot;big&quot; lamp</a>"},
             {"Лампа 🎉", "", "two\r\nlines"}};
 }
 
@@ -78,10 +78,11 @@ private slots:
                     .isEmpty());
         QCOMPARE(cli_.run({"convert", input, dir_.filePath("words.html")}).exitCode, 0);
         const QString html = DecodeText(ReadAll(dir_.filePath("words.html"))).text;
-        QVERIFY(html.contains("<a href=\"http://x/1\">Red, \"big\" lamp</a>"));
+        QVERIFY(html.contains("<a href=\"http://x/1\">Red, &quot;big&quot; lamp</a>"));
         QCOMPARE(cli_.run({"convert", input, dir_.filePath("words.txt")}).exitCode, 0);
         QCOMPARE(QString::fromUtf8(ReadAll(dir_.filePath("words.txt"))),
-                 QString("Word|Count|Title\r\nlamp|3|Red, \"big\" lamp\r\nЛампа 🎉|two lines\r\n"));
+                 QString("Word|Count|Item Title|Link\r\nlamp|3|Red, \"big\" lamp|http://x/1\r\n"
+                         "Лампа 🎉|two lines\r\n"));
     }
 
     void convertFailures_data() {

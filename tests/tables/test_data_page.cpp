@@ -25,6 +25,7 @@ private slots:
     void widthsWaitForTheTableSize();
     void widthsFromAGivenWidth();
     void noRuleLeavesWidthsAlone();
+    void hiddenColumnsLeaveTheirRoom();
     void busyStateSwapsAbortAndTheRest();
     void extraWidgetsTakeTheirPlaces();
     void progressAndPanelsFollowTheStatus();
@@ -74,6 +75,28 @@ void TestDataPage::widthsFromAGivenWidth() {
     QCOMPARE(page.gridView()->table()->columnWidth(0), 105);
     QTest::qWait(50);
     QCOMPARE(page.gridView()->table()->columnWidth(0), 105);
+}
+
+// Hiding a column gives its room to the column that stretches, and showing
+// it takes the room back.
+void TestDataPage::hiddenColumnsLeaveTheirRoom() {
+    DataPage page(TestParts());
+    page.grid()->resetToEmpty(4);
+    page.grid()->setCaptions({"Bids", "Item Title", "Seller", "Offer"});
+    page.setColumnWidthRule([](int width) { return FitColumnWidths(width, {50, 100, 60, 40}, 1); });
+    page.resize(700, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTableView *table = page.gridView()->table();
+    const int width = page.tableWidth();
+    page.applyColumnWidths();
+    QCOMPARE(table->columnWidth(1), width - 150);
+    page.gridView()->setHiddenColumns({"Seller", "Offer"});
+    QVERIFY(table->isColumnHidden(2) && table->isColumnHidden(3));
+    QCOMPARE(table->columnWidth(1), width - 50);
+    page.gridView()->setHiddenColumns({"Offer"});
+    QVERIFY(!table->isColumnHidden(2));
+    QCOMPARE(table->columnWidth(1), width - 110);
 }
 
 void TestDataPage::noRuleLeavesWidthsAlone() {

@@ -39,7 +39,9 @@ private slots:
     void deleteAskedNoOrWithoutData();
     void clearAsks();
     void copySelectedCells();
+    void copySelectedLinks_data();
     void copySelectedLinks();
+    void copySelectedLinksOfRows();
     void linkOfCell_data();
     void linkOfCell();
 };
@@ -121,13 +123,63 @@ void TestRowCommands::copySelectedCells() {
              QString("8\t9\t" + TagText("x > y") + "\t\r\n"));
 }
 
+void TestRowCommands::copySelectedLinks_data() {
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("links"); // of rows 1 and 2
+    QTest::addColumn<QString>("message");
+    const QString a = "<a href=\"https://www.ebay.com/itm/11\">A</a>";
+    const QString b = "<a href=\"https://www.ebay.com/itm/22\">B</a>";
+    QTest::newRow("current listings: Sold and Watchers after the title")
+        << QList<QStringList>{{"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time",
+                               "Item Title", "Sold", "Watchers"},
+                              {"1", "11", "$1", "-", "-", "1h", a, "3", "-"},
+                              {"2", "22", "$2", "-", "-", "2h", b, "-", "4"}}
+        << "https://www.ebay.com/itm/11\r\nhttps://www.ebay.com/itm/22\r\n"
+        << "";
+    QTest::newRow("current listings with market columns")
+        << QList<QStringList>{{"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time",
+                               "Item Title", "Sold", "Watchers", "Condition", "Seller"},
+                              {"1", "11", "$1", "-", "-", "1h", a, "3", "-", "New", "s"},
+                              {"2", "22", "$2", "-", "-", "2h", "plain", "-", "4", "Used", "t"}}
+        << "https://www.ebay.com/itm/11\r\n\r\n"
+        << "";
+    QTest::newRow("completed listings: the title is the last column")
+        << QList<QStringList>{{"Bids", "Item #", "Price", "BIN", "Shipping", "Ended", "Item Title"},
+                              {"1", "11", "$1", "-", "-", "Dec-01", a},
+                              {"2", "22", "$2", "-", "-", "Dec-02", b}}
+        << "https://www.ebay.com/itm/11\r\nhttps://www.ebay.com/itm/22\r\n"
+        << "";
+    QTest::newRow("hit counts: the title one further right")
+        << QList<QStringList>{{"Hits", "Bids", "Item #", "Item Title", "Views (24 h)"},
+                              {"5", "1", "11", a, "7"},
+                              {"6", "2", "22", b, "8"}}
+        << "https://www.ebay.com/itm/11\r\nhttps://www.ebay.com/itm/22\r\n"
+        << "";
+    QTest::newRow("a table without titles")
+        << QList<QStringList>{{"Word", "Count"}, {"lamp", "3"}, {"box", "1"}} << ""
+        << NoTitleColumnText();
+}
+
 void TestRowCommands::copySelectedLinks() {
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, links);
+    QFETCH(QString, message);
+    Grid grid;
+    grid.setTable(int(rows.first().size()), rows);
+    ScriptedDialogs dialogs;
+    // Any selected cell of a row copies its title's link.
+    QCOMPARE(CopySelectedLinks(grid, Cells({"0,1", "1,2"}), dialogs), links);
+    QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestRowCommands::copySelectedLinksOfRows() {
     Grid grid;
     grid.setTable(3, FiveRows());
-    QCOMPARE(CopySelectedLinks(grid, Cells({"0,1", "1,2"}), 2), QString("x1\r\nx2\r\n"));
+    ScriptedDialogs dialogs;
     // A row without a link gives an empty line.
-    QCOMPARE(CopySelectedLinks(grid, Rows(3, 4, 1), 2), QString("\r\nx4\r\n"));
-    QCOMPARE(CopySelectedLinks(grid, Cells({}), 2), QString());
+    QCOMPARE(CopySelectedLinks(grid, Rows(3, 4, 1), dialogs), QString("\r\nx4\r\n"));
+    QCOMPARE(CopySelectedLinks(grid, Cells({}), dialogs), QString());
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestRowCommands::linkOfCell_data() {

@@ -80,6 +80,7 @@ private slots:
     void deleteKeyAndRowsButton();
     void clearAnsweredNoAndYes();
     void copyKeysAndItems();
+    void openRefusesAnotherKindOfTable();
 };
 
 void TestTableCommandsView::menusInOrder() {
@@ -407,6 +408,43 @@ void TestTableCommandsView::copyKeysAndItems() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("1\tA\t\r\n33\t\r\n"));
     page.view->table()->findChild<QAction *>("HotCopyLinksMI")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("http://x/1\r\nhttp://x/3\r\n"));
+
+    // A current-listings table: Sold and Watchers come after the title.
+    page.grid->setTable(5, {{"Bids", "Item #", "Item Title", "Sold", "Watchers"},
+                            {"1", "11", "<a href=\"http://x/1\">A</a>", "2", "-"},
+                            {"2", "22", "<a href=\"http://x/2\">B</a>", "-", "5"}});
+    selection->select(page.grid->index(1, 4), QItemSelectionModel::Select);
+    page.view->table()->findChild<QAction *>("HotCopyLinksMI")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("http://x/2\r\n"));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+// Open takes only the page's own kind of table: another is refused with one
+// message, and the table stays as it was.
+void TestTableCommandsView::openRefusesAnotherKindOfTable() {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    ScriptedFileDialogs files;
+    QString folder = dir.path() + "/";
+    Page page;
+    TableFileMenus menus(dialogs, folder, &page.widget);
+    menus.setFileDialogs(&files);
+    menus.addTable("HotGrid", page.view, page.save, page.load, "hot items",
+                   {"hot items", {{"Bids", "Item #", "Item Title"}}});
+    const QString summary = dir.filePath("summary.csv");
+    QVERIFY(WriteTableFile(summary, TableContent{2, {{"Figure", "Value"}, {"Items", "14"}}, {}},
+                           TableFileType::Csv, TableFileAction::Save)
+                .isEmpty());
+    page.grid->resetToEmpty(3);
+    page.grid->setCaptions(HotRows().first());
+    const QList<QStringList> before = page.grid->allRows();
+    page.load->click();
+    files.names.enqueue(summary);
+    Item(menus.LoadPopup, "Load From CSV")->trigger();
+    menus.LoadPopup->hide();
+    QCOMPARE(dialogs.texts(),
+             QStringList{"The file \"" + summary + "\" is not a hot items table."});
+    QCOMPARE(page.grid->allRows(), before);
 }
 
 QTEST_MAIN(TestTableCommandsView)

@@ -1,6 +1,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/write_faults.h"
 #include "tables/grid.h"
+#include "tables/result_cells.h"
+#include "tables/table_file_form.h"
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
 
@@ -21,11 +23,11 @@ namespace {
 QList<QStringList> TrickyRows() {
     return {
         {"Bids", "Item #", "Item Title"},
-        {"3", "a,b", "<a href=\"http://www.ebay.com/itm/1\">Red, \"big\" Box</a>"},
+        {"3", "a,b", "<a href=\"http://www.ebay.com/itm/1\">Red, &quot;big&quot; Box</a>"},
         {"0", "say \"hi\"", "line one\r\nline two"},
         {"12", "", "unix\nbreak"},
         {"7", "pipe | caret ^ tab\there", "Кириллица 中文 🎉"},
-        {"", " leading blank", "quote and break \"x\"\r\nnext"},
+        {"", " leading blank", "quote and break &quot;x&quot;\r\nnext"},
         {"1", "\"", "trailing comma,"},
         // What a spreadsheet would run as a formula, and what it would not.
         {"-5", "=HYPERLINK(\"http://x/?a\",\"y\")", "@SUM(A1)"},
@@ -67,6 +69,91 @@ QByteArray Utf16(const QString &text) {
     return EncodeText(text, TextEncoding::Utf16LE);
 }
 
+// Result tables as the program holds them, and as a spreadsheet should read
+// their CSV files: values, the sold state and the links in columns of their own.
+const QString Link1 = QStringLiteral("https://www.ebay.com/itm/111?hash=a&var=2");
+const QString Link2 = QStringLiteral("https://www.ebay.de/itm/222");
+const QStringList MarketCaptionsOfFile = {"Condition",      "Seller",   "Feedback",
+                                          "Feedback Count", "Location", "Offer"};
+
+struct ResultTable {
+    QList<QStringList> grid;
+    QList<QStringList> file;
+};
+
+ResultTable CurrentTable(bool market) {
+    ResultTable t;
+    t.grid = {{"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title", "Sold",
+               "Watchers"},
+              {"3", "111", "C $13.50", "-", "Free", "2d 3h",
+               TitleCell("Lamp & \"Shade\" <set>", Link1), "12", "-"},
+              {"0", "222", "12,50 EUR", "15,00 EUR", "-", "5h", TitleCell("Tisch, rund", Link2),
+               "-", "7"}};
+    t.file = {{"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title", "Sold",
+               "Watchers"},
+              {"3", "111", "C $13.50", "-", "Free", "2d 3h", "Lamp & \"Shade\" <set>", "12", "-"},
+              {"0", "222", "12,50 EUR", "15,00 EUR", "-", "5h", "Tisch, rund", "-", "7"}};
+    if (market) {
+        t.grid[0] += MarketCaptionsOfFile;
+        t.grid[1] +=
+            QStringList{"Pre-Owned", "lamp&amp;co", "99.8", "1234", "Canada", "Best Offer"};
+        t.grid[2] += QStringList{"Neu", "tisch_de", "100", "5", "Deutschland", "-"};
+        t.file[0] += MarketCaptionsOfFile;
+        t.file[1] += QStringList{"Pre-Owned", "lamp&co", "99.8", "1234", "Canada", "Best Offer"};
+        t.file[2] += QStringList{"Neu", "tisch_de", "100", "5", "Deutschland", "-"};
+    }
+    t.file[0] << "Link";
+    t.file[1] << Link1;
+    t.file[2] << Link2;
+    return t;
+}
+
+ResultTable CompletedTable(bool market) {
+    ResultTable t;
+    t.grid = {{"Bids", "Item #", "Price", "BIN", "Shipping", "Ended", "Item Title"},
+              {"4", "111", SoldPriceCell("C $13.50", true), BuyItNowCell(), "Free", "Dec-01 10:00",
+               TitleCell("Lamp", Link1)},
+              {"0", "222", SoldPriceCell("12,50 EUR", false), "-", "-", "Dec-02 11:30",
+               TitleCell("Tisch <rund>", QString())},
+              {"1", "333", "-", "-", "-", "Dec-03", TitleCell("Stuhl", Link2)}};
+    t.file = {{"Bids", "Item #", "Price", "BIN", "Shipping", "Ended", "Item Title"},
+              {"4", "111", "C $13.50", "Buy It Now", "Free", "Dec-01 10:00", "Lamp"},
+              {"0", "222", "12,50 EUR", "-", "-", "Dec-02 11:30", "Tisch <rund>"},
+              {"1", "333", "-", "-", "-", "Dec-03", "Stuhl"}};
+    if (market) {
+        for (int r = 0; r < t.grid.size(); ++r) {
+            const QStringList cells =
+                r == 0 ? MarketCaptionsOfFile
+                       : QStringList{"Used", "s" + QString::number(r), "98", "10",
+                                     "USA",  "Offer accepted"};
+            t.grid[r] += cells;
+            t.file[r] += cells;
+        }
+    }
+    t.file[0] << "State"
+              << "Link";
+    t.file[1] << "Sold" << Link1;
+    t.file[2] << "Unsold"
+              << "";
+    t.file[3] << "" << Link2;
+    return t;
+}
+
+// Runs tests/tables/check_csv.py: Python's csv module must read `rows`.
+void CheckWithPython(const QString &csv, const QList<QStringList> &rows, const QString &dir) {
+    const QString python = QStandardPaths::findExecutable("python3");
+    QVERIFY2(!python.isEmpty(), "python3 is needed (scripts/packages.txt)");
+    QJsonArray expected;
+    for (const QStringList &row : rows)
+        expected.append(QJsonArray::fromStringList(row));
+    const QString json = dir + "/expected.json";
+    WriteBytes(json, QJsonDocument(expected).toJson());
+    QProcess process;
+    process.start(python, {QStringLiteral(QUILLORY_CSV_CHECK_SCRIPT), "--values", csv, json});
+    QVERIFY(process.waitForFinished(120000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+}
+
 // The XHTML entity the documents use; the DTD that declares it is not read.
 class NbspResolver : public QXmlStreamEntityResolver {
 public:
@@ -94,6 +181,10 @@ private slots:
     void csvDelimiterDetection_data();
     void csvDelimiterDetection();
     void csvReadsWithPythonsCsvModule();
+    void resultTableCsvHoldsValues_data();
+    void resultTableCsvHoldsValues();
+    void resultTableTxtHoldsValues();
+    void csvWithMarkupOpensAsBefore();
     void htmlIsOneWellFormedDocumentPerTable();
     void htmlKeepsOnlyTheProgramsMarkup_data();
     void htmlKeepsOnlyTheProgramsMarkup();
@@ -115,6 +206,8 @@ private slots:
     void loadFailuresKeepTheTable();
     void loadCsvOfZeroBytesEmptiesTable();
     void loadGrdListingFewerCells();
+    void loadTakesOnlyItsKindOfTable_data();
+    void loadTakesOnlyItsKindOfTable();
     void equalColumnWidths();
 };
 
@@ -390,19 +483,90 @@ void TestTableFiles::csvReadsWithPythonsCsvModule() {
     const QString csv = dir.filePath("t.csv");
     QVERIFY(WriteTableFile(csv, Tricky(), TableFileType::Csv, TableFileAction::Save).isEmpty());
     // Line breaks inside cells are stored as character 11.
+    // The titles' links go to a column of their own; cells hold their text.
     QJsonArray expected;
-    for (const QStringList &row : TrickyRows()) {
+    for (const QStringList &row : CsvFileForm(Tricky()).rows) {
         QJsonArray cells;
         for (const QString &cell : row)
             cells.append(AsSpreadsheetShowsIt(cell).replace("\r\n", QString(QChar(11))));
         expected.append(cells);
     }
+    QCOMPARE(expected[0].toArray().last().toString(), QString("Link"));
+    QCOMPARE(expected[1].toArray().at(2).toString(), QString("Red, \"big\" Box"));
+    QCOMPARE(expected[1].toArray().last().toString(), QString("http://www.ebay.com/itm/1"));
     const QString json = dir.filePath("expected.json");
     WriteBytes(json, QJsonDocument(expected).toJson());
     QProcess process;
     process.start(python, {QStringLiteral(QUILLORY_CSV_CHECK_SCRIPT), csv, json});
     QVERIFY(process.waitForFinished(120000));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+}
+
+void TestTableFiles::resultTableCsvHoldsValues_data() {
+    QTest::addColumn<QList<QStringList>>("grid");
+    QTest::addColumn<QList<QStringList>>("file");
+    for (const bool market : {false, true}) {
+        const char *suffix = market ? " with market columns" : "";
+        const ResultTable current = CurrentTable(market);
+        const ResultTable completed = CompletedTable(market);
+        QTest::addRow("current%s", suffix) << current.grid << current.file;
+        QTest::addRow("completed%s", suffix) << completed.grid << completed.file;
+    }
+}
+
+// A saved hot items table reads in a spreadsheet as the table shows it, and
+// opening the file gives back the very table that was saved.
+void TestTableFiles::resultTableCsvHoldsValues() {
+    QFETCH(QList<QStringList>, grid);
+    QFETCH(QList<QStringList>, file);
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    Grid table;
+    table.setTable(int(grid.first().size()), grid);
+    const QString path = dir.filePath("hot.csv");
+    QCOMPARE(SaveTable(table, path, TableFileType::Csv, TableFileAction::Save, dialogs),
+             TableFileOutcome::Done);
+    QVERIFY(!ReadAll(path).contains("<font"));
+    QVERIFY(!ReadAll(path).contains("<a "));
+    CheckWithPython(path, file, dir.path());
+
+    Grid opened;
+    QCOMPARE(LoadTable(opened, path, TableFileType::Csv, dialogs), TableFileOutcome::Done);
+    QCOMPARE(opened.allRows(), grid);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+// TXT holds the same values, one row a line, the sold state included.
+void TestTableFiles::resultTableTxtHoldsValues() {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    Grid table;
+    const ResultTable completed = CompletedTable(false);
+    table.setTable(7, completed.grid);
+    const QString path = dir.filePath("hot.txt");
+    QCOMPARE(SaveTable(table, path, TableFileType::Txt, TableFileAction::Save, dialogs),
+             TableFileOutcome::Done);
+    const QStringList lines = QString::fromUtf8(ReadAll(path)).split("\r\n");
+    QCOMPARE(lines.value(0), QString("Bids|Item #|Price|BIN|Shipping|Ended|Item Title|State|Link"));
+    QCOMPARE(lines.value(1), "4|111|C $13.50|Buy It Now|Free|Dec-01 10:00|Lamp|Sold|" + Link1);
+    QCOMPARE(lines.value(2), QString("0|222|12,50 EUR|-|-|Dec-02 11:30|Tisch <rund>|Unsold"));
+}
+
+// A CSV file saved by earlier versions holds the cells' markup and no State
+// or Link column: it opens as it did.
+void TestTableFiles::csvWithMarkupOpensAsBefore() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.csv");
+    WriteBytes(path, "\xEF\xBB\xBF"
+                     "Bids,Item #,Price,BIN,Shipping,Ended,Item Title\r\n"
+                     "4,111,\"<font color=\"\"#006600\"\">C $13.50</font>\",-,Free,Dec-01,"
+                     "\"<a href=\"\"https://www.ebay.com/itm/111\"\">Lamp</a>\"\r\n");
+    ScriptedDialogs dialogs;
+    Grid opened;
+    QCOMPARE(LoadTable(opened, path, TableFileType::Csv, dialogs), TableFileOutcome::Done);
+    QCOMPARE(opened.cols(), 7);
+    QCOMPARE(opened.cell(2, 1), SoldPriceCell("C $13.50", true));
+    QCOMPARE(opened.cell(6, 1), TitleCell("Lamp", "https://www.ebay.com/itm/111"));
 }
 
 void TestTableFiles::htmlIsOneWellFormedDocumentPerTable() {
@@ -848,6 +1012,59 @@ void TestTableFiles::loadGrdListingFewerCells() {
     QCOMPARE(LoadTable(grid, path, TableFileType::Grd, dialogs, &widths), TableFileOutcome::Done);
     QCOMPARE(grid.allRows(), QList<QStringList>({{"Word", "", ""}, {"", "", ""}, {"", "", "z"}}));
     QCOMPARE(widths, QList<int>({10, 500, DefaultColumnWidth}));
+}
+
+void TestTableFiles::loadTakesOnlyItsKindOfTable_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a summary") << QByteArray("Figure,Value\r\nItems,14\r\nSold,3\r\n") << false;
+    QTest::newRow("word counts") << QByteArray("Word,Occurrences in Title\r\nlamp,3\r\n") << false;
+    QTest::newRow("hit counts: one column too far right")
+        << QByteArray("Hits,Bids,Item #,Price,BIN Price,Shipping,Time,Item Title\r\n"
+                      "3,1,11,$1,-,-,1h,x\r\n")
+        << false;
+    QTest::newRow("current listings, saved before Sold and Watchers")
+        << QByteArray(
+               "Bids,Item #,Price,BIN Price,Shipping,Time,Item Title\r\n1,11,$1,-,-,1h,x\r\n")
+        << true;
+    QTest::newRow("current listings with market columns and Link")
+        << QByteArray("Bids,Item #,Price,BIN Price,Shipping,Time,Item Title,Sold,Watchers,"
+                      "Condition,Link\r\n1,11,$1,-,-,1h,x,-,-,New,https://www.ebay.com/itm/11\r\n")
+        << true;
+    QTest::newRow("completed listings with State and Link")
+        << QByteArray("Bids,Item #,Price,BIN,Shipping,Ended,Item Title,State,Link\r\n"
+                      "1,11,$1,-,-,Dec-01,x,Sold,\r\n")
+        << true;
+}
+
+// Open refuses a file that holds another kind of table, with one message,
+// and keeps the table as it was.
+void TestTableFiles::loadTakesOnlyItsKindOfTable() {
+    QFETCH(QByteArray, csv);
+    QFETCH(bool, accepted);
+    const TableShape hotItems{
+        "hot items",
+        {{"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title"},
+         {"Bids", "Item #", "Price", "BIN", "Shipping", "Ended", "Item Title"}}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table.csv");
+    WriteBytes(path, csv);
+    ScriptedDialogs dialogs;
+    Grid grid;
+    grid.setTable(2, {{"Bids", "Item #"}});
+    const QList<QStringList> before = grid.allRows();
+    const TableFileOutcome outcome =
+        LoadTable(grid, path, TableFileType::Csv, dialogs, nullptr, hotItems);
+    if (accepted) {
+        QCOMPARE(outcome, TableFileOutcome::Done);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(grid.cell(ColumnOfCaption(grid, "Item #"), 1), QString("11"));
+        QCOMPARE(ColumnOfCaption(grid, "Link"), -1);
+        return;
+    }
+    QCOMPARE(outcome, TableFileOutcome::Failed);
+    QCOMPARE(dialogs.texts(), QStringList{"The file \"" + path + "\" is not a hot items table."});
+    QCOMPARE(grid.allRows(), before);
 }
 
 void TestTableFiles::equalColumnWidths() {

@@ -438,8 +438,7 @@ void TestToolFiles::statistics_data() {
                                                  "Category Average Number of Items: 133.33"};
     QTest::newRow("root, percentages")
         << 0 << true << "All Categories" << QList<double>{75, 25, 0} << QStringList{"1", "2", "3"}
-        << QStringList{"Largest Category: Art and Craft (75.0000)",
-                       "Smallest Category: Coins (0.0000)",
+        << QStringList{"Largest Category: Art and Craft (75.0%)", "Smallest Category: Coins (0.0%)",
                        "Category Average Number of Items: 133.33"};
     QTest::newRow("top-level node keeps its numbers as labels")
         << 1 << false << "Art & Craft" << QList<double>{100, 200} << QStringList{"1", "3"}
@@ -447,8 +446,7 @@ void TestToolFiles::statistics_data() {
                        "Smallest Category: Paintings (100)",
                        "Category Average Number of Items: 150.00"};
     QTest::newRow("no children") << 6 << true << "Coins" << QList<double>{} << QStringList{}
-                                 << QStringList{"Largest Category:  (0.0000)",
-                                                "Smallest Category:  (999999999)",
+                                 << QStringList{"Largest Category: none", "Smallest Category: none",
                                                 "Category Average Number of Items: 0"};
 }
 
@@ -477,12 +475,26 @@ void TestToolFiles::statisticsOfSubcategoryAndBadText() {
     CategoryStats stats;
     QCOMPARE(CategoryStatistics(SampleTree(), 2, false, stats), StatsResult::Unchanged);
     // Equal largest children: the first one is named.
-    const TreeLines ties = {{0, CatRootText(20)},
+    const TreeLines ties = {{0, CatRootText(25)},
                             {1, CatTopText(1, "First", "1", "10")},
-                            {1, CatTopText(2, "Second", "2", "10")}};
+                            {1, CatTopText(2, "Second", "2", "10")},
+                            {1, CatTopText(3, "Third", "3", "5")}};
     QCOMPARE(CategoryStatistics(ties, 0, false, stats), StatsResult::Shown);
     QCOMPARE(stats.largestText, QString("Largest Category: First (10)"));
-    QCOMPARE(stats.smallestText, QString("Smallest Category: First (10)"));
+    QCOMPARE(stats.smallestText, QString("Smallest Category: Third (5)"));
+    // All equal: neither label names one of them as larger or smaller.
+    const TreeLines equal = {{0, CatRootText(20)},
+                             {1, CatTopText(1, "First", "1", "10")},
+                             {1, CatTopText(2, "Second", "2", "10")}};
+    QCOMPARE(CategoryStatistics(equal, 0, true, stats), StatsResult::Shown);
+    QCOMPARE(stats.largestText, QString("Largest Category: none, all are equal (50.0%)"));
+    QCOMPARE(stats.smallestText, QString("Smallest Category: none, all are equal (50.0%)"));
+    // One category is both, truly; counts past a billion are read whole.
+    const TreeLines one = {{0, CatRootText(2000000000)},
+                           {1, CatTopText(1, "Only", "1", "2000000000")}};
+    QCOMPARE(CategoryStatistics(one, 0, false, stats), StatsResult::Shown);
+    QCOMPARE(stats.largestText, QString("Largest Category: Only (2000000000)"));
+    QCOMPARE(stats.smallestText, QString("Smallest Category: Only (2000000000)"));
     // A root whose total is 0 gives 0 percent, never a division by zero.
     const TreeLines zero = {{0, CatRootText(0)}, {1, CatTopText(1, "Empty", "1", "0")}};
     QCOMPARE(CategoryStatistics(zero, 0, true, stats), StatsResult::Shown);

@@ -208,7 +208,7 @@ void TestToolPages::categoryAnalysisRunTreeChartAndStats() {
     QCOMPARE(percentages.size(), 2);
     // Shown to one decimal.
     QCOMPARE(percentages, QList<double>({47.8, 52.2}));
-    QCOMPARE(page.LargestLabel->text(), QString("Largest Category: Print (52.1739)"));
+    QCOMPARE(page.LargestLabel->text(), QString("Largest Category: Print (52.2%)"));
     // A subcategory leaves the chart as it was.
     page.catViewClick(2);
     QCOMPARE(page.chartTitle(), QString("Art & Craft"));
