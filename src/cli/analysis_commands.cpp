@@ -293,12 +293,10 @@ int RunFilterCommand(const QStringList &arguments) {
     Grid hotGrid;
     if (const std::optional<int> code = LoadInputTable(parser, hotGrid, dialogs))
         return *code;
-    const bool hotShape =
-        hotGrid.cols() == HotColumnCount || hotGrid.cols() == CurrentHotColumnCount;
-    if (!hotShape || IsHitCountsTable(hotGrid))
+    if (!IsHotColumnCount(hotGrid.cols()) || IsHitCountsTable(hotGrid))
         return RefuseInput(
-            QStringLiteral("TABLE must be a hot items table (seven columns, or nine with Sold and "
-                           "Watchers)."));
+            QStringLiteral("TABLE must be a hot items table (seven columns, nine with Sold and "
+                           "Watchers, 13 or 15 with the market columns)."));
     Grid undoGrid;
     Grid filterGrid;
     StatusPanels status(HotPanelCount);

@@ -74,7 +74,8 @@ void TestHotTable::setHotGridHeaders() {
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, kind);
     const QStringList captions =
-        QStringList{"Bids", "Item #", "Price", bin, "Shipping", time, "Item Title"} + demand;
+        QStringList{"Bids", "Item #", "Price", bin, "Shipping", time, "Item Title"} + demand +
+        QStringList{"Condition", "Seller", "Feedback", "Feedback Count", "Location", "Offer"};
     QCOMPARE(table.row(0), captions);
     QCOMPARE(table.cols(), int(captions.size()));
     // A listing of the kind fills a row of the table exactly.
@@ -95,10 +96,10 @@ void TestHotTable::setHotGridEmptiesTableAndPanels() {
         status.setText(panel, "busy");
 
     SetHotGrid(table, status, ListingKind::Completed);
-    QCOMPARE(table.cols(), 7);
+    QCOMPARE(table.cols(), int(CompletedHotColumnCount));
     QCOMPARE(table.rows(), 2);
     QVERIFY(!table.hasData());
-    QCOMPARE(table.row(1), QStringList(7, QString()));
+    QCOMPARE(table.row(1), QStringList(CompletedHotColumnCount, QString()));
     for (int panel = 0; panel < HotPanelCount; ++panel)
         QCOMPARE(status.text(panel), QString());
 }
