@@ -322,7 +322,8 @@ QString WholeCountOf(QStringView text) {
         scale = 1000000;
     if (scale > 1)
         text = TrimBlanks(text.chopped(1));
-    if (text.isEmpty() || text.size() > 15)
+    // At most 12 characters: a count times a million stays within 64 bits.
+    if (text.isEmpty() || text.size() > 12)
         return QString();
     qint64 whole = 0;
     qint64 decimals = 0;
