@@ -125,14 +125,12 @@ struct RowFacts {
 };
 
 // Whether the row offers Buy It Now or an offer.
-bool NoteOption(const QString &text, const PageWords &words, RowFacts &facts) {
-    const bool buyItNow = IsBuyItNowText(text, words);
-    facts.buyItNow = facts.buyItNow || buyItNow;
-    const QString offer = OfferInText(text, words);
+bool NoteOption(const RowWords &row, RowFacts &facts) {
+    facts.buyItNow = facts.buyItNow || row.buyItNow;
     // An accepted offer is what a sold listing's card says last.
-    if (!offer.isEmpty() && facts.offer != OfferAcceptedCell)
-        facts.offer = offer;
-    return buyItNow || !offer.isEmpty();
+    if (!row.offer.isEmpty() && facts.offer != OfferAcceptedCell)
+        facts.offer = row.offer;
+    return row.buyItNow || !row.offer.isEmpty();
 }
 
 // The counts stand in the text as shown: "56&nbsp;watchers" is "56 watchers".
@@ -166,7 +164,8 @@ void NoteRow(const QString &text, const PageWords &words, RowFacts &facts) {
     if (facts.bids.isEmpty())
         facts.bids = bids;
     known = !bids.isEmpty();
-    if (IsShippingText(text, words)) {
+    const RowWords row = RowWordsOf(text, words);
+    if (row.shipping) {
         if (facts.shipping.isEmpty())
             facts.shipping = text;
         known = true;
@@ -175,9 +174,9 @@ void NoteRow(const QString &text, const PageWords &words, RowFacts &facts) {
     if (facts.timeLeft.isEmpty())
         facts.timeLeft = timeLeft;
     known = !timeLeft.isEmpty() || known;
-    known = NoteOption(text, words, facts) || known;
+    known = NoteOption(row, facts) || known;
     known = NoteDemand(text, words, facts) || known;
-    known = IsReturnsText(text, words) || known;
+    known = row.returns || known;
     known = NoteSeller(text, words, facts) || known;
     // A place is the row that says nothing else: "de Japon" is no part of
     // "Livraison gratuite de ..." nor of a seller named "de_shop".
@@ -207,7 +206,7 @@ RowFacts ReadRows(const FoldedText &page, const LayoutMarkers &layout, const Car
     for (const qsizetype tag : card.rows)
         NoteRowsOf(page, tag, layout.rowPart, words, facts);
     for (const qsizetype tag : card.purchaseOptions)
-        NoteOption(ElementTextOf(CardElement(page, tag)), words, facts);
+        NoteOption(RowWordsOf(ElementTextOf(CardElement(page, tag)), words), facts);
     for (const qsizetype tag : card.demand)
         NoteDemand(ElementTextOf(CardElement(page, tag)), words, facts);
     for (const qsizetype tag : card.seller)

@@ -70,15 +70,30 @@ QString CountInRow(QStringView rowText, const PageWords &words, ListOf listOf) {
     return QString();
 }
 
+// The lists of words a row holds anywhere are written in lower case, and
+// so is `lower`.
 template <typename ListOf>
-bool ContainsAny(QStringView text, const PageWords &words, ListOf listOf) {
+bool ContainsAny(const QString &lower, const PageWords &words, ListOf listOf) {
     for (const LanguageWords *language : words) {
         for (const PageWord &word : listOf(*language)) {
-            if (text.contains(word.text, Qt::CaseInsensitive))
+            if (lower.contains(word.text))
                 return true;
         }
     }
     return false;
+}
+
+QString Lowered(QStringView text) {
+    return text.toString().toLower();
+}
+
+QString OfferInLowered(const QString &lower, const PageWords &words) {
+    // "Best offer accepted" holds the words of an offer too: accepted first.
+    if (ContainsAny(lower, words, [](const LanguageWords &l) { return l.offerAccepted; }))
+        return OfferAcceptedCell;
+    if (ContainsAny(lower, words, [](const LanguageWords &l) { return l.bestOffer; }))
+        return BestOfferCell;
+    return QString();
 }
 
 template <typename ListOf>
@@ -232,24 +247,29 @@ bool IsEndedCaption(QStringView caption, const PageWords &words) {
 }
 
 bool IsShippingText(QStringView rowText, const PageWords &words) {
-    return ContainsAny(rowText, words, [](const LanguageWords &l) { return l.shipping; });
+    return ContainsAny(Lowered(rowText), words, [](const LanguageWords &l) { return l.shipping; });
 }
 
 bool IsReturnsText(QStringView rowText, const PageWords &words) {
-    return ContainsAny(rowText, words, [](const LanguageWords &l) { return l.returns; });
+    return ContainsAny(Lowered(rowText), words, [](const LanguageWords &l) { return l.returns; });
 }
 
 bool IsBuyItNowText(QStringView rowText, const PageWords &words) {
-    return ContainsAny(rowText, words, [](const LanguageWords &l) { return l.buyItNow; });
+    return ContainsAny(Lowered(rowText), words, [](const LanguageWords &l) { return l.buyItNow; });
 }
 
 QString OfferInText(QStringView rowText, const PageWords &words) {
-    // "Best offer accepted" holds the words of an offer too: accepted first.
-    if (ContainsAny(rowText, words, [](const LanguageWords &l) { return l.offerAccepted; }))
-        return OfferAcceptedCell;
-    if (ContainsAny(rowText, words, [](const LanguageWords &l) { return l.bestOffer; }))
-        return BestOfferCell;
-    return QString();
+    return OfferInLowered(Lowered(rowText), words);
+}
+
+RowWords RowWordsOf(QStringView rowText, const PageWords &words) {
+    const QString lower = Lowered(rowText);
+    RowWords row;
+    row.shipping = ContainsAny(lower, words, [](const LanguageWords &l) { return l.shipping; });
+    row.returns = ContainsAny(lower, words, [](const LanguageWords &l) { return l.returns; });
+    row.buyItNow = ContainsAny(lower, words, [](const LanguageWords &l) { return l.buyItNow; });
+    row.offer = OfferInLowered(lower, words);
+    return row;
 }
 
 namespace {

@@ -57,6 +57,16 @@ bool IsBuyItNowText(QStringView rowText, const PageWords &words = AllPageWords()
 // "ou Faire une offre", "oder Preisvorschlag"; empty for any other row.
 QString OfferInText(QStringView rowText, const PageWords &words = AllPageWords());
 
+// What the words a row holds anywhere say of it, the row lowered once: the
+// four readers above in one.
+struct RowWords {
+    bool shipping = false;
+    bool returns = false;
+    bool buyItNow = false;
+    QString offer; // as OfferInText
+};
+RowWords RowWordsOf(QStringView rowText, const PageWords &words = AllPageWords());
+
 // The condition a card's subtitle begins with: its first part (before " | "
 // or " · ") when it begins with a condition word of the tables, as the page
 // writes it ("Pre-Owned", "Neu" of "Neu | Gewerblich"); empty otherwise.

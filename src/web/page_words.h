@@ -64,15 +64,21 @@ template <typename T, std::size_t N> constexpr WordList<T> WordsOf(const T (&wor
 // One language's words. A list a language's pages never show stays empty;
 // its cells are then "-", never read with another language's words.
 struct LanguageWords {
-    QStringView language;                // the page's "lang" before any "-": "en", "de", "zh"
-    WordList<PageWord> results;          // count heading: "1,800+ results"
-    WordList<FramedWord> bids;           // "13 bids"
-    WordList<PageWord> timeLeftFrames;   // "left", "Il reste", "Noch"
-    WordList<TimeUnitWord> timeUnits;    // "d", "Std", "時間"
-    WordList<FramedWord> sold;           // "1,234 sold"
-    WordList<FramedWord> watchers;       // "56 watchers", "Suivi par 43 personnes"
-    WordList<PageWord> soldCaptions;     // "Sold  19 Apr 2026"
-    WordList<PageWord> endedCaptions;    // "Ended  2 Jul 2026"
+    QStringView language;              // the page's "lang" before any "-": "en", "de", "zh"
+    WordList<PageWord> results;        // count heading: "1,800+ results"
+    WordList<FramedWord> bids;         // "13 bids"
+    WordList<PageWord> timeLeftFrames; // "left", "Il reste", "Noch"
+    WordList<TimeUnitWord> timeUnits;  // "d", "Std", "時間"
+    WordList<FramedWord> sold;         // "1,234 sold"
+    WordList<FramedWord> watchers;     // "56 watchers", "Suivi par 43 personnes"
+    WordList<PageWord> soldCaptions;   // "Sold  19 Apr 2026"
+    WordList<PageWord> endedCaptions;  // "Ended  2 Jul 2026"
+    // The words a row holds anywhere (shipping to offerAccepted) are written
+    // in lower case: the row is lowered once, not compared word by word
+    // without case.
+    // The words a row holds anywhere (shipping to offerAccepted) are written
+    // in lower case: the row is lowered once, not compared without case
+    // word by word.
     WordList<PageWord> shipping;         // "+$10.57 delivery", "Free delivery"
     WordList<PageWord> returns;          // "Free returns"
     WordList<PageWord> buyItNow;         // "Buy It Now"

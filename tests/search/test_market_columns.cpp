@@ -28,6 +28,7 @@ private slots:
     void languageCards();
     void missingWordsLeaveDashes_data();
     void missingWordsLeaveDashes();
+    void rowWordsAreLowerCase();
     void conditionInText_data();
     void conditionInText();
     void feedbackInText_data();
@@ -263,6 +264,17 @@ void TestMarketColumns::missingWordsLeaveDashes() {
     // The page as it is has the cell; with the other language's words, "-".
     QVERIFY(CurrentCell(page, column, 1) != QLatin1String("-"));
     QCOMPARE(CurrentCell(QString(page).replace(from, to), column, 1), QString("-"));
+}
+
+// The words a row holds anywhere are compared with the lowered row.
+void TestMarketColumns::rowWordsAreLowerCase() {
+    for (const LanguageWords *language : AllPageWords()) {
+        for (const auto &list : {language->shipping, language->returns, language->buyItNow,
+                                 language->bestOffer, language->offerAccepted}) {
+            for (const PageWord &word : list)
+                QCOMPARE(word.text.toString(), word.text.toString().toLower());
+        }
+    }
 }
 
 void TestMarketColumns::conditionInText_data() {

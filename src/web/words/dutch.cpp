@@ -15,8 +15,8 @@ const FramedWord Watchers[] = {{u"", u"volgers", Cards}, {u"", u"volger", Cards}
 const PageWord SoldCaptions[] = {{u"Verkocht", Cards}};
 const PageWord Shipping[] = {{u"verzending", Cards}};
 const PageWord Returns[] = {{u"retourneren", Cards}};
-const PageWord BuyItNow[] = {{u"Nu kopen", Cards}};
-const PageWord BestOffer[] = {{u"Doe een bod", Cards}};
+const PageWord BuyItNow[] = {{u"nu kopen", Cards}};
+const PageWord BestOffer[] = {{u"doe een bod", Cards}};
 const ConditionWord Conditions[] = {
     {u"Nieuw", C::New, Cards},
     {u"Tweedehands", C::Used, Cards},

@@ -20,8 +20,8 @@ const PageWord EndedCaptions[] = {{u"Ended", u"evo_completed.html"}};
 const PageWord Shipping[] = {
     {u"delivery", Cards}, {u"postage", u"sitem_current.html"}, {u"shipping", Cards}};
 const PageWord Returns[] = {{u"returns", Market}};
-const PageWord BuyItNow[] = {{u"Buy It Now", Cards}};
-const PageWord BestOffer[] = {{u"Best Offer", Cards}};
+const PageWord BuyItNow[] = {{u"buy it now", Cards}};
+const PageWord BestOffer[] = {{u"best offer", Cards}};
 const PageWord OfferAccepted[] = {{u"offer accepted", u"cards_sold_en.html"}};
 const ConditionWord Conditions[] = {
     {u"Brand New", C::New, Market},

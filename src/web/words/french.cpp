@@ -19,9 +19,9 @@ const FramedWord Watchers[] = {{u"", u"observateurs", Item},
                                {u"Suivi par", u"personne", Market}};
 const PageWord SoldCaptions[] = {{u"Vendu", Cards}};
 const PageWord Shipping[] = {{u"livraison", Cards}};
-const PageWord Returns[] = {{u"Retours", Market}};
-const PageWord BuyItNow[] = {{u"Achat immédiat", Cards}};
-const PageWord BestOffer[] = {{u"Offre directe", Cards}, {u"Faire une offre", Market}};
+const PageWord Returns[] = {{u"retours", Market}};
+const PageWord BuyItNow[] = {{u"achat immédiat", Cards}};
+const PageWord BestOffer[] = {{u"offre directe", Cards}, {u"faire une offre", Market}};
 const ConditionWord Conditions[] = {
     {u"Neuf", C::New, Market},
     {u"Occasion", C::Used, Market},

@@ -17,10 +17,10 @@ const FramedWord Sold[] = {{u"", u"verkauft", Cards}};
 const FramedWord Watchers[] = {{u"", u"Beobachter", Cards}};
 const PageWord SoldCaptions[] = {{u"Verkauft", u"evo_lang_de.html"}};
 const PageWord EndedCaptions[] = {{u"Beendet", u"evo_lang_de.html"}};
-const PageWord Shipping[] = {{u"Versand", Cards}};
-const PageWord Returns[] = {{u"Rücknahme", Market}};
-const PageWord BuyItNow[] = {{u"Sofort-Kaufen", Cards}};
-const PageWord BestOffer[] = {{u"Preisvorschlag", Cards}};
+const PageWord Shipping[] = {{u"versand", Cards}};
+const PageWord Returns[] = {{u"rücknahme", Market}};
+const PageWord BuyItNow[] = {{u"sofort-kaufen", Cards}};
+const PageWord BestOffer[] = {{u"preisvorschlag", Cards}};
 const ConditionWord Conditions[] = {
     {u"Neu", C::New, Market},
     {u"Brandneu", C::New, Market},

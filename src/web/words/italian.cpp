@@ -11,8 +11,8 @@ const FramedWord Bids[] = {{u"", u"offerte", Cards}, {u"", u"offerta", Cards}};
 const PageWord TimeLeftFrames[] = {{u"Mancano", Cards}};
 const TimeUnitWord TimeUnits[] = {{u"g", u'd', Cards}, {u"h", u'h', Cards}};
 const PageWord Shipping[] = {{u"spedizione", Cards}};
-const PageWord BuyItNow[] = {{u"Compralo Subito", Cards}};
-const PageWord BestOffer[] = {{u"Proposta d'acquisto", Cards}};
+const PageWord BuyItNow[] = {{u"compralo subito", Cards}};
+const PageWord BestOffer[] = {{u"proposta d'acquisto", Cards}};
 } // namespace
 
 const LanguageWords &ItalianWords() {

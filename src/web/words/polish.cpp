@@ -17,8 +17,8 @@ const FramedWord Watchers[] = {{u"", u"obserwujących", Cards}, {u"", u"obserwuj
 
 const PageWord Shipping[] = {{u"dostawa", Cards}, {u"wysyłka", Cards}};
 const PageWord Returns[] = {{u"zwrot", Cards}};
-const PageWord BuyItNow[] = {{u"Kup teraz", Cards}};
-const PageWord BestOffer[] = {{u"Złóż ofertę", Cards}};
+const PageWord BuyItNow[] = {{u"kup teraz", Cards}};
+const PageWord BestOffer[] = {{u"złóż ofertę", Cards}};
 const ConditionWord Conditions[] = {
     {u"Nowy", C::New, Cards},
     {u"Używany", C::Used, Cards},

@@ -16,9 +16,9 @@ const FramedWord Sold[] = {{u"", u"vendidos", Market}, {u"", u"vendido", Market}
 const FramedWord Watchers[] = {{u"", u"observadores", Market}};
 const PageWord SoldCaptions[] = {{u"Vendido", Market}};
 const PageWord Shipping[] = {{u"envío", Cards}};
-const PageWord Returns[] = {{u"Devoluciones", Market}};
-const PageWord BuyItNow[] = {{u"Cómpralo ya", Cards}};
-const PageWord BestOffer[] = {{u"Mejor oferta", Cards}};
+const PageWord Returns[] = {{u"devoluciones", Market}};
+const PageWord BuyItNow[] = {{u"cómpralo ya", Cards}};
+const PageWord BestOffer[] = {{u"mejor oferta", Cards}};
 const ConditionWord Conditions[] = {
     {u"Nuevo", C::New, Market},
     {u"De segunda mano", C::Used, Market},
