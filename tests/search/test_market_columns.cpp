@@ -173,6 +173,13 @@ void TestMarketColumns::marketCells_data() {
         << C::ForParts;
     QTest::newRow("s-item: nothing shown, words in the title only")
         << "sitem_market.html" << 3 << QStringList{"-", "-", "-", "-", "-", "-"} << C::Other;
+    QTest::newRow("search-evo: seller row, K count")
+        << "evo_current.html" << 1
+        << QStringList{"Pre-owned", "n64world", "99.5", "2100", "United States", "-"} << C::Used;
+    QTest::newRow("search-evo sold: struck price, offer accepted")
+        << "evo_completed.html" << 1
+        << QStringList{"Pre-owned", "snarebot_gaming", "98.1", "927", "Canada", "Offer accepted"}
+        << C::Used;
     QTest::newRow("search-evo: condition of the subtitle")
         << "evo_lang_de.html" << 1 << QStringList{"Gebraucht", "-", "-", "-", "Österreich", "-"}
         << C::Used;
