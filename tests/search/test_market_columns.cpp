@@ -35,6 +35,8 @@ private slots:
     void feedbackInText();
     void locationInText_data();
     void locationInText();
+    void rowWords_data();
+    void rowWords();
     void offerInText_data();
     void offerInText();
     void timeLeftInText_data();
@@ -446,6 +448,61 @@ void TestMarketColumns::locationInText() {
     QFETCH(QString, language);
     QFETCH(QString, location);
     QCOMPARE(LocationInText(row, PageWords(*LanguageWordsOf(language))), location);
+}
+
+void TestMarketColumns::rowWords_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("shipping");
+    QTest::addColumn<bool>("returns");
+    QTest::addColumn<bool>("buyItNow");
+    QTest::newRow("en free delivery") << "Free delivery"
+                                      << "en" << true << false << false;
+    QTest::newRow("en free returns") << "Free returns"
+                                     << "en" << false << true << false;
+    QTest::newRow("en Buy It Now") << "Buy It Now"
+                                   << "en" << false << false << true;
+    QTest::newRow("de free shipping") << "Kostenloser Versand"
+                                      << "de" << true << false << false;
+    QTest::newRow("de free returns") << "Kostenlose Rücknahme"
+                                     << "de" << false << true << false;
+    QTest::newRow("de Sofort-Kaufen") << "Sofort-Kaufen"
+                                      << "de" << false << false << true;
+    QTest::newRow("fr free delivery") << "Livraison gratuite"
+                                      << "fr" << true << false << false;
+    QTest::newRow("fr free returns") << "Retours gratuits"
+                                     << "fr" << false << true << false;
+    QTest::newRow("fr Achat immédiat") << "Achat immédiat"
+                                       << "fr" << false << false << true;
+    QTest::newRow("es free delivery") << "Envío gratis"
+                                      << "es" << true << false << false;
+    QTest::newRow("es free returns") << "Devoluciones gratis"
+                                     << "es" << false << true << false;
+    QTest::newRow("ja free delivery") << "送料無料"
+                                      << "ja" << true << false << false;
+    QTest::newRow("ja free returns") << "返品無料"
+                                     << "ja" << false << true << false;
+    QTest::newRow("nl free returns") << "Gratis retourneren"
+                                     << "nl" << false << true << false;
+    QTest::newRow("pl free returns") << "Bezpłatny zwrot"
+                                     << "pl" << false << true << false;
+    QTest::newRow("zh free returns") << "免費退貨"
+                                     << "zh" << false << true << false;
+    QTest::newRow("English returns on a German page") << "Free returns"
+                                                      << "de" << false << false << false;
+}
+
+void TestMarketColumns::rowWords() {
+    QFETCH(QString, row);
+    QFETCH(QString, language);
+    QFETCH(bool, shipping);
+    QFETCH(bool, returns);
+    QFETCH(bool, buyItNow);
+    const RowWords read = RowWordsOf(row, PageWords(*LanguageWordsOf(language)));
+    QCOMPARE(read.shipping, shipping);
+    QCOMPARE(read.returns, returns);
+    QCOMPARE(read.buyItNow, buyItNow);
+    QCOMPARE(read.offer, QString());
 }
 
 void TestMarketColumns::offerInText_data() {
