@@ -73,9 +73,19 @@ QString Card(int index, QRandomGenerator &random) {
     card += QStringLiteral("<div class=\"s-card__attribute-row\"><span class=\"su-styled-text "
                            "secondary large\">+$10.57 delivery</span></div>"
                            "<div class=\"s-card__attribute-row\"><span class=\"su-styled-text "
+                           "secondary default\">or Best Offer</span></div>"
+                           "<div class=\"s-card__attribute-row\"><span class=\"su-styled-text "
                            "secondary large\">Located in United States</span></div></div>");
-    // The hidden menu and icons that make up most of a real card.
-    card += QStringLiteral("<div class=\"su-card-container__attributes__secondary\">");
+    // The seller with the feedback, then the hidden menu and icons that make
+    // up most of a real card.
+    card += QStringLiteral("<div class=\"su-card-container__attributes__secondary\">"
+                           "<div class=\"s-card__attribute-row\"><span class=\"su-styled-text "
+                           "primary large\">lampseller%1</span><span> </span><span "
+                           "class=\"su-styled-text positive large\">99.%2% positive (%3.4K)"
+                           "</span></div>")
+                .arg(index)
+                .arg(index % 10)
+                .arg(index % 90 + 1);
     for (int i = 0; i < 96; ++i) {
         card += QStringLiteral("<div class=\"s-card__footer-row\"><button class=\"icon-btn\" "
                                "aria-label=\"Watch\" data-track=\"{&quot;eventFamily&quot;:"
@@ -150,10 +160,16 @@ void BM_ReadSCardListings(benchmark::State &state) {
     for (auto _ : state) {
         rows = 0;
         const LayoutMarkers *layout = DetectListingLayout(folded);
-        ForEachLayoutListing(folded, *layout, ListingKind::Current,
-                             [&](const HotListing &) { ++rows; });
+        ForEachLayoutListing(folded, *layout, ListingKind::Current, [&](const HotListing &listing) {
+            // Rows count only with their market fields read.
+            if (listing.seller != QLatin1String("-") && listing.offer != QLatin1String("-") &&
+                listing.location != QLatin1String("-"))
+                ++rows;
+        });
         benchmark::DoNotOptimize(rows);
     }
+    if (rows != int(state.range(0)))
+        state.SkipWithError("the market fields of some listings were not read");
     Report(state, page, rows);
 }
 

@@ -41,10 +41,11 @@ void ForEachTextPart(const FoldedText &element, const std::function<void(const Q
 // available / 22 sold"); "·" divides them for the word tables already.
 void ReadPart(const QString &part, int facts, ItemInterest &interest) {
     for (const QStringView piece : QStringView(part).split(u'/')) {
-        const auto take = [piece, facts](int fact, QString &cell, QString (*reader)(QStringView)) {
+        const auto take = [piece, facts](int fact, QString &cell,
+                                         QString (*reader)(QStringView, const PageWords &)) {
             if ((facts & fact) == 0 || cell != QLatin1String("-"))
                 return;
-            const QString count = reader(piece);
+            const QString count = reader(piece, AllPageWords());
             if (!count.isEmpty())
                 cell = count;
         };

@@ -2,6 +2,7 @@
 
 #include "base/shared_values.h"
 #include "base/status_panels.h"
+#include "search/market_columns.h"
 #include "tables/sort_keys.h"
 #include "web/number_text.h"
 #include "web/text_helpers.h"
@@ -23,6 +24,7 @@ QStringList HotListing::cells() const {
     QStringList row = {bids, item, price, bin, ship, time, titleLink};
     if (kind == ListingKind::Current)
         row << quantitySold << watchers;
+    row << condition << seller << feedback << feedbackCount << location << offer;
     return row;
 }
 
@@ -37,7 +39,13 @@ QStringList HotHeaders(ListingKind kind) {
                             QStringLiteral("Item Title")};
     if (!completed)
         captions << SoldCaption << WatchersCaption;
+    captions << MarketCaptions();
     return captions;
+}
+
+bool IsHotColumnCount(int columns) {
+    return columns == HotColumnCount || columns == 9 || columns == CompletedHotColumnCount ||
+           columns == CurrentHotColumnCount;
 }
 
 int HotColumnOf(const Grid &table, const QString &caption) {
@@ -132,12 +140,20 @@ void HotGridDrawCell(const Grid &table, StatusPanels &status) {
     status.setText(HotPanelPages, QString());
 }
 
+namespace {
+// The columns of words: sorted by their text, the others by number.
+QStringList TextCaptions() {
+    return {QStringLiteral("Item Title"), ConditionCaption, SellerCaption, LocationCaption,
+            OfferCaption};
+}
+} // namespace
+
 int HotGridRawCompare(const Grid &table, int column, const QString &first, const QString &second) {
-    if (table.cell(column, 0) == QLatin1String("Item Title"))
+    if (TextCaptions().contains(table.cell(column, 0)))
         return CompareStripped(first, second);
     return CompareNumeric(first, second);
 }
 
 Grid::SortKeyMaker HotGridSortKeys(const Grid &table) {
-    return CaptionSortKeys(table, {QStringLiteral("Item Title")});
+    return CaptionSortKeys(table, TextCaptions());
 }

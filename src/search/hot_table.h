@@ -18,10 +18,14 @@ constexpr int HotPanelTime = 2;  // "Estimated Time Left: ", "Processing Time: "
 constexpr int HotPanelPages = 3; // "Total Pages Found: "
 
 // Current listings' tables go on after the seven shared columns with the
-// quantity sold and the watchers of the card.
+// quantity sold and the watchers of the card, then the six market columns
+// (search/market_columns.h); completed listings' tables have the market
+// columns right after the seven shared ones.
 constexpr int ColSold = 7;
 constexpr int ColWatchers = 8;
-constexpr int CurrentHotColumnCount = 9;
+constexpr int MarketColumnCount = 6;
+constexpr int CurrentHotColumnCount = 9 + MarketColumnCount;
+constexpr int CompletedHotColumnCount = 7 + MarketColumnCount;
 
 // Which listings a hot items table holds; it decides the captions.
 enum class ListingKind { Current, Completed };
@@ -40,14 +44,26 @@ struct HotListing {
     // Current listings only: the counts the card shows, digits or "-".
     QString quantitySold = QStringLiteral("-");
     QString watchers = QStringLiteral("-");
+    // The market columns, in every kind: the page's words or "-".
+    QString condition = QStringLiteral("-");
+    QString seller = QStringLiteral("-");
+    QString feedback = QStringLiteral("-");      // percent: "99.8"
+    QString feedbackCount = QStringLiteral("-"); // whole number: "82400"
+    QString location = QStringLiteral("-");
+    QString offer = QStringLiteral("-"); // BestOfferCell, OfferAcceptedCell or "-"
 
     // The cells of a row of a table of its kind.
     QStringList cells() const;
 };
 
 // The captions of the kind: seven shared by both, then "Sold" and
-// "Watchers" for current listings.
+// "Watchers" for current listings, then the market columns.
 QStringList HotHeaders(ListingKind kind);
+// Whether a table of that many columns has a hot items table's shape: the
+// seven shared columns, with "Sold" and "Watchers" (nine), and with the
+// market columns (13 completed, 15 current). Tables saved before the later
+// columns existed keep their shape.
+bool IsHotColumnCount(int columns);
 // The column of a caption in row 0, or -1 when the table has none; tables
 // saved before the demand columns existed have no "Sold" or "Watchers".
 int HotColumnOf(const Grid &table, const QString &caption);
@@ -101,8 +117,9 @@ private:
 // Panel 0 for the table as it is painted: "Hot Items: " and the row count in
 // red; an empty table shows "Hot Items: 0" and empties panels 1 to 3.
 void HotGridDrawCell(const Grid &table, StatusPanels &status);
-// Orders two cells of a column: titles (header "Item Title") by their text
-// without markup, every other column by the number it holds.
+// Orders two cells of a column: titles (header "Item Title") and the columns
+// of words (Condition, Seller, Location, Offer) by their text without markup,
+// every other column by the number it holds.
 int HotGridRawCompare(const Grid &table, int column, const QString &first, const QString &second);
 // The keys the table sorts by: they order cells as HotGridRawCompare does.
 Grid::SortKeyMaker HotGridSortKeys(const Grid &table);

@@ -101,8 +101,10 @@ QString CellText(QString pageText) {
 }
 
 HotListing SealedListing(HotListing listing) {
-    for (QString *cell : {&listing.bids, &listing.item, &listing.ship, &listing.time,
-                          &listing.quantitySold, &listing.watchers})
+    for (QString *cell :
+         {&listing.bids, &listing.item, &listing.ship, &listing.time, &listing.quantitySold,
+          &listing.watchers, &listing.condition, &listing.seller, &listing.feedback,
+          &listing.feedbackCount, &listing.location, &listing.offer})
         *cell = CellText(std::move(*cell));
     // A completed listing's price and mark are the program's own markup
     // (ColouredPrice, BuyItNowMark); a current listing's are page text.

@@ -1,12 +1,17 @@
 #include "search/listing_layout.h"
 
 #include "search/listing_blocks.h"
+#include "search/listing_layout_card.h"
+#include "search/listing_layout_markup.h"
 #include "search/listing_words.h"
 #include "web/text_helpers.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
+
+using namespace listing_markup;
+using namespace listing_card;
 
 // ---- The layouts ----------------------------------------------------------
 
@@ -16,23 +21,25 @@
 // stand in one attribute block, a text element each.
 const LayoutMarkers &SearchEvoLayout() {
     static const LayoutMarkers layout{
-        u"su-item-card",                           // name
-        u"su-item-card__title",                    // title
-        u"clipped",                                // titleNoise
-        u"su-media-container__link",               // link
-        u"su-item-card__price",                    // price
-        u"",                                       // bids
-        u"",                                       // timeLeft
-        u"",                                       // shipping
-        u"su-card-container__attributes__primary", // attributeRow
-        u"signal",                                 // caption
-        u"",                                       // endedDate
-        u"",                                       // purchaseOptions
-        u"",                                       // demand
-        u"srp-river-main",                         // container
-        false,                                     // listItems
-        u"su-styled-text",                         // rowPart
-        u"su-item-card__price-accessories",        // offerMark
+        u"su-item-card",             // name
+        u"su-item-card__title",      // title
+        u"clipped",                  // titleNoise
+        u"su-media-container__link", // link
+        u"su-item-card__price",      // price
+        u"",                         // bids
+        u"",                         // timeLeft
+        u"",                         // shipping
+        u"su-card-container__attributes__primary "
+        u"su-card-container__attributes__secondary", // attributeRow
+        u"signal",                                   // caption
+        u"",                                         // endedDate
+        u"",                                         // purchaseOptions
+        u"",                                         // demand
+        u"srp-river-main",                           // container
+        false,                                       // listItems
+        u"su-styled-text",                           // rowPart
+        u"su-item-card__price-accessories",          // offerMark
+        u"su-item-card__subtitle",                   // subtitle
     };
     return layout;
 }
@@ -54,6 +61,11 @@ const LayoutMarkers &SCardLayout() {
         u"",                            // endedDate
         u"",                            // purchaseOptions
         u"",                            // demand
+        u"srp-results",                 // container
+        true,                           // listItems
+        u"",                            // rowPart
+        u"",                            // offerMark
+        u"s-card__subtitle",            // subtitle
     };
     return layout;
 }
@@ -79,6 +91,13 @@ const LayoutMarkers &SItemLayout() {
         u"s-item__formatbuyitnow s-item__formatbestofferenabled", // purchaseOptions
         u"s-item__quantitysold s-item__hotness s-item__itemhotness "
         u"s-item__watchcounttotal s-item__dynamic", // demand
+        u"srp-results",                             // container
+        true,                                       // listItems
+        u"",                                        // rowPart
+        u"",                                        // offerMark
+        u"s-item__subtitle",                        // subtitle
+        u"s-item__seller-info-text",                // seller
+        u"s-item__location s-item__itemlocation",   // location
     };
     return layout;
 }
@@ -91,531 +110,9 @@ const LayoutMarkers *const ListLayouts[] = {&SCardLayout(), &SItemLayout()};
 constexpr QStringView ResultsListClass = u"srp-results";
 // eBay's divider before the listings that match only some of the words.
 constexpr QStringView FewerWordsClass = u"srp-river-answer--rewrite_start";
-constexpr QStringView StruckClass = u"strikethrough";
-constexpr QStringView SoldClass = u"positive";
-constexpr QStringView UnsoldClass = u"negative";
-// eBay's hidden "Shop on eBay" template cards link to this item.
-constexpr QStringView PlaceholderItem = u"123456";
+} // namespace
 
-// ---- Classes in tags ------------------------------------------------------
-
-bool IsClassChar(QChar ch) {
-    const char16_t c = ch.unicode();
-    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
-}
-
-bool IsBlank(QChar ch) {
-    return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\f';
-}
-
-// Where the class token that holds `at` ends.
-qsizetype ClassTokenEnd(QStringView lower, qsizetype at) {
-    while (at < lower.size() && IsClassChar(lower[at]))
-        ++at;
-    return at;
-}
-
-// Whether the text at `at` begins a token of a tag's class attribute
-// (class="a b", class='a', class=a). Gives the position of the tag's "<".
-bool StartsClassToken(QStringView lower, qsizetype at, qsizetype *tagStart) {
-    if (at > 0 && IsClassChar(lower[at - 1]))
-        return false;
-    qsizetype i = at - 1;
-    bool blanks = false;
-    while (i >= 0 && (IsClassChar(lower[i]) || IsBlank(lower[i]))) {
-        blanks = blanks || IsBlank(lower[i]);
-        --i;
-    }
-    if (i < 0)
-        return false;
-    if (lower[i] == u'"' || lower[i] == u'\'') {
-        --i;
-    } else if (blanks) {
-        return false; // an unquoted value ends at its first blank
-    }
-    if (i < 6 || lower[i] != u'=' || lower.sliced(i - 5, 5) != u"class" || !IsBlank(lower[i - 6]))
-        return false;
-    const qsizetype open = lower.lastIndexOf(u'<', i - 6);
-    // Inside the tag: no ">" between its "<" and the attribute.
-    if (open < 0 || lower.sliced(open, i - open).contains(u'>'))
-        return false;
-    *tagStart = open;
-    return true;
-}
-
-// Whether a space-separated list of class names holds the token.
-bool ListHas(QStringView list, QStringView token) {
-    for (qsizetype at = 0; (at = list.indexOf(token, at)) >= 0; at += token.size()) {
-        const qsizetype end = at + token.size();
-        if ((at == 0 || list[at - 1] == u' ') && (end == list.size() || list[end] == u' '))
-            return true;
-    }
-    return false;
-}
-
-// The class attribute's value of a tag that starts at `tagStart` (lower
-// case), for tests of further classes of the same element.
-QStringView ClassValue(const FoldedText &t, qsizetype tagStart) {
-    const qsizetype gt = t.lower.indexOf(u'>', tagStart);
-    const QStringView tag = t.lower.sliced(tagStart, (gt < 0 ? t.size() : gt) - tagStart);
-    for (qsizetype at = 0; (at = tag.indexOf(u"class=", at)) >= 0; ++at) {
-        if (at == 0 || !IsBlank(tag[at - 1]))
-            continue;
-        QStringView value = tag.sliced(at + 6);
-        if (!value.isEmpty() && (value.front() == u'"' || value.front() == u'\'')) {
-            const qsizetype end = value.indexOf(value.front(), 1);
-            return end < 0 ? value.sliced(1) : value.sliced(1, end - 1);
-        }
-        qsizetype end = 0;
-        while (end < value.size() && !IsBlank(value[end]) && value[end] != u'/')
-            ++end;
-        return value.first(end);
-    }
-    return {};
-}
-
-// The value of an attribute of the tag at `tagStart`, quoted or not, in the
-// page's own case; empty when the tag has none.
-QStringView AttributeValue(const FoldedText &t, qsizetype tagStart, QStringView name) {
-    const qsizetype gt = t.lower.indexOf(u'>', tagStart);
-    const qsizetype tagEnd = gt < 0 ? t.size() : gt;
-    const QStringView tag = t.lower.sliced(tagStart, tagEnd - tagStart);
-    for (qsizetype at = 0; (at = tag.indexOf(name, at)) >= 0; ++at) {
-        const qsizetype eq = at + name.size();
-        if (!IsBlank(tag[at - 1]) || eq >= tag.size() || tag[eq] != u'=')
-            continue;
-        const qsizetype valueAt = tagStart + eq + 1;
-        const QStringView rest = t.text.sliced(valueAt, tagEnd - valueAt);
-        if (!rest.isEmpty() && (rest.front() == u'"' || rest.front() == u'\'')) {
-            const qsizetype end = rest.indexOf(rest.front(), 1);
-            return end < 0 ? rest.sliced(1) : rest.sliced(1, end - 1);
-        }
-        qsizetype end = 0;
-        while (end < rest.size() && !IsBlank(rest[end]))
-            ++end;
-        return rest.first(end);
-    }
-    return {};
-}
-
-// The element whose tag starts at `tagStart`, balanced within t. Callers
-// bound t to one listing, so an element left open ends with it.
-FoldedText CardElement(const FoldedText &t, qsizetype tagStart) {
-    return ElementAt(t, tagStart, t.size());
-}
-
-// An element's text: tags and comments out, blanks trimmed.
-QString ElementTextOf(const FoldedText &element) {
-    return Trimmed(StripTags(element.text.toString()));
-}
-
-// Whether a class of an element inside a title marks it as a badge or mark
-// rather than title text: one of the layout's noise classes, or a class
-// naming a badge or the "New Listing" mark.
-bool IsTitleNoiseClass(QStringView token, QStringView noise) {
-    return ListHas(noise, token) || token.endsWith(u"new-listing") || token.contains(u"badge") ||
-           token.endsWith(u"--tag") || token.endsWith(u"__tag");
-}
-
-// An element's text with every inner element of a noise class taken out.
-QString TextWithout(const FoldedText &element, QStringView noise) {
-    QString text;
-    qsizetype kept = 0;
-    // From 1: the element's own tag is not inside it.
-    for (qsizetype at = 1; (at = element.lower.indexOf(u'<', at)) >= 0;) {
-        if (at + 1 >= element.size() || element.lower[at + 1] == u'/' ||
-            element.lower[at + 1] == u'!') {
-            ++at;
-            continue;
-        }
-        bool isNoise = false;
-        const QStringView classes = ClassValue(element, at);
-        for (qsizetype from = 0; from < classes.size() && !isNoise;) {
-            qsizetype end = classes.indexOf(u' ', from);
-            if (end < 0)
-                end = classes.size();
-            isNoise = end > from && IsTitleNoiseClass(classes.sliced(from, end - from), noise);
-            from = end + 1;
-        }
-        if (!isNoise) {
-            ++at;
-            continue;
-        }
-        const qsizetype end = at + std::max<qsizetype>(1, CardElement(element, at).size());
-        text += element.text.sliced(kept, at - kept);
-        kept = end;
-        at = end;
-    }
-    text += element.text.sliced(std::min(kept, element.size()));
-    return text;
-}
-
-// ---- One listing ----------------------------------------------------------
-
-// The elements of one listing that the field rules read, by their tag's "<".
-struct CardElements {
-    qsizetype title = -1;
-    qsizetype link = -1;
-    QVarLengthArray<qsizetype, 4> prices;
-    qsizetype bids = -1;
-    qsizetype timeLeft = -1;
-    qsizetype shipping = -1;
-    QVarLengthArray<qsizetype, 12> rows;
-    qsizetype caption = -1;
-    qsizetype endedDate = -1;
-    QVarLengthArray<qsizetype, 4> purchaseOptions;
-    QVarLengthArray<qsizetype, 4> demand;
-    qsizetype offerMark = -1;
-    // Cards of other listings inside this one (a carousel): not its own.
-    QVarLengthArray<Span, 2> nested;
-};
-
-void Note(qsizetype &slot, qsizetype tag) {
-    if (slot < 0)
-        slot = tag;
-}
-
-enum class Field {
-    Title,
-    Link,
-    Price,
-    Bids,
-    TimeLeft,
-    Shipping,
-    Row,
-    Caption,
-    EndedDate,
-    Options,
-    Demand,
-    OfferMark
-};
-
-// Every class name of a layout with the field it marks.
-class FieldClasses {
-public:
-    explicit FieldClasses(const LayoutMarkers &layout) {
-        add(layout.title, Field::Title);
-        add(layout.link, Field::Link);
-        add(layout.price, Field::Price);
-        add(layout.bids, Field::Bids);
-        add(layout.timeLeft, Field::TimeLeft);
-        add(layout.shipping, Field::Shipping);
-        add(layout.attributeRow, Field::Row);
-        add(layout.caption, Field::Caption);
-        add(layout.endedDate, Field::EndedDate);
-        add(layout.purchaseOptions, Field::Options);
-        add(layout.demand, Field::Demand);
-        add(layout.offerMark, Field::OfferMark);
-    }
-
-    // Whether the class marks a field.
-    bool marks(QStringView token) const {
-        return std::any_of(classes_.begin(), classes_.end(), [token](const auto &entry) {
-            return entry.first.size() == token.size() && entry.first == token;
-        });
-    }
-
-    // Files an element of the listing under the field whose class it has.
-    void note(QStringView token, qsizetype tag, CardElements &card) const {
-        for (const auto &[name, field] : classes_) {
-            if (name.size() == token.size() && name == token) {
-                file(field, tag, card);
-                return;
-            }
-        }
-    }
-
-private:
-    void add(QStringView list, Field field) {
-        for (qsizetype start = 0; start < list.size();) {
-            qsizetype end = list.indexOf(u' ', start);
-            if (end < 0)
-                end = list.size();
-            if (end > start)
-                classes_.append({list.sliced(start, end - start), field});
-            start = end + 1;
-        }
-    }
-
-    static void file(Field field, qsizetype tag, CardElements &card) {
-        switch (field) {
-        case Field::Title:
-            Note(card.title, tag);
-            break;
-        case Field::Link:
-            Note(card.link, tag);
-            break;
-        case Field::Price:
-            card.prices.append(tag);
-            break;
-        case Field::Bids:
-            Note(card.bids, tag);
-            break;
-        case Field::TimeLeft:
-            Note(card.timeLeft, tag);
-            break;
-        case Field::Shipping:
-            Note(card.shipping, tag);
-            break;
-        case Field::Row:
-            card.rows.append(tag);
-            break;
-        case Field::Caption:
-            Note(card.caption, tag);
-            break;
-        case Field::EndedDate:
-            Note(card.endedDate, tag);
-            break;
-        case Field::Options:
-            card.purchaseOptions.append(tag);
-            break;
-        case Field::Demand:
-            card.demand.append(tag);
-            break;
-        case Field::OfferMark:
-            Note(card.offerMark, tag);
-            break;
-        }
-    }
-
-    QVarLengthArray<std::pair<QStringView, Field>, 24> classes_;
-};
-
-// Whether a host is one of eBay's: "ebay.com", "www.ebay.co.uk", "m.ebay.de".
-bool IsEbayHost(QStringView host) {
-    const qsizetype ebay = host.startsWith(u"ebay.") ? 0 : host.indexOf(u".ebay.");
-    if (ebay < 0)
-        return false;
-    const QStringView suffix = host.sliced(host.indexOf(u"ebay.", ebay) + 5);
-    // "com", "co.uk", "com.au": one or two short labels.
-    const QList<QStringView> labels = suffix.split(u'.');
-    if (labels.isEmpty() || labels.size() > 2)
-        return false;
-    for (const QStringView label : labels) {
-        if (label.size() < 2 || label.size() > 3)
-            return false;
-        for (const QChar ch : label) {
-            if (ch < u'a' || ch > u'z')
-                return false;
-        }
-    }
-    return true;
-}
-
-// Whether an address leads to an item page on an eBay host.
-bool IsItemLink(QStringView address) {
-    QStringView rest;
-    if (address.startsWith(u"https://"))
-        rest = address.sliced(8);
-    else if (address.startsWith(u"http://"))
-        rest = address.sliced(7);
-    else if (address.startsWith(u"//"))
-        rest = address.sliced(2);
-    else
-        return false;
-    qsizetype hostEnd = 0;
-    while (hostEnd < rest.size() && rest[hostEnd] != u'/' && rest[hostEnd] != u':' &&
-           rest[hostEnd] != u'?' && rest[hostEnd] != u'#')
-        ++hostEnd;
-    return IsEbayHost(AsciiLower(rest.first(hostEnd))) &&
-           rest.sliced(hostEnd).startsWith(u"/itm/") && !ItemNumberOfLink(address).isEmpty();
-}
-
-// The card's first link to an item page, whatever its class; empty when none.
-QString ItemLinkOf(const FoldedText &page, qsizetype cardTag, const CardElements &card) {
-    for (qsizetype at = cardTag; (at = FindIn(page.lower, u"<a", at)) >= 0; at += 2) {
-        if (at + 2 >= page.size() || !IsBlank(page.lower[at + 2]))
-            continue;
-        const auto inNested = [at](const Span &span) { return at >= span.start && at < span.end; };
-        if (std::any_of(card.nested.begin(), card.nested.end(), inNested))
-            continue;
-        const QString address = StripLineBreaks(Trimmed(AttributeValue(page, at, u"href")));
-        if (IsItemLink(address))
-            return address;
-    }
-    return QString();
-}
-
-QString ItemNumber(const FoldedText &page, qsizetype cardTag, const QString &link) {
-    const QString listingId = Trimmed(AttributeValue(page, cardTag, u"data-listingid"));
-    if (!listingId.isEmpty())
-        return listingId;
-    const QString fromLink = ItemNumberOfLink(link);
-    if (!fromLink.isEmpty())
-        return fromLink;
-    return ItemNumberOfHexId(AttributeValue(page, cardTag, u"id"));
-}
-
-// The price shown: the first price element that is not struck through (a
-// struck-through original price stands before a sold one), else the first.
-QString PriceText(const FoldedText &page, const CardElements &card) {
-    for (const qsizetype tag : card.prices) {
-        const FoldedText element = CardElement(page, tag);
-        if (!ListHas(ClassValue(page, tag), StruckClass) &&
-            FindElementWithClass(element, StruckClass) < 0)
-            return ElementTextOf(element);
-    }
-    return card.prices.isEmpty() ? QString()
-                                 : ElementTextOf(CardElement(page, card.prices.front()));
-}
-
-struct RowFacts {
-    QString bids;
-    QString shipping;
-    QString timeLeft;
-    QString quantitySold;
-    QString watchers;
-    bool buyItNow = false; // a "Buy It Now" option or sale
-    bool offer = false;    // "or Best Offer", "Best offer accepted"
-};
-
-void NoteOption(const QString &text, RowFacts &facts) {
-    facts.buyItNow = facts.buyItNow || IsBuyItNowText(text);
-    facts.offer = facts.offer || IsBestOfferText(text);
-}
-
-// The counts stand in the text as shown: "56&nbsp;watchers" is "56 watchers".
-void NoteDemand(const QString &text, RowFacts &facts) {
-    if (!facts.quantitySold.isEmpty() && !facts.watchers.isEmpty())
-        return;
-    const QString shown = DecodeHtmlEntities(text);
-    if (facts.quantitySold.isEmpty())
-        facts.quantitySold = SoldInText(shown);
-    if (facts.watchers.isEmpty())
-        facts.watchers = WatchersInText(shown);
-}
-
-void NoteRow(const QString &text, RowFacts &facts) {
-    if (facts.bids.isEmpty())
-        facts.bids = BidsOfRow(text);
-    if (facts.shipping.isEmpty() && IsShippingText(text))
-        facts.shipping = text;
-    if (facts.timeLeft.isEmpty())
-        facts.timeLeft = TimeLeftOfRow(DecodeHtmlEntities(text));
-    NoteOption(text, facts);
-    NoteDemand(text, facts);
-}
-
-// The texts of an attribute row: the row's, or each part's when the layout
-// parts its rows.
-void NoteRowsOf(const FoldedText &page, qsizetype tag, QStringView rowPart, RowFacts &facts) {
-    const FoldedText row = CardElement(page, tag);
-    if (rowPart.isEmpty()) {
-        NoteRow(ElementTextOf(row), facts);
-        return;
-    }
-    for (qsizetype at = 1; (at = FindElementWithClass(row, rowPart, at)) >= 0;) {
-        const FoldedText part = ElementAt(row, at, row.size());
-        NoteRow(ElementTextOf(part), facts);
-        at += std::max<qsizetype>(1, part.size());
-    }
-}
-
-RowFacts ReadRows(const FoldedText &page, const LayoutMarkers &layout, const CardElements &card) {
-    RowFacts facts;
-    for (const qsizetype tag : card.rows)
-        NoteRowsOf(page, tag, layout.rowPart, facts);
-    for (const qsizetype tag : card.purchaseOptions)
-        NoteOption(ElementTextOf(CardElement(page, tag)), facts);
-    for (const qsizetype tag : card.demand)
-        NoteDemand(ElementTextOf(CardElement(page, tag)), facts);
-    return facts;
-}
-
-// Whether the card's offer mark holds a struck-through price.
-bool OfferAccepted(const FoldedText &page, const CardElements &card) {
-    if (card.offerMark < 0)
-        return false;
-    const FoldedText mark = CardElement(page, card.offerMark);
-    return FindElementWithClass(mark, StruckClass, 1) >= 0;
-}
-
-// "Sold  Nov 20, 2025" -> the date. Sold when the caption is marked
-// positive, unsold when marked negative; a caption without marks tells by
-// its first word.
-void ReadCaption(const FoldedText &page, qsizetype tag, HotListing &listing) {
-    const FoldedText caption = CardElement(page, tag);
-    const QStringView classes = ClassValue(page, tag);
-    const bool markedSold =
-        FindElementWithClass(caption, SoldClass) >= 0 || ListHas(classes, SoldClass);
-    const bool markedUnsold =
-        FindElementWithClass(caption, UnsoldClass) >= 0 || ListHas(classes, UnsoldClass);
-    const QString text = ElementTextOf(caption);
-    listing.sold = markedSold || (!markedUnsold && IsSoldCaption(text));
-    if (!listing.sold && !markedUnsold && !IsEndedCaption(text))
-        return;
-    qsizetype blank = 0;
-    while (blank < text.size() && !IsBlank(text[blank]))
-        ++blank;
-    const QString date = Trimmed(QStringView(text).sliced(blank));
-    if (!date.isEmpty())
-        listing.time = Decoded(date);
-}
-
-QString OrDash(const QString &text) {
-    return text.isEmpty() ? QStringLiteral("-") : text;
-}
-
-std::optional<HotListing> ReadCard(const FoldedText &page, qsizetype cardTag,
-                                   const LayoutMarkers &layout, ListingKind kind,
-                                   const CardElements &card) {
-    QString address = ItemLinkOf(page, cardTag, card);
-    if (address.isEmpty() && card.link >= 0)
-        address = StripLineBreaks(AttributeValue(page, card.link, u"href").toString());
-    HotListing listing;
-    listing.item = ItemNumber(page, cardTag, address);
-    if (listing.item.isEmpty() || listing.item == PlaceholderItem)
-        return std::nullopt;
-    // A row always links to its item, on eBay's host when the card names none
-    // (or names a host that is not eBay's: TitleLink).
-    if (address.isEmpty())
-        address = QStringLiteral("https://www.ebay.com/itm/") + listing.item;
-    QString title;
-    if (card.title >= 0) {
-        const QString text = TextWithout(CardElement(page, card.title), layout.titleNoise);
-        title = StripLineBreaks(Trimmed(Decoded(Trimmed(StripTags(text)))));
-    }
-    listing.titleLink = TitleLink(ItemPageAddress(address, listing.item), title, listing.item);
-
-    const RowFacts rows = ReadRows(page, layout, card);
-    listing.bids = rows.bids;
-    if (card.bids >= 0)
-        listing.bids = BidsOfRow(ElementTextOf(CardElement(page, card.bids)));
-    if (listing.bids.isEmpty())
-        listing.bids = QStringLiteral("0");
-    listing.ship = rows.shipping;
-    if (card.shipping >= 0)
-        listing.ship = ElementTextOf(CardElement(page, card.shipping));
-    listing.ship = OrDash(listing.ship);
-    const QString price = PriceText(page, card);
-
-    if (kind == ListingKind::Current) {
-        listing.quantitySold = OrDash(rows.quantitySold);
-        listing.watchers = OrDash(rows.watchers);
-        listing.price = OrDash(price);
-        listing.bin = rows.buyItNow ? QStringLiteral("Buy It Now") : QStringLiteral("-");
-        listing.time = card.timeLeft >= 0
-                           ? OrDash(TimeLeftText(ElementTextOf(CardElement(page, card.timeLeft))))
-                           : OrDash(rows.timeLeft);
-        return listing;
-    }
-    listing.kind = ListingKind::Completed;
-    listing.sold = false;
-    if (card.caption >= 0)
-        ReadCaption(page, card.caption, listing);
-    if (card.endedDate >= 0) {
-        const QString ended = ElementTextOf(CardElement(page, card.endedDate));
-        if (!ended.isEmpty())
-            listing.time = Decoded(ended);
-    }
-    if (listing.time.isEmpty())
-        listing.time = QStringLiteral("not given");
-    listing.price = price.isEmpty() ? QStringLiteral("-") : ColouredPrice(price, listing.sold);
-    const bool offer = rows.offer || OfferAccepted(page, card);
-    listing.bin = rows.buyItNow || offer ? BuyItNowMark() : QStringLiteral("-");
-    return listing;
-}
-
+namespace {
 // Whether the tag at `tag` opens an "li" element.
 bool IsListItemTag(QStringView lower, qsizetype tag) {
     return lower.sliced(tag).startsWith(u"<li") && tag + 3 < lower.size() &&
@@ -679,7 +176,8 @@ bool LayoutPageShowsEndedListings(const FoldedText &page, const LayoutMarkers &l
         }
         return false;
     };
-    const auto markedCaption = [&page](QStringView className) {
+    const PageWords words = WordsOfPage(page);
+    const auto markedCaption = [&page, &words](QStringView className) {
         for (qsizetype from = 0, tag; (tag = FindElementWithClass(page, className, from)) >= 0;) {
             const QStringView classes = ClassValue(page, tag);
             if (ListHas(classes, SoldClass) || ListHas(classes, UnsoldClass))
@@ -689,7 +187,7 @@ bool LayoutPageShowsEndedListings(const FoldedText &page, const LayoutMarkers &l
                 FindElementWithClass(caption, UnsoldClass) >= 0)
                 return true;
             const QString text = ElementTextOf(caption);
-            if (IsSoldCaption(text) || IsEndedCaption(text))
+            if (IsSoldCaption(text, words) || IsEndedCaption(text, words))
                 return true;
             // On past this tag's class attribute.
             from = page.lower.indexOf(u'>', tag);
@@ -820,70 +318,12 @@ private:
 } // namespace
 
 namespace {
-// Files every element of a card under the field its classes mark; the
-// cards nested in it are left out.
-// The value of a class attribute whose "class=" ends at `valueAt`, quoted or
-// not, without its quotes.
-QStringView ClassListAt(QStringView lower, qsizetype valueAt) {
-    if (valueAt >= lower.size())
-        return {};
-    const QChar quote = lower[valueAt];
-    if (quote == u'"' || quote == u'\'') {
-        const qsizetype end = lower.indexOf(quote, valueAt + 1);
-        return lower.sliced(valueAt + 1, (end < 0 ? lower.size() : end) - valueAt - 1);
-    }
-    qsizetype end = valueAt;
-    while (end < lower.size() && !IsBlank(lower[end]) && lower[end] != u'>' && lower[end] != u'/')
-        ++end;
-    return lower.sliced(valueAt, end - valueAt);
-}
-
-// Calls `visit` for every class name of a class list.
-template <typename Visit> void ForEachClass(QStringView classes, const Visit &visit) {
-    for (qsizetype from = 0; from < classes.size();) {
-        qsizetype end = classes.indexOf(u' ', from);
-        if (end < 0)
-            end = classes.size();
-        if (end > from)
-            visit(classes.sliced(from, end - from));
-        from = end + 1;
-    }
-}
-
-void NoteCardFields(const FoldedText &page, qsizetype cardTag, const FieldClasses &fields,
-                    CardElements &card) {
-    qsizetype at = page.lower.indexOf(u'>', cardTag);
-    while (at >= 0 && (at = FindIn(page.lower, u"class=", at)) >= 0) {
-        const qsizetype valueAt = at + 6;
-        const QStringView classes = ClassListAt(page.lower, valueAt);
-        const qsizetype classAt = at;
-        at = valueAt + std::max<qsizetype>(1, classes.size());
-        // Most elements of a card are pictures, icons and menus: their
-        // classes are passed over before anything else is looked at.
-        bool marked = false;
-        ForEachClass(classes, [&](QStringView name) { marked = marked || fields.marks(name); });
-        if (!marked)
-            continue;
-        const qsizetype tag = page.lower.lastIndexOf(u'<', classAt);
-        // A class attribute of a tag, not the words of a text.
-        if (!IsBlank(page.lower[classAt - 1]) || tag < 0 ||
-            page.lower.sliced(tag, classAt - tag).contains(u'>'))
-            continue;
-        const auto holds = [tag](const Span &span) { return tag >= span.start && tag < span.end; };
-        if (const auto nested = std::find_if(card.nested.begin(), card.nested.end(), holds);
-            nested != card.nested.end()) {
-            at = nested->end;
-            continue;
-        }
-        ForEachClass(classes, [&](QStringView name) { fields.note(name, tag, card); });
-    }
-}
 
 // The listings of the element layout: every element of the listing class in
 // the container, bounded by its own end. Cards inside a card (a carousel)
 // are other listings, passed over whole.
 void ForEachElementCard(const FoldedText &page, qsizetype stop, const LayoutMarkers &layout,
-                        ListingKind kind,
+                        ListingKind kind, const PageWords &words,
                         const std::function<void(const HotListing &listing)> &visit) {
     const FieldClasses fields(layout);
     qsizetype cardTag = FindElementWithClass(page, layout.name);
@@ -901,7 +341,7 @@ void ForEachElementCard(const FoldedText &page, qsizetype stop, const LayoutMark
         }
         NoteCardFields(bounded, cardTag, fields, card);
         if (const std::optional<HotListing> listing =
-                ReadCard(bounded, cardTag, layout, kind, card))
+                ReadCard(bounded, cardTag, layout, kind, card, words))
             visit(*listing);
         cardTag = next;
     }
@@ -912,13 +352,14 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
                           const std::function<void(const HotListing &listing)> &visit) {
     if (CountHeadingTotal(whole) == 0)
         return;
+    const PageWords words = WordsOfPage(whole);
     if (!layout.listItems) {
         const qsizetype container = FindElementWithClass(whole, layout.container);
         if (container < 0)
             return;
         const FoldedText page = whole.from(container);
         const qsizetype divider = FindElementWithClass(page, FewerWordsClass);
-        ForEachElementCard(page, divider < 0 ? page.size() : divider, layout, kind, visit);
+        ForEachElementCard(page, divider < 0 ? page.size() : divider, layout, kind, words, visit);
         return;
     }
     const qsizetype results = FindElementWithClass(whole, ResultsListClass);
@@ -946,7 +387,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
         const qsizetype closed = lists.closedAt();
         const FoldedText bounded = page.part(0, closed >= 0 ? std::min(closed, end) : end);
         if (const std::optional<HotListing> listing =
-                ReadCard(bounded, cardTag, layout, kind, card))
+                ReadCard(bounded, cardTag, layout, kind, card, words))
             visit(*listing);
         cardTag = -1;
     };

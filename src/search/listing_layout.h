@@ -47,6 +47,12 @@ struct LayoutMarkers {
     // Completed listings: a struck-through price inside this element is the
     // price asked before a best offer was accepted.
     QStringView offerMark = u"";
+    // The subtitle that begins with the condition: "Pre-Owned · 64 GB".
+    QStringView subtitle = u"";
+    // Elements of their own for the seller with the feedback and for the
+    // place the item is sent from; empty: read from the attribute rows.
+    QStringView seller = u"";
+    QStringView location = u"";
 };
 
 // The layouts known, newest first.

@@ -1,142 +1,12 @@
 #include "search/listing_words.h"
 
-#include "web/text_helpers.h"
+#include "search/market_columns.h"
+
+#include <algorithm>
 
 namespace {
-// A word of the pages and the fixture that shows it.
-struct Word {
-    QStringView text;
-    QStringView fixture;
-};
-
-// A number stands between `before` and `after`: "13 bids", "입찰 0건".
-struct BidsWord {
-    QStringView before;
-    QStringView after;
-    QStringView fixture;
-};
-
-const BidsWord BidsWords[] = {
-    {u"", u"bids", u"scard_current.html"},
-    {u"", u"bid", u"scard_current.html"},
-    {u"", u"ofertas de subasta", u"scard_lang_es.html"},
-    {u"", u"enchères", u"scard_lang_fr.html"},
-    {u"", u"enchère", u"scard_lang_fr.html"},
-    {u"", u"Gebote", u"scard_lang_de.html"},
-    {u"", u"Gebot", u"scard_lang_de.html"},
-    {u"", u"offerte", u"scard_lang_it.html"},
-    {u"", u"offerta", u"scard_lang_it.html"},
-    {u"", u"件の入札", u"scard_lang_ja.html"},
-    {u"입찰", u"건", u"scard_lang_ko.html"},
-};
-
-// Counts of a listing's demand: the number, perhaps a "+", then the word.
-const Word SoldWords[] = {
-    {u"sold", u"scard_sold_watchers.html"},
-    {u"verkauft", u"scard_lang_de.html"},
-    {u"vendus", u"scard_lang_fr.html"},
-    {u"vendu", u"scard_lang_fr.html"},
-};
-
-// What the caption of a listing that ended unsold begins with; a sold one
-// begins with a word of SoldWords.
-const Word EndedWords[] = {
-    {u"ended", u"evo_completed.html"},
-    {u"beendet", u"evo_lang_de.html"},
-};
-
-const Word WatchersWords[] = {
-    {u"watchers", u"scard_sold_watchers.html"}, {u"watcher", u"scard_sold_watchers.html"},
-    {u"watching", u"scard_sold_watchers.html"}, {u"Beobachter", u"scard_lang_de.html"},
-    {u"observateurs", u"item_page_fr.html"},    {u"observateur", u"item_page_fr.html"},
-};
-
-// What follows the number of an item page's views: "164 viewed in the last
-// 24 hours".
-const Word ViewsWords[] = {
-    {u"viewed in the last 24 hours", u"item_page_en.html"},
-    {u"Mal in den letzten 24 Stunden angesehen", u"item_page_de.html"},
-    {u"vues au cours des dernières 24 heures", u"item_page_fr.html"},
-};
-
-// What follows the quantity an item page offers ("10 available"), and what
-// may stand before it ("More than 10 available").
-const Word AvailableWords[] = {
-    {u"available", u"item_page_en.html"},
-    {u"verfügbar", u"item_page_de.html"},
-    {u"disponibles", u"item_page_fr.html"},
-    {u"disponible", u"item_page_fr.html"},
-};
-const Word MoreThanWords[] = {
-    {u"More than", u"item_page_en.html"},
-    {u"Mehr als", u"item_page_de.html"},
-    {u"Plus de", u"item_page_fr.html"},
-};
-
-// What stands around the units of a time left: "left", "Il reste"...
-const Word TimeLeftFrames[] = {
-    {u"left", u"scard_current.html"},     {u"Quedan", u"scard_lang_es.html"},
-    {u"Il reste", u"scard_lang_fr.html"}, {u"Noch", u"scard_lang_de.html"},
-    {u"Mancano", u"scard_lang_it.html"},  {u"残り", u"scard_lang_ja.html"},
-    {u"남음", u"scard_lang_ko.html"},
-};
-
-struct TimeUnit {
-    QStringView text;
-    QChar unit; // d, h, m or s
-    QStringView fixture;
-};
-
-const TimeUnit TimeUnits[] = {
-    {u"d", u'd', u"scard_current.html"},    {u"h", u'h', u"scard_current.html"},
-    {u"m", u'm', u"scard_current.html"},    {u"min", u'm', u"scard_lang_es.html"},
-    {u"j", u'd', u"scard_lang_fr.html"},    {u"T", u'd', u"scard_lang_de.html"},
-    {u"Std", u'h', u"scard_lang_de.html"},  {u"Min", u'm', u"scard_lang_de.html"},
-    {u"g", u'd', u"scard_lang_it.html"},    {u"日", u'd', u"scard_lang_ja.html"},
-    {u"時間", u'h', u"scard_lang_ja.html"}, {u"分", u'm', u"scard_lang_ja.html"},
-    {u"일", u'd', u"scard_lang_ko.html"},   {u"시간", u'h', u"scard_lang_ko.html"},
-    {u"분", u'm', u"scard_lang_ko.html"},
-};
-
-const Word ShippingWords[] = {
-    {u"delivery", u"scard_current.html"},   {u"postage", u"sitem_current.html"},
-    {u"shipping", u"scard_current.html"},   {u"envío", u"scard_lang_es.html"},
-    {u"livraison", u"scard_lang_fr.html"},  {u"versand", u"scard_lang_de.html"},
-    {u"spedizione", u"scard_lang_it.html"}, {u"送料", u"scard_lang_ja.html"},
-    {u"배송", u"scard_lang_ko.html"},
-};
-
-const Word BuyItNowWords[] = {
-    {u"buy it now", u"scard_current.html"},      {u"cómpralo ya", u"scard_lang_es.html"},
-    {u"achat immédiat", u"scard_lang_fr.html"},  {u"sofort-kaufen", u"scard_lang_de.html"},
-    {u"compralo subito", u"scard_lang_it.html"}, {u"即決価格", u"scard_lang_ja.html"},
-    {u"즉시 구매", u"scard_lang_ko.html"},
-};
-
-const Word BestOfferWords[] = {
-    {u"best offer", u"scard_current.html"},          {u"mejor oferta", u"scard_lang_es.html"},
-    {u"offre directe", u"scard_lang_fr.html"},       {u"preisvorschlag", u"scard_lang_de.html"},
-    {u"proposta d'acquisto", u"scard_lang_it.html"}, {u"ベストオファー", u"scard_lang_ja.html"},
-    {u"가격 제안", u"scard_lang_ko.html"},
-};
-
 bool IsBlank(QChar ch) {
     return ch.unicode() <= 0x20 || ch == QChar(0x00A0) || ch == QChar(0x202F);
-}
-
-QStringView SkipBlanks(QStringView text) {
-    qsizetype at = 0;
-    while (at < text.size() && IsBlank(text[at]))
-        ++at;
-    return text.sliced(at);
-}
-
-QStringView TrimBlanks(QStringView text) {
-    text = SkipBlanks(text);
-    qsizetype end = text.size();
-    while (end > 0 && IsBlank(text[end - 1]))
-        --end;
-    return text.first(end);
 }
 
 bool IsDigit(QChar ch) {
@@ -164,55 +34,94 @@ QString LeadingCount(QStringView &text) {
     return digits;
 }
 
-// The count of a part of a row that is the number and one of the words.
-QString CountBeforeWord(QStringView part, const Word *words, qsizetype count) {
-    QStringView rest = TrimBlanks(part);
-    const QString digits = LeadingCount(rest);
-    if (digits.isEmpty())
-        return QString();
-    if (rest.startsWith(u'+'))
-        rest = rest.sliced(1);
-    rest = SkipBlanks(rest);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (BeginsWithWord(rest, words[i].text))
+// The count of a part of a row that is the number between the words of one
+// entry: "13 bids", "8+ verkauft", "Suivi par 43 personnes", "입찰 0건".
+QString FramedCount(QStringView part, const WordList<FramedWord> &list) {
+    const QStringView text = TrimBlanks(part);
+    for (const FramedWord &word : list) {
+        QStringView rest = text;
+        if (!word.before.isEmpty()) {
+            if (!BeginsWithWord(rest, word.before))
+                continue;
+            rest = SkipBlanks(rest.sliced(word.before.size()));
+        }
+        const QString digits = LeadingCount(rest);
+        if (digits.isEmpty())
+            continue;
+        if (rest.startsWith(u'+'))
+            rest = rest.sliced(1);
+        if (BeginsWithWord(SkipBlanks(rest), word.after))
             return digits;
     }
     return QString();
 }
 
-// The count of the first part of a row, parts divided by "·", that is one.
-QString CountInRow(QStringView rowText, const Word *words, qsizetype count) {
+// The count of the first part of a row, parts divided by "·", that is one
+// in a table of the page.
+template <typename ListOf>
+QString CountInRow(QStringView rowText, const PageWords &words, ListOf listOf) {
     for (const QStringView part : rowText.split(QChar(0x00B7))) {
-        const QString digits = CountBeforeWord(part, words, count);
-        if (!digits.isEmpty())
-            return digits;
+        for (const LanguageWords *language : words) {
+            const QString digits = FramedCount(part, listOf(*language));
+            if (!digits.isEmpty())
+                return digits;
+        }
     }
     return QString();
 }
 
-// The words of these tables are written in lower case: the row is lowered
-// once, not compared without case word by word.
-bool ContainsAny(QStringView text, const Word *words, qsizetype count) {
-    const QString lower = text.toString().toLower();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (lower.contains(words[i].text))
-            return true;
+// The lists of words a row holds anywhere are written in lower case, and
+// so is `lower`.
+template <typename ListOf>
+bool ContainsAny(const QString &lower, const PageWords &words, ListOf listOf) {
+    for (const LanguageWords *language : words) {
+        for (const PageWord &word : listOf(*language)) {
+            if (lower.contains(word.text))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString Lowered(QStringView text) {
+    return text.toString().toLower();
+}
+
+QString OfferInLowered(const QString &lower, const PageWords &words) {
+    // "Best offer accepted" holds the words of an offer too: accepted first.
+    if (ContainsAny(lower, words, [](const LanguageWords &l) { return l.offerAccepted; }))
+        return OfferAcceptedCell;
+    if (ContainsAny(lower, words, [](const LanguageWords &l) { return l.bestOffer; }))
+        return BestOfferCell;
+    return QString();
+}
+
+template <typename ListOf>
+bool BeginsWithAny(QStringView text, const PageWords &words, ListOf listOf) {
+    const QStringView trimmed = TrimBlanks(text);
+    for (const LanguageWords *language : words) {
+        for (const PageWord &word : listOf(*language)) {
+            if (BeginsWithWord(trimmed, word.text))
+                return true;
+        }
     }
     return false;
 }
 
 // Drops the frame words of a time left from both ends.
-QStringView WithoutFrames(QStringView text) {
+QStringView WithoutFrames(QStringView text, const PageWords &words) {
     for (bool changed = true; changed;) {
         changed = false;
         text = TrimBlanks(text);
-        for (const Word &frame : TimeLeftFrames) {
-            if (text.startsWith(frame.text, Qt::CaseInsensitive)) {
-                text = text.sliced(frame.text.size());
-                changed = true;
-            } else if (text.endsWith(frame.text, Qt::CaseInsensitive)) {
-                text.chop(frame.text.size());
-                changed = true;
+        for (const LanguageWords *language : words) {
+            for (const PageWord &frame : language->timeLeftFrames) {
+                if (text.startsWith(frame.text, Qt::CaseInsensitive)) {
+                    text = text.sliced(frame.text.size());
+                    changed = true;
+                } else if (text.endsWith(frame.text, Qt::CaseInsensitive)) {
+                    text.chop(frame.text.size());
+                    changed = true;
+                }
             }
         }
     }
@@ -220,100 +129,22 @@ QStringView WithoutFrames(QStringView text) {
 }
 
 // The unit a word names; a null character when none.
-QChar UnitOf(QStringView word) {
+QChar UnitOf(QStringView word, const PageWords &words) {
     while (word.endsWith(u'.'))
         word.chop(1);
-    for (const TimeUnit &unit : TimeUnits) {
-        // "T" and "t" differ in no language, "M" and "m" neither.
-        if (word.compare(unit.text, Qt::CaseInsensitive) == 0)
-            return unit.unit;
+    for (const LanguageWords *language : words) {
+        for (const TimeUnitWord &unit : language->timeUnits) {
+            // "T" and "t" differ in no language, "M" and "m" neither.
+            if (word.compare(unit.text, Qt::CaseInsensitive) == 0)
+                return unit.unit;
+        }
     }
     return QChar();
 }
-} // namespace
 
-QList<std::pair<QString, QString>> ListingWordFixtures() {
-    QList<std::pair<QString, QString>> entries;
-    const auto add = [&entries](QStringView word, QStringView fixture) {
-        entries.append({word.toString(), fixture.toString()});
-    };
-    for (const BidsWord &word : BidsWords) {
-        add(word.before, word.fixture);
-        add(word.after, word.fixture);
-    }
-    for (const Word &frame : TimeLeftFrames)
-        add(frame.text, frame.fixture);
-    for (const Word &word : SoldWords)
-        add(word.text, word.fixture);
-    for (const Word &word : WatchersWords)
-        add(word.text, word.fixture);
-    for (const Word &word : EndedWords)
-        add(word.text, word.fixture);
-    for (const TimeUnit &unit : TimeUnits)
-        add(unit.text, unit.fixture);
-    const auto addAll = [&add](const auto &table) {
-        for (const Word &word : table)
-            add(word.text, word.fixture);
-    };
-    addAll(ShippingWords);
-    addAll(BuyItNowWords);
-    addAll(BestOfferWords);
-    entries.append(ResultsWordFixtures());
-    addAll(ViewsWords);
-    addAll(AvailableWords);
-    addAll(MoreThanWords);
-    return entries;
-}
-
-QString BidsInText(QStringView rowText) {
-    const QStringView text = TrimBlanks(rowText);
-    for (const BidsWord &word : BidsWords) {
-        if (!text.startsWith(word.before, Qt::CaseInsensitive))
-            continue;
-        QStringView rest = SkipBlanks(text.sliced(word.before.size()));
-        const QString digits = LeadingCount(rest);
-        if (digits.isEmpty())
-            continue;
-        if (BeginsWithWord(SkipBlanks(rest), word.after))
-            return digits;
-    }
-    return QString();
-}
-
-QString SoldInText(QStringView rowText) {
-    return CountInRow(rowText, SoldWords, std::size(SoldWords));
-}
-
-QString WatchersInText(QStringView rowText) {
-    return CountInRow(rowText, WatchersWords, std::size(WatchersWords));
-}
-
-QString ViewsInText(QStringView rowText) {
-    return CountInRow(rowText, ViewsWords, std::size(ViewsWords));
-}
-
-QString AvailableInText(QStringView rowText) {
-    for (const QStringView part : rowText.split(QChar(0x00B7))) {
-        QStringView rest = TrimBlanks(part);
-        bool moreThan = false;
-        for (const Word &word : MoreThanWords) {
-            if (BeginsWithWord(rest, word.text)) {
-                rest = rest.sliced(word.text.size());
-                moreThan = true;
-                break;
-            }
-        }
-        const QString digits = CountBeforeWord(rest, AvailableWords, std::size(AvailableWords));
-        if (!digits.isEmpty())
-            return moreThan ? digits + u'+' : digits;
-    }
-    return QString();
-}
-
-namespace {
 // The numbers and units of a time left without its frame words, in the one
 // form of the time column; false when a part is not a number and a unit.
-bool ReadTimeUnits(QStringView text, QString *time) {
+bool ReadTimeUnits(QStringView text, const PageWords &words, QString *time) {
     QStringView rest = text;
     while (!(rest = SkipBlanks(rest)).isEmpty()) {
         qsizetype digits = 0;
@@ -326,7 +157,7 @@ bool ReadTimeUnits(QStringView text, QString *time) {
         qsizetype unitEnd = 0;
         while (unitEnd < rest.size() && !IsDigit(rest[unitEnd]) && !IsBlank(rest[unitEnd]))
             ++unitEnd;
-        const QChar unit = UnitOf(rest.first(unitEnd));
+        const QChar unit = UnitOf(rest.first(unitEnd), words);
         if (unit.isNull())
             return false;
         if (!time->isEmpty())
@@ -337,47 +168,292 @@ bool ReadTimeUnits(QStringView text, QString *time) {
     }
     return true;
 }
-
-bool BeginsWithAny(QStringView text, const Word *words, qsizetype count) {
-    const QStringView trimmed = TrimBlanks(text);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (BeginsWithWord(trimmed, words[i].text))
-            return true;
-    }
-    return false;
-}
 } // namespace
 
-QString TimeLeftInText(QStringView shown) {
-    const QStringView text = WithoutFrames(shown);
-    QString time;
-    return ReadTimeUnits(text, &time) ? time : text.toString();
+QString BidsInText(QStringView rowText, const PageWords &words) {
+    for (const LanguageWords *language : words) {
+        const QString digits = FramedCount(rowText, language->bids);
+        if (!digits.isEmpty())
+            return digits;
+    }
+    return QString();
 }
 
-QString TimeLeftOfRow(QStringView rowText) {
-    const QStringView text = WithoutFrames(rowText);
+QString SoldInText(QStringView rowText, const PageWords &words) {
+    return CountInRow(rowText, words, [](const LanguageWords &l) { return l.sold; });
+}
+
+QString WatchersInText(QStringView rowText, const PageWords &words) {
+    return CountInRow(rowText, words, [](const LanguageWords &l) { return l.watchers; });
+}
+
+QString ViewsInText(QStringView rowText, const PageWords &words) {
+    for (const QStringView part : rowText.split(QChar(0x00B7))) {
+        for (const LanguageWords *language : words) {
+            for (const PageWord &word : language->views) {
+                const FramedWord framed[] = {{u"", word.text, word.fixture}};
+                const QString digits = FramedCount(part, WordsOf(framed));
+                if (!digits.isEmpty())
+                    return digits;
+            }
+        }
+    }
+    return QString();
+}
+
+QString AvailableInText(QStringView rowText, const PageWords &words) {
+    for (const QStringView part : rowText.split(QChar(0x00B7))) {
+        for (const LanguageWords *language : words) {
+            QStringView rest = TrimBlanks(part);
+            bool moreThan = false;
+            for (const PageWord &word : language->moreThan) {
+                if (BeginsWithWord(rest, word.text)) {
+                    rest = rest.sliced(word.text.size());
+                    moreThan = true;
+                    break;
+                }
+            }
+            for (const PageWord &word : language->available) {
+                const FramedWord framed[] = {{u"", word.text, word.fixture}};
+                const QString digits = FramedCount(rest, WordsOf(framed));
+                if (!digits.isEmpty())
+                    return moreThan ? digits + u'+' : digits;
+            }
+        }
+    }
+    return QString();
+}
+
+QString TimeLeftInText(QStringView shown, const PageWords &words) {
+    const QStringView text = WithoutFrames(shown, words);
     QString time;
-    if (text.size() == TrimBlanks(rowText).size() || !ReadTimeUnits(text, &time))
+    return ReadTimeUnits(text, words, &time) ? time : text.toString();
+}
+
+QString TimeLeftOfRow(QStringView rowText, const PageWords &words) {
+    const QStringView text = WithoutFrames(rowText, words);
+    QString time;
+    if (text.size() == TrimBlanks(rowText).size() || !ReadTimeUnits(text, words, &time))
         return QString();
     return time;
 }
 
-bool IsSoldCaption(QStringView caption) {
-    return BeginsWithAny(caption, SoldWords, std::size(SoldWords));
+bool IsSoldCaption(QStringView caption, const PageWords &words) {
+    return BeginsWithAny(caption, words, [](const LanguageWords &l) { return l.soldCaptions; });
 }
 
-bool IsEndedCaption(QStringView caption) {
-    return BeginsWithAny(caption, EndedWords, std::size(EndedWords));
+bool IsEndedCaption(QStringView caption, const PageWords &words) {
+    return BeginsWithAny(caption, words, [](const LanguageWords &l) { return l.endedCaptions; });
 }
 
-bool IsShippingText(QStringView rowText) {
-    return ContainsAny(rowText, ShippingWords, std::size(ShippingWords));
+bool IsShippingText(QStringView rowText, const PageWords &words) {
+    return ContainsAny(Lowered(rowText), words, [](const LanguageWords &l) { return l.shipping; });
 }
 
-bool IsBuyItNowText(QStringView rowText) {
-    return ContainsAny(rowText, BuyItNowWords, std::size(BuyItNowWords));
+bool IsReturnsText(QStringView rowText, const PageWords &words) {
+    return ContainsAny(Lowered(rowText), words, [](const LanguageWords &l) { return l.returns; });
 }
 
-bool IsBestOfferText(QStringView rowText) {
-    return ContainsAny(rowText, BestOfferWords, std::size(BestOfferWords));
+bool IsBuyItNowText(QStringView rowText, const PageWords &words) {
+    return ContainsAny(Lowered(rowText), words, [](const LanguageWords &l) { return l.buyItNow; });
+}
+
+QString OfferInText(QStringView rowText, const PageWords &words) {
+    return OfferInLowered(Lowered(rowText), words);
+}
+
+RowWords RowWordsOf(QStringView rowText, const PageWords &words) {
+    const QString lower = Lowered(rowText);
+    RowWords row;
+    row.shipping = ContainsAny(lower, words, [](const LanguageWords &l) { return l.shipping; });
+    row.returns = ContainsAny(lower, words, [](const LanguageWords &l) { return l.returns; });
+    row.buyItNow = ContainsAny(lower, words, [](const LanguageWords &l) { return l.buyItNow; });
+    row.offer = OfferInLowered(lower, words);
+    return row;
+}
+
+namespace {
+// The condition word of the tables the text begins with, the longest.
+const ConditionWord *ConditionWordOf(QStringView text, const PageWords &words) {
+    const ConditionWord *found = nullptr;
+    for (const LanguageWords *language : words) {
+        for (const ConditionWord &word : language->conditions) {
+            if (BeginsWithWord(text, word.text) &&
+                (found == nullptr || word.text.size() > found->text.size()))
+                found = &word;
+        }
+    }
+    return found;
+}
+} // namespace
+
+QString ConditionInText(QStringView subtitle, const PageWords &words) {
+    QStringView first = TrimBlanks(subtitle);
+    for (const QStringView divider : {QStringView(u"|"), QStringView(u"\u00B7")}) {
+        const qsizetype at = first.indexOf(divider);
+        if (at >= 0)
+            first = TrimBlanks(first.first(at));
+    }
+    return ConditionWordOf(first, words) != nullptr ? first.toString() : QString();
+}
+
+ConditionClass ConditionClassOfText(QStringView condition) {
+    const ConditionWord *word = ConditionWordOf(TrimBlanks(condition), AllPageWords());
+    return word != nullptr ? word->conditionClass : ConditionClass::Other;
+}
+
+namespace {
+bool IsNumberChar(QChar ch) {
+    return IsDigit(ch) || ch == u'.' || ch == u',';
+}
+
+// The number at the end of a text ("99.8", "99,5"), the text before it left
+// in `text`; empty when the text does not end with a digit.
+QStringView TrailingNumber(QStringView &text) {
+    text = TrimBlanks(text);
+    qsizetype start = text.size();
+    while (start > 0 && IsNumberChar(text[start - 1]))
+        --start;
+    const QStringView number = text.sliced(start);
+    if (number.isEmpty() || !IsDigit(number.back()) || !IsDigit(number.front()))
+        return {};
+    text = TrimBlanks(text.first(start));
+    return number;
+}
+
+// A feedback percent with a point before its decimals: "99,5" gives "99.5".
+QString PercentOf(QStringView number) {
+    QString percent = number.toString();
+    percent.replace(u',', u'.');
+    bool ok = false;
+    const double value = percent.toDouble(&ok);
+    return ok && value >= 0 && value <= 100 ? percent : QString();
+}
+
+// A feedback count as a whole number: "39", "1,234", "1.234", "82.4K",
+// "1,2 K", "2.5M". Before a K or an M the separator marks decimals, else
+// thousands. Empty when the text is not such a count.
+QString WholeCountOf(QStringView text) {
+    text = TrimBlanks(text);
+    qint64 scale = 1;
+    if (text.endsWith(u'K', Qt::CaseInsensitive))
+        scale = 1000;
+    else if (text.endsWith(u'M', Qt::CaseInsensitive))
+        scale = 1000000;
+    if (scale > 1)
+        text = TrimBlanks(text.chopped(1));
+    // At most 12 characters: a count times a million stays within 64 bits.
+    if (text.isEmpty() || text.size() > 12)
+        return QString();
+    qint64 whole = 0;
+    qint64 decimals = 0;
+    qint64 decimalScale = 1;
+    bool afterPoint = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar ch = text[at];
+        if (IsDigit(ch)) {
+            if (afterPoint) {
+                decimals = decimals * 10 + (ch.unicode() - u'0');
+                decimalScale *= 10;
+            } else {
+                whole = whole * 10 + (ch.unicode() - u'0');
+            }
+        } else if ((ch == u',' || ch == u'.') && at > 0 && at + 1 < text.size()) {
+            if (scale > 1) {
+                if (afterPoint)
+                    return QString();
+                afterPoint = true;
+            }
+        } else {
+            return QString();
+        }
+    }
+    if (!IsDigit(text.front()) || !IsDigit(text.back()))
+        return QString();
+    return QString::number(whole * scale + decimals * scale / decimalScale);
+}
+
+// "(39)" at the end of the text: the count, the text before it left.
+QString TrailingParenthesisCount(QStringView &text) {
+    text = TrimBlanks(text);
+    if (!text.endsWith(u')'))
+        return QString();
+    const qsizetype open = text.lastIndexOf(u'(');
+    if (open < 0)
+        return QString();
+    const QString count = WholeCountOf(text.sliced(open + 1, text.size() - open - 2));
+    if (!count.isEmpty())
+        text = TrimBlanks(text.first(open));
+    return count;
+}
+
+// "name 100% positive (39)".
+bool ReadPositiveForm(QStringView text, const PageWords &words, SellerFeedback *feedback) {
+    const QString count = TrailingParenthesisCount(text);
+    if (count.isEmpty())
+        return false;
+    bool positive = false;
+    for (const LanguageWords *language : words) {
+        for (const PageWord &word : language->positiveFeedback) {
+            if (!positive && EndsWithWord(text, word.text)) {
+                text = TrimBlanks(text.chopped(word.text.size()));
+                positive = true;
+            }
+        }
+    }
+    if (!positive || !text.endsWith(u'%'))
+        return false;
+    text.chop(1);
+    const QString percent = PercentOf(TrailingNumber(text));
+    if (percent.isEmpty())
+        return false;
+    *feedback = {text.toString(), percent, count};
+    return true;
+}
+
+// The older layouts' "name (39) 100%": no words, in every language.
+bool ReadPercentLastForm(QStringView text, SellerFeedback *feedback) {
+    text = TrimBlanks(text);
+    if (!text.endsWith(u'%'))
+        return false;
+    text.chop(1);
+    const QString percent = PercentOf(TrailingNumber(text));
+    const QString count = TrailingParenthesisCount(text);
+    if (percent.isEmpty() || count.isEmpty())
+        return false;
+    *feedback = {text.toString(), percent, count};
+    return true;
+}
+} // namespace
+
+bool SellerFeedbackInText(QStringView rowText, SellerFeedback *feedback, const PageWords &words) {
+    return ReadPositiveForm(rowText, words, feedback) || ReadPercentLastForm(rowText, feedback);
+}
+
+QString LocationInText(QStringView rowText, const PageWords &words) {
+    const QStringView text = TrimBlanks(rowText);
+    for (const LanguageWords *language : words) {
+        for (const FramedWord &word : language->locations) {
+            QStringView place = text;
+            if (!word.before.isEmpty()) {
+                if (!BeginsWithWord(place, word.before))
+                    continue;
+                place = place.sliced(word.before.size());
+            }
+            if (!word.after.isEmpty()) {
+                if (!EndsWithWord(place, word.after))
+                    continue;
+                place.chop(word.after.size());
+            }
+            place = TrimBlanks(place);
+            // A place is a name: no digits, no price, no sentence.
+            const bool name = !place.isEmpty() && place.size() <= 60 &&
+                              std::none_of(place.begin(), place.end(), [](QChar ch) {
+                                  return IsDigit(ch) || ch == u'%' || ch == u'$' || ch == u'(';
+                              });
+            if (name)
+                return place.toString();
+        }
+    }
+    return QString();
 }

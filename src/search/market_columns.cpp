@@ -1,5 +1,7 @@
 #include "search/market_columns.h"
 
+#include "search/listing_words.h"
+
 QStringList MarketCaptions() {
     return {ConditionCaption,     SellerCaption,   FeedbackCaption,
             FeedbackCountCaption, LocationCaption, OfferCaption};
@@ -35,18 +37,6 @@ bool ConditionClassFromName(const QString &name, ConditionClass *conditionClass)
     return false;
 }
 
-// English words only; the word tables of every language take over here.
 ConditionClass ConditionClassOf(const QString &conditionCell) {
-    const QString text = conditionCell.trimmed().toLower();
-    if (text.contains(QLatin1String("parts")))
-        return ConditionClass::ForParts;
-    if (text.contains(QLatin1String("open box")))
-        return ConditionClass::OpenBox;
-    if (text.contains(QLatin1String("refurbished")))
-        return ConditionClass::Refurbished;
-    if (text.contains(QLatin1String("pre-owned")) || text.contains(QLatin1String("used")))
-        return ConditionClass::Used;
-    if (text.contains(QLatin1String("new")))
-        return ConditionClass::New;
-    return ConditionClass::Other;
+    return ConditionClassOfText(conditionCell);
 }

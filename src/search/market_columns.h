@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/page_words.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,7 @@ QStringList MarketCaptions();
 
 // The class a condition's words belong to; filters and the summary use the
 // class, the table keeps the page's words.
-enum class ConditionClass { New, Used, Refurbished, OpenBox, ForParts, Other };
+// (ConditionClass itself stands with the word tables: web/page_words.h.)
 
 // "New", "Used", "Refurbished", "Open box", "For parts", "Other".
 QString ConditionClassName(ConditionClass conditionClass);

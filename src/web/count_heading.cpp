@@ -5,56 +5,23 @@
 namespace {
 constexpr QStringView CountHeadingClass = u"srp-controls__count-heading";
 
-// A word for results and the fixture that shows it.
-struct ResultsWord {
-    QStringView text;
-    QStringView fixture;
-};
-
-const ResultsWord ResultsWords[] = {
-    {u"results", u"scard_current.html"},   {u"resultados", u"scard_lang_es.html"},
-    {u"résultats", u"scard_lang_fr.html"}, {u"Ergebnisse", u"scard_lang_de.html"},
-    {u"risultati", u"scard_lang_it.html"}, {u"件", u"scard_lang_ja.html"},
-    {u"개", u"scard_lang_ko.html"},
-};
-
-QStringView SkipBlanks(QStringView text) {
-    qsizetype at = 0;
-    while (at < text.size() &&
-           (text[at].unicode() <= 0x20 || text[at] == QChar(0x00A0) || text[at] == QChar(0x202F)))
-        ++at;
-    return text.sliced(at);
-}
-
 // An element's text: tags and comments out, blanks trimmed.
 QString ElementTextOf(const FoldedText &element) {
     return Trimmed(StripTags(element.text.toString()));
 }
 } // namespace
 
-bool BeginsWithWord(QStringView text, QStringView word) {
-    if (!text.startsWith(word, Qt::CaseInsensitive))
-        return false;
-    return text.size() == word.size() || !text[word.size()].isLetter() ||
-           word.back().unicode() > 0x2E80; // CJK words stand without blanks
-}
-
-bool BeginsWithResultsWord(QStringView text) {
+bool BeginsWithResultsWord(QStringView text, const PageWords &words) {
     QStringView rest = SkipBlanks(text);
     if (rest.startsWith(u'+'))
         rest = SkipBlanks(rest.sliced(1));
-    for (const ResultsWord &word : ResultsWords) {
-        if (BeginsWithWord(rest, word.text))
-            return true;
+    for (const LanguageWords *language : words) {
+        for (const PageWord &word : language->results) {
+            if (BeginsWithWord(rest, word.text))
+                return true;
+        }
     }
     return false;
-}
-
-QList<std::pair<QString, QString>> ResultsWordFixtures() {
-    QList<std::pair<QString, QString>> entries;
-    for (const ResultsWord &word : ResultsWords)
-        entries.append({word.text.toString(), word.fixture.toString()});
-    return entries;
 }
 
 namespace {
@@ -87,6 +54,7 @@ std::optional<int> CountHeadingTotal(const FoldedText &page) {
     if (headingTag < 0)
         return std::nullopt;
     const FoldedText heading = ElementAt(page, headingTag, page.size());
+    const PageWords words = WordsOfPage(page);
     // The total and the keyword each stand in a bold part of their own, in
     // the order of the page's language: the total is the part that is a
     // number and that the word for results follows; a number keyword is
@@ -100,7 +68,7 @@ std::optional<int> CountHeadingTotal(const FoldedText &page) {
         if (number == -1)
             continue;
         const QString after = StripTags(heading.text.sliced(at + part.size()).toString());
-        if (BeginsWithResultsWord(after))
+        if (BeginsWithResultsWord(after, words))
             return int(number == -2 ? -1 : number);
         if (first == -1)
             first = number;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/markup_scanner.h"
+#include "web/page_words.h"
 
 #include <QList>
 #include <QString>
@@ -17,14 +18,7 @@
 // no number that fits a 32-bit whole number.
 std::optional<int> CountHeadingTotal(const FoldedText &page);
 
-// Whether the text of the count heading after a number begins with the word
-// for results ("results", "resultados", "件"...), a "+" before it allowed.
-bool BeginsWithResultsWord(QStringView text);
-
-// Whether `text` begins with the word (any case), the word not running on
-// into a letter; a CJK word stands without blanks.
-bool BeginsWithWord(QStringView text, QStringView word);
-
-// The words for results with the fixture (tests/fixtures/search/) that
-// shows each, for the test that each word stands in its fixture.
-QList<std::pair<QString, QString>> ResultsWordFixtures();
+// Whether the text of the count heading after a number begins with a word
+// for results of the tables ("results", "resultados", "件"...), a "+" before
+// it allowed.
+bool BeginsWithResultsWord(QStringView text, const PageWords &words = AllPageWords());

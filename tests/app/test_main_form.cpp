@@ -94,8 +94,10 @@ private slots:
 
         const Grid *hot = form->hotItemsPage->HotGrid;
         QCOMPARE(hot->rows(), 2);
-        QCOMPARE(hot->row(0), QStringList({"Bids", "Item #", "Price", "BIN Price", "Shipping",
-                                           "Time", "Item Title", "Sold", "Watchers"}));
+        QCOMPARE(hot->row(0),
+                 QStringList({"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time",
+                              "Item Title", "Sold", "Watchers", "Condition", "Seller", "Feedback",
+                              "Feedback Count", "Location", "Offer"}));
         QVERIFY(!hot->hasData());
 
         QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.com"));

@@ -349,7 +349,8 @@ private slots:
         QVERIFY2(page->HotGrid->hasData(), qPrintable(dialogs_.texts().join("\n")));
         QTableView *table = page->hotGridView->table();
         QTRY_VERIFY(table->isVisible());
-        QCOMPARE(page->HotGrid->cols(), completed ? HotColumnCount : CurrentHotColumnCount);
+        QCOMPARE(page->HotGrid->cols(),
+                 completed ? CompletedHotColumnCount : CurrentHotColumnCount);
         if (counts) {
             AddCountColumns(*page->HotGrid);
             page->applyColumnWidths();

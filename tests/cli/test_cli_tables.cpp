@@ -174,7 +174,8 @@ private slots:
         QCOMPARE(read.status, ReadStatus::Ok);
         QCOMPARE(read.content.rows.value(0),
                  QStringList({"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time",
-                              "Item Title", "Sold", "Watchers"}));
+                              "Item Title", "Sold", "Watchers", "Condition", "Seller", "Feedback",
+                              "Feedback Count", "Location", "Offer"}));
         QVERIFY(read.content.rows.size() > 2);
         QCOMPARE(read.content.rows[1][1], QString("660000000101"));
 

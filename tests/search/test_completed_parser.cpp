@@ -224,7 +224,10 @@ void TestCompletedParser::fields() {
     QFETCH(QStringList, cells);
     const QList<HotListing> listings = ReadCompletedListings(FoldedPage(SearchFixture(fixture)));
     QVERIFY(index < listings.size());
-    QCOMPARE(listings[index].cells(), cells);
+    const QStringList read = listings[index].cells();
+    // The older layouts show none of the market columns.
+    QCOMPARE(read.mid(0, cells.size()), cells);
+    QCOMPARE(read.mid(cells.size()), QStringList(MarketColumnCount, "-"));
 }
 
 void TestCompletedParser::soldFlags() {

@@ -329,7 +329,10 @@ void TestCurrentParser::fields() {
     QFETCH(QStringList, cells);
     const QList<HotListing> listings = ReadCurrentListings(FoldedPage(SearchFixture(fixture)));
     QVERIFY(index < listings.size());
-    QCOMPARE(listings[index].cells(), cells);
+    const QStringList read = listings[index].cells();
+    // The older layouts show none of the market columns.
+    QCOMPARE(read.mid(0, cells.size()), cells);
+    QCOMPARE(read.mid(cells.size()), QStringList(MarketColumnCount, "-"));
 }
 
 void TestCurrentParser::listingCounts_data() {

@@ -1,6 +1,7 @@
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "search/hot_table.h"
+#include "search/market_columns.h"
 #include "support/scripted_dialogs.h"
 #include "tables/grid.h"
 #include "tables/table_files.h"
@@ -52,6 +53,10 @@ private slots:
     void demandThroughTableFiles();
     void sevenColumnFilesLoadAsBefore_data();
     void sevenColumnFilesLoadAsBefore();
+    void nineColumnFileLoadsIntoWiderTable_data();
+    void nineColumnFileLoadsIntoWiderTable();
+    void hotColumnCounts_data();
+    void hotColumnCounts();
 };
 
 void TestHotTable::setHotGridHeaders_data() {
@@ -74,7 +79,8 @@ void TestHotTable::setHotGridHeaders() {
     StatusPanels status(HotPanelCount);
     SetHotGrid(table, status, kind);
     const QStringList captions =
-        QStringList{"Bids", "Item #", "Price", bin, "Shipping", time, "Item Title"} + demand;
+        QStringList{"Bids", "Item #", "Price", bin, "Shipping", time, "Item Title"} + demand +
+        QStringList{"Condition", "Seller", "Feedback", "Feedback Count", "Location", "Offer"};
     QCOMPARE(table.row(0), captions);
     QCOMPARE(table.cols(), int(captions.size()));
     // A listing of the kind fills a row of the table exactly.
@@ -95,10 +101,10 @@ void TestHotTable::setHotGridEmptiesTableAndPanels() {
         status.setText(panel, "busy");
 
     SetHotGrid(table, status, ListingKind::Completed);
-    QCOMPARE(table.cols(), 7);
+    QCOMPARE(table.cols(), int(CompletedHotColumnCount));
     QCOMPARE(table.rows(), 2);
     QVERIFY(!table.hasData());
-    QCOMPARE(table.row(1), QStringList(7, QString()));
+    QCOMPARE(table.row(1), QStringList(CompletedHotColumnCount, QString()));
     for (int panel = 0; panel < HotPanelCount; ++panel)
         QCOMPARE(status.text(panel), QString());
 }
@@ -310,6 +316,20 @@ void TestHotTable::rawCompare_data() {
                                         << "8" << 1;
     QTest::newRow("watchers dashes equal") << int(ColWatchers) << "-"
                                            << "-" << 0;
+    // The market columns: words by their text, feedback by number.
+    const int condition = ColWatchers + 1;
+    QTest::newRow("condition by text") << condition << "Pre-Owned"
+                                       << "Brand New" << 1;
+    QTest::newRow("seller by text, not number") << condition + 1 << "9seller"
+                                                << "10seller" << 1;
+    QTest::newRow("feedback by number") << condition + 2 << "99.8"
+                                        << "100" << -1;
+    QTest::newRow("feedback count by number") << condition + 3 << "82400"
+                                              << "9" << 1;
+    QTest::newRow("location by text") << condition + 4 << "Japon"
+                                      << "France" << 1;
+    QTest::newRow("offer by text") << condition + 5 << "Offer accepted"
+                                   << "Best Offer" << 1;
 }
 
 void TestHotTable::rawCompare() {
@@ -441,6 +461,65 @@ void TestHotTable::sevenColumnFilesLoadAsBefore() {
     QCOMPARE(HotColumnOf(loaded, "Sold"), -1);
     QCOMPARE(HotColumnOf(loaded, "Watchers"), -1);
     QCOMPARE(HotTitleColumn(loaded), int(ColTitle));
+}
+
+void TestHotTable::nineColumnFileLoadsIntoWiderTable_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("grd") << int(TableFileType::Grd);
+    QTest::newRow("csv") << int(TableFileType::Csv);
+}
+
+// A table saved with Sold and Watchers but before the market columns loads
+// into the table of today's shape with its nine columns: every column is
+// found by its caption, the market columns are missing, not empty.
+void TestHotTable::nineColumnFileLoadsIntoWiderTable() {
+    QFETCH(int, type);
+    const auto fileType = TableFileType(type);
+    const QList<QStringList> rows = {
+        {"Bids", "Item #", "Price", "BIN Price", "Shipping", "Time", "Item Title", "Sold",
+         "Watchers"},
+        {"3", "601", "$5.00", "-", "Free shipping", "2d 5h", "<a href=\"x\">Lamp</a>", "12", "40"}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nine." + TableFileTypeText(fileType));
+    QVERIFY(
+        WriteTableFile(path, TableContent{9, rows, {}}, fileType, TableFileAction::Save).isEmpty());
+    Grid table;
+    StatusPanels status(HotPanelCount);
+    SetHotGrid(table, status, ListingKind::Current);
+    HotListing listing = Listing("2", "555");
+    listing.condition = "Pre-Owned";
+    QVERIFY(AddHotRow(table, listing, 0));
+    QCOMPARE(table.cols(), int(CurrentHotColumnCount));
+    ScriptedDialogs dialogs;
+    QCOMPARE(LoadTable(table, path, fileType, dialogs), TableFileOutcome::Done);
+    QCOMPARE(table.allRows(), rows);
+    QCOMPARE(table.cell(HotColumnOf(table, "Watchers"), 1), QString("40"));
+    QCOMPARE(HotTitleColumn(table), int(ColTitle));
+    for (const QString &caption : MarketCaptions())
+        QCOMPARE(HotColumnOf(table, caption), -1);
+    QVERIFY(IsHotColumnCount(table.cols()));
+    // Sorting keeps working on the older shape.
+    table.setSortKeyMaker(HotGridSortKeys(table));
+    table.sortByColumn(ColSold, Qt::AscendingOrder);
+    QCOMPARE(table.row(1), rows[1]);
+}
+
+void TestHotTable::hotColumnCounts_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("hotShape");
+    QTest::newRow("seven shared") << 7 << true;
+    QTest::newRow("with Sold and Watchers") << 9 << true;
+    QTest::newRow("completed with market columns") << int(CompletedHotColumnCount) << true;
+    QTest::newRow("current with market columns") << int(CurrentHotColumnCount) << true;
+    QTest::newRow("hit counts of seven") << 8 << false;
+    QTest::newRow("ten") << 10 << false;
+    QTest::newRow("fourteen") << 14 << false;
+}
+
+void TestHotTable::hotColumnCounts() {
+    QFETCH(int, columns);
+    QFETCH(bool, hotShape);
+    QCOMPARE(IsHotColumnCount(columns), hotShape);
 }
 
 QTEST_GUILESS_MAIN(TestHotTable)

@@ -530,7 +530,10 @@ void TestListingLayouts::fields() {
     QFETCH(bool, sold);
     const QList<HotListing> listings = Read(fixture, completed);
     QVERIFY(index < listings.size());
-    QCOMPARE(listings[index].cells(), cells);
+    // The market columns that follow have tests of their own (marketColumns).
+    const QStringList read = listings[index].cells();
+    QCOMPARE(read.size(), cells.size() + MarketColumnCount);
+    QCOMPARE(read.mid(0, cells.size()), cells);
     if (completed)
         QCOMPARE(listings[index].sold, sold);
 }
@@ -969,7 +972,7 @@ void TestListingLayouts::languages() {
 
 // Every word of the tables of words stands in the fixture named with it.
 void TestListingLayouts::wordsStandInTheirFixtures() {
-    const QList<std::pair<QString, QString>> entries = ListingWordFixtures();
+    const QList<std::pair<QString, QString>> entries = PageWordFixtures();
     QVERIFY(entries.size() > 40);
     for (const auto &[word, fixture] : entries) {
         const QString page = SearchFixture(fixture).replace(QChar(0x00A0), u' ');

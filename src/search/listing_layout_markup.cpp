@@ -1,0 +1,95 @@
+#include "search/listing_layout_markup.h"
+
+#include "web/text_helpers.h"
+
+#include <QList>
+
+namespace listing_markup {
+// Whether a space-separated list of class names holds the token.
+bool ListHas(QStringView list, QStringView token) {
+    for (qsizetype at = 0; (at = list.indexOf(token, at)) >= 0; at += token.size()) {
+        const qsizetype end = at + token.size();
+        if ((at == 0 || list[at - 1] == u' ') && (end == list.size() || list[end] == u' '))
+            return true;
+    }
+    return false;
+}
+
+// The class attribute's value of a tag that starts at `tagStart` (lower
+// case), for tests of further classes of the same element.
+QStringView ClassValue(const FoldedText &t, qsizetype tagStart) {
+    const qsizetype gt = t.lower.indexOf(u'>', tagStart);
+    const QStringView tag = t.lower.sliced(tagStart, (gt < 0 ? t.size() : gt) - tagStart);
+    for (qsizetype at = 0; (at = tag.indexOf(u"class=", at)) >= 0; ++at) {
+        if (at == 0 || !IsBlank(tag[at - 1]))
+            continue;
+        QStringView value = tag.sliced(at + 6);
+        if (!value.isEmpty() && (value.front() == u'"' || value.front() == u'\'')) {
+            const qsizetype end = value.indexOf(value.front(), 1);
+            return end < 0 ? value.sliced(1) : value.sliced(1, end - 1);
+        }
+        qsizetype end = 0;
+        while (end < value.size() && !IsBlank(value[end]) && value[end] != u'/')
+            ++end;
+        return value.first(end);
+    }
+    return {};
+}
+
+// The value of an attribute of the tag at `tagStart`, quoted or not, in the
+// page's own case; empty when the tag has none.
+QStringView AttributeValue(const FoldedText &t, qsizetype tagStart, QStringView name) {
+    const qsizetype gt = t.lower.indexOf(u'>', tagStart);
+    const qsizetype tagEnd = gt < 0 ? t.size() : gt;
+    const QStringView tag = t.lower.sliced(tagStart, tagEnd - tagStart);
+    for (qsizetype at = 0; (at = tag.indexOf(name, at)) >= 0; ++at) {
+        const qsizetype eq = at + name.size();
+        if (!IsBlank(tag[at - 1]) || eq >= tag.size() || tag[eq] != u'=')
+            continue;
+        const qsizetype valueAt = tagStart + eq + 1;
+        const QStringView rest = t.text.sliced(valueAt, tagEnd - valueAt);
+        if (!rest.isEmpty() && (rest.front() == u'"' || rest.front() == u'\'')) {
+            const qsizetype end = rest.indexOf(rest.front(), 1);
+            return end < 0 ? rest.sliced(1) : rest.sliced(1, end - 1);
+        }
+        qsizetype end = 0;
+        while (end < rest.size() && !IsBlank(rest[end]))
+            ++end;
+        return rest.first(end);
+    }
+    return {};
+}
+
+// The element whose tag starts at `tagStart`, balanced within t. Callers
+// bound t to one listing, so an element left open ends with it.
+FoldedText CardElement(const FoldedText &t, qsizetype tagStart) {
+    return ElementAt(t, tagStart, t.size());
+}
+
+// An element's text: tags and comments out, blanks trimmed.
+QString ElementTextOf(const FoldedText &element) {
+    return Trimmed(StripTags(element.text.toString()));
+}
+
+// Whether a host is one of eBay's: "ebay.com", "www.ebay.co.uk", "m.ebay.de".
+bool IsEbayHost(QStringView host) {
+    const qsizetype ebay = host.startsWith(u"ebay.") ? 0 : host.indexOf(u".ebay.");
+    if (ebay < 0)
+        return false;
+    const QStringView suffix = host.sliced(host.indexOf(u"ebay.", ebay) + 5);
+    // "com", "co.uk", "com.au": one or two short labels.
+    const QList<QStringView> labels = suffix.split(u'.');
+    if (labels.isEmpty() || labels.size() > 2)
+        return false;
+    for (const QStringView label : labels) {
+        if (label.size() < 2 || label.size() > 3)
+            return false;
+        for (const QChar ch : label) {
+            if (ch < u'a' || ch > u'z')
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace listing_markup

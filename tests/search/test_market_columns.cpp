@@ -1,0 +1,676 @@
+#include "base/shared_values.h"
+#include "base/status_panels.h"
+#include "parser_test_support.h"
+#include "search/completed_listings_parser.h"
+#include "search/current_listings_parser.h"
+#include "search/hot_table.h"
+#include "search/listing_blocks.h"
+#include "search/listing_words.h"
+#include "search/market_columns.h"
+#include "tables/grid.h"
+#include "web/count_heading.h"
+#include "web/markup_scanner.h"
+#include "web/page_words.h"
+#include "web/text_helpers.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ConditionClass)
+
+// The market columns read from result cards, and the word tables of every
+// language they are read through.
+class TestMarketColumns : public QObject {
+    Q_OBJECT
+private slots:
+    void marketCells_data();
+    void marketCells();
+    void languageCards_data();
+    void languageCards();
+    void missingWordsLeaveDashes_data();
+    void missingWordsLeaveDashes();
+    void rowWordsAreLowerCase();
+    void conditionInText_data();
+    void conditionInText();
+    void feedbackInText_data();
+    void feedbackInText();
+    void locationInText_data();
+    void locationInText();
+    void rowWords_data();
+    void rowWords();
+    void offerInText_data();
+    void offerInText();
+    void timeLeftInText_data();
+    void timeLeftInText();
+    void countsInText_data();
+    void countsInText();
+    void soldCaptions_data();
+    void soldCaptions();
+    void countHeadings_data();
+    void countHeadings();
+};
+
+namespace {
+QList<HotListing> Read(const QString &page, bool completed) {
+    return completed ? ReadCompletedListings(FoldedPage(page))
+                     : ReadCurrentListings(FoldedPage(page));
+}
+
+// The table a search of the kind fills with the listings of a page.
+void FillTable(Grid &table, const QString &page, bool completed) {
+    StatusPanels status(HotPanelCount);
+    const ListingKind kind = completed ? ListingKind::Completed : ListingKind::Current;
+    SetHotGrid(table, status, kind);
+    for (const HotListing &listing : Read(page, completed))
+        AddHotRow(table, SealedListing(listing), 0);
+}
+
+// A cell of the table a current search fills from the page.
+QString CurrentCell(const QString &page, int column, int row) {
+    Grid table;
+    FillTable(table, page, false);
+    return table.cell(column, row);
+}
+
+// The market cells of a row, found by caption.
+QStringList MarketCellsOf(const Grid &table, int row) {
+    QStringList cells;
+    for (const QString &caption : MarketCaptions())
+        cells << table.cell(HotColumnOf(table, caption), row);
+    return cells;
+}
+
+bool IsCompleted(const QString &fixture) {
+    return fixture.contains(QLatin1String("_sold_")) ||
+           fixture.contains(QLatin1String("completed"));
+}
+} // namespace
+
+void TestMarketColumns::marketCells_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("row");
+    // Condition, Seller, Feedback, Feedback Count, Location, Offer.
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<ConditionClass>("conditionClass");
+    using C = ConditionClass;
+    const QString en = "cards_market_en.html";
+    QTest::newRow("en: auction, located in")
+        << en << 1 << QStringList{"Pre-Owned", "zepumpkinking", "100", "39", "United States", "-"}
+        << C::Used;
+    QTest::newRow("en: seller named like a condition, K count, Best Offer")
+        << en << 2
+        << QStringList{"Brand New", "Pre-Owned", "99.8", "82400", "United States", "Best Offer"}
+        << C::New;
+    QTest::newRow("en: seller named like a number, from")
+        << en << 3 << QStringList{"Open Box", "100", "97.5", "1234", "China", "-"} << C::OpenBox;
+    QTest::newRow("en: title full of field words, no seller row")
+        << en << 4 << QStringList{"Certified Refurbished", "-", "-", "-", "-", "-"}
+        << C::Refurbished;
+    QTest::newRow("en: subtitle without a condition, M count")
+        << en << 5 << QStringList{"-", "case_shop", "100", "2500000", "-", "-"} << C::Other;
+    const QString sold = "cards_sold_en.html";
+    QTest::newRow("en sold: offer accepted")
+        << sold << 1 << QStringList{"Pre-Owned", "zepumpkinking",  "100",
+                                    "39",        "United Kingdom", "Offer accepted"}
+        << C::Used;
+    QTest::newRow("en sold: for parts")
+        << sold << 2
+        << QStringList{"For parts or not working", "parts4u", "98.1", "310", "United States", "-"}
+        << C::ForParts;
+    const QString de = "cards_market_de.html";
+    QTest::newRow("de: Neu | Gewerblich, Preisvorschlag")
+        << de << 1
+        << QStringList{"Neu", "handyprofi", "99.8", "82400", "Großbritannien", "Best Offer"}
+        << C::New;
+    QTest::newRow("de: Gebraucht | Privat, thousands with a point")
+        << de << 2 << QStringList{"Gebraucht", "berlin_1999", "100", "1234", "Deutschland", "-"}
+        << C::Used;
+    const QString fr = "cards_market_fr.html";
+    QTest::newRow("fr: Occasion | Particulier, 1,2 K, de Japon")
+        << fr << 1 << QStringList{"Occasion", "vendeur_fr", "99.5", "1200", "Japon", "-"}
+        << C::Used;
+    QTest::newRow("fr: seller named de_shop, Faire une offre")
+        << fr << 2 << QStringList{"Neuf", "de_shop", "100", "310", "France", "Best Offer"}
+        << C::New;
+    const QString es = "cards_market_es.html";
+    QTest::newRow("es: De segunda mano")
+        << es << 1
+        << QStringList{"De segunda mano", "vendedor_es", "99.8", "1234", "Estados Unidos", "-"}
+        << C::Used;
+    QTest::newRow("es: Nuevo, Mejor oferta")
+        << es << 2 << QStringList{"Nuevo", "tienda_es", "100", "82400", "España", "Best Offer"}
+        << C::New;
+    QTest::newRow("ja: 中古, ベストオファー")
+        << "cards_market_ja.html" << 1
+        << QStringList{"中古", "jp_seller", "99.8", "82400", "日本", "Best Offer"} << C::Used;
+    QTest::newRow("ja: 新品, no seller row")
+        << "cards_market_ja.html" << 2 << QStringList{"新品", "-", "-", "-", "-", "-"} << C::New;
+    QTest::newRow("ja sold: offer accepted")
+        << "cards_sold_ja.html" << 1
+        << QStringList{"中古", "jp_seller", "99.8", "82400", "日本", "Offer accepted"} << C::Used;
+    QTest::newRow("nl: Tweedehands")
+        << "scard_lang_nl.html" << 1
+        << QStringList{"Tweedehands", "nl_verkoper", "99.6", "1234", "Nederland", "-"} << C::Used;
+    QTest::newRow("nl: Nieuw, Doe een bod")
+        << "scard_lang_nl.html" << 2 << QStringList{"Nieuw", "-", "-", "-", "-", "Best Offer"}
+        << C::New;
+    QTest::newRow("pl: Używany") << "scard_lang_pl.html" << 1
+                                 << QStringList{"Używany", "sprzedawca_pl", "99.9",
+                                                "2100",    "Polska",        "-"}
+                                 << C::Used;
+    QTest::newRow("pl: Nowy, Złóż ofertę")
+        << "scard_lang_pl.html" << 2 << QStringList{"Nowy", "-", "-", "-", "-", "Best Offer"}
+        << C::New;
+    QTest::newRow("zh: 二手") << "scard_lang_zh.html" << 1
+                              << QStringList{"二手", "hk_seller", "99.7", "5321", "香港", "-"}
+                              << C::Used;
+    QTest::newRow("zh: 全新, 議價")
+        << "scard_lang_zh.html" << 2 << QStringList{"全新", "-", "-", "-", "-", "Best Offer"}
+        << C::New;
+    QTest::newRow("s-item: subtitle, seller info, location, Best Offer")
+        << "sitem_market.html" << 1
+        << QStringList{"Pre-Owned", "zepumpkinking", "100", "39", "United States", "Best Offer"}
+        << C::Used;
+    QTest::newRow("s-item: seller named like a number")
+        << "sitem_market.html" << 2 << QStringList{"Parts Only", "2020", "98.9", "1234", "-", "-"}
+        << C::ForParts;
+    QTest::newRow("s-item: nothing shown, words in the title only")
+        << "sitem_market.html" << 3 << QStringList{"-", "-", "-", "-", "-", "-"} << C::Other;
+    QTest::newRow("search-evo: seller row, K count")
+        << "evo_current.html" << 1
+        << QStringList{"Pre-owned", "n64world", "99.5", "2100", "United States", "-"} << C::Used;
+    QTest::newRow("search-evo sold: struck price, offer accepted")
+        << "evo_completed.html" << 1
+        << QStringList{"Pre-owned", "snarebot_gaming", "98.1", "927", "Canada", "Offer accepted"}
+        << C::Used;
+    QTest::newRow("search-evo: condition of the subtitle")
+        << "evo_lang_de.html" << 1 << QStringList{"Gebraucht", "-", "-", "-", "Österreich", "-"}
+        << C::Used;
+}
+
+void TestMarketColumns::marketCells() {
+    QFETCH(QString, fixture);
+    QFETCH(int, row);
+    QFETCH(QStringList, cells);
+    QFETCH(ConditionClass, conditionClass);
+    const bool completed = IsCompleted(fixture);
+    Grid table;
+    FillTable(table, SearchFixture(fixture), completed);
+    QCOMPARE(table.cols(), completed ? int(CompletedHotColumnCount) : int(CurrentHotColumnCount));
+    QVERIFY(row < table.rows());
+    QCOMPARE(MarketCellsOf(table, row), cells);
+    QCOMPARE(ConditionClassOf(cells.front()), conditionClass);
+}
+
+void TestMarketColumns::languageCards_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("row");
+    // Bids, Time, Sold, Watchers of a current table.
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("fr: Suivi par 43 personnes")
+        << "cards_market_fr.html" << 1 << QStringList{"3", "1d 1h", "-", "43"};
+    QTest::newRow("de: Noch 2 T 3 Std.")
+        << "cards_market_de.html" << 2 << QStringList{"5", "2d 3h", "-", "40"};
+    QTest::newRow("es: Quedan 1 d 4 h")
+        << "cards_market_es.html" << 1 << QStringList{"1", "1d 4h", "-", "12"};
+    QTest::newRow("es: vendidos") << "cards_market_es.html" << 2 << QStringList{"0", "-", "5", "-"};
+    QTest::newRow("ja: ウォッチ, 販売済み")
+        << "cards_market_ja.html" << 1 << QStringList{"0", "-", "3", "43"};
+    QTest::newRow("ja: 残り1日2時間")
+        << "cards_market_ja.html" << 2 << QStringList{"10", "1d 2h", "-", "-"};
+    QTest::newRow("nl: Nog 2d 3u, volgers")
+        << "scard_lang_nl.html" << 1 << QStringList{"7", "2d 3h", "-", "21"};
+    QTest::newRow("nl: verkocht") << "scard_lang_nl.html" << 2 << QStringList{"0", "-", "8", "-"};
+    QTest::newRow("pl: Pozostało 2 d 3 godz.")
+        << "scard_lang_pl.html" << 1 << QStringList{"4", "2d 3h", "-", "15"};
+    QTest::newRow("pl: sprzedanych")
+        << "scard_lang_pl.html" << 2 << QStringList{"0", "-", "6", "-"};
+    QTest::newRow("zh: 剩餘 2天3小時, 人關注")
+        << "scard_lang_zh.html" << 1 << QStringList{"6", "2d 3h", "-", "18"};
+    QTest::newRow("zh: 已售出 9 件")
+        << "scard_lang_zh.html" << 2 << QStringList{"0", "-", "9", "-"};
+}
+
+void TestMarketColumns::languageCards() {
+    QFETCH(QString, fixture);
+    QFETCH(int, row);
+    QFETCH(QStringList, cells);
+    Grid table;
+    FillTable(table, SearchFixture(fixture), false);
+    QVERIFY(row < table.rows());
+    const QStringList read{table.cell(ColBids, row), table.cell(ColTime, row),
+                           table.cell(ColSold, row), table.cell(ColWatchers, row)};
+    QCOMPARE(read, cells);
+}
+
+void TestMarketColumns::missingWordsLeaveDashes_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("column");
+    // A Dutch page that says "watchers" is not read with the English table.
+    QTest::newRow("nl page, English watchers") << "scard_lang_nl.html"
+                                               << "21 volgers"
+                                               << "21 watchers" << int(ColWatchers);
+    QTest::newRow("nl page, English location") << "scard_lang_nl.html"
+                                               << "uit Nederland"
+                                               << "Located in Netherlands" << ColWatchers + 5;
+    QTest::newRow("pl page, German condition") << "scard_lang_pl.html"
+                                               << "Używany"
+                                               << "Gebraucht" << ColWatchers + 1;
+    // Korean pages show no location: its table has no word for one.
+    QTest::newRow("ko page, English location") << "cards_market_en.html"
+                                               << "lang=\"en\""
+                                               << "lang=\"ko\"" << ColWatchers + 5;
+}
+
+void TestMarketColumns::missingWordsLeaveDashes() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, column);
+    const QString page = SearchFixture(fixture);
+    QVERIFY(page.contains(from));
+    // The page as it is has the cell; with the other language's words, "-".
+    QVERIFY(CurrentCell(page, column, 1) != QLatin1String("-"));
+    QCOMPARE(CurrentCell(QString(page).replace(from, to), column, 1), QString("-"));
+}
+
+// The words a row holds anywhere are compared with the lowered row.
+void TestMarketColumns::rowWordsAreLowerCase() {
+    for (const LanguageWords *language : AllPageWords()) {
+        for (const auto &list : {language->shipping, language->returns, language->buyItNow,
+                                 language->bestOffer, language->offerAccepted}) {
+            for (const PageWord &word : list)
+                QCOMPARE(word.text.toString(), word.text.toString().toLower());
+        }
+    }
+}
+
+void TestMarketColumns::conditionInText_data() {
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<ConditionClass>("conditionClass");
+    using C = ConditionClass;
+    QTest::newRow("en") << "Pre-Owned · Apple iPhone 12"
+                        << "en"
+                        << "Pre-Owned" << C::Used;
+    QTest::newRow("en new") << "Brand New"
+                            << "en"
+                            << "Brand New" << C::New;
+    QTest::newRow("en open box") << "Open Box · 64 GB"
+                                 << "en"
+                                 << "Open Box" << C::OpenBox;
+    QTest::newRow("en refurbished") << "Certified Refurbished"
+                                    << "en"
+                                    << "Certified Refurbished" << C::Refurbished;
+    QTest::newRow("en parts") << "For parts or not working"
+                              << "en"
+                              << "For parts or not working" << C::ForParts;
+    QTest::newRow("en not a condition") << "Apple · Unlocked"
+                                        << "en"
+                                        << "" << C::Other;
+    QTest::newRow("de business") << "Neu | Gewerblich"
+                                 << "de"
+                                 << "Neu" << C::New;
+    QTest::newRow("de private") << "Gebraucht | Privat"
+                                << "de"
+                                << "Gebraucht" << C::Used;
+    QTest::newRow("fr private") << "Occasion | Particulier"
+                                << "fr"
+                                << "Occasion" << C::Used;
+    QTest::newRow("fr refurbished") << "Reconditionné | Professionnel"
+                                    << "fr"
+                                    << "Reconditionné" << C::Refurbished;
+    QTest::newRow("es") << "De segunda mano"
+                        << "es"
+                        << "De segunda mano" << C::Used;
+    QTest::newRow("es open box") << "Caja abierta"
+                                 << "es"
+                                 << "Caja abierta" << C::OpenBox;
+    QTest::newRow("ja") << "中古"
+                        << "ja"
+                        << "中古" << C::Used;
+    QTest::newRow("ja parts") << "ジャンク品"
+                              << "ja"
+                              << "ジャンク品" << C::ForParts;
+    QTest::newRow("nl") << "Tweedehands | Particulier"
+                        << "nl"
+                        << "Tweedehands" << C::Used;
+    QTest::newRow("pl") << "Odnowiony"
+                        << "pl"
+                        << "Odnowiony" << C::Refurbished;
+    QTest::newRow("zh") << "全新"
+                        << "zh-HK"
+                        << "全新" << C::New;
+    QTest::newRow("English words on a German page") << "Brand New"
+                                                    << "de"
+                                                    << "" << C::New;
+}
+
+void TestMarketColumns::conditionInText() {
+    QFETCH(QString, subtitle);
+    QFETCH(QString, language);
+    QFETCH(QString, condition);
+    QFETCH(ConditionClass, conditionClass);
+    const LanguageWords *words = LanguageWordsOf(language);
+    QVERIFY(words != nullptr);
+    QCOMPARE(ConditionInText(subtitle, PageWords(*words)), condition);
+    // The class of a cell is told by every table: the cell holds no language.
+    QCOMPARE(ConditionClassOf(condition.isEmpty() ? subtitle : condition), conditionClass);
+}
+
+void TestMarketColumns::feedbackInText_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QStringList>("read"); // seller, percent, count; empty: not a feedback row
+    QTest::newRow("en") << "zepumpkinking 100% positive (39)"
+                        << QStringList{"zepumpkinking", "100", "39"};
+    QTest::newRow("en K") << "bigstore 99.8% positive (82.4K)"
+                          << QStringList{"bigstore", "99.8", "82400"};
+    QTest::newRow("en thousands") << "shop 98% positive (1,234)"
+                                  << QStringList{"shop", "98", "1234"};
+    QTest::newRow("en M") << "giant 97.1% positive (2.5M)"
+                          << QStringList{"giant", "97.1", "2500000"};
+    QTest::newRow("name like a number")
+        << "100 99% positive (12)" << QStringList{"100", "99", "12"};
+    QTest::newRow("name like a condition")
+        << "Brand New 99% positive (12)" << QStringList{"Brand New", "99", "12"};
+    QTest::newRow("de") << "handyprofi 99,8% positiv (1.234)"
+                        << QStringList{"handyprofi", "99.8", "1234"};
+    QTest::newRow("fr") << "vendeur 99,5 % d'évaluations positives (1,2 K)"
+                        << QStringList{"vendeur", "99.5", "1200"};
+    QTest::newRow("es") << "tienda 100% de votos positivos (82,4K)"
+                        << QStringList{"tienda", "100", "82400"};
+    QTest::newRow("ja") << "jp_seller 99.8% 高評価 (82.4K)"
+                        << QStringList{"jp_seller", "99.8", "82400"};
+    QTest::newRow("nl") << "verkoper 99,6% positief (310)"
+                        << QStringList{"verkoper", "99.6", "310"};
+    QTest::newRow("pl") << "sprzedawca 99,9% pozytywnych (2,1 K)"
+                        << QStringList{"sprzedawca", "99.9", "2100"};
+    QTest::newRow("zh") << "hk_seller 99.7% 好評 (5,321)"
+                        << QStringList{"hk_seller", "99.7", "5321"};
+    QTest::newRow("older layout") << "zepumpkinking (39) 100%"
+                                  << QStringList{"zepumpkinking", "100", "39"};
+    QTest::newRow("percent over 100") << "x 150% positive (3)" << QStringList();
+    QTest::newRow("no count") << "x 100% positive" << QStringList();
+    QTest::newRow("no word") << "x 100% (3)" << QStringList();
+    QTest::newRow("delivery row") << "+$10.57 delivery" << QStringList();
+    QTest::newRow("count row") << "13 bids" << QStringList();
+}
+
+void TestMarketColumns::feedbackInText() {
+    QFETCH(QString, row);
+    QFETCH(QStringList, read);
+    SellerFeedback feedback;
+    QCOMPARE(SellerFeedbackInText(row, &feedback), !read.isEmpty());
+    if (!read.isEmpty())
+        QCOMPARE((QStringList{feedback.seller, feedback.percent, feedback.count}), read);
+}
+
+void TestMarketColumns::locationInText_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("en located") << "Located in United States"
+                                << "en"
+                                << "United States";
+    QTest::newRow("en from") << "from United States"
+                             << "en"
+                             << "United States";
+    QTest::newRow("en price is no place") << "from $20.00"
+                                          << "en"
+                                          << "";
+    QTest::newRow("de") << "aus Großbritannien"
+                        << "de"
+                        << "Großbritannien";
+    QTest::newRow("fr") << "de Japon"
+                        << "fr"
+                        << "Japon";
+    QTest::newRow("es") << "de Estados Unidos"
+                        << "es"
+                        << "Estados Unidos";
+    QTest::newRow("ja") << "日本から発送"
+                        << "ja"
+                        << "日本";
+    QTest::newRow("nl") << "uit Nederland"
+                        << "nl"
+                        << "Nederland";
+    QTest::newRow("en words on a German page") << "Located in United States"
+                                               << "de"
+                                               << "";
+    QTest::newRow("ko has none") << "Located in United States"
+                                 << "ko"
+                                 << "";
+}
+
+void TestMarketColumns::locationInText() {
+    QFETCH(QString, row);
+    QFETCH(QString, language);
+    QFETCH(QString, location);
+    QCOMPARE(LocationInText(row, PageWords(*LanguageWordsOf(language))), location);
+}
+
+void TestMarketColumns::rowWords_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("shipping");
+    QTest::addColumn<bool>("returns");
+    QTest::addColumn<bool>("buyItNow");
+    QTest::newRow("en free delivery") << "Free delivery"
+                                      << "en" << true << false << false;
+    QTest::newRow("en free returns") << "Free returns"
+                                     << "en" << false << true << false;
+    QTest::newRow("en Buy It Now") << "Buy It Now"
+                                   << "en" << false << false << true;
+    QTest::newRow("de free shipping") << "Kostenloser Versand"
+                                      << "de" << true << false << false;
+    QTest::newRow("de free returns") << "Kostenlose Rücknahme"
+                                     << "de" << false << true << false;
+    QTest::newRow("de Sofort-Kaufen") << "Sofort-Kaufen"
+                                      << "de" << false << false << true;
+    QTest::newRow("fr free delivery") << "Livraison gratuite"
+                                      << "fr" << true << false << false;
+    QTest::newRow("fr free returns") << "Retours gratuits"
+                                     << "fr" << false << true << false;
+    QTest::newRow("fr Achat immédiat") << "Achat immédiat"
+                                       << "fr" << false << false << true;
+    QTest::newRow("es free delivery") << "Envío gratis"
+                                      << "es" << true << false << false;
+    QTest::newRow("es free returns") << "Devoluciones gratis"
+                                     << "es" << false << true << false;
+    QTest::newRow("ja free delivery") << "送料無料"
+                                      << "ja" << true << false << false;
+    QTest::newRow("ja free returns") << "返品無料"
+                                     << "ja" << false << true << false;
+    QTest::newRow("nl free returns") << "Gratis retourneren"
+                                     << "nl" << false << true << false;
+    QTest::newRow("pl free returns") << "Bezpłatny zwrot"
+                                     << "pl" << false << true << false;
+    QTest::newRow("zh free returns") << "免費退貨"
+                                     << "zh" << false << true << false;
+    QTest::newRow("English returns on a German page") << "Free returns"
+                                                      << "de" << false << false << false;
+}
+
+void TestMarketColumns::rowWords() {
+    QFETCH(QString, row);
+    QFETCH(QString, language);
+    QFETCH(bool, shipping);
+    QFETCH(bool, returns);
+    QFETCH(bool, buyItNow);
+    const RowWords read = RowWordsOf(row, PageWords(*LanguageWordsOf(language)));
+    QCOMPARE(read.shipping, shipping);
+    QCOMPARE(read.returns, returns);
+    QCOMPARE(read.buyItNow, buyItNow);
+    QCOMPARE(read.offer, QString());
+}
+
+void TestMarketColumns::offerInText_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("offer");
+    QTest::newRow("en") << "or Best Offer" << BestOfferCell;
+    QTest::newRow("en accepted") << "Best offer accepted" << OfferAcceptedCell;
+    QTest::newRow("de") << "oder Preisvorschlag" << BestOfferCell;
+    QTest::newRow("fr") << "ou Faire une offre" << BestOfferCell;
+    QTest::newRow("fr direct") << "ou Offre directe" << BestOfferCell;
+    QTest::newRow("es") << "o Mejor oferta" << BestOfferCell;
+    QTest::newRow("ja") << "ベストオファー可" << BestOfferCell;
+    QTest::newRow("ja accepted") << "ベストオファー承認済み" << OfferAcceptedCell;
+    QTest::newRow("nl") << "of Doe een bod" << BestOfferCell;
+    QTest::newRow("pl") << "lub Złóż ofertę" << BestOfferCell;
+    QTest::newRow("zh") << "或議價" << BestOfferCell;
+    QTest::newRow("Buy It Now") << "Buy It Now" << QString();
+    QTest::newRow("returns") << "Free returns" << QString();
+}
+
+void TestMarketColumns::offerInText() {
+    QFETCH(QString, row);
+    QFETCH(QString, offer);
+    QCOMPARE(OfferInText(row), offer);
+}
+
+void TestMarketColumns::timeLeftInText_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("en") << "2d 7h left"
+                        << "2d 7h";
+    QTest::newRow("de") << "Noch 2 T. 3 Std."
+                        << "2d 3h";
+    QTest::newRow("fr") << "Il reste 1 j 1 h"
+                        << "1d 1h";
+    QTest::newRow("es") << "Quedan 10 h 24 min"
+                        << "10h 24m";
+    QTest::newRow("ja") << "残り1日2時間"
+                        << "1d 2h";
+    QTest::newRow("nl") << "Nog 2d 3u"
+                        << "2d 3h";
+    QTest::newRow("pl") << "Pozostało 2 d 3 godz."
+                        << "2d 3h";
+    QTest::newRow("zh") << "剩餘 2天3小時"
+                        << "2d 3h";
+    QTest::newRow("zh minutes") << "剩餘 45分鐘"
+                                << "45m";
+}
+
+void TestMarketColumns::timeLeftInText() {
+    QFETCH(QString, shown);
+    QFETCH(QString, time);
+    QCOMPARE(TimeLeftInText(shown), time);
+    QCOMPARE(TimeLeftOfRow(shown), time);
+}
+
+void TestMarketColumns::countsInText_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("bids");
+    QTest::addColumn<QString>("sold");
+    QTest::addColumn<QString>("watchers");
+    QTest::newRow("fr watchers") << "Suivi par 43 personnes"
+                                 << ""
+                                 << ""
+                                 << "43";
+    QTest::newRow("fr one watcher") << "Suivi par 1 personne"
+                                    << ""
+                                    << ""
+                                    << "1";
+    QTest::newRow("es") << "12 observadores"
+                        << ""
+                        << ""
+                        << "12";
+    QTest::newRow("es bids") << "1 oferta de subasta"
+                             << "1"
+                             << ""
+                             << "";
+    QTest::newRow("ja") << "43人がウォッチ中"
+                        << ""
+                        << ""
+                        << "43";
+    QTest::newRow("ja sold") << "3個販売済み"
+                             << ""
+                             << "3"
+                             << "";
+    QTest::newRow("nl") << "7 biedingen"
+                        << "7"
+                        << ""
+                        << "";
+    QTest::newRow("nl counts") << "8 verkocht · 21 volgers"
+                               << ""
+                               << "8"
+                               << "21";
+    QTest::newRow("pl") << "4 oferty"
+                        << "4"
+                        << ""
+                        << "";
+    QTest::newRow("pl counts") << "6 sprzedanych · 15 obserwujących"
+                               << ""
+                               << "6"
+                               << "15";
+    QTest::newRow("zh") << "6 次出價"
+                        << "6"
+                        << ""
+                        << "";
+    QTest::newRow("zh counts") << "已售出 9 件 · 18 人關注"
+                               << ""
+                               << "9"
+                               << "18";
+}
+
+void TestMarketColumns::countsInText() {
+    QFETCH(QString, row);
+    QFETCH(QString, bids);
+    QFETCH(QString, sold);
+    QFETCH(QString, watchers);
+    QCOMPARE(BidsInText(row), bids);
+    QCOMPARE(SoldInText(row), sold);
+    QCOMPARE(WatchersInText(row), watchers);
+}
+
+void TestMarketColumns::soldCaptions_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("en, day first") << "cards_sold_en.html"
+                                   << "Sold  19 Apr 2026"
+                                   << "19 Apr 2026";
+    QTest::newRow("en, month first") << "cards_sold_en.html"
+                                     << "Sold Mar 3, 2026"
+                                     << "Mar 3, 2026";
+    QTest::newRow("ja") << "cards_sold_ja.html"
+                        << "販売済み Jan 9, 2026"
+                        << "Jan 9, 2026";
+}
+
+// Each form of a sold caption gives its date to the time column, also
+// when eBay leaves the caption unmarked.
+void TestMarketColumns::soldCaptions() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, caption);
+    QFETCH(QString, time);
+    const QString page = SearchFixture(fixture);
+    QVERIFY(page.contains(caption));
+    for (const QString &form : {page, QString(page).replace("positive default", "default")}) {
+        const QList<HotListing> listings = Read(form, true);
+        const auto found = std::find_if(listings.begin(), listings.end(),
+                                        [&time](const HotListing &l) { return l.time == time; });
+        QVERIFY2(found != listings.end(), qPrintable(caption));
+        QVERIFY(found->sold);
+    }
+}
+
+void TestMarketColumns::countHeadings_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("total");
+    QTest::newRow("nl") << "scard_lang_nl.html" << 1800;
+    QTest::newRow("pl") << "scard_lang_pl.html" << 1200;
+    QTest::newRow("zh") << "scard_lang_zh.html" << 2400;
+    QTest::newRow("es") << "cards_market_es.html" << 3100;
+    QTest::newRow("fr") << "cards_market_fr.html" << 5000;
+}
+
+void TestMarketColumns::countHeadings() {
+    QFETCH(QString, fixture);
+    QFETCH(int, total);
+    QCOMPARE(CountHeadingTotal(FoldedPage(SearchFixture(fixture))), std::optional<int>(total));
+}
+
+QUILLORY_PARSER_TEST_MAIN(TestMarketColumns)
+#include "test_market_columns.moc"
