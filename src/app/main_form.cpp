@@ -254,11 +254,10 @@ QWidget *TMainForm::buildHotItemsPage() {
     return splitter;
 }
 
-// The search pane can fold away to give the tables the window's width (the
-// hot items page then fits its columns to it): the button beside the data
-// pages' tabs, or the splitter's handle dragged to the left. A search whose
-// table would leave the titles too narrow to read folds it by itself, until
-// the user shows it again or gives it a width.
+// The search pane can fold away to give the tables the window's width: the
+// button beside the data pages' tabs (Alt+M), or the splitter's handle dragged
+// to the left. Only the user folds it; the window keeps the choice, also
+// across a restart (the splitter's widths are stored with the window).
 void TMainForm::buildSearchPaneToggle() {
     hotItemsSplitter->setCollapsible(0, true);
     hotItemsSplitter->setCollapsible(1, false);
@@ -270,17 +269,9 @@ void TMainForm::buildSearchPaneToggle() {
     SearchPaneBtn->setToolTip(QStringLiteral("Show or hide the search form (Alt+M)"));
     DataPager->setCornerWidget(SearchPaneBtn, Qt::TopRightCorner);
     showSearchPaneState(true);
-    connect(SearchPaneBtn, &QToolButton::toggled, this, [this](bool shown) {
-        if (shown)
-            searchPaneChosen_ = true;
-        setSearchPaneShown(shown);
-    });
-    // A width the user gives the pane is kept.
-    connect(hotItemsSplitter, &QSplitter::splitterMoved, this, [this] {
-        searchPaneChosen_ = true;
-        showSearchPaneState(hotItemsSplitter->sizes().value(0) > 0);
-    });
-    connect(hotItemsPage, &HotItemsPage::searchFinished, this, &TMainForm::fitSearchPaneToResults);
+    connect(SearchPaneBtn, &QToolButton::toggled, this, &TMainForm::setSearchPaneShown);
+    connect(hotItemsSplitter, &QSplitter::splitterMoved, this,
+            [this] { showSearchPaneState(hotItemsSplitter->sizes().value(0) > 0); });
 }
 
 void TMainForm::showSearchPaneState(bool shown) {
@@ -295,14 +286,6 @@ void TMainForm::setSearchPaneShown(bool shown) {
     const int pane = shown ? qMax(HotItemsSearchOfficePager->minimumSizeHint().width(), 250) : 0;
     hotItemsSplitter->setSizes({pane, qMax(0, total - pane)});
     showSearchPaneState(shown);
-}
-
-void TMainForm::fitSearchPaneToResults() {
-    if (searchPaneChosen_ || hotItemsSplitter->sizes().value(0) == 0 ||
-        !hotItemsPage->HotGrid->hasData() ||
-        hotItemsPage->titleWidth() >= HotItemsPage::ReadableTitleWidth)
-        return;
-    setSearchPaneShown(false);
 }
 
 // The filter panel, the hit counts and the word counts work on the hot items table.
@@ -372,6 +355,13 @@ QWidget *TMainForm::buildToolsPage() {
                              popularSearchesPage->SaveBtn);
     tableMenus->addToolTable("BestsellersGrid", bestsellersPage->gridView(),
                              bestsellersPage->SaveBtn);
+    // A table in a file is no loss when its rows go.
+    connect(tableMenus, &TableFileMenus::tableInFile, this, [this](const Grid *table) {
+        if (table == hotItemsPage->HotGrid)
+            hotItemsPage->markSaved();
+        else if (table == buyerSearchesPage->grid())
+            buyerSearchesPage->markSaved();
+    });
     return ToolsOfficePager;
 }
 
@@ -405,7 +395,7 @@ void TMainForm::setFirstItems() {
 
 void TMainForm::applySettings(const IniFile &ini) {
     for (const SettingKey &key : SettingsKeys()) {
-        applySetting(ini, key.name);
+        applySetting(ini, key);
         // The category list of the restored site, before its index is applied:
         // the category shown and the one searched belong to that site.
         if (key.name == "KeyEbaySiteCB")
@@ -421,7 +411,13 @@ void TMainForm::applySettings(const IniFile &ini) {
     }
 }
 
-void TMainForm::applySetting(const IniFile &ini, const QString &key) {
+void TMainForm::applySetting(const IniFile &ini, const SettingKey &setting) {
+    const QString &key = setting.name;
+    if (setting.kind == SettingKey::EditText) {
+        if (auto *box = findChild<QComboBox *>(key))
+            box->setEditText(ini.readString(SettingsSection, key));
+        return;
+    }
     if (key == WorkingDirKey) {
         const QString dir = ini.readString(SettingsSection, key, NoWorkingDir);
         if (dir != NoWorkingDir && !dir.isEmpty())
@@ -464,6 +460,9 @@ void TMainForm::writeSettings(IniFile &ini) const {
     for (const SettingKey &key : SettingsKeys()) {
         if (key.kind == SettingKey::Text) {
             ini.writeString(SettingsSection, key.name, values_.WorkingDir);
+        } else if (key.kind == SettingKey::EditText) {
+            if (auto *box = findChild<QComboBox *>(key.name))
+                ini.writeString(SettingsSection, key.name, box->currentText());
         } else if (auto *box = findChild<QComboBox *>(key.name); box && IsPagesBoxKey(key.name)) {
             ini.writeInteger(SettingsSection, key.name,
                              qMax(0, NumPagesItems().indexOf(box->currentText())));
@@ -486,6 +485,14 @@ void TMainForm::setUpHistories() {
     histories_->addBox(keywordPage->KeyNumPagesCB, QString(), pages);
     histories_->addBox(categoryPage->CatNumPagesCB, QString(), pages);
     histories_->load(settings_->ini());
+    // A search or a run started with Enter never moved the focus on.
+    connect(hotItemsPage, &HotItemsPage::searchStarting, this, [this] {
+        histories_->remember(HotItemsSearchOfficePager->currentWidget() == categoryPage
+                                 ? categoryPage->CatCategoryNumberCB
+                                 : keywordPage->KeyKeywordCB);
+    });
+    connect(buyerSearchesPage->SuggestGetDataBtn, &QPushButton::clicked, this,
+            [this] { histories_->remember(buyerSearchesPage->SuggestSeedCB); });
     for (QComboBox *box :
          {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB, keywordPage->KeyMinBidsCB,
           categoryPage->CatMinBidsCB, buyerSearchesPage->SuggestSeedCB}) {
@@ -655,9 +662,21 @@ void TMainForm::keyPressEvent(QKeyEvent *event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void TMainForm::endSession() {
+    sessionEnding_ = true;
+    close();
+    QCoreApplication::quit();
+}
+
+// The tables whose rows exist only in the window: each asks, unless the
+// session is ending.
+bool TMainForm::mayDiscardRows() {
+    return sessionEnding_ ||
+           (hotItemsPage->mayDiscardRows() && buyerSearchesPage->mayDiscardRows());
+}
+
 void TMainForm::closeEvent(QCloseEvent *event) {
-    if (hotItemsPage->HotGrid->hasData() &&
-        !dialogs_.AskYesNo(DiscardDataQuestion(HotItemsTableName))) {
+    if (!mayDiscardRows()) {
         event->ignore();
         return;
     }

@@ -23,6 +23,7 @@ class HitCountsPage;
 class HotItemsPage;
 class IniFile;
 class SettingsStore;
+struct SettingKey;
 class KeywordSearchPage;
 class Notices;
 class PageFetcher;
@@ -67,6 +68,10 @@ public:
     AbortFlag &abortFlag() { return abortFlag_; }
     PageFetcher &fetcher() { return *fetcher_; }
     BusyState &busyState() { return *busy_; }
+    // The session is ending (SIGTERM, SIGHUP): the window closes as after
+    // Exit, its settings written, without a question nobody may be there to
+    // answer, and the program quits.
+    void endSession();
 
     QTabWidget *MainOfficePager;
     QTabWidget *HotItemsSearchOfficePager;
@@ -98,6 +103,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool mayDiscardRows();
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -115,12 +121,11 @@ private:
     void buildSearchPaneToggle();
     void setSearchPaneShown(bool shown);
     void showSearchPaneState(bool shown);
-    void fitSearchPaneToResults();
     void connectTableCommands();
     void loadToolData(const IniFile &ini);
     void setFirstItems();
     void applySettings(const IniFile &ini);
-    void applySetting(const IniFile &ini, const QString &key);
+    void applySetting(const IniFile &ini, const SettingKey &setting);
     bool applyPagesText(const IniFile &ini, const QString &key, QComboBox *box);
     void writeSettings(IniFile &ini) const;
     void setUpHistories();
@@ -144,7 +149,6 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     EntryHistories *histories_;
     bool shown_ = false;
-    // The user showed the search pane or gave it a width: it stays so.
-    bool searchPaneChosen_ = false;
+    bool sessionEnding_ = false;
     std::unique_ptr<Shell> desktopShell_;
 };
