@@ -514,6 +514,7 @@ bool TMainForm::restorePlacement(const IniFile &ini) {
     if (sizes.isEmpty())
         sizes = {250, 550};
     hotItemsSplitterSizes = new DeferredSplitterSizes(hotItemsSplitter, sizes);
+    showSearchPaneState(sizes.value(0) > 0);
     const std::optional<QRect> saved = ReadWindowGeometry(ini);
     if (!saved)
         return false;
