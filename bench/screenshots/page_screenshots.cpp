@@ -21,6 +21,7 @@
 #include "support/fixtures_dir.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
+#include "tables/find_bar_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tools/buyer_searches_page.h"

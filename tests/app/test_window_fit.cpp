@@ -377,6 +377,14 @@ private slots:
             QCOMPARE(widerLast, lastWidth);
             QTRY_COMPARE(page->titleWidth(), titleWidth);
         }
+        // The status texts of the search's end are laid out once the events
+        // of the run have been handled.
+        QTRY_VERIFY([&] {
+            for (int panel = 0; panel < page->statusBarView()->panelCount(); ++panel)
+                if (page->statusBarView()->isCut(panel))
+                    return false;
+            return true;
+        }());
         VerifyReadable(page);
         for (int panel = 0; panel < page->statusBarView()->panelCount(); ++panel)
             QVERIFY2(!page->statusBarView()->isCut(panel),

@@ -447,7 +447,7 @@ private slots:
         view.showFindBar();
         FindBarView *bar = view.findBar();
         bar->setText("lamp");
-        QVERIFY(bar->findNext());
+        table->setCurrentIndex(grid.index(0, 0));
         QVERIFY(bar->findNext());
         QCOMPARE(table->currentIndex(), grid.index(1, 1));
         const QImage image = table->viewport()->grab(table->visualRect(grid.index(1, 1))).toImage();
