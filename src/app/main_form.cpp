@@ -26,6 +26,7 @@
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
+#include "tables/status_bar_view.h"
 #include "tables/table_file_menus_view.h"
 #include "tools/buyer_searches_page.h"
 #include "tools/category_analysis_page.h"
@@ -251,7 +252,24 @@ QWidget *TMainForm::buildHotItemsPage() {
     splitter->addWidget(DataPager);
     splitter->setStretchFactor(1, 1);
     buildSearchPaneToggle();
-    return splitter;
+    return withHotStatusBelow(splitter);
+}
+
+// The hot items status bar runs along the whole window under the search form
+// and the data pages: beside the search form its four texts of a run would
+// not fit a window of 800 pixels. It shows while the Hot Items table does.
+QWidget *TMainForm::withHotStatusBelow(QSplitter *splitter) {
+    auto *page = new QWidget;
+    page->setObjectName("HotItemsTab");
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(splitter, 1);
+    QWidget *status = hotItemsPage->statusBarView();
+    layout->addWidget(status);
+    connect(DataPager, &QTabWidget::currentChanged, status,
+            [this, status] { status->setVisible(DataPager->currentWidget() == hotItemsPage); });
+    return page;
 }
 
 // The search pane can fold away to give the tables the window's width: the

@@ -116,6 +116,7 @@ private:
                        const std::function<void()> &run);
     void buildToolbar();
     QWidget *buildHotItemsPage();
+    QWidget *withHotStatusBelow(QSplitter *splitter);
     QWidget *buildToolsPage();
     void connectItemAnalysis();
     void buildSearchPaneToggle();

@@ -416,6 +416,30 @@ private slots:
         page->hotGridView->hideFindBar();
     }
 
+    // The longest texts of a run read whole beside the search form, in the
+    // window's smallest size: the status bar runs under the whole window.
+    void runStatusReadsWhole() {
+        form_->MainOfficePager->setCurrentIndex(1);
+        HotItemsPage *page = form_->hotItemsPage;
+        form_->DataPager->setCurrentWidget(page);
+        QVERIFY(form_->hotItemsSplitter->sizes().value(0) > 0);
+        StatusPanels *status = page->HotStatusBar;
+        status->setText(HotPanelItems, "Hot Items: <font color=\"#FF0000\">21840</font>");
+        status->setText(HotPanelPage, "Processing Page 91 of 95");
+        status->setText(HotPanelTime, "Estimated Time Left: 00:04:12");
+        status->setText(HotPanelPages, "Total Pages Found: 91");
+        StatusBarView *bar = page->statusBarView();
+        QTRY_VERIFY(bar->isVisible());
+        for (int panel = 0; panel < bar->panelCount(); ++panel)
+            QTRY_VERIFY2(!bar->isCut(panel), qPrintable(status->text(panel) + " is cut"));
+        // It belongs to the Hot Items table and goes with it.
+        form_->DataPager->setCurrentIndex(1);
+        QVERIFY(!bar->isVisible());
+        form_->DataPager->setCurrentWidget(page);
+        QVERIFY(bar->isVisible());
+        status->clearAll();
+    }
+
     // In a window wide enough for every column, the rows of a search bring
     // the vertical scroll bar after the columns were fitted: the columns fit
     // again, and the last one (Watchers) stays whole in view.

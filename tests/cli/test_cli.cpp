@@ -251,7 +251,7 @@ private slots:
         QTest::newRow("bot check") << QStringList{"search", "--keyword", "botcheck"} << 1
                                    << QStringList{} << BrowserCheckText + "\n";
         QTest::newRow("sign-in page") << QStringList{"search", "--keyword", "signin", "--completed"}
-                                      << 1 << QStringList{} << BrowserCheckText + "\n";
+                                      << 1 << QStringList{} << SignInWallText + "\n";
         QTest::newRow("Security Measure") << QStringList{"search", "--keyword", "captcha"} << 1
                                           << QStringList{} << VerifyYourselfText + "\n";
         QTest::newRow("Security Measure, completed")
