@@ -463,6 +463,11 @@ private slots:
                      qPrintable(QString("columns %1 px in a %2 px view")
                                     .arg(table->horizontalHeader()->length())
                                     .arg(table->viewport()->width())));
+        // Its caption and numbers whole.
+        QTRY_VERIFY2(table->columnWidth(ColWatchers) >= page->neededWidth(ColWatchers),
+                     qPrintable(QString("Watchers %1 px of %2")
+                                    .arg(table->columnWidth(ColWatchers))
+                                    .arg(page->neededWidth(ColWatchers))));
         const QModelIndex watchers = page->HotGrid->index(0, ColWatchers);
         QCOMPARE(
             page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, watchers), watchers),
