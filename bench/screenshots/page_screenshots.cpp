@@ -10,6 +10,7 @@
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
 #include "base/shared_values.h"
+#include "base/status_panels.h"
 #include "notices/about_form.h"
 #include "notices/notices.h"
 #include "notices/welcome_view.h"
@@ -20,6 +21,7 @@
 #include "support/fixtures_dir.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
+#include "tables/find_bar_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tools/buyer_searches_page.h"
@@ -28,6 +30,9 @@
 #include "tools/list_tool_page.h"
 #include "tools/tool_files.h"
 #include "tools/tool_tree_view.h"
+#include "web/browser_window_form.h"
+#include "web/check_pages.h"
+#include "web/page_fetcher.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -144,6 +150,10 @@ void SearchPages(TMainForm &form, Shooter &shooter) {
     shooter.shoot("hot_items_selected");
     form.hotItemsPage->hotGridView->showFindBar();
     shooter.shoot("hot_items_find");
+    // The cell found stands out while the bar is open.
+    form.hotItemsPage->hotGridView->findBar()->setText("lamp");
+    form.hotItemsPage->hotGridView->findBar()->findNext();
+    shooter.shoot("hot_items_find_match");
     form.hotItemsPage->hotGridView->hideFindBar();
 
     form.hotItemsPage->HotFilterBtn->click();
@@ -153,6 +163,11 @@ void SearchPages(TMainForm &form, Shooter &shooter) {
     form.keywordPage->KeyCompletedCB->click();
     form.keywordPage->KeywordSearchBtn->click();
     shooter.shoot("hot_items_completed");
+    // Sold listings only: the search form and the buttons stay where they were.
+    form.keywordPage->KeywordSoldCB->setChecked(true);
+    form.keywordPage->KeywordSearchBtn->click();
+    shooter.shoot("hot_items_sold_only");
+    form.keywordPage->KeywordSoldCB->setChecked(false);
 
     form.hotItemsPage->HotSummaryBtn->click();
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -165,6 +180,55 @@ void SearchPages(TMainForm &form, Shooter &shooter) {
     form.HotItemsSearchOfficePager->setCurrentIndex(1);
     shooter.shoot("search_category");
     form.HotItemsSearchOfficePager->setCurrentIndex(0);
+
+    // Folded by the user (Alt+M), and shown again.
+    form.SearchPaneBtn->click();
+    shooter.shoot("hot_items_form_hidden");
+    form.SearchPaneBtn->click();
+}
+
+// The widest texts the hot items table and its status bar meet: prices and
+// postage of other sites, many rows (the vertical scroll bar) and a run past
+// its planned pages.
+void WideTexts(TMainForm &form, Shooter &shooter) {
+    form.MainOfficePager->setCurrentIndex(1);
+    form.DataPager->setCurrentIndex(0);
+    HotItemsPage *page = form.hotItemsPage;
+    page->SetHotGrid(ListingKind::Current);
+    QList<QStringList> rows;
+    for (int row = 0; row < 300; ++row)
+        rows.append({QString::number(row % 40), QString::number(256400000000LL + row), "AU $13.50",
+                     row % 3 == 0 ? "Buy It Now" : "-", "+$4.50 postage", "6d 23h",
+                     "<a href=\"https://www.ebay.com.au/itm/" +
+                         QString::number(256400000000LL + row) + "\">Vintage brass desk lamp " +
+                         QString::number(row) + "</a>",
+                     QString::number(row * 7), QString::number(row * 13)});
+    page->HotGrid->setDataRows(rows);
+    page->applyColumnWidths();
+    StatusPanels *status = page->HotStatusBar;
+    status->setText(HotPanelPage, "Processing Page 91 of 95");
+    status->setText(HotPanelTime, "Estimated Time Left: 00:04:12");
+    status->setText(HotPanelPages, "Total Pages Found: 91");
+    shooter.shoot("hot_items_wide_texts");
+    form.SearchPaneBtn->click();
+    shooter.shoot("hot_items_wide_texts_form_hidden");
+    form.SearchPaneBtn->click();
+}
+
+// eBay's sign-in page met by a completed-listings search: the message says
+// what the window says, sign in there and press Continue.
+void SignInWindow(TMainForm &form, Shooter &shooter) {
+    form.fetcher().OpenInBrowserWindow("https://signin.ebay.com/signin/",
+                                       BrowserWindowPurpose::SignIn);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *browser = qobject_cast<BrowserWindowForm *>(window);
+            browser && browser->isVisible()) {
+            browser->resize(form.size());
+            shooter.shoot("sign_in_window", browser);
+            browser->close();
+        }
+    }
+    std::fprintf(stderr, "sign-in message: %s\n", qPrintable(SignInWallText));
 }
 
 // A search whose page eBay answers with a server error: the status says it
@@ -225,7 +289,7 @@ void AnalysisPages(TMainForm &form, Shooter &shooter) {
     form.DataPager->setCurrentIndex(1);
     shooter.shoot("hit_counts_empty");
     form.DataPager->setCurrentIndex(2);
-    form.wordCountsPage->UseHitDataCB->setChecked(false);
+    // The first Get Words: no hits were counted, the hot items are.
     form.wordCountsPage->GetWordsBtn->click();
     shooter.shoot("word_counts");
 }
@@ -304,12 +368,14 @@ int main(int argc, char *argv[]) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-    QTest::qWaitFor([&] { return !form.WelcomeBrowser->title().isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !form.WelcomeBrowser->title().isEmpty(); }, 5000);
 
     Shooter shooter(form, folder);
     shooter.shoot("welcome");
     SearchPages(form, shooter);
     AnalysisPages(form, shooter);
+    WideTexts(form, shooter);
+    SignInWindow(form, shooter);
     ToolPages(form, shooter);
     FailedSearchPage(form, server, shooter);
     AbortedSearchPage(form, server, shooter);

@@ -32,7 +32,6 @@ WordCountsPage::WordCountsPage(QWidget *parent)
     WordSaveBtn = addButton("WordSaveBtn", "Save", "Save the table");
     WordAbortBtn = addAbortButton("WordAbortBtn", "Abort process");
     UseHitDataCB = NamedCheck("UseHitDataCB", "&Use hits data", this, "Use the hit counts");
-    UseHitDataCB->setChecked(true);
     addToButtonRow(UseHitDataCB);
     WordFindBtn = addButton("WordFindBtn", "Find", "Find text in the table");
     WordDelRowBtn = addButton("WordDelRowBtn", "Row(s)", "Delete the selected rows");
@@ -66,6 +65,23 @@ void WordCountsPage::setSources(const Grid *hotGrid, const Grid *hitGrid, Dialog
     hitGrid_ = hitGrid;
     dialogs_ = dialogs;
     abortFlag_ = abortFlag;
+    connect(hitGrid_, &Grid::modelReset, this, &WordCountsPage::followHitsTable);
+    connect(hitGrid_, &Grid::rowsInserted, this, &WordCountsPage::followHitsTable);
+    connect(hitGrid_, &Grid::rowsRemoved, this, &WordCountsPage::followHitsTable);
+    connect(hitGrid_, &Grid::dataChanged, this, &WordCountsPage::followHitsTable);
+    followHitsTable();
+}
+
+// "Use hits data" is ticked while there are hit counts to use and unticked
+// while there are none, so that the first Get Words counts the hot items
+// instead of asking for a table nobody has made yet. The user's own choice
+// holds until the hits table gains or loses its rows.
+void WordCountsPage::followHitsTable() {
+    const bool hasHits = hitGrid_->hasData();
+    if (hasHits == hadHits_)
+        return;
+    hadHits_ = hasHits;
+    UseHitDataCB->setChecked(hasHits);
 }
 
 void WordCountsPage::WordGridDrawCell() {

@@ -53,10 +53,14 @@ signals:
 
 private:
     void WordGridDrawCell();
+    void followHitsTable();
 
     const Grid *hotGrid_ = nullptr;
     const Grid *hitGrid_ = nullptr;
     Dialogs *dialogs_ = nullptr;
     AbortFlag *abortFlag_ = nullptr;
     BusyState *busy_ = nullptr;
+    // Whether the hits table held rows when it was last looked at; at the
+    // start as if it did, so that an empty one unticks the box.
+    bool hadHits_ = true;
 };

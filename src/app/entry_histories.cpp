@@ -26,7 +26,10 @@ void EntryHistories::load(const IniFile &ini) {
             const QString item = ini.readString(entry.section, QStringLiteral("Item%1").arg(i));
             if (item.isEmpty())
                 break;
-            items.append(item);
+            // The blank line and the clear entry are added below, once.
+            if (!item.trimmed().isEmpty() && item != ClearHistoryText &&
+                items.size() < MaxHistoryEntries && !items.contains(item))
+                items.append(item);
         }
         const QString text = entry.box->currentText();
         entry.box->addItems(items);
@@ -67,14 +70,25 @@ void EntryHistories::AddClearHistoryEntry(QComboBox *box) {
 }
 
 // Only real entries: no blank text, and none the box's own check refuses.
+// The text goes to the top, from wherever it stood in the list; past
+// MaxHistoryEntries the oldest entry goes.
 void EntryHistories::rememberText(const Box &entry) {
     QComboBox *box = entry.box;
     const QString text = box->currentText();
-    if (text.trimmed().isEmpty() || (entry.accepts && !entry.accepts(text)) ||
-        box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+    if (text.trimmed().isEmpty() || text == ClearHistoryText ||
+        (entry.accepts && !entry.accepts(text)))
         return;
+    const int at = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (at == 0)
+        return;
+    if (at > 0)
+        box->removeItem(at);
     box->insertItem(0, text);
     box->setCurrentIndex(0);
+    // The blank line and the clear entry close the list; they are no entries.
+    const int tail = box->findText(ClearHistoryText) >= 0 ? 2 : 0;
+    while (box->count() - tail > MaxHistoryEntries)
+        box->removeItem(box->count() - tail - 1);
 }
 
 void EntryHistories::remember(QComboBox *box) {

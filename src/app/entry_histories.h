@@ -12,14 +12,18 @@ class IniFile;
 class QComboBox;
 class SettingsStore;
 
-// The remembered entries of the editable input boxes. A box's text joins the
-// top of its list when the focus leaves it; boxes with a section keep their
+// The remembered entries of the editable input boxes, the most recent first.
+// A box's text goes to the top of its list when the focus leaves it (and
+// when a search starts with it, see remember()); boxes with a section keep their
 // list in the settings file and carry the "-- clear history --" entry. The
 // file is written through the settings store only; a failed write is shown
 // as a warning.
 class EntryHistories : public QObject {
     Q_OBJECT
 public:
+    // The most entries a list keeps; the oldest give way.
+    static constexpr int MaxHistoryEntries = 50;
+
     EntryHistories(SettingsStore &settings, Dialogs &dialogs, QObject *parent = nullptr);
 
     // Which texts a box remembers besides the rule for all: its own check

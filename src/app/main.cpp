@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "app/session_end_signals.h"
 #include "base/message_box_dialogs.h"
 
 #include <QApplication>
@@ -61,6 +62,9 @@ int main(int argc, char *argv[]) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, demoConfig);
     }
     TMainForm mainForm(values, dialogs, options);
+    // A logout or shutdown ends the program as Exit does: settings written.
+    SessionEndSignals sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEndSignals::received, &mainForm, &TMainForm::endSession);
     if (qEnvironmentVariableIsSet("QUILLORY_REPORT_FIRST_PAINT"))
         app.installEventFilter(new FirstPaintReporter(&mainForm));
     mainForm.show();

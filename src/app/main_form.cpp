@@ -30,6 +30,7 @@
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/row_commands_view.h"
+#include "tables/status_bar_view.h"
 #include "tables/table_file_menus_view.h"
 #include "tools/buyer_searches_page.h"
 #include "tools/category_analysis_page.h"
@@ -78,18 +79,6 @@ QTabWidget *Pager(const QString &name, QWidget *parent) {
     auto *pager = new QTabWidget(parent);
     pager->setObjectName(name);
     return pager;
-}
-
-// Only values the box's own check takes are remembered.
-EntryHistories::Acceptance HistoryAcceptance(const QString &boxName) {
-    if (boxName == QLatin1String("CatCategoryNumberCB"))
-        return [](const QString &text) { return CategoryNumberError(text).isEmpty(); };
-    if (boxName == QLatin1String("BidsSearchLB") || boxName == QLatin1String("SoldSearchLB") ||
-        boxName == QLatin1String("WatchersSearchLB"))
-        return [](const QString &text) { return IsFilterBidsValue(text); };
-    if (boxName.endsWith(QLatin1String("SearchLB")))
-        return [](const QString &text) { return IsFilterNumberValue(text); };
-    return {};
 }
 
 QPixmap SplashPicture() {
@@ -263,14 +252,30 @@ QWidget *TMainForm::buildHotItemsPage() {
     splitter->addWidget(DataPager);
     splitter->setStretchFactor(1, 1);
     buildSearchPaneToggle();
-    return splitter;
+    return withHotStatusBelow(splitter);
 }
 
-// The search pane can fold away to give the tables the window's width (the
-// hot items page then fits its columns to it): the button beside the data
-// pages' tabs, or the splitter's handle dragged to the left. A search whose
-// table would leave the titles too narrow to read folds it by itself, until
-// the user shows it again or gives it a width.
+// The hot items status bar runs along the whole window under the search form
+// and the data pages: beside the search form its four texts of a run would
+// not fit a window of 800 pixels. It shows while the Hot Items table does.
+QWidget *TMainForm::withHotStatusBelow(QSplitter *splitter) {
+    auto *page = new QWidget;
+    page->setObjectName("HotItemsTab");
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(splitter, 1);
+    QWidget *status = hotItemsPage->statusBarView();
+    layout->addWidget(status);
+    connect(DataPager, &QTabWidget::currentChanged, status,
+            [this, status] { status->setVisible(DataPager->currentWidget() == hotItemsPage); });
+    return page;
+}
+
+// The search pane can fold away to give the tables the window's width: the
+// button beside the data pages' tabs (Alt+M), or the splitter's handle dragged
+// to the left. Only the user folds it; the window keeps the choice, also
+// across a restart (the splitter's widths are stored with the window).
 void TMainForm::buildSearchPaneToggle() {
     hotItemsSplitter->setCollapsible(0, true);
     hotItemsSplitter->setCollapsible(1, false);
@@ -282,17 +287,9 @@ void TMainForm::buildSearchPaneToggle() {
     SearchPaneBtn->setToolTip(QStringLiteral("Show or hide the search form (Alt+M)"));
     DataPager->setCornerWidget(SearchPaneBtn, Qt::TopRightCorner);
     showSearchPaneState(true);
-    connect(SearchPaneBtn, &QToolButton::toggled, this, [this](bool shown) {
-        if (shown)
-            searchPaneChosen_ = true;
-        setSearchPaneShown(shown);
-    });
-    // A width the user gives the pane is kept.
-    connect(hotItemsSplitter, &QSplitter::splitterMoved, this, [this] {
-        searchPaneChosen_ = true;
-        showSearchPaneState(hotItemsSplitter->sizes().value(0) > 0);
-    });
-    connect(hotItemsPage, &HotItemsPage::searchFinished, this, &TMainForm::fitSearchPaneToResults);
+    connect(SearchPaneBtn, &QToolButton::toggled, this, &TMainForm::setSearchPaneShown);
+    connect(hotItemsSplitter, &QSplitter::splitterMoved, this,
+            [this] { showSearchPaneState(hotItemsSplitter->sizes().value(0) > 0); });
 }
 
 void TMainForm::showSearchPaneState(bool shown) {
@@ -307,14 +304,6 @@ void TMainForm::setSearchPaneShown(bool shown) {
     const int pane = shown ? qMax(HotItemsSearchOfficePager->minimumSizeHint().width(), 250) : 0;
     hotItemsSplitter->setSizes({pane, qMax(0, total - pane)});
     showSearchPaneState(shown);
-}
-
-void TMainForm::fitSearchPaneToResults() {
-    if (searchPaneChosen_ || hotItemsSplitter->sizes().value(0) == 0 ||
-        !hotItemsPage->HotGrid->hasData() ||
-        hotItemsPage->titleWidth() >= HotItemsPage::ReadableTitleWidth)
-        return;
-    setSearchPaneShown(false);
 }
 
 // The filter panel, the hit counts and the word counts work on the hot items table.
@@ -407,6 +396,13 @@ QWidget *TMainForm::buildToolsPage() {
                              popularSearchesPage->SaveBtn);
     tableMenus->addToolTable("BestsellersGrid", bestsellersPage->gridView(),
                              bestsellersPage->SaveBtn);
+    // A table in a file is no loss when its rows go.
+    connect(tableMenus, &TableFileMenus::tableInFile, this, [this](const Grid *table) {
+        if (table == hotItemsPage->HotGrid)
+            hotItemsPage->markSaved();
+        else if (table == buyerSearchesPage->grid())
+            buyerSearchesPage->markSaved();
+    });
     return ToolsOfficePager;
 }
 
@@ -438,97 +434,6 @@ void TMainForm::setFirstItems() {
         box->setCurrentIndex(0);
 }
 
-void TMainForm::applySettings(const IniFile &ini) {
-    for (const SettingKey &key : SettingsKeys()) {
-        applySetting(ini, key.name);
-        // The category list of the restored site, before its index is applied:
-        // the category shown and the one searched belong to that site.
-        if (key.name == "KeyEbaySiteCB")
-            keywordPage->KeyEbaySiteCBChange();
-        if (key.name == "KeyCompletedCB" && keywordPage->KeyCompletedCB->isChecked())
-            keywordPage->KeyCompletedCBClick();
-        if (key.name == "CatCompletedRB") {
-            if (categoryPage->CatCompletedRB->isChecked())
-                categoryPage->CatCompletedRBClick();
-            else
-                categoryPage->CatCurrentRBClick();
-        }
-    }
-}
-
-void TMainForm::applySetting(const IniFile &ini, const QString &key) {
-    if (key == WorkingDirKey) {
-        const QString dir = ini.readString(SettingsSection, key, NoWorkingDir);
-        if (dir != NoWorkingDir && !dir.isEmpty())
-            values_.WorkingDir = dir;
-        return;
-    }
-    QWidget *control = findChild<QWidget *>(key);
-    if (auto *box = qobject_cast<QComboBox *>(control);
-        box && IsPagesBoxKey(key) && applyPagesText(ini, key, box)) {
-        return;
-    } else if (box) {
-        // An index the list does not hold leaves the box on its first item:
-        // an empty site or condition box would break every later search.
-        const int index = ini.readInteger(SettingsSection, key, 0);
-        box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-        // Auto-exclusive radio buttons could not otherwise be cleared.
-        const bool exclusive = button->autoExclusive();
-        button->setAutoExclusive(false);
-        button->setChecked(ini.readBool(SettingsSection, key, false));
-        button->setAutoExclusive(exclusive);
-    }
-}
-
-// A pages box comes back with the text the user left in it; false for files
-// written before that key existed, which give the index.
-bool TMainForm::applyPagesText(const IniFile &ini, const QString &key, QComboBox *box) {
-    const QString text = ini.readString(SettingsSection, PagesTextKey(key));
-    if (text.isEmpty())
-        return false;
-    const int index = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else
-        box->setEditText(text);
-    return true;
-}
-
-void TMainForm::writeSettings(IniFile &ini) const {
-    columnChoosers->write(ini);
-    for (const SettingKey &key : SettingsKeys()) {
-        if (key.kind == SettingKey::Text) {
-            ini.writeString(SettingsSection, key.name, values_.WorkingDir);
-        } else if (auto *box = findChild<QComboBox *>(key.name); box && IsPagesBoxKey(key.name)) {
-            ini.writeInteger(SettingsSection, key.name,
-                             qMax(0, NumPagesItems().indexOf(box->currentText())));
-            ini.writeString(SettingsSection, PagesTextKey(key.name), box->currentText());
-        } else if (box) {
-            ini.writeInteger(SettingsSection, key.name, box->currentIndex());
-        } else if (auto *button = findChild<QAbstractButton *>(key.name)) {
-            ini.writeBool(SettingsSection, key.name, button->isChecked());
-        }
-    }
-}
-
-void TMainForm::setUpHistories() {
-    histories_ = new EntryHistories(*settings_, dialogs_, this);
-    for (const HistorySection &history : HistorySections()) {
-        histories_->addBox(findChild<QComboBox *>(history.boxName), history.section,
-                           HistoryAcceptance(history.boxName));
-    }
-    const auto pages = [](const QString &text) { return PagesError(text).isEmpty(); };
-    histories_->addBox(keywordPage->KeyNumPagesCB, QString(), pages);
-    histories_->addBox(categoryPage->CatNumPagesCB, QString(), pages);
-    histories_->load(settings_->ini());
-    for (QComboBox *box :
-         {keywordPage->KeyKeywordCB, categoryPage->CatCategoryNumberCB, keywordPage->KeyMinBidsCB,
-          categoryPage->CatMinBidsCB, buyerSearchesPage->SuggestSeedCB}) {
-        connect(box, &QComboBox::activated, this, [this, box] { histories_->ClearCBHistory(box); });
-    }
-}
-
 void TMainForm::showSplash() {
     auto *splash = new QSplashScreen(SplashPicture());
     splash->setObjectName("Splash");
@@ -543,6 +448,7 @@ bool TMainForm::restorePlacement(const IniFile &ini) {
     if (sizes.isEmpty())
         sizes = {250, 550};
     hotItemsSplitterSizes = new DeferredSplitterSizes(hotItemsSplitter, sizes);
+    showSearchPaneState(sizes.value(0) > 0);
     const std::optional<QRect> saved = ReadWindowGeometry(ini);
     if (!saved)
         return false;
@@ -691,9 +597,21 @@ void TMainForm::keyPressEvent(QKeyEvent *event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void TMainForm::endSession() {
+    sessionEnding_ = true;
+    close();
+    QCoreApplication::quit();
+}
+
+// The tables whose rows exist only in the window: each asks, unless the
+// session is ending.
+bool TMainForm::mayDiscardRows() {
+    return sessionEnding_ ||
+           (hotItemsPage->mayDiscardRows() && buyerSearchesPage->mayDiscardRows());
+}
+
 void TMainForm::closeEvent(QCloseEvent *event) {
-    if (hotItemsPage->HotGrid->hasData() &&
-        !dialogs_.AskYesNo(DiscardDataQuestion(HotItemsTableName))) {
+    if (!mayDiscardRows()) {
         event->ignore();
         return;
     }

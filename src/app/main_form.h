@@ -23,6 +23,7 @@ class HitCountsPage;
 class HotItemsPage;
 class IniFile;
 class SettingsStore;
+struct SettingKey;
 class KeywordSearchPage;
 class Notices;
 class PageFetcher;
@@ -68,6 +69,10 @@ public:
     AbortFlag &abortFlag() { return abortFlag_; }
     PageFetcher &fetcher() { return *fetcher_; }
     BusyState &busyState() { return *busy_; }
+    // The session is ending (SIGTERM, SIGHUP): the window closes as after
+    // Exit, its settings written, without a question nobody may be there to
+    // answer, and the program quits.
+    void endSession();
 
     QTabWidget *MainOfficePager;
     QTabWidget *HotItemsSearchOfficePager;
@@ -100,6 +105,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool mayDiscardRows();
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -112,17 +118,17 @@ private:
                        const std::function<void()> &run);
     void buildToolbar();
     QWidget *buildHotItemsPage();
+    QWidget *withHotStatusBelow(QSplitter *splitter);
     QWidget *buildToolsPage();
     void connectItemAnalysis();
     void buildSearchPaneToggle();
     void setSearchPaneShown(bool shown);
     void showSearchPaneState(bool shown);
-    void fitSearchPaneToResults();
     void connectTableCommands();
     void loadToolData(const IniFile &ini);
     void setFirstItems();
     void applySettings(const IniFile &ini);
-    void applySetting(const IniFile &ini, const QString &key);
+    void applySetting(const IniFile &ini, const SettingKey &setting);
     bool applyPagesText(const IniFile &ini, const QString &key, QComboBox *box);
     void writeSettings(IniFile &ini) const;
     void setUpHistories();
@@ -146,7 +152,6 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     EntryHistories *histories_;
     bool shown_ = false;
-    // The user showed the search pane or gave it a width: it stays so.
-    bool searchPaneChosen_ = false;
+    bool sessionEnding_ = false;
     std::unique_ptr<Shell> desktopShell_;
 };

@@ -3,6 +3,7 @@
 const QList<SettingKey> &SettingsKeys() {
     static const QList<SettingKey> keys = {
         {"WorkingDir", SettingKey::Text},
+        {"KeyKeywordCB", SettingKey::EditText},
         {"KeyEbaySiteCB", SettingKey::ItemIndex},
         {"KeyCategoryCB", SettingKey::ItemIndex},
         {"KeyMinBidsCB", SettingKey::ItemIndex},
@@ -34,6 +35,10 @@ const QList<SettingKey> &SettingsKeys() {
         {"TimeCB", SettingKey::Flag},
         {"CaseLB", SettingKey::Flag},
         {"TitleCB", SettingKey::Flag},
+        {"BestsellersSiteCB", SettingKey::ItemIndex},
+        {"PopSearchesSiteCB", SettingKey::ItemIndex},
+        {"CatAnEbaySiteCB", SettingKey::ItemIndex},
+        {"SuggestSiteCB", SettingKey::ItemIndex},
     };
     return keys;
 }

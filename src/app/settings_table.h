@@ -6,7 +6,8 @@
 // The keys of the "SETTINGS" section in the order they are read and written.
 // Every key but "WorkingDir" is also the object name of the control it holds.
 struct SettingKey {
-    enum Kind { Text, ItemIndex, Flag };
+    // Text: the working folder; EditText: what an editable box shows.
+    enum Kind { Text, ItemIndex, Flag, EditText };
     QString name;
     Kind kind;
 };

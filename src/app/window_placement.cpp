@@ -15,6 +15,7 @@ const QString WidthKey = QStringLiteral("WindowWidth");
 const QString HeightKey = QStringLiteral("WindowHeight");
 const QString MaximizedKey = QStringLiteral("WindowMaximized");
 const QString SplitterKey = QStringLiteral("HotItemsSplitter");
+const QString SearchFormHiddenKey = QStringLiteral("SearchFormHidden");
 
 std::optional<int> ReadNumber(const IniFile &ini, const QString &key) {
     bool ok = false;
@@ -66,6 +67,10 @@ QList<int> ReadSplitterSizes(const IniFile &ini, int count) {
     }
     if (std::all_of(sizes.begin(), sizes.end(), [](int size) { return size == 0; }))
         return {};
+    // Earlier versions folded the search form by themselves after a search
+    // and stored it so; only a fold the user chose is kept.
+    if (sizes.first() == 0 && !ini.readBool(SettingsSection, SearchFormHiddenKey, false))
+        return {};
     return sizes;
 }
 
@@ -79,6 +84,7 @@ void WriteWindowPlacement(IniFile &ini, const WindowPlacement &placement) {
     for (int size : placement.splitterSizes)
         sizes.append(QString::number(size));
     ini.writeString(SettingsSection, SplitterKey, sizes.join(','));
+    ini.writeBool(SettingsSection, SearchFormHiddenKey, placement.splitterSizes.value(0, 1) == 0);
 }
 
 QRect FitToScreens(const QRect &saved, const QList<QRect> &screenAreas, const QSize &minimum) {

@@ -23,7 +23,8 @@ struct WindowPlacement {
 std::optional<QRect> ReadWindowGeometry(const IniFile &ini);
 bool ReadWindowMaximized(const IniFile &ini);
 // The stored splitter widths when there is one for each of `count` panes,
-// none negative and not all zero; otherwise an empty list.
+// none negative and not all zero; otherwise an empty list. A folded first
+// pane (the search form) counts only when the file says the user folded it.
 QList<int> ReadSplitterSizes(const IniFile &ini, int count);
 void WriteWindowPlacement(IniFile &ini, const WindowPlacement &placement);
 

@@ -30,6 +30,11 @@ void StatusPanels::stepProgress() {
     emit progressChanged();
 }
 
+void StatusPanels::extendProgress(int maximum) {
+    progressMaximum_ = qMax(progressMaximum_, maximum);
+    emit progressChanged();
+}
+
 void StatusPanels::hideProgress() {
     progressVisible_ = false;
     emit progressChanged();

@@ -21,6 +21,8 @@ public:
     // Position 0, maximum as given, shown.
     void startProgress(int maximum);
     void stepProgress();
+    // A larger maximum for a run that found more to do; the position stays.
+    void extendProgress(int maximum);
     void hideProgress();
 
 signals:

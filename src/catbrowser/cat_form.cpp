@@ -61,8 +61,7 @@ TCatForm::TCatForm(Shell &shell, const QString &helpPageAddress, Dialogs &dialog
     HomeBtn = Button("HomeBtn", "Home", this);
     FindBtn = Button("FindBtn", "Find", this);
     HintLabel = new QLabel(
-        "Hover your mouse overtop the category links to get the corresponding category number",
-        this);
+        "Hover your mouse over the category links to get the corresponding category number", this);
     HintLabel->setObjectName("HintLabel");
     HintLabel->setFrameShape(QFrame::StyledPanel);
     HintLabel->setWordWrap(true);

@@ -100,7 +100,7 @@ void CategorySearchPage::CategorySearchBtnClick() {
         dialogs.ShowError(error);
         return;
     }
-    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName)))
+    if (!hotPage_->mayDiscardRows())
         return;
     // Busy before the first download: a completed-listings search fetches
     // its first page to check it before the run proper.

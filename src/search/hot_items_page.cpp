@@ -15,7 +15,10 @@
 #include "web/page_fetcher.h"
 #include "web/text_helpers.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -45,10 +48,12 @@ HotItemsPage::HotItemsPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &
     HotFindBtn = addButton("HotFindBtn", "Find", "Find text in the table");
     HotDelRowBtn = addButton("HotDelRowBtn", "Row(s)", "Delete the selected rows");
     HotClearBtn = addButton("HotClearBtn", "Clear", "Clear the table");
-    setColumnWidthRule([this](int width) {
-        const QList<int> needed = neededWidths();
-        return FitColumnWidths(width, needed, ColTitle, floorWidths(needed));
-    });
+    // Every column shows its texts whole; short of room the table scrolls
+    // sideways rather than cut a price or a shipping text.
+    setColumnWidthRule(
+        [this](int width) { return FitColumnWidths(width, neededWidths(), ColTitle); });
+
+    hotGridView->table()->viewport()->installEventFilter(this);
 
     connect(HotAbortBtn, &QPushButton::clicked, this, &HotItemsPage::AbortBtnClick);
     connect(HotFilterBtn, &QPushButton::toggled, this, [this](bool on) {
@@ -92,28 +97,20 @@ int HotItemsPage::titleWidth() const {
     return qMax(0, right - qMax(0, left));
 }
 
-// Short of room, the price texts give way down to a short price and the
-// shipping texts down to their caption (a cut cell shows its text as a
-// tooltip) so that the title stays in view; numbers, "Buy It Now" and times
-// stay whole.
-QList<int> HotItemsPage::floorWidths(const QList<int> &needed) const {
-    QList<int> floors = needed;
-    floors[ColPrice] = qMin(needed[ColPrice], neededWidth(ColPrice, {"$1,234.56"}, 0));
-    floors[ColShip] = qMin(needed[ColShip], neededWidth(ColShip, {}, 0));
-    return floors;
-}
-
-// A new width goes to the title, wherever it stands (count columns may
-// follow it); once per burst of resizes.
-void HotItemsPage::resizeEvent(QResizeEvent *event) {
-    DataPage::resizeEvent(event);
-    if (refitQueued_)
-        return;
-    refitQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refitQueued_ = false;
-        applyColumnWidths();
-    });
+// A new width of the cell area goes to the title, wherever it stands (count
+// columns may follow it); once per burst of resizes. The cell area narrows
+// also without the page: the vertical scroll bar comes once the rows fill it,
+// after the widths were fitted, and would cut the last column.
+bool HotItemsPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == hotGridView->table()->viewport() && event->type() == QEvent::Resize &&
+        !refitQueued_) {
+        refitQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refitQueued_ = false;
+            applyColumnWidths();
+        });
+    }
+    return DataPage::eventFilter(watched, event);
 }
 
 void HotItemsPage::SetHotGrid(ListingKind kind) {
@@ -142,8 +139,17 @@ void HotItemsPage::HotGridDrawCell() {
 
 void HotItemsPage::prepareSearch() {
     emit searchStarting();
+    showFromStart();
     BeginSearch(*search_);
     PumpEvents();
+}
+
+// A new table starts at its first column, in the order it comes in: no sort
+// mark of the last table's order is left on a column.
+void HotItemsPage::showFromStart() {
+    QTableView *table = hotGridView->table();
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table->horizontalScrollBar()->setValue(0);
 }
 
 void HotItemsPage::runSearch(const SearchPlan &plan) {
@@ -161,10 +167,15 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
     emit searchFinished();
 }
 
+bool HotItemsPage::mayDiscardRows() {
+    return !HotGrid->hasData() || HotGrid->version() == savedVersion_ ||
+           search_->dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName));
+}
+
 void HotItemsPage::repeatLastSearch() {
     if (!lastPlan_ || RefuseWhileBusy(busy_, search_->dialogs))
         return;
-    if (HotGrid->hasData() && !search_->dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName)))
+    if (!mayDiscardRows())
         return;
     const SearchPlan plan = *lastPlan_;
     const BusyRun run(busy_, this, HotSearchRunText, search_->dialogs);

@@ -43,6 +43,11 @@ public:
     void prepareSearch();
     // Runs the planned search, then shows "Done" and the time taken.
     void runSearch(const SearchPlan &plan);
+    // The rows may go: the table holds none that changed since they were last
+    // saved or opened, or the user says they may go.
+    bool mayDiscardRows();
+    // The rows as they are now are in a file (saved, appended, opened).
+    void markSaved() { savedVersion_ = HotGrid->version(); }
     // The last search again (Continue in the browser window after a check);
     // nothing while a search runs or before the first one.
     void repeatLastSearch();
@@ -78,11 +83,11 @@ signals:
     void searchFinished();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<int> neededWidths() const;
-    QList<int> floorWidths(const QList<int> &needed) const;
+    void showFromStart();
     void HotGridDrawCell();
 
     std::unique_ptr<SearchContext> search_;
@@ -91,4 +96,5 @@ private:
     SearchOutcome lastOutcome_ = SearchOutcome::Done;
     QWidget *filterPanel_ = nullptr;
     bool refitQueued_ = false;
+    quint64 savedVersion_ = 0;
 };

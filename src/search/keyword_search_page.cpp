@@ -93,7 +93,7 @@ void KeywordSearchPage::KeywordSearchBtnClick() {
         dialogs.ShowError(error);
         return;
     }
-    if (hotPage_->HotGrid->hasData() && !dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName)))
+    if (!hotPage_->mayDiscardRows())
         return;
     const BusyRun run(hotPage_->busyState(), hotPage_, HotSearchRunText, dialogs);
     if (!run.started())

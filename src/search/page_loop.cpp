@@ -101,13 +101,22 @@ SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &addre
                         int limit, SearchContext &ctx, const PageParser &parse) {
     double average = 0;
     int count = 0;
+    int perPage = 0;
     int pagesRead = 0;
     QString pageAddress = address;
     for (int i = 1; !ctx.abortFlag.isStopRequested(); ++i) {
         if (i > 1) {
             if (const auto check = RunBrowserCheckStep(page.text(), pageAddress, ctx))
                 return *check;
-            count = std::max(count, i);
+            // Past the planned pages (eBay's total holds listings its pages
+            // repeat), the count becomes the pages the listings still missing
+            // fill, so the page in work is never past the count shown.
+            if (i > count) {
+                count = std::min(
+                    i - 1 + std::max(1, PageCountFor(total - int(rows.listingsRead()), perPage)),
+                    std::min(limit, MaxLinkedPages));
+                ctx.status.extendProgress(count);
+            }
             ShowPageProgress(i, count, ctx);
         }
         const QDateTime pageStart = QDateTime::currentDateTime();
@@ -117,6 +126,7 @@ SearchOutcome ReadPages(HotRowAdder &rows, FoldedPage page, const QString &addre
         if (i > 1 && read.added == 0)
             break;
         if (i == 1) {
+            perPage = read.held;
             count = std::max(PageCountFor(total, read.held), 1);
             ShowPagesFound(count, ctx);
             count = std::min(count, limit);

@@ -107,13 +107,34 @@ bool FindBarView::findPrevious() {
     return find(-1);
 }
 
+QColor FindBarView::MatchColour() {
+    return QColor(255, 140, 0);
+}
+
 void FindBarView::setVisible(bool visible) {
     const bool wasVisible = !isHidden();
     QWidget::setVisible(visible);
+    showMatchColour(visible);
     if (!visible)
         setHighlighting(false);
     if (wasVisible != visible)
         emit visibilityChanged(visible);
+}
+
+// The cell found is the table's selected cell; the text keeps its own colours.
+void FindBarView::showMatchColour(bool on) {
+    if (on == matchColourShown_)
+        return;
+    matchColourShown_ = on;
+    if (!on) {
+        table_->setPalette(tablePalette_);
+        return;
+    }
+    tablePalette_ = table_->palette();
+    QPalette palette = tablePalette_;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Highlight, MatchColour());
+    table_->setPalette(palette);
 }
 
 void FindBarView::keyPressEvent(QKeyEvent *event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QWidget>
 
 class HtmlCellDelegate;
@@ -21,6 +22,10 @@ public:
 
     // The text box is never narrower than this.
     static constexpr int MinimumTextBoxWidth = 150;
+    // While the bar is open the match found (the table's selection) shows in
+    // this colour, clear beside the pale tint rows are selected with and the
+    // yellow of Highlight.
+    static QColor MatchColour();
 
     QLineEdit *textBox() const { return textBox_; }
     QString text() const;
@@ -52,6 +57,7 @@ private:
     void select(const QModelIndex &index);
     void updateHighlight();
     Qt::CaseSensitivity sensitivity() const;
+    void showMatchColour(bool on);
 
     QTableView *table_;
     HtmlCellDelegate *cells_;
@@ -62,4 +68,7 @@ private:
     QCheckBox *matchCaseBox_;
     QToolButton *closeButton_;
     QLabel *statusLabel_;
+    // The table's colours from before the bar was opened.
+    QPalette tablePalette_;
+    bool matchColourShown_ = false;
 };

@@ -158,8 +158,10 @@ void TableFileMenus::DataGridSaveAs(QAction *item) {
     const Table table = tables_.value(target_);
     if (table.view == nullptr)
         return;
-    SaveThroughDialog(*table.view->grid(), TableKind::Analysis, item->text(), *fileDialogs_,
-                      dialogs_, workingDir_, ColumnWidthsOf(table.view));
+    if (SaveThroughDialog(*table.view->grid(), TableKind::Analysis, item->text(), *fileDialogs_,
+                          dialogs_, workingDir_,
+                          ColumnWidthsOf(table.view)) == TableFileOutcome::Done)
+        emit tableInFile(table.view->grid());
 }
 
 void TableFileMenus::DataGridLoadAs(QAction *item) {
@@ -182,14 +184,16 @@ void TableFileMenus::DataGridLoadAs(QAction *item) {
     if (type == TableFileType::Csv)
         widths = EqualColumnWidths(table.view->table()->viewport()->width(), grid.cols());
     table.view->setColumnWidths(SaneColumnWidths(widths));
+    emit tableInFile(&grid);
 }
 
 void TableFileMenus::ToolsSaveClick(QAction *item) {
     const Table table = toolTables_.value(toolTarget_);
     if (table.view == nullptr)
         return;
-    SaveThroughDialog(*table.view->grid(), TableKind::Tool, item->text(), *fileDialogs_, dialogs_,
-                      workingDir_);
+    if (SaveThroughDialog(*table.view->grid(), TableKind::Tool, item->text(), *fileDialogs_,
+                          dialogs_, workingDir_) == TableFileOutcome::Done)
+        emit tableInFile(table.view->grid());
 }
 
 TableFileOutcome SaveThroughDialog(const Grid &table, TableKind kind, const QString &caption,

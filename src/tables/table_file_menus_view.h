@@ -77,6 +77,10 @@ public:
     static bool PopupUnderButton(const Grid &table, QPushButton *button, QMenu *menu,
                                  bool checkEmpty, Dialogs &dialogs);
 
+signals:
+    // The table's rows are now in a file: saved, appended or opened from one.
+    void tableInFile(const Grid *table);
+
 private:
     struct Table {
         GridView *view = nullptr;

@@ -85,6 +85,9 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     connect(SuggestClearBtn, &QPushButton::clicked, this, &BuyerSearchesPage::ClearBtnClick);
     // Enter in the keyword box is Get Data. The key is taken here: the box
     // hands a Return its line edit ignores back to it, a second returnPressed.
+    // A key typed reaches the box (its line edit's focus proxy), which hands
+    // it to the line edit directly; a key sent to the line edit reaches it.
+    SuggestSeedCB->installEventFilter(this);
     SuggestSeedCB->lineEdit()->installEventFilter(this);
     // Tab in reading order: the button row, the keyword row, the table.
     QWidget::setTabOrder(SuggestClearBtn, SuggestSeedCB);
@@ -95,7 +98,8 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
 }
 
 bool BuyerSearchesPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == SuggestSeedCB->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == SuggestSeedCB || watched == SuggestSeedCB->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Through the button, so that the window's busy state sees the run.
@@ -131,7 +135,7 @@ void BuyerSearchesPage::GetDataBtnClick() {
         SuggestSeedCB->setFocus();
         return;
     }
-    if (grid()->hasData() && !dialogs_.AskYesNo(DiscardDataQuestion()))
+    if (!mayDiscardRows())
         return;
     lastInput_ = input;
     lastRunCounted_ = false;
@@ -143,6 +147,15 @@ void BuyerSearchesPage::GetDataBtnClick() {
     rowsSite_ = input.site;
     showRows(false);
     setBusy(false);
+}
+
+void BuyerSearchesPage::markSaved() {
+    savedVersion_ = grid()->version();
+}
+
+bool BuyerSearchesPage::mayDiscardRows() {
+    return !grid()->hasData() || grid()->version() == savedVersion_ ||
+           dialogs_.AskYesNo(DiscardDataQuestion(BuyerSearchesTableName));
 }
 
 void BuyerSearchesPage::CountBtnClick() {

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+// How questions about the page's rows name its table.
+inline const QString BuyerSearchesTableName = QStringLiteral("Buyer Searches");
+
 class AbortFlag;
 class Dialogs;
 class PageFetcher;
@@ -40,6 +43,11 @@ public:
     // again, Get Data with the keyword, site and expansion it had, or Count
     // listings. Through the buttons, so the window's busy state sees it.
     void repeatLastRun();
+    // The rows may go: none changed since they were last saved, or the user
+    // says they may go.
+    bool mayDiscardRows();
+    // The rows as they are now are in a file.
+    void markSaved();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,4 +66,5 @@ private:
     // The last run started: its input, and whether it counted listings.
     BuyerSearchesInput lastInput_;
     bool lastRunCounted_ = false;
+    quint64 savedVersion_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkCookie>
@@ -144,6 +145,8 @@ BrowserWindowForm::BrowserWindowForm(QNetworkCookieJar *sharedJar, QWidget *pare
     closeAction->setShortcutContext(Qt::WindowShortcut);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     addAction(closeAction);
+    // The page's own widget takes Escape before any shortcut sees it.
+    qApp->installEventFilter(this);
 
     QWebEngineCookieStore *store = profile_->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, &BrowserWindowForm::CookieAdded);
@@ -157,6 +160,18 @@ BrowserWindowForm::~BrowserWindowForm() {
     // may still report cookies while it goes: they reach no half-gone window.
     profile_->cookieStore()->disconnect(this);
     static_cast<EbayOnlyPage *>(WebBrowser_->page())->stopReporting();
+}
+
+bool BrowserWindowForm::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void BrowserWindowForm::navigate(const QString &address) {

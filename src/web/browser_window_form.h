@@ -57,6 +57,10 @@ public:
     void setContinueAction(std::function<void()> action);
     QWebEngineView *WebBrowser() const { return WebBrowser_; }
 
+protected:
+    // Escape closes the window also while the page has the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void CookieAdded(const QNetworkCookie &cookie);
     void CookieRemoved(const QNetworkCookie &cookie);

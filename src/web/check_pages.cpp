@@ -94,7 +94,16 @@ CheckPageKind CheckPageOf(const QString &page) {
 }
 
 QString CheckPageText(CheckPageKind kind) {
-    return kind == CheckPageKind::SecurityMeasure ? VerifyYourselfText : BrowserCheckText;
+    switch (kind) {
+    case CheckPageKind::SecurityMeasure:
+        return VerifyYourselfText;
+    case CheckPageKind::SignIn:
+        return SignInWallText;
+    case CheckPageKind::None:
+    case CheckPageKind::BotCheck:
+        break;
+    }
+    return BrowserCheckText;
 }
 
 bool IsSignInWallPage(const QString &page) {

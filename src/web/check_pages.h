@@ -14,6 +14,11 @@ inline const QString BrowserCheckText = QStringLiteral(
 inline const QString VerifyYourselfText = QStringLiteral(
     "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
     "browser window: solve the check there, close the window and search again.");
+// The sign-in page's window says to sign in and press Continue, which
+// searches again.
+inline const QString SignInWallText = QStringLiteral(
+    "eBay asks you to sign in before it shows these results. Quillory opens eBay's sign-in page "
+    "in its browser window: sign in there, then press Continue in that window to search again.");
 
 // A check for automated access, in any language: the browser check (a form
 // whose id or name is "destForm", or eBay's page name "ChallengeGet" in its
@@ -31,5 +36,6 @@ enum class CheckPageKind { None, BotCheck, SecurityMeasure, SignIn };
 CheckPageKind CheckPageOf(const QString &page);
 
 // The message for a check page: VerifyYourselfText for the "Security
-// Measure" page, BrowserCheckText for the others.
+// Measure" page, SignInWallText for the sign-in page, BrowserCheckText for
+// the others.
 QString CheckPageText(CheckPageKind kind);

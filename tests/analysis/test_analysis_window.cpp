@@ -150,6 +150,30 @@ private slots:
                  QStringList(items, "22"));
     }
 
+    // "Use hits data" follows the hits table: unticked while no hits were
+    // counted, so the first Get Words counts the hot items without a
+    // message; ticked once hits exist, unticked again when they are cleared.
+    void useHitsFollowsTheHitsTable() {
+        QVERIFY(!words()->UseHitDataCB->isChecked());
+        search();
+        QVERIFY(!words()->UseHitDataCB->isChecked());
+        words()->GetWordsBtn->click();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QVERIFY(words()->WordGrid->column(0).contains("lamp"));
+        QCOMPARE(words()->WordGrid->cell(0, 0), QString("Word"));
+
+        server_.addRoute(FixtureRoute::prefix(CounterPrefix, "<p>vicount: 42, today</p>"));
+        hits()->GetHitsBtn->click();
+        QVERIFY(hits()->HitGrid->hasData());
+        QVERIFY(words()->UseHitDataCB->isChecked());
+        // The user's own choice holds while the hits stay.
+        words()->UseHitDataCB->setChecked(false);
+        hits()->HitGrid->setDataRows({hits()->HitGrid->row(1)});
+        QVERIFY(!words()->UseHitDataCB->isChecked());
+        hits()->SetHitGrid();
+        QVERIFY(!words()->UseHitDataCB->isChecked());
+    }
+
     void emptyTablesGiveTheirMessages() {
         hits()->GetHitsBtn->click();
         words()->UseHitDataCB->setChecked(true);

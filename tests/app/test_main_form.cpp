@@ -1,5 +1,6 @@
 #include "analysis/filter_panel_view.h"
 #include "analysis/word_counts_page.h"
+#include "app/entry_histories.h"
 #include "app/main_form.h"
 #include "app/main_form_start.h"
 #include "base/ini_file.h"
@@ -10,8 +11,10 @@
 #include "search/keyword_search_page.h"
 #include "search/search_address.h"
 #include "support/scripted_dialogs.h"
+#include "support/scripted_file_dialogs.h"
 #include "tables/grid.h"
 #include "tables/table_file_menus_view.h"
+#include "tools/buyer_searches_page.h"
 #include "tools/category_analysis.h"
 #include "tools/category_analysis_page.h"
 #include "tools/list_tool_page.h"
@@ -22,9 +25,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -447,6 +453,164 @@ private slots:
         QTest::keyClick(keyword, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(form->tableMenus->target(), QString("WordGrid"));
         QCOMPARE(dialogs_.texts(), QStringList({"Table is empty."}));
+    }
+
+    // The keyword left in its box and the research tools' sites come back
+    // after a restart.
+    void keywordAndToolSitesComeBack() {
+        const QStringList sites = {"BestsellersSiteCB", "PopSearchesSiteCB", "CatAnEbaySiteCB",
+                                   "SuggestSiteCB"};
+        QList<int> chosen;
+        {
+            auto form = start();
+            form->keywordPage->KeyKeywordCB->setEditText("brass lamp");
+            // Each box's last site: never the first, which a reset would give.
+            for (const QString &name : sites) {
+                QComboBox *box = child<QComboBox>(*form, name.toLatin1());
+                QVERIFY(box->count() > 1);
+                box->setCurrentIndex(box->count() - 1);
+                chosen.append(box->count() - 1);
+            }
+            QVERIFY(form->close());
+        }
+        auto form = start();
+        QCOMPARE(form->keywordPage->KeyKeywordCB->currentText(), QString("brass lamp"));
+        for (int i = 0; i < sites.size(); ++i)
+            QCOMPARE(child<QComboBox>(*form, sites[i].toLatin1())->currentIndex(), chosen[i]);
+        QVERIFY(dialogs_.messages.isEmpty());
+    }
+
+    // A text used again goes back to the top; the oldest give way past the
+    // bound, in the window and in the file.
+    void historiesMostRecentFirstAndBounded() {
+        const auto leave = [](QComboBox *box, const QString &text) {
+            box->setEditText(text);
+            QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(box, &focusOut);
+        };
+        const auto entries = [](QComboBox *box) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items.append(box->itemText(i));
+            return items;
+        };
+        const int bound = EntryHistories::MaxHistoryEntries;
+        QStringList expected;
+        {
+            auto form = start();
+            QComboBox *box = form->keywordPage->KeyKeywordCB;
+            for (const char *text : {"lamp", "desk", "mug"})
+                leave(box, text);
+            leave(box, "lamp");
+            QCOMPARE(entries(box),
+                     QStringList({"lamp", "mug", "desk", " ", "-- clear history --"}));
+            for (int i = 1; i <= bound + 5; ++i)
+                leave(box, QString("item %1").arg(i));
+            for (int i = bound + 5; i > 5; --i)
+                expected.append(QString("item %1").arg(i));
+            QCOMPARE(entries(box), expected + QStringList({" ", "-- clear history --"}));
+            QVERIFY(form->close());
+        }
+        auto form = start();
+        QCOMPARE(entries(form->keywordPage->KeyKeywordCB).mid(0, bound), expected);
+        QCOMPARE(form->keywordPage->KeyKeywordCB->count(), bound + 2);
+    }
+
+    // A search started with Enter never moves the focus on: it is remembered
+    // as it starts, the keyword's or the category number's by the page.
+    void searchStartRemembersItsEntry() {
+        auto form = start();
+        form->keywordPage->KeyKeywordCB->setEditText("teapot");
+        form->categoryPage->CatCategoryNumberCB->setEditText("20081");
+        emit form->hotItemsPage->searchStarting();
+        QCOMPARE(form->keywordPage->KeyKeywordCB->itemText(0), QString("teapot"));
+        QVERIFY(form->categoryPage->CatCategoryNumberCB->findText("20081") < 0);
+        form->HotItemsSearchOfficePager->setCurrentWidget(form->categoryPage);
+        emit form->hotItemsPage->searchStarting();
+        QCOMPARE(form->categoryPage->CatCategoryNumberCB->itemText(0), QString("20081"));
+    }
+
+    // Rows saved to a file (or opened from one) go without a question until
+    // they change; rows only the window holds are asked for, Buyer Searches'
+    // too.
+    void discardQuestionOnlyForRowsNotInAFile() {
+        auto form = start();
+        ScriptedFileDialogs files;
+        form->tableMenus->setFileDialogs(&files);
+        HotItemsPage *hot = form->hotItemsPage;
+        hot->HotGrid->appendDataRow({"5", "123", "$1", "-", "-", "-", "t", "-", "-"});
+        dialogs_.answers.enqueue(false);
+        QVERIFY(!hot->mayDiscardRows());
+        QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion(HotItemsTableName)}));
+
+        files.names.enqueue(dir_.filePath("hot.csv"));
+        form->tableMenus->SaveBtnClick("HotGrid");
+        QAction *saveCsv = nullptr;
+        for (QAction *action : form->tableMenus->SavePopup->actions())
+            if (action->text() == "Save as CSV")
+                saveCsv = action;
+        QVERIFY(saveCsv != nullptr);
+        form->tableMenus->SavePopup->hide();
+        saveCsv->trigger();
+        QVERIFY(QFileInfo::exists(dir_.filePath("hot.csv")));
+        dialogs_.messages.clear();
+        QVERIFY(hot->mayDiscardRows());
+        QVERIFY(dialogs_.messages.isEmpty());
+
+        // A changed row is no longer the saved one.
+        hot->HotGrid->appendDataRow({"7", "124", "$2", "-", "-", "-", "u", "-", "-"});
+        dialogs_.answers.enqueue(false);
+        QVERIFY(!hot->mayDiscardRows());
+        QCOMPARE(dialogs_.messages.size(), 1);
+
+        // Quitting asks for the hot items, then for the buyer searches.
+        form->buyerSearchesPage->grid()->setDataRows({{"lamp shade", "1", "1", ""}});
+        dialogs_.messages.clear();
+        dialogs_.answers.enqueue(true);
+        dialogs_.answers.enqueue(false);
+        QVERIFY(!form->close());
+        QCOMPARE(dialogs_.texts(), QStringList({DiscardDataQuestion(HotItemsTableName),
+                                                DiscardDataQuestion(BuyerSearchesTableName)}));
+        dialogs_.messages.clear();
+        QVERIFY(form->close());
+        QCOMPARE(dialogs_.messages.size(), 2);
+    }
+
+    // The search form folds only when the user folds it, and stays so after
+    // a restart; a fold stored by an earlier version, which folded it by
+    // itself, is undone.
+    void searchFormFoldComesBack() {
+        {
+            auto form = start();
+            form->show();
+            form->MainOfficePager->setCurrentIndex(1);
+            QTRY_VERIFY(form->hotItemsSplitter->sizes().value(0) > 0);
+            form->SearchPaneBtn->click();
+            QTRY_COMPARE(form->hotItemsSplitter->sizes().value(0), 0);
+            QVERIFY(form->close());
+        }
+        {
+            auto form = start();
+            form->show();
+            form->MainOfficePager->setCurrentIndex(1);
+            QTRY_VERIFY(form->DataPager->isVisible());
+            QCOMPARE(form->hotItemsSplitter->sizes().value(0), 0);
+            QCOMPARE(form->SearchPaneBtn->text(), QString("Show search for&m"));
+            QVERIFY(!form->SearchPaneBtn->isChecked());
+            QVERIFY(form->close());
+        }
+        IniFile ini;
+        ini.load(settingsFile());
+        QVERIFY(ini.readBool("SETTINGS", "SearchFormHidden", false));
+        WriteAll(settingsFile(), "[SETTINGS]\r\nWindowLeft=10\r\nWindowTop=10\r\n"
+                                 "WindowWidth=800\r\nWindowHeight=600\r\n"
+                                 "HotItemsSplitter=0,780\r\n");
+        auto form = start();
+        form->show();
+        form->MainOfficePager->setCurrentIndex(1);
+        QTRY_VERIFY(form->DataPager->isVisible());
+        QTRY_VERIFY(form->hotItemsSplitter->sizes().value(0) > 0);
+        QCOMPARE(form->SearchPaneBtn->text(), QString("Hide search for&m"));
     }
 
     void unwritableSettingsDoNotBlockClose() {

@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("item number") << ColItem << true;
         QTest::newRow("price") << ColPrice << true;
         QTest::newRow("buy it now") << ColBIN << true;
-        QTest::newRow("shipping") << ColShip << false;
+        QTest::newRow("shipping") << ColShip << true;
         QTest::newRow("time") << ColTime << true;
         QTest::newRow("sold") << ColSold << true;
         QTest::newRow("watchers") << ColWatchers << true;
@@ -323,11 +323,11 @@ private slots:
     }
 
     // A search as the user makes it, with the demo's realistic rows: the
-    // title column starts inside the view and is wide enough to read (the
-    // search pane folds away for it), every caption and panel reads whole,
-    // and so do the numbers, "Buy It Now" and the times. Current listings
-    // have the Sold and Watchers columns after the title; a completed table
-    // given two such columns keeps the rule too.
+    // search form stays where it is, the table starts at its first column
+    // and scrolls sideways to the rest, every caption and panel reads whole,
+    // and so does every cell but the title's (which is wide enough to read).
+    // Current listings have the Sold and Watchers columns after the title; a
+    // completed table given two such columns keeps the rule too.
     void hotItemsAfterSearch_data() {
         QTest::addColumn<bool>("completed");
         QTest::addColumn<bool>("counts");
@@ -356,17 +356,13 @@ private slots:
             page->applyColumnWidths();
             QCOMPARE(page->HotGrid->cols(), HotColumnCount + 2);
         }
-        QTRY_VERIFY2(page->titleWidth() >= HotItemsPage::ReadableTitleWidth,
-                     qPrintable(QString("title %1 px at %2 in a %3 px view")
-                                    .arg(page->titleWidth())
-                                    .arg(table->columnViewportPosition(ColTitle))
-                                    .arg(table->viewport()->width())));
+        QTRY_VERIFY2(table->columnWidth(ColTitle) >= HotItemsPage::ReadableTitleWidth,
+                     qPrintable(QString("title %1 px").arg(table->columnWidth(ColTitle))));
         QCOMPARE(table->horizontalScrollBar()->value(), 0);
-        const int titleLeft = table->columnViewportPosition(ColTitle);
-        QVERIFY(titleLeft >= 0 &&
-                titleLeft + HotItemsPage::ReadableTitleWidth <= table->viewport()->width());
         QVERIFY(form_->SearchPaneBtn->isVisible());
-        QCOMPARE(form_->SearchPaneBtn->isChecked(), form_->hotItemsSplitter->sizes().value(0) > 0);
+        QVERIFY(form_->SearchPaneBtn->isChecked());
+        QVERIFY(form_->hotItemsSplitter->sizes().value(0) > 0);
+
         if (counts) {
             // A wider window widens the title (the prices and shipping get
             // their whole texts back first), never the last count column.
@@ -382,14 +378,21 @@ private slots:
             QCOMPARE(widerLast, lastWidth);
             QTRY_COMPARE(page->titleWidth(), titleWidth);
         }
+        // The status texts of the search's end are laid out once the events
+        // of the run have been handled.
+        QTRY_VERIFY([&] {
+            for (int panel = 0; panel < page->statusBarView()->panelCount(); ++panel)
+                if (page->statusBarView()->isCut(panel))
+                    return false;
+            return true;
+        }());
         VerifyReadable(page);
         for (int panel = 0; panel < page->statusBarView()->panelCount(); ++panel)
             QVERIFY2(!page->statusBarView()->isCut(panel),
                      qPrintable(page->HotStatusBar->text(panel) + " is cut"));
-        // Price and shipping texts may give way for the title (with a tooltip).
         int binCells = 0;
         for (int row = 1; row < page->HotGrid->rows(); ++row) {
-            QList<int> whole = {ColBids, ColItem, ColBIN, ColTime};
+            QList<int> whole = {ColBids, ColItem, ColPrice, ColBIN, ColShip, ColTime};
             for (int column = HotColumnCount; column < page->HotGrid->cols(); ++column)
                 whole.append(column);
             for (int column : std::as_const(whole)) {
@@ -414,26 +417,129 @@ private slots:
         page->hotGridView->hideFindBar();
     }
 
-    // The search pane folded for a table comes back with its button, and a
-    // later search leaves it where the user put it.
-    void searchPaneComesBack() {
+    // The longest texts of a run read whole beside the search form, in the
+    // window's smallest size: the status bar runs under the whole window.
+    void runStatusReadsWhole() {
         form_->MainOfficePager->setCurrentIndex(1);
+        HotItemsPage *page = form_->hotItemsPage;
+        form_->DataPager->setCurrentWidget(page);
+        QVERIFY(form_->hotItemsSplitter->sizes().value(0) > 0);
+        StatusPanels *status = page->HotStatusBar;
+        status->setText(HotPanelItems, "Hot Items: <font color=\"#FF0000\">21840</font>");
+        status->setText(HotPanelPage, "Processing Page 91 of 95");
+        status->setText(HotPanelTime, "Estimated Time Left: 00:04:12");
+        status->setText(HotPanelPages, "Total Pages Found: 91");
+        StatusBarView *bar = page->statusBarView();
+        QTRY_VERIFY(bar->isVisible());
+        for (int panel = 0; panel < bar->panelCount(); ++panel)
+            QTRY_VERIFY2(!bar->isCut(panel), qPrintable(status->text(panel) + " is cut"));
+        // It belongs to the Hot Items table and goes with it.
+        form_->DataPager->setCurrentIndex(1);
+        QVERIFY(!bar->isVisible());
+        form_->DataPager->setCurrentWidget(page);
+        QVERIFY(bar->isVisible());
+        status->clearAll();
+    }
+
+    // In a window wide enough for every column, the rows of a search bring
+    // the vertical scroll bar after the columns were fitted: the columns fit
+    // again, and the last one (Watchers) stays whole in view.
+    void lastColumnStaysInViewBesideTheScrollBar() {
+        form_->resize(1280, 800);
+        form_->MainOfficePager->setCurrentIndex(1);
+        HotItemsPage *page = form_->hotItemsPage;
+        form_->DataPager->setCurrentWidget(page);
+        QTableView *table = page->hotGridView->table();
+        page->SetHotGrid(ListingKind::Current);
+        QTRY_VERIFY(!table->verticalScrollBar()->isVisible());
+        QList<QStringList> rows;
+        for (int row = 0; row < 200; ++row)
+            rows.append({"3", QString::number(256000000000LL + row), "$12.50", "-",
+                         "+$4.50 postage", "2d 4h", "Lamp " + QString::number(row), "12", "1234"});
+        page->HotGrid->setDataRows(rows);
+        // As a search ends: fitted before the view has laid out its rows.
+        page->applyColumnWidths();
+        QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+        QTRY_VERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+                     qPrintable(QString("columns %1 px in a %2 px view")
+                                    .arg(table->horizontalHeader()->length())
+                                    .arg(table->viewport()->width())));
+        // Its caption and numbers whole.
+        QTRY_VERIFY2(table->columnWidth(ColWatchers) >= page->neededWidth(ColWatchers),
+                     qPrintable(QString("Watchers %1 px of %2")
+                                    .arg(table->columnWidth(ColWatchers))
+                                    .arg(page->neededWidth(ColWatchers))));
+        const QModelIndex watchers = page->HotGrid->index(0, ColWatchers);
+        QCOMPARE(
+            page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, watchers), watchers),
+            QString());
+        form_->resize(800, 600);
+        page->SetHotGrid(ListingKind::Current);
+    }
+
+    // Only the user folds the search form: searches of every kind leave it
+    // and the buttons of the table where they are; folded by its button, it
+    // stays folded through a search and comes back with the button.
+    void searchPaneStaysAsTheUserLeavesIt() {
+        form_->MainOfficePager->setCurrentIndex(1);
+        form_->DataPager->setCurrentWidget(form_->hotItemsPage);
         QSplitter *splitter = form_->hotItemsSplitter;
         QToolButton *button = form_->SearchPaneBtn;
-        QCOMPARE(splitter->sizes().value(0), 0);
+        KeywordSearchPage *keyword = form_->keywordPage;
+        QPushButton *summary = form_->hotItemsPage->HotSummaryBtn;
+        QTRY_VERIFY(summary->isVisible());
+        QVERIFY(splitter->sizes().value(0) > 0);
+        const QPoint summaryAt = summary->mapTo(form_.get(), QPoint(0, 0));
+        keyword->KeyKeywordCB->setEditText("lamp");
+        // Current listings, completed ones, and sold ones only.
+        for (int kind = 0; kind < 3; ++kind) {
+            if (keyword->KeyCompletedCB->isChecked() != (kind > 0))
+                keyword->KeyCompletedCB->click();
+            keyword->KeywordSoldCB->setChecked(kind == 2);
+            keyword->KeywordSearchBtn->click();
+            QVERIFY(form_->hotItemsPage->HotGrid->hasData());
+            QTest::qWait(50);
+            QCOMPARE(summary->mapTo(form_.get(), QPoint(0, 0)), summaryAt);
+            QVERIFY(splitter->sizes().value(0) > 0);
+            QVERIFY(button->isChecked());
+            QCOMPARE(button->text(), QString("Hide search for&m"));
+        }
+        button->click();
+        QTRY_COMPARE(splitter->sizes().value(0), 0);
         QCOMPARE(button->text(), QString("Show search for&m"));
-        QVERIFY(form_->HotItemsSearchOfficePager->visibleRegion().isEmpty());
+        keyword->KeywordSearchBtn->click();
+        QTest::qWait(50);
+        QCOMPARE(splitter->sizes().value(0), 0);
         button->click();
         QTRY_VERIFY(!form_->HotItemsSearchOfficePager->visibleRegion().isEmpty());
         QVERIFY(splitter->sizes().value(0) >=
                 form_->HotItemsSearchOfficePager->minimumSizeHint().width());
         QCOMPARE(button->text(), QString("Hide search for&m"));
         VerifyReadable(form_->keywordPage);
+        keyword->KeywordSoldCB->setChecked(false);
+        if (keyword->KeyCompletedCB->isChecked())
+            keyword->KeyCompletedCB->click();
+    }
+
+    // A new search shows its table from the first column, with no sort mark
+    // left from the last table's order.
+    void newSearchStartsAtTheFirstColumn() {
+        form_->MainOfficePager->setCurrentIndex(1);
+        HotItemsPage *page = form_->hotItemsPage;
+        form_->DataPager->setCurrentWidget(page);
+        form_->keywordPage->KeyKeywordCB->setEditText("lamp");
         form_->keywordPage->KeywordSearchBtn->click();
-        QVERIFY(form_->hotItemsPage->HotGrid->hasData());
-        QCoreApplication::processEvents();
-        QVERIFY(splitter->sizes().value(0) > 0);
-        QVERIFY(!form_->HotItemsSearchOfficePager->visibleRegion().isEmpty());
+        QTableView *table = page->hotGridView->table();
+        QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+        table->horizontalHeader()->setSortIndicator(ColBids, Qt::DescendingOrder);
+        QCOMPARE(page->HotGrid->cell(ColBids, 1), QString("1024"));
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        form_->keywordPage->KeywordSearchBtn->click();
+        QVERIFY(page->HotGrid->hasData());
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), -1);
+        // The rows in the order eBay gave them.
+        QCOMPARE(page->HotGrid->cell(ColBids, 1), QString("13"));
     }
 
     // Best sellers' category names read whole in the tree and the table.

@@ -91,22 +91,28 @@ private slots:
 
     void splitterSizes_data() {
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("hidden"); // the file says the user folded the search form
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("two widths") << "300,690" << QList<int>{300, 690};
-        QTest::newRow("blanks") << " 300 , 690 " << QList<int>{300, 690};
-        QTest::newRow("one pane collapsed") << "0,990" << QList<int>{0, 990};
-        QTest::newRow("too few") << "300" << QList<int>{};
-        QTest::newRow("too many") << "1,2,3" << QList<int>{};
-        QTest::newRow("negative") << "-5,900" << QList<int>{};
-        QTest::newRow("all zero") << "0,0" << QList<int>{};
-        QTest::newRow("text") << "wide,narrow" << QList<int>{};
-        QTest::newRow("empty") << "" << QList<int>{};
+        QTest::newRow("two widths") << "300,690" << false << QList<int>{300, 690};
+        QTest::newRow("blanks") << " 300 , 690 " << false << QList<int>{300, 690};
+        QTest::newRow("search form folded by the user") << "0,990" << true << QList<int>{0, 990};
+        // Earlier versions folded it after a search by themselves.
+        QTest::newRow("search form folded, not by the user") << "0,990" << false << QList<int>{};
+        QTest::newRow("too few") << "300" << false << QList<int>{};
+        QTest::newRow("too many") << "1,2,3" << false << QList<int>{};
+        QTest::newRow("negative") << "-5,900" << false << QList<int>{};
+        QTest::newRow("all zero") << "0,0" << true << QList<int>{};
+        QTest::newRow("text") << "wide,narrow" << false << QList<int>{};
+        QTest::newRow("empty") << "" << false << QList<int>{};
     }
     void splitterSizes() {
         QFETCH(QString, stored);
+        QFETCH(bool, hidden);
         QFETCH(QList<int>, expected);
         IniFile ini;
         ini.writeString(SettingsSection, "HotItemsSplitter", stored);
+        if (hidden)
+            ini.writeBool(SettingsSection, "SearchFormHidden", true);
         QCOMPARE(ReadSplitterSizes(ini, 2), expected);
     }
 

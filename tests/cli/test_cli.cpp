@@ -23,6 +23,9 @@ const QString BrowserCheckText =
 const QString VerifyYourselfText =
     "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
     "browser window: solve the check there, close the window and search again.";
+const QString SignInWallText =
+    "eBay asks you to sign in before it shows these results. Quillory opens eBay's sign-in page "
+    "in its browser window: sign in there, then press Continue in that window to search again.";
 const QString IntegerHint = "Please enter an integer value, for example: ";
 const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
                             "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
@@ -178,7 +181,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bot check") << "bot_check_page.html" << false << BrowserCheckText;
         QTest::newRow("bot check, completed") << "bot_check_page.html" << true << BrowserCheckText;
-        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true << BrowserCheckText;
+        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true << SignInWallText;
         QTest::newRow("Security Measure")
             << "security_measure_page.html" << false << VerifyYourselfText;
         QTest::newRow("Security Measure, German, completed")
@@ -248,7 +251,7 @@ private slots:
         QTest::newRow("bot check") << QStringList{"search", "--keyword", "botcheck"} << 1
                                    << QStringList{} << BrowserCheckText + "\n";
         QTest::newRow("sign-in page") << QStringList{"search", "--keyword", "signin", "--completed"}
-                                      << 1 << QStringList{} << BrowserCheckText + "\n";
+                                      << 1 << QStringList{} << SignInWallText + "\n";
         QTest::newRow("Security Measure") << QStringList{"search", "--keyword", "captcha"} << 1
                                           << QStringList{} << VerifyYourselfText + "\n";
         QTest::newRow("Security Measure, completed")

@@ -184,7 +184,7 @@ void TestBrowserCheck::checkPageEndsTheSearch_data() {
     QTest::newRow("bot check in German")
         << "bot_check_de.html" << true << SearchOutcome::BotCheck << BrowserCheckText;
     QTest::newRow("sign-in page, completed")
-        << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded << BrowserCheckText;
+        << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded << SignInWallText;
     QTest::newRow("Security Measure, current")
         << "security_measure_page.html" << false << SearchOutcome::BotCheck << VerifyYourselfText;
     QTest::newRow("Security Measure in German, completed")

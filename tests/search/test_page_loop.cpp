@@ -118,6 +118,7 @@ private slots:
     void pageLimitStopsEarly();
     void pagesFollowTheListingsAPageHolds_data();
     void pagesFollowTheListingsAPageHolds();
+    void countGrowsPastThePlannedPages();
     void categorySearchesInEveryLanguage_data();
     void categorySearchesInEveryLanguage();
     void pagesWithoutCountFollowTheirNextLink_data();
@@ -326,6 +327,51 @@ void TestPageLoop::pagesFollowTheListingsAPageHolds() {
     QCOMPARE(pageTexts_.value(pageTexts_.size() - 2), lastProgress);
     QCOMPARE(status_->text(HotPanelPage), QString("Done"));
     QCOMPARE(status_->text(HotPanelPages), QString("Total Pages Found: %1").arg(pagesRead));
+}
+
+// eBay's pages hold fewer listings than the first, so the pages the total
+// fills at the first page's count are not enough: past them the count is
+// the pages the missing listings still fill, and the page in work never
+// passes the count shown.
+void TestPageLoop::countGrowsPastThePlannedPages() {
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp"));
+    const auto pageAddress = [&](int page) {
+        return page == 1 ? plan.address : plan.address + "&_pgn=" + QString::number(page);
+    };
+    // 60 listings, then fifteen pages of 30: 510 listings on 16 pages for a
+    // total of 500, where 60 a page plans 9.
+    int first = 1;
+    for (int page = 1; page <= 16; ++page) {
+        const int cards = page == 1 ? 60 : 30;
+        const QString next = page == 16 ? QString() : pageAddress(page + 1);
+        server_.addRoute(
+            FixtureRoute::exact(pageAddress(page), TodaysPage(500, first, cards, next)));
+        first += cards;
+    }
+    SearchContext ctx = context();
+    BeginSearch(ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), SearchOutcome::Done);
+    QCOMPARE(requested().size(), 16);
+    const QRegularExpression progress("^Processing Page (\\d+) of (\\d+)$");
+    int lastCount = 0;
+    int pages = 0;
+    for (const QString &text : std::as_const(pageTexts_)) {
+        const QRegularExpressionMatch match = progress.match(text);
+        if (!match.hasMatch())
+            continue;
+        ++pages;
+        const int page = match.captured(1).toInt();
+        const int count = match.captured(2).toInt();
+        QVERIFY2(page == pages && page <= count && count >= lastCount, qPrintable(text));
+        lastCount = count;
+    }
+    QCOMPARE(pages, 16);
+    // Page 10 is the first past the plan: 300 of 500 read, 200 to come at 60
+    // a page make four more pages.
+    QVERIFY2(pageTexts_.contains("Processing Page 10 of 13"), qPrintable(pageTexts_.join('\n')));
+    QCOMPARE(pageTexts_.value(pageTexts_.size() - 2), QString("Processing Page 16 of 16"));
+    QCOMPARE(status_->progressMaximum(), 16);
+    QCOMPARE(status_->text(HotPanelPages), QString("Total Pages Found: 16"));
 }
 
 void TestPageLoop::categorySearchesInEveryLanguage_data() {

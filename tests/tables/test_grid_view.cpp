@@ -432,6 +432,34 @@ private slots:
 
     // A selected cell's text, a blue link included, stands out from the
     // selection colour as readably as unselected text does.
+    // The cell the find bar found shows in a colour of its own while the bar
+    // is open, not the pale tint of a selection; closing the bar gives the
+    // table its colours back.
+    void foundCellStandsOut() {
+        Grid grid;
+        grid.setTable(2, {{"Item", "Title"}, {"Brass lamp", "Desk"}, {"Mug", "Lamp shade"}});
+        GridView view(&grid);
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *table = view.table();
+        const QPalette before = table->palette();
+        view.showFindBar();
+        FindBarView *bar = view.findBar();
+        bar->setText("lamp");
+        table->setCurrentIndex(grid.index(0, 0));
+        QVERIFY(bar->findNext());
+        QCOMPARE(table->currentIndex(), grid.index(1, 1));
+        const QImage image = table->viewport()->grab(table->visualRect(grid.index(1, 1))).toImage();
+        QCOMPARE(image.pixelColor(2, image.height() / 2), FindBarView::MatchColour());
+        const QImage other = table->viewport()->grab(table->visualRect(grid.index(0, 1))).toImage();
+        QVERIFY(other.pixelColor(2, other.height() / 2) != FindBarView::MatchColour());
+        view.hideFindBar();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            QCOMPARE(table->palette().color(group, QPalette::Highlight),
+                     before.color(group, QPalette::Highlight));
+    }
+
     void selectedCellsKeepTheirContrast_data() {
         QTest::addColumn<QString>("cell");
         QTest::newRow("link") << "<a href=\"https://www.ebay.com/itm/1\">Brass lamp</a>";

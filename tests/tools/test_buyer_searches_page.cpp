@@ -101,6 +101,30 @@ private slots:
         QVERIFY(!page_->SuggestAbortBtn->isEnabled());
     }
 
+    // Enter typed in the keyword box starts one run: the key reaches the box
+    // (its line edit's focus proxy), which hands it on to its line edit.
+    void enterInTheKeywordBoxGetsData_data() {
+        QTest::addColumn<bool>("toLineEdit");
+        QTest::newRow("typed into the box") << false;
+        QTest::newRow("sent to its line edit") << true;
+    }
+    void enterInTheKeywordBoxGetsData() {
+        QFETCH(bool, toLineEdit);
+        server_.addRoute(FixtureRoute::exact(
+            SuggestAddress(SiteUS, "kettle"),
+            R"(/**/vjo.darwin.domain.finding.autofill.AutoFill._do({"res":{"sug":["kettle black"]}}))"));
+        page_->SuggestSeedCB->setEditText("kettle");
+        page_->activateWindow();
+        page_->SuggestSeedCB->setFocus();
+        QTRY_VERIFY(page_->SuggestSeedCB->hasFocus());
+        QWidget *target = toLineEdit ? static_cast<QWidget *>(page_->SuggestSeedCB->lineEdit())
+                                     : page_->SuggestSeedCB;
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(server_.requests().size(), 1);
+        QCOMPARE(Row(*page_->grid(), 1).first(), "kettle black");
+        QVERIFY(dialogs_.messages.isEmpty());
+    }
+
     void blankSeedShowsTheMessage() {
         page_->SuggestSeedCB->setEditText("   ");
         page_->SuggestExpandChk->setChecked(true);

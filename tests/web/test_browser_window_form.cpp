@@ -184,13 +184,16 @@ void TestBrowserWindowForm::signInCookiesFlowIntoTheSharedJar() {
 // dialog; it is no Continue.
 void TestBrowserWindowForm::escapeClosesTheWindow_data() {
     QTest::addColumn<QString>("focus");
-    QTest::newRow("page") << "WebBrowser";
-    QTest::newRow("address box") << "AddressEdit";
-    QTest::newRow("continue button") << "ContinueBtn";
+    QTest::addColumn<bool>("loaded"); // the page has loaded and was clicked
+    QTest::newRow("page") << "WebBrowser" << false;
+    QTest::newRow("page, loaded and clicked") << "WebBrowser" << true;
+    QTest::newRow("address box") << "AddressEdit" << false;
+    QTest::newRow("continue button") << "ContinueBtn" << false;
 }
 
 void TestBrowserWindowForm::escapeClosesTheWindow() {
     QFETCH(QString, focus);
+    QFETCH(bool, loaded);
     server_.addRoute(CookiePage(SignIn, "a=1; Path=/"));
     bool continued = false;
     InstallBrowserWindowOpener(*fetcher_, [&continued] { continued = true; });
@@ -210,9 +213,16 @@ void TestBrowserWindowForm::escapeClosesTheWindow() {
     QVERIFY(target != nullptr);
     // The page's keys go to the widget the view hands its focus to.
     QWidget *keys = target->focusProxy() ? target->focusProxy() : target;
+    if (loaded) {
+        // The page's own widget, focused as a click in it focuses it.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->WebBrowser()->title().isEmpty(), 15000);
+        QTRY_VERIFY(window->WebBrowser()->focusProxy() != nullptr);
+        keys = window->WebBrowser()->focusProxy();
+        QTest::mouseClick(keys, Qt::LeftButton, {}, keys->rect().center());
+    }
     keys->setFocus();
     QTRY_VERIFY(keys->hasFocus());
-    QTest::keyClick(keys, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(window.isNull() || !window->isVisible());
     QVERIFY(!continued);
 }
