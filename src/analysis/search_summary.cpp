@@ -68,59 +68,6 @@ qsizetype ReadAmount(QStringView text, qsizetype at, double *value) {
     return i;
 }
 
-qsizetype FirstDigit(QStringView text, qsizetype from) {
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (IsAsciiDigit(text[i]))
-            return i;
-    }
-    return -1;
-}
-
-// A currency is a short word or sign ("$", "AU $", "EUR", "zł", "HK$"):
-// letters, currency signs, blanks and dots only. Any other text before an
-// amount (markup a cell or a file holds) makes it no price.
-constexpr qsizetype MaxCurrencyChars = 8;
-bool IsCurrencyText(QStringView text) {
-    if (text.size() > MaxCurrencyChars)
-        return false;
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isLetter() || c == u' ' || c == u'.' || c.category() == QChar::Symbol_Currency;
-    });
-}
-
-// The currency text before a number, its blanks made single spaces. The
-// sites' own currencies are shared texts, not one copy per price.
-QString CurrencyText(QStringView text) {
-    static const QStringList known = {QStringLiteral("$"), QString::fromUtf8("£"),
-                                      QStringLiteral("AU $"), QStringLiteral("C $"),
-                                      QStringLiteral("US $")};
-    const QStringView trimmed = text.trimmed();
-    for (const QString &currency : known) {
-        if (trimmed == currency)
-            return currency;
-    }
-    return trimmed.toString().simplified();
-}
-
-// One price ("AU $5.99"): its currency, its value and the position after it;
-// no price (end -1) for an amount above MaxAmount.
-struct OnePrice {
-    QString currency;
-    double value = 0;
-    qsizetype end = -1;
-};
-OnePrice ReadOnePrice(QStringView text, qsizetype from) {
-    OnePrice price;
-    const qsizetype digit = FirstDigit(text, from);
-    if (digit < 0)
-        return price;
-    price.currency = CurrencyText(text.mid(from, digit - from));
-    price.end = ReadAmount(text, digit, &price.value);
-    if (price.value > MaxAmount || !IsCurrencyText(price.currency))
-        price.end = -1;
-    return price;
-}
-
 QString ItemName(const QStringList &row, int itemColumn, int rowNumber) {
     const QString item = itemColumn >= 0 ? Trimmed(row.value(itemColumn)) : QString();
     return AllDigits(item) ? item : QStringLiteral("row ") + QString::number(rowNumber);
@@ -590,24 +537,15 @@ PriceRead ReadPrice(const QString &cell) {
         shown = ShownText(cell);
         text = TrimView(shown);
     }
+    // Every site's forms: "EUR 1.234,56", "12,50 zł", "$5.99 to $14.99".
+    const PriceText price = ReadPriceText(text);
     PriceRead read;
-    const OnePrice first = ReadOnePrice(text, 0);
-    if (first.end < 0)
+    if (!price.ok || price.high > MaxAmount)
         return read;
-    QStringView rest = text.mid(first.end).trimmed();
-    if (!rest.isEmpty()) {
-        // A range: "$5.99 to $14.99", both ends in the same currency.
-        if (!rest.startsWith(QLatin1String("to "), Qt::CaseInsensitive))
-            return read;
-        rest = rest.mid(3);
-        const OnePrice second = ReadOnePrice(rest, 0);
-        if (second.end != rest.size() || second.currency != first.currency)
-            return read;
-        read.range = true;
-    }
     read.ok = true;
-    read.currency = first.currency;
-    read.value = first.value;
+    read.range = price.range;
+    read.currency = price.currency;
+    read.value = price.value;
     return read;
 }
 
