@@ -5,6 +5,7 @@
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "tables/named_controls_view.h"
+#include "tables/site_box_view.h"
 #include "tables/status_bar_view.h"
 #include "tools/category_chart_view.h"
 #include "tools/tool_tree_view.h"
@@ -57,7 +58,7 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
 
     auto *row = new QHBoxLayout;
     auto *siteLabel = new QLabel(QStringLiteral("eBay site:"), this);
-    CatAnEbaySiteCB = NamedList(QStringLiteral("CatAnEbaySiteCB"), AllSites(), this);
+    CatAnEbaySiteCB = SiteBox(QStringLiteral("CatAnEbaySiteCB"), AllSites(), this);
     CatAnEbaySiteCB->setToolTip(QStringLiteral("Select an ebay site"));
     siteLabel->setBuddy(CatAnEbaySiteCB);
     row->addWidget(siteLabel);

@@ -454,8 +454,10 @@ private slots:
             << QStringList{"search", "--category-number", "12x"}
             << "The category number is an invalid entry.\n" + IntegerHint + "1.\n";
         QTest::newRow("bad site")
-            << QStringList{"search", "--keyword", "lamp", "--site", "ebay.de"}
-            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca.\n";
+            << QStringList{"search", "--keyword", "lamp", "--site", "ebay.cat"}
+            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca, ebay.de, "
+               "ebay.fr, ebay.it, ebay.es, ebay.at, ebay.ch, ebay.ie, ebay.nl, befr.ebay.be, "
+               "benl.ebay.be, ebay.pl, ebay.com.sg, ebay.com.hk, ebay.com.my, ebay.ph.\n";
         QTest::newRow("keyword and category number")
             << QStringList{"search", "--keyword", "lamp", "--category-number", "1"}
             << "Give either --keyword or --category-number.\n";

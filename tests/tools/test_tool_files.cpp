@@ -1,7 +1,9 @@
 #include "search/category_lists.h"
+#include "search/search_address.h"
 #include "tools/category_analysis.h"
 #include "tools/category_list_file.h"
 #include "tools/tool_files.h"
+#include "web/site_categories.h"
 #include "web/site_pages.h"
 
 #include <QFile>
@@ -399,7 +401,7 @@ void TestToolFiles::shippedCategoryListCoversEveryTopLevelCategory() {
     QStringList numbers;
     for (const CategoryListLine &line : list.lines) {
         numbers.append(line.number);
-        QVERIFY2(!line.entries.isEmpty(), qPrintable(line.name));
+        // A category new on the site has no subcategories listed yet.
         for (const SubcategoryEntry &entry : line.entries) {
             QCOMPARE(entry.address, "https://www." + site + "/sch/i.html?_sacat=" + entry.number);
             QVERIFY(!entry.name.contains(u';'));
@@ -408,8 +410,16 @@ void TestToolFiles::shippedCategoryListCoversEveryTopLevelCategory() {
     // Every top-level category of the keyword search's list, in its order.
     QStringList expected;
     for (const QString &entry : CategoryList(site).mid(1))
-        expected.append(entry.section(u':', 1).trimmed());
+        expected.append(CategoryFromEntry(entry).trimmed());
     QCOMPARE(numbers, expected);
+    // The same names as the site's own page, in the site's language.
+    QStringList names;
+    for (const CategoryListLine &line : list.lines)
+        names.append(line.name);
+    QStringList siteNames;
+    for (const SiteCategory &category : SiteTopCategories(site))
+        siteNames.append(category.name);
+    QCOMPARE(names, siteNames);
 }
 
 namespace {
