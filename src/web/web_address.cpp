@@ -43,6 +43,13 @@ QString SiteOfHost(const QString &host) {
     return QString();
 }
 
+bool IsSharedEbayDomain(const QString &host) {
+    QString name = host.toLower();
+    if (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return OtherEbaySites().contains(name);
+}
+
 QString SiteOfAddress(const QUrl &url) {
     return IsWebAddress(url) ? SiteOfHost(url.host()) : QString();
 }

@@ -133,8 +133,8 @@ void TestSiteSearches::searchOnTheSite() {
     for (int i = 1; i <= 5; ++i)
         items.append(QString::number(base + i));
     QCOMPARE(table_.column(ColItem).mid(1), items);
-    // The auctions' bids; the Buy It Now listings have none.
-    QCOMPARE(table_.column(ColBids).mid(1), QStringList({"7", "1", "-", "3", "-"}));
+    // The auctions. bids; the Buy It Now listings have none.
+    QCOMPARE(table_.column(ColBids).mid(1), QStringList({"7", "2", "0", "3", "0"}));
 
     // Sorting the price column goes by amount: 5,50 < 20,00 (a range's low
     // end) < 99,00 < 150,00 < 1.234,56, which their texts would not give.

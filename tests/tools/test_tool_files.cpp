@@ -59,9 +59,12 @@ void TestToolFiles::siteFileNamesDifferPerSite() {
     QSet<QString> names;
     for (const QString &site : AllSites())
         names.insert(SiteFileName(site, "/data/qdata/psdata.qdf"));
-    QCOMPARE(names.size(), 4);
+    QCOMPARE(names.size(), AllSites().size());
     QCOMPARE(SiteFileName(SiteUK, "/data/qdata/psdata.qdf"),
              QString("/data/qdata/ebaycouk_psdata.qdf"));
+    // Belgium's two sites keep two sets of files.
+    QCOMPARE(SiteFileName("befr.ebay.be", "psdata.qdf"), QString("befrebaybe_psdata.qdf"));
+    QCOMPARE(SiteFileName("benl.ebay.be", "psdata.qdf"), QString("benlebaybe_psdata.qdf"));
     QCOMPARE(SiteFileName(SiteAU, "cats.qdf"), QString("ebaycomau_cats.qdf"));
 }
 
