@@ -1,5 +1,6 @@
 #include "web/number_text.h"
 
+#include "web/date_time_text.h"
 #include "web/text_helpers.h"
 
 #include <QList>
@@ -329,6 +330,13 @@ bool IsValidNumber(const QString &text, const QString &kind) {
 
 double NumberValue(const QString &text) {
     const QString stripped = StripTags(text);
+    // An end date in any site's language counts by its time, after every
+    // time left of a running listing.
+    if (stripped.contains(u':')) {
+        const QDateTime end = EndDateInText(stripped, QDate::currentDate());
+        if (end.isValid())
+            return double(end.toSecsSinceEpoch() / 60);
+    }
     const PriceText price = ReadPriceText(stripped);
     if (price.ok)
         return price.value;

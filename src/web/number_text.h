@@ -56,8 +56,9 @@ PriceText ReadPriceText(QStringView text);
 
 // kind is "integer" or "float".
 bool IsValidNumber(const QString &text, const QString &kind);
-// The price a text holds once tags are stripped (a range's low end); for
-// other texts the value of the digits and points left, -1 when they do not
+// The price a text holds once tags are stripped (a range's low end); for an
+// end date in any site's language ("15. Dez. 14:30") its minutes since 1970;
+// for other texts the value of the digits and points left, -1 when they do not
 // form a number.
 double NumberValue(const QString &text);
 // The digits of the price a text holds ("1234.56" for "EUR 1.234,56"); for
