@@ -384,6 +384,15 @@ private slots:
                            "ebay.co.uk", "--min-bids",        ""}
             << "https://www.ebay.co.uk/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&_sabdhi=100000&"
                "_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
+        // Every other site, on its own host.
+        for (const char *site : {"ebay.de", "ebay.fr", "ebay.it", "ebay.es", "ebay.at", "ebay.ch",
+                                 "ebay.ie", "ebay.nl", "befr.ebay.be", "benl.ebay.be", "ebay.pl",
+                                 "ebay.com.sg", "ebay.com.hk", "ebay.com.my", "ebay.ph"})
+            QTest::addRow("keyword on %s", site)
+                << QStringList{"search", "--keyword", "lamp", "--site", site}
+                << QString("https://www.%1/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
+                           "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1")
+                       .arg(site);
     }
 
     void searchRequestsTheWindowsAddress() {
