@@ -318,8 +318,8 @@ void TestHotTable::rawCompare_data() {
         << QString::fromUtf8("150,00\u00a0€") << 1;
     QTest::newRow("German range by its low end") << int(ColPrice) << "EUR 20,00 bis EUR 35,00"
                                                  << "EUR 99,00" << -1;
-    QTest::newRow("Polish prices") << int(ColPrice) << QString::fromUtf8("1 299,00 zł")
-                                   << QString::fromUtf8("12,50 zł") << 1;
+    QTest::newRow("Polish prices")
+        << int(ColPrice) << QString::fromUtf8("1 299,00 zł") << QString::fromUtf8("12,50 zł") << 1;
     QTest::newRow("Swiss prices") << int(ColPrice) << "CHF 9.90"
                                   << "CHF 1'100.00" << -1;
     QTest::newRow("Hong Kong prices") << int(ColPrice) << "HK$ 1,234.00"

@@ -15,14 +15,18 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("first") << 0 << "ebay.com" << "ebay.com  (United States)";
-        QTest::newRow("Canada keeps its place") << 3 << "ebay.ca" << "ebay.ca  (Canada)";
-        QTest::newRow("Germany") << 4 << "ebay.de" << "ebay.de  (Germany)";
-        QTest::newRow("Belgium in French")
-            << 12 << "befr.ebay.be" << "befr.ebay.be  (Belgium, in French)";
-        QTest::newRow("Belgium in Dutch")
-            << 13 << "benl.ebay.be" << "benl.ebay.be  (Belgium, in Dutch)";
-        QTest::newRow("last") << 18 << "ebay.ph" << "ebay.ph  (Philippines)";
+        QTest::newRow("first") << 0 << "ebay.com"
+                               << "ebay.com  (United States)";
+        QTest::newRow("Canada keeps its place") << 3 << "ebay.ca"
+                                                << "ebay.ca  (Canada)";
+        QTest::newRow("Germany") << 4 << "ebay.de"
+                                 << "ebay.de  (Germany)";
+        QTest::newRow("Belgium in French") << 12 << "befr.ebay.be"
+                                           << "befr.ebay.be  (Belgium, in French)";
+        QTest::newRow("Belgium in Dutch") << 13 << "benl.ebay.be"
+                                          << "benl.ebay.be  (Belgium, in Dutch)";
+        QTest::newRow("last") << 18 << "ebay.ph"
+                              << "ebay.ph  (Philippines)";
     }
     void listsEverySiteWithItsCountry() {
         QFETCH(int, index);
