@@ -207,6 +207,19 @@ OnePrice ReadOnePrice(QStringView text, qsizetype from) {
     return price;
 }
 
+// The one amount of a text with no other digit ("+ EUR 4,99 Versand");
+// unread (end -1) for a text with none or with more.
+AmountRead SoleAmount(QStringView text) {
+    const auto isDigit = [](QChar c) { return IsAsciiDigit(c); };
+    const qsizetype first = std::find_if(text.begin(), text.end(), isDigit) - text.begin();
+    if (first >= text.size())
+        return {};
+    const AmountRead amount = ReadAmountText(text, first);
+    if (amount.end < 0 || std::any_of(text.begin() + amount.end, text.end(), isDigit))
+        return {};
+    return amount;
+}
+
 } // namespace
 
 AmountRead ReadAmountText(QStringView text, qsizetype at) {
@@ -340,6 +353,8 @@ double NumberValue(const QString &text) {
     const PriceText price = ReadPriceText(stripped);
     if (price.ok)
         return price.value;
+    if (const AmountRead sole = SoleAmount(stripped); sole.end >= 0)
+        return sole.value;
     QString kept;
     for (const QChar c : stripped) {
         if (IsAsciiDigit(c) || c == QLatin1Char('.'))
@@ -355,6 +370,8 @@ QString KeepDigits(const QString &text) {
     const PriceText price = ReadPriceText(text);
     if (price.ok)
         return price.digits;
+    if (const AmountRead sole = SoleAmount(text); sole.end >= 0)
+        return sole.digits;
     QString kept;
     for (const QChar c : text) {
         if (IsAsciiDigit(c) || c == QLatin1Char('.'))

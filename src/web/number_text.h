@@ -58,11 +58,12 @@ PriceText ReadPriceText(QStringView text);
 bool IsValidNumber(const QString &text, const QString &kind);
 // The price a text holds once tags are stripped (a range's low end); for an
 // end date in any site's language ("15. Dez. 14:30") its minutes since 1970;
+// the one amount of a text with no other digits ("+ EUR 4,99 Versand");
 // for other texts the value of the digits and points left, -1 when they do not
 // form a number.
 double NumberValue(const QString &text);
-// The digits of the price a text holds ("1234.56" for "EUR 1.234,56"); for
-// other texts its digits and points, "0" when it has none.
+// The digits of the price a text holds ("1234.56" for "EUR 1.234,56") or of
+// its one amount; for other texts its digits and points, "0" when it has none.
 QString KeepDigits(const QString &text);
 // Texts compared by NumberValue (a text without one first), texts without
 // numbers by character code: -1, 0 or 1.

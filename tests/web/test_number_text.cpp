@@ -150,6 +150,9 @@ private slots:
         QTest::newRow("range, Spanish") << "10,00 EUR a 20,00 EUR" << 10.0 << "10.00";
         QTest::newRow("range, Dutch")
             << QString::fromUtf8("€ 10,00 tot € 20,00") << 10.0 << "10.00";
+        QTest::newRow("German shipping") << "+ EUR 4,99 Versand" << 4.99 << "4.99";
+        QTest::newRow("French shipping") << "+ 4,00 EUR livraison" << 4.0 << "4.00";
+        QTest::newRow("time left keeps its digits") << "1d 2h 3m" << 123.0 << "123";
         QTest::newRow("range, Polish")
             << QString::fromUtf8("10,00 zł do 20,00 zł") << 10.0 << "10.00";
     }
