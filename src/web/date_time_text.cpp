@@ -160,11 +160,33 @@ int MonthOfName(const QString &name) {
     return 0;
 }
 
+namespace {
+QDateTime DateAndTime(int year, int month, int day, int hour, int minute) {
+    const QDate date(year, month, day);
+    const QTime time(hour, minute);
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+// "12月15日 14:30" and "2026年12月15日 14:30", as the Hong Kong site writes them.
+QDateTime ChineseEndDate(const QString &text, const QDate &today) {
+    static const QRegularExpression form(
+        QString::fromUtf8("(?:(\\d{4})年)?(\\d{1,2})月(\\d{1,2})日\\D{0,4}?(\\d{1,2}):(\\d{2})"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return QDateTime();
+    const int year = m.captured(1).isEmpty() ? today.year() : m.captured(1).toInt();
+    return DateAndTime(year, m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                       m.captured(5).toInt());
+}
+} // namespace
+
 QDateTime EndDateInText(const QString &text, const QDate &today) {
     static const QRegularExpression dayFirst(QStringLiteral(
         "(\\d{1,2})\\.?[\\s-]*(\\p{L}+)\\.?,?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"));
     static const QRegularExpression monthFirst(QStringLiteral(
         "(\\p{L}+)\\.?[\\s-]*(\\d{1,2}),?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"));
+    if (const QDateTime chinese = ChineseEndDate(text, today); chinese.isValid())
+        return chinese;
     for (const auto &[form, dayGroup, monthGroup] :
          {std::tuple{&dayFirst, 1, 2}, std::tuple{&monthFirst, 2, 1}}) {
         auto matches = form->globalMatch(text);
@@ -174,10 +196,10 @@ QDateTime EndDateInText(const QString &text, const QDate &today) {
             if (month == 0)
                 continue;
             const int year = m.captured(3).isEmpty() ? today.year() : m.captured(3).toInt();
-            const QDate date(year, month, m.captured(dayGroup).toInt());
-            const QTime time(m.captured(4).toInt(), m.captured(5).toInt());
-            if (date.isValid() && time.isValid())
-                return QDateTime(date, time);
+            const QDateTime end = DateAndTime(year, month, m.captured(dayGroup).toInt(),
+                                              m.captured(4).toInt(), m.captured(5).toInt());
+            if (end.isValid())
+                return end;
         }
     }
     return QDateTime();

@@ -53,6 +53,9 @@ private slots:
         QTest::newRow("Dutch") << "15 mrt. 14:30" << march10 << "8070";
         QTest::newRow("Polish") << "15 mar 14:30" << march10 << "8070";
         QTest::newRow("English, month first") << "Mar 15, 14:30" << march10 << "8070";
+        QTest::newRow("Chinese") << QString::fromUtf8("3月15日 14:30") << march10 << "8070";
+        QTest::newRow("Chinese, with year")
+            << QString::fromUtf8("2023年3月15日 14:30") << march10 << "8070";
         // Months whose short forms differ most between the languages.
         QTest::newRow("German December") << "1. Dez. 00:00" << At(2023, 11, 30) << "1440";
         QTest::newRow("French July, not June") << "1 juil. 00:00" << At(2023, 6, 30) << "1440";
