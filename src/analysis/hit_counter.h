@@ -30,8 +30,8 @@ QStringList HitCaptions(const QStringList &hotCaptions);
 // The count a counter page shows: the text between the first ":" after the
 // first "vicount" and the next ",", when it is a whole number; "-" otherwise.
 QString ReadHitCount(const QString &counterPage);
-// The site of an item, from the host of its title link: SiteAU, SiteUK,
-// SiteCA or SiteUS, tried in that order; SiteUS when none occurs.
+// The site of an item, from the host of its title link: one of AllSites()
+// (SiteInText); SiteUS when none occurs.
 QString ItemSite(const QString &titleCell);
 
 // Shown after a complete run in which no listing had a counter and no item

@@ -35,8 +35,9 @@ struct SearchOptions {
                                       QStringLiteral("List everything in one category."),
                                       QStringLiteral("NUMBER")};
     QCommandLineOption site{QStringLiteral("site"),
-                            QStringLiteral("The eBay site: ebay.com (default), ebay.co.uk, "
-                                           "ebay.com.au or ebay.ca."),
+                            QStringLiteral("The eBay site, in lower case: ebay.com (default) "
+                                           "or another of: ") +
+                                AllSites().mid(1).join(QStringLiteral(", ")) + u'.',
                             QStringLiteral("SITE"), SiteUS};
     QCommandLineOption minBids{QStringLiteral("min-bids"),
                                QStringLiteral("Only listings with at least N bids (default 0)."),

@@ -58,8 +58,8 @@ QStringList SitesOf(Tool tool) {
 
 const QCommandLineOption SiteOption{
     QStringLiteral("site"),
-    QStringLiteral("The eBay site: ebay.com, ebay.co.uk, ebay.com.au or ebay.ca (best sellers: "
-                   "ebay.com or ebay.co.uk only)."),
+    QStringLiteral("The eBay site, in lower case: ") + AllSites().join(QStringLiteral(", ")) +
+        QStringLiteral(" (befr.ebay.be and benl.ebay.be are Belgium in French and in Dutch)."),
     QStringLiteral("SITE")};
 
 void AddToolArgument(QCommandLineParser &parser, const QString &command) {

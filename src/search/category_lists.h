@@ -3,9 +3,8 @@
 #include <QStringList>
 
 // The keyword search's category box for a site: "All Categories", then the
-// site's top-level categories as "Name: number". The United Kingdom and
-// Australian sites have lists of their own; every other site text gets the
-// United States list.
+// site's own top-level categories (SiteTopCategories) as "Name: number"; a
+// text that is no site gets the United States list.
 QStringList CategoryList(const QString &site);
 
 // Fills a combo box with CategoryList(site) and selects "All Categories".

@@ -9,6 +9,7 @@
 #include "search/search_run.h"
 #include "tables/grid.h"
 #include "tables/named_controls_view.h"
+#include "tables/site_box_view.h"
 #include "web/site_pages.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@
 
 CategorySearchPage::CategorySearchPage(QWidget *parent) : QWidget(parent) {
     setObjectName("CategoryPage");
-    CatEbaySiteCB = NamedList("CatEbaySiteCB", AllSites(), this);
+    CatEbaySiteCB = SiteBox("CatEbaySiteCB", AllSites(), this);
     CatMinBidsCB = NamedEditBox("CatMinBidsCB", MinBidsItems(), this);
     CatCategoryNumberCB = NamedEditBox("CatCategoryNumberCB", {}, this);
     CatNumPagesCB = NamedEditBox("CatNumPagesCB", NumPagesItems(), this);

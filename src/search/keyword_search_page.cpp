@@ -7,6 +7,7 @@
 #include "search/search_address.h"
 #include "tables/grid.h"
 #include "tables/named_controls_view.h"
+#include "tables/site_box_view.h"
 #include "web/site_pages.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ QStringList NumPagesItems() {
 KeywordSearchPage::KeywordSearchPage(QWidget *parent) : QWidget(parent) {
     setObjectName("KeywordPage");
     KeyKeywordCB = NamedEditBox("KeyKeywordCB", {}, this);
-    KeyEbaySiteCB = NamedList("KeyEbaySiteCB", AllSites(), this);
+    KeyEbaySiteCB = SiteBox("KeyEbaySiteCB", AllSites(), this);
     KeyCategoryCB = NamedList("KeyCategoryCB", {}, this);
     KeyMinBidsCB = NamedEditBox("KeyMinBidsCB", MinBidsItems(), this);
     KeyNumPagesCB = NamedEditBox("KeyNumPagesCB", NumPagesItems(), this);

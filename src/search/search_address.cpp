@@ -83,7 +83,8 @@ QString PageLimitValue(const QString &text) {
 }
 
 QString CategoryFromEntry(const QString &entry) {
-    const qsizetype colon = entry.indexOf(u':');
+    // The number follows the last ": " (a German name holds one too).
+    const qsizetype colon = entry.lastIndexOf(QStringLiteral(": "));
     return colon < 0 ? QStringLiteral("-1") : entry.mid(colon + 2);
 }
 

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Sort keys of the result tables: the number a cell holds (markup and
-// currency signs ignored; cells without one first, among themselves by text),
+// currency signs ignored, every site's amounts; an end date in any site's
+// language by its time; cells without one first, among themselves by text),
 // or a cell's text without its markup.
 SortKey NumericSortKey(const QString &cell);
 SortKey StrippedSortKey(const QString &cell);

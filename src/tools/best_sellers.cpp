@@ -35,7 +35,7 @@ QString ProductFields(const ListingCard &card) {
 } // namespace
 
 QStringList BestsellersSites() {
-    return {SiteUS, SiteUK};
+    return AllSites();
 }
 
 QString BestsellersLabel(const BestsellersRequest &request) {

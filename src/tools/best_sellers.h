@@ -29,7 +29,7 @@ constexpr int MaxBestsellerPages = 10;
 inline const QString NoBestsellerCategoryText =
     QStringLiteral("Please choose a category to find its best sellers.");
 
-// The sites whose best sellers are collected.
+// The sites whose best sellers are collected: every site.
 QStringList BestsellersSites();
 // The data date's prefix on the page's status bar.
 inline const QString BestsellersDatePrefix = QStringLiteral("Last updated: ");

@@ -23,15 +23,9 @@
 #include <optional>
 
 int SuggestSiteId(const QString &site) {
-    if (site == SiteUS)
-        return 0;
-    if (site == SiteCA)
-        return 2;
-    if (site == SiteUK)
-        return 3;
-    if (site == SiteAU)
-        return 15;
-    return -1;
+    // Compared exactly: the site boxes and the command line give lower case.
+    const EbaySite *entry = FindEbaySite(site);
+    return entry && entry->site == site ? entry->siteId : -1;
 }
 
 QString SuggestAddress(const QString &site, const QString &keyword) {

@@ -7,6 +7,7 @@
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/named_controls_view.h"
+#include "tables/site_box_view.h"
 #include "tables/sort_keys.h"
 #include "web/site_pages.h"
 
@@ -35,7 +36,7 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     SuggestSeedCB->setMinimumWidth(220);
     seedLabel->setBuddy(SuggestSeedCB);
     auto *siteLabel = new QLabel(QStringLiteral("eBay &site:"), this);
-    SuggestSiteCB = NamedList(QStringLiteral("SuggestSiteCB"), AllSites(), this);
+    SuggestSiteCB = SiteBox(QStringLiteral("SuggestSiteCB"), AllSites(), this);
     SuggestSiteCB->setToolTip(QStringLiteral("Select an ebay site"));
     siteLabel->setBuddy(SuggestSiteCB);
     SuggestExpandChk =

@@ -5,6 +5,7 @@
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "tables/named_controls_view.h"
+#include "tables/site_box_view.h"
 #include "tables/status_bar_view.h"
 #include "tools/category_analysis_table.h"
 #include "tools/category_chart_view.h"
@@ -63,7 +64,7 @@ CategoryAnalysisPage::CategoryAnalysisPage(SharedValues &values, AbortFlag &abor
 
     auto *row = new QHBoxLayout;
     auto *siteLabel = new QLabel(QStringLiteral("eBay site:"), this);
-    CatAnEbaySiteCB = NamedList(QStringLiteral("CatAnEbaySiteCB"), AllSites(), this);
+    CatAnEbaySiteCB = SiteBox(QStringLiteral("CatAnEbaySiteCB"), AllSites(), this);
     CatAnEbaySiteCB->setToolTip(QStringLiteral("Select an ebay site"));
     siteLabel->setBuddy(CatAnEbaySiteCB);
     row->addWidget(siteLabel);

@@ -8,6 +8,7 @@
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/named_controls_view.h"
+#include "tables/site_box_view.h"
 #include "tables/sort_keys.h"
 #include "tools/best_sellers.h"
 #include "tools/category_list_file.h"
@@ -39,7 +40,7 @@ ListToolPage::ListToolPage(const ListToolKind &kind, const SharedValues &values,
       values_(values), kind_(kind), abortFlag_(abortFlag), dialogs_(dialogs), fetcher_(fetcher) {
     const QString &p = kind.prefix;
     auto *siteLabel = new QLabel(QStringLiteral("eBay site:"), this);
-    SiteCB = NamedList(p + QStringLiteral("SiteCB"), kind.sites, this);
+    SiteCB = SiteBox(p + QStringLiteral("SiteCB"), kind.sites, this);
     SiteCB->setToolTip(kind.siteHint);
     siteLabel->setBuddy(SiteCB);
     addToButtonRow(siteLabel);

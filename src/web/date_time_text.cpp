@@ -4,10 +4,14 @@
 #include "web/text_helpers.h"
 
 #include <QDate>
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTime>
 
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -93,6 +97,24 @@ qint64 EndDateMinutes(const QString &text, const QDate &today) {
     return minutes < 0 ? -minutes : minutes;
 }
 
+// A name folded for matching: lower case, accents and a final dot gone.
+QString FoldedMonthName(const QString &name) {
+    QString folded;
+    for (const QChar c : name.toLower().normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing && c != u'.')
+            folded += c;
+    }
+    // "ł" has no decomposed form.
+    return folded.replace(QChar(0x0142), u'l');
+}
+
+qint64 MinutesFromToday(const QDateTime &end, const QDate &today) {
+    // Calendar arithmetic on wall-clock times, as for the end-date form.
+    const qint64 minutes =
+        today.daysTo(end.date()) * 1440 + end.time().hour() * 60 + end.time().minute();
+    return minutes < 0 ? -minutes : minutes;
+}
+
 QString Count(double value, const char *unit) {
     return QString::number(static_cast<qint64>(value)) + QLatin1String(unit);
 }
@@ -109,7 +131,84 @@ QString MonthNumber(const QString &abbreviation) {
     return QString();
 }
 
+int MonthOfName(const QString &name) {
+    // The short forms of the months in English, German, French, Italian,
+    // Spanish, Dutch and Polish; a name counts when it starts with one.
+    static const QList<QStringList> months = {
+        {"jan", "gen", "ene", "sty"},
+        {"feb", "fev", "lut"},
+        {"mar", "mrt"},
+        {"apr", "avr", "abr", "kwi"},
+        {"may", "mai", "mag", "mei", "maj"},
+        {"jun", "juin", "giu", "cze"},
+        {"jul", "juil", "lug", "lip"},
+        {"aug", "aou", "ago", "sie"},
+        {"sep", "set", "wrz"},
+        {"oct", "okt", "ott", "paz"},
+        {"nov", "lis"},
+        {"dec", "dez", "dic", "gru"},
+    };
+    const QString folded = FoldedMonthName(name);
+    if (folded.size() < 3)
+        return 0;
+    for (int m = 0; m < months.size(); ++m) {
+        for (const QString &start : months[m]) {
+            if (folded.startsWith(start))
+                return m + 1;
+        }
+    }
+    return 0;
+}
+
+namespace {
+QDateTime DateAndTime(int year, int month, int day, int hour, int minute) {
+    const QDate date(year, month, day);
+    const QTime time(hour, minute);
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+// "12月15日 14:30" and "2026年12月15日 14:30", as the Hong Kong site writes them.
+QDateTime ChineseEndDate(const QString &text, const QDate &today) {
+    static const QRegularExpression form(
+        QString::fromUtf8("(?:(\\d{4})年)?(\\d{1,2})月(\\d{1,2})日\\D{0,4}?(\\d{1,2}):(\\d{2})"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return QDateTime();
+    const int year = m.captured(1).isEmpty() ? today.year() : m.captured(1).toInt();
+    return DateAndTime(year, m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                       m.captured(5).toInt());
+}
+} // namespace
+
+QDateTime EndDateInText(const QString &text, const QDate &today) {
+    static const QRegularExpression dayFirst(QStringLiteral(
+        "(\\d{1,2})\\.?[\\s-]*(\\p{L}+)\\.?,?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"));
+    static const QRegularExpression monthFirst(QStringLiteral(
+        "(\\p{L}+)\\.?[\\s-]*(\\d{1,2}),?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"));
+    if (const QDateTime chinese = ChineseEndDate(text, today); chinese.isValid())
+        return chinese;
+    for (const auto &[form, dayGroup, monthGroup] :
+         {std::tuple{&dayFirst, 1, 2}, std::tuple{&monthFirst, 2, 1}}) {
+        auto matches = form->globalMatch(text);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch m = matches.next();
+            const int month = MonthOfName(m.captured(monthGroup));
+            if (month == 0)
+                continue;
+            const int year = m.captured(3).isEmpty() ? today.year() : m.captured(3).toInt();
+            const QDateTime end = DateAndTime(year, month, m.captured(dayGroup).toInt(),
+                                              m.captured(4).toInt(), m.captured(5).toInt());
+            if (end.isValid())
+                return end;
+        }
+    }
+    return QDateTime();
+}
+
 QString TimeToMinutes(const QString &text, const QDateTime &now) {
+    const QDateTime end = EndDateInText(text, now.date());
+    if (end.isValid())
+        return QString::number(MinutesFromToday(end, now.date()));
     const QString folded = AsciiLower(TrimView(text));
     if (!folded.contains(QLatin1Char('-')))
         return QString::number(TimeLeftMinutes(folded));

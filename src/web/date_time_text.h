@@ -17,8 +17,18 @@ public:
 
 // "jan" ... "dec" to "1" ... "12"; empty for anything else.
 QString MonthNumber(const QString &abbreviation);
+// The month (1 to 12) a month name or its short form names in the sites'
+// languages ("Dez.", "déc", "dic", "mrt", "paź", "March"); 0 for none.
+int MonthOfName(const QString &name);
+// An end date as the sites write it, day before month or month before day,
+// perhaps a year, then the time: "15. Dez. 14:30", "15 déc. 2026 14:30",
+// "15 dic, 14:30", "Dec-15 14:30", "12月15日 14:30". Without a year, the year
+// of `today`.
+// Invalid when the text holds none.
+QDateTime EndDateInText(const QString &text, const QDate &today);
+
 // Minutes in a time-left text ("1d 2h 3m") or until an end date
-// ("mar-15 14:30", "15-mar 14:30") seen from `now`.
+// ("mar-15 14:30", "15-mar 14:30", "15. Dez. 14:30") seen from `now`.
 // Throws ConversionError for an end-date text that cannot be converted.
 QString TimeToMinutes(const QString &text, const QDateTime &now = QDateTime::currentDateTime());
 QString FormatElapsed(const QDateTime &start, const QDateTime &now = QDateTime::currentDateTime());

@@ -1,8 +1,12 @@
 #include "web/number_text.h"
 
+#include "web/date_time_text.h"
 #include "web/text_helpers.h"
 
+#include <QList>
 #include <QLocale>
+
+#include <algorithm>
 
 #include <climits>
 #include <cmath>
@@ -72,7 +76,201 @@ bool ParseDecimal(QStringView text, double *value) {
     return true;
 }
 
+bool IsBlankMark(QChar c) {
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009);
+}
+
+bool IsAmountMark(QChar c) {
+    return c == u'.' || c == u',' || c == u'\'' || c == QChar(0x2019) || IsBlankMark(c);
+}
+
+// Blanks of every width are one kind of thousands mark.
+bool SameMark(QChar a, QChar b) {
+    return a == b || (IsBlankMark(a) && IsBlankMark(b));
+}
+
+struct DigitGroup {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    QChar markBefore;
+    qsizetype size() const { return end - begin; }
+};
+
+// The digits from `at` on, and the groups of digits that follow a mark.
+QList<DigitGroup> DigitGroups(QStringView text, qsizetype at) {
+    QList<DigitGroup> groups;
+    qsizetype i = at;
+    QChar mark;
+    while (i < text.size() && IsAsciiDigit(text[i])) {
+        DigitGroup group{i, i, mark};
+        while (group.end < text.size() && IsAsciiDigit(text[group.end]))
+            ++group.end;
+        groups.append(group);
+        i = group.end;
+        if (i + 1 >= text.size() || !IsAmountMark(text[i]) || !IsAsciiDigit(text[i + 1]))
+            break;
+        mark = text[i];
+        ++i;
+    }
+    return groups;
+}
+
+// Whether the first `count` groups form one amount, and where its decimal
+// part starts (the index of the group after the decimal mark; `count` for
+// none).
+bool AmountOfGroups(const QList<DigitGroup> &groups, qsizetype count, qsizetype *fraction) {
+    *fraction = count;
+    if (count > 1) {
+        const QChar last = groups[count - 1].markBefore;
+        const bool pointOrComma = last == u'.' || last == u',';
+        const bool lastDiffers = count > 2 && !SameMark(groups[count - 2].markBefore, last);
+        const bool loneComma = count == 2 && last == u',' && groups[1].size() == 3;
+        if (pointOrComma && (lastDiffers || (count == 2 && !loneComma)))
+            *fraction = count - 1;
+    }
+    if (*fraction > 1 && groups[0].size() > 3)
+        return false;
+    for (qsizetype g = 1; g < *fraction; ++g) {
+        if (groups[g].size() != 3 || !SameMark(groups[g].markBefore, groups[1].markBefore))
+            return false;
+    }
+    return true;
+}
+
+const QStringList &RangeWords() {
+    static const QStringList words = {QStringLiteral("to"),    QStringLiteral("bis"),
+                                      QString::fromUtf8("à"),  QStringLiteral("a"),
+                                      QStringLiteral("tot"),   QStringLiteral("do"),
+                                      QStringLiteral("-"),     QString::fromUtf8("–"),
+                                      QString::fromUtf8("至"), QStringLiteral("~")};
+    return words;
+}
+
+// Words that may open a range ("da EUR 10,00 a EUR 20,00").
+const QStringList &RangeLeadWords() {
+    static const QStringList words = {QStringLiteral("da"),  QStringLiteral("von"),
+                                      QStringLiteral("de"),  QStringLiteral("from"),
+                                      QStringLiteral("van"), QStringLiteral("od")};
+    return words;
+}
+
+// A currency is a short word or sign ("$", "AU $", "EUR", "zł", "HK$"):
+// letters, currency signs, blanks and dots only.
+constexpr qsizetype MaxCurrencyChars = 8;
+bool IsCurrencyText(QStringView text) {
+    if (text.size() > MaxCurrencyChars)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetter() || c.isSpace() || c == u'.' || c.category() == QChar::Symbol_Currency;
+    });
+}
+
+qsizetype SkipBlanks(QStringView text, qsizetype at) {
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    return at;
+}
+
+// The word from `at` to the next blank.
+QStringView WordAt(QStringView text, qsizetype at) {
+    qsizetype end = at;
+    while (end < text.size() && !text[end].isSpace())
+        ++end;
+    return text.mid(at, end - at);
+}
+
+struct OnePrice {
+    QString currency;
+    AmountRead amount;
+};
+
+// One price from `from` on: the currency before its amount, or else a
+// currency word right after it.
+OnePrice ReadOnePrice(QStringView text, qsizetype from) {
+    OnePrice price;
+    qsizetype digit = from;
+    while (digit < text.size() && !IsAsciiDigit(text[digit]))
+        ++digit;
+    const QStringView before = text.mid(from, digit - from).trimmed();
+    if (digit >= text.size() || !IsCurrencyText(before))
+        return price;
+    price.amount = ReadAmountText(text, digit);
+    price.currency = before.toString().simplified();
+    if (!price.currency.isEmpty() || price.amount.end < 0)
+        return price;
+    const qsizetype wordAt = SkipBlanks(text, price.amount.end);
+    const QStringView after = WordAt(text, wordAt);
+    if (!after.isEmpty() && IsCurrencyText(after) && !RangeWords().contains(after)) {
+        price.currency = after.toString();
+        price.amount.end = wordAt + after.size();
+    }
+    return price;
+}
+
+// The one amount of a text with no other digit ("+ EUR 4,99 Versand");
+// unread (end -1) for a text with none or with more.
+AmountRead SoleAmount(QStringView text) {
+    const auto isDigit = [](QChar c) { return IsAsciiDigit(c); };
+    const qsizetype first = std::find_if(text.begin(), text.end(), isDigit) - text.begin();
+    if (first >= text.size())
+        return {};
+    const AmountRead amount = ReadAmountText(text, first);
+    if (amount.end < 0 || std::any_of(text.begin() + amount.end, text.end(), isDigit))
+        return {};
+    return amount;
+}
+
 } // namespace
+
+AmountRead ReadAmountText(QStringView text, qsizetype at) {
+    AmountRead read;
+    const QList<DigitGroup> groups = DigitGroups(text, at);
+    for (qsizetype count = groups.size(); count > 0; --count) {
+        qsizetype fraction = 0;
+        if (!AmountOfGroups(groups, count, &fraction))
+            continue;
+        for (qsizetype g = 0; g < count; ++g) {
+            if (g == fraction)
+                read.digits += u'.';
+            read.digits += text.mid(groups[g].begin, groups[g].size());
+        }
+        read.value = QLocale::c().toDouble(read.digits);
+        read.end = groups[count - 1].end;
+        return read;
+    }
+    return read;
+}
+
+PriceText ReadPriceText(QStringView text) {
+    PriceText price;
+    text = text.trimmed();
+    const QStringView lead = WordAt(text, 0);
+    const bool opensRange = RangeLeadWords().contains(lead.toString().toLower());
+    const OnePrice first = ReadOnePrice(text, opensRange ? lead.size() : 0);
+    if (first.amount.end < 0)
+        return price;
+    qsizetype at = SkipBlanks(text, first.amount.end);
+    if (at < text.size()) {
+        const QStringView word = WordAt(text, at);
+        if (!RangeWords().contains(word.toString().toLower()))
+            return price;
+        const OnePrice second = ReadOnePrice(text, at + word.size());
+        if (second.amount.end < 0 || SkipBlanks(text, second.amount.end) != text.size() ||
+            second.currency != first.currency)
+            return price;
+        price.range = true;
+        price.high = second.amount.value;
+    } else if (opensRange) {
+        return price;
+    }
+    price.ok = true;
+    price.currency = first.currency;
+    price.value = first.amount.value;
+    if (!price.range)
+        price.high = price.value;
+    price.digits = first.amount.digits;
+    return price;
+}
 
 DigitsRead ReadDigits(QStringView text, qsizetype at, int base, quint64 limit) {
     DigitsRead read;
@@ -145,6 +343,18 @@ bool IsValidNumber(const QString &text, const QString &kind) {
 
 double NumberValue(const QString &text) {
     const QString stripped = StripTags(text);
+    // An end date in any site's language counts by its time, after every
+    // time left of a running listing.
+    if (stripped.contains(u':')) {
+        const QDateTime end = EndDateInText(stripped, QDate::currentDate());
+        if (end.isValid())
+            return double(end.toSecsSinceEpoch() / 60);
+    }
+    const PriceText price = ReadPriceText(stripped);
+    if (price.ok)
+        return price.value;
+    if (const AmountRead sole = SoleAmount(stripped); sole.end >= 0)
+        return sole.value;
     QString kept;
     for (const QChar c : stripped) {
         if (IsAsciiDigit(c) || c == QLatin1Char('.'))
@@ -157,6 +367,11 @@ double NumberValue(const QString &text) {
 }
 
 QString KeepDigits(const QString &text) {
+    const PriceText price = ReadPriceText(text);
+    if (price.ok)
+        return price.digits;
+    if (const AmountRead sole = SoleAmount(text); sole.end >= 0)
+        return sole.digits;
     QString kept;
     for (const QChar c : text) {
         if (IsAsciiDigit(c) || c == QLatin1Char('.'))

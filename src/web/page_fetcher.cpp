@@ -431,7 +431,7 @@ void PersistentCookieJar::flush() {
 
 namespace {
 bool IsEbayCookie(const QNetworkCookie &cookie) {
-    return !SiteOfHost(cookie.domain()).isEmpty();
+    return !SiteOfHost(cookie.domain()).isEmpty() || IsSharedEbayDomain(cookie.domain());
 }
 } // namespace
 

@@ -5,8 +5,68 @@
 
 #include <QUrl>
 
+const QList<EbaySite> &EbaySites() {
+    static const QList<EbaySite> sites = {
+        {SiteUS, QStringLiteral("EBAY-US"), 0, QStringLiteral("USD"), QStringLiteral("en"),
+         QStringLiteral("United States")},
+        {SiteUK, QStringLiteral("EBAY-GB"), 3, QStringLiteral("GBP"), QStringLiteral("en"),
+         QStringLiteral("United Kingdom")},
+        {SiteAU, QStringLiteral("EBAY-AU"), 15, QStringLiteral("AUD"), QStringLiteral("en"),
+         QStringLiteral("Australia")},
+        {SiteCA, QStringLiteral("EBAY-ENCA"), 2, QStringLiteral("CAD"), QStringLiteral("en"),
+         QStringLiteral("Canada")},
+        {QStringLiteral("ebay.de"), QStringLiteral("EBAY-DE"), 77, QStringLiteral("EUR"),
+         QStringLiteral("de"), QStringLiteral("Germany")},
+        {QStringLiteral("ebay.fr"), QStringLiteral("EBAY-FR"), 71, QStringLiteral("EUR"),
+         QStringLiteral("fr"), QStringLiteral("France")},
+        {QStringLiteral("ebay.it"), QStringLiteral("EBAY-IT"), 101, QStringLiteral("EUR"),
+         QStringLiteral("it"), QStringLiteral("Italy")},
+        {QStringLiteral("ebay.es"), QStringLiteral("EBAY-ES"), 186, QStringLiteral("EUR"),
+         QStringLiteral("es"), QStringLiteral("Spain")},
+        {QStringLiteral("ebay.at"), QStringLiteral("EBAY-AT"), 16, QStringLiteral("EUR"),
+         QStringLiteral("de"), QStringLiteral("Austria")},
+        {QStringLiteral("ebay.ch"), QStringLiteral("EBAY-CH"), 193, QStringLiteral("CHF"),
+         QStringLiteral("de"), QStringLiteral("Switzerland")},
+        {QStringLiteral("ebay.ie"), QStringLiteral("EBAY-IE"), 205, QStringLiteral("EUR"),
+         QStringLiteral("en"), QStringLiteral("Ireland")},
+        {QStringLiteral("ebay.nl"), QStringLiteral("EBAY-NL"), 146, QStringLiteral("EUR"),
+         QStringLiteral("nl"), QStringLiteral("Netherlands")},
+        {QStringLiteral("befr.ebay.be"), QStringLiteral("EBAY-FRBE"), 23, QStringLiteral("EUR"),
+         QStringLiteral("fr"), QStringLiteral("Belgium, in French")},
+        {QStringLiteral("benl.ebay.be"), QStringLiteral("EBAY-NLBE"), 123, QStringLiteral("EUR"),
+         QStringLiteral("nl"), QStringLiteral("Belgium, in Dutch")},
+        {QStringLiteral("ebay.pl"), QStringLiteral("EBAY-PL"), 212, QStringLiteral("PLN"),
+         QStringLiteral("pl"), QStringLiteral("Poland")},
+        {QStringLiteral("ebay.com.sg"), QStringLiteral("EBAY-SG"), 216, QStringLiteral("SGD"),
+         QStringLiteral("en"), QStringLiteral("Singapore")},
+        {QStringLiteral("ebay.com.hk"), QStringLiteral("EBAY-HK"), 201, QStringLiteral("HKD"),
+         QStringLiteral("zh"), QStringLiteral("Hong Kong")},
+        {QStringLiteral("ebay.com.my"), QStringLiteral("EBAY-MY"), 207, QStringLiteral("MYR"),
+         QStringLiteral("en"), QStringLiteral("Malaysia")},
+        {QStringLiteral("ebay.ph"), QStringLiteral("EBAY-PH"), 211, QStringLiteral("PHP"),
+         QStringLiteral("en"), QStringLiteral("Philippines")},
+    };
+    return sites;
+}
+
+const EbaySite *FindEbaySite(const QString &site) {
+    for (const EbaySite &entry : EbaySites()) {
+        if (entry.site.compare(site, Qt::CaseInsensitive) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
 QStringList AllSites() {
-    return {SiteUS, SiteUK, SiteAU, SiteCA};
+    QStringList sites;
+    for (const EbaySite &entry : EbaySites())
+        sites.append(entry.site);
+    return sites;
+}
+
+QString SiteCountry(const QString &site) {
+    const EbaySite *entry = FindEbaySite(site);
+    return entry ? entry->country : QString();
 }
 
 QString SiteKey(const QString &site) {
@@ -14,9 +74,33 @@ QString SiteKey(const QString &site) {
     return key.remove(QLatin1Char('.'));
 }
 
+namespace {
+bool IsDomainChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'-' || c == u'_';
+}
+
+// True when `site` occurs in `text` as a whole domain: after neither a letter
+// nor a digit, and followed by neither a domain character nor "." and one
+// ("ebay.com" in "ebay.com.au" is no match; "ebay.com." ending a sentence is).
+bool HoldsDomain(const QString &text, const QString &site) {
+    for (qsizetype at = text.indexOf(site, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(site, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + site.size();
+        if (at > 0 && IsDomainChar(text[at - 1]))
+            continue;
+        if (end < text.size() && IsDomainChar(text[end]))
+            continue;
+        if (end + 1 < text.size() && text[end] == u'.' && IsDomainChar(text[end + 1]))
+            continue;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 QString SiteInText(const QString &text) {
-    for (const QString &site : {SiteAU, SiteUK, SiteCA, SiteUS}) {
-        if (text.contains(site, Qt::CaseInsensitive))
+    for (const QString &site : AllSites()) {
+        if (HoldsDomain(text, site))
             return site;
     }
     return QString();

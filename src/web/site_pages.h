@@ -1,23 +1,44 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The domain texts of the four eBay sites, lower case. SiteUS is a prefix of
-// SiteAU, so a text is tested for SiteAU before SiteUS.
+// The domain texts of the four first eBay sites, lower case. SiteUS is a
+// prefix of SiteAU, so a text is never tested for a site by a plain search.
 inline const QString SiteUS = QStringLiteral("ebay.com");
 inline const QString SiteUK = QStringLiteral("ebay.co.uk");
 inline const QString SiteAU = QStringLiteral("ebay.com.au");
 inline const QString SiteCA = QStringLiteral("ebay.ca");
 
-// The four sites in the order every site box lists them.
+// One eBay site a seller can sell on. `site` is the domain text every address
+// is built on ("https://www." + site + path); Belgium has one per language,
+// eBay's own "befr.ebay.be" and "benl.ebay.be".
+struct EbaySite {
+    QString site;
+    QString globalId; // "EBAY-DE"
+    int siteId = -1;  // the number the suggestion service and search pages use
+    QString currency; // ISO code of the site's prices
+    QString language; // ISO 639-1 code of the site's pages
+    QString country;  // as the site boxes show it beside the domain
+};
+
+// Every site, in the order every site box lists them: the four first sites,
+// then the others.
+const QList<EbaySite> &EbaySites();
+// The entry of a site text (compared without case); null for none.
+const EbaySite *FindEbaySite(const QString &site);
+// The site texts of EbaySites(), in their order.
 QStringList AllSites();
+// The country of a site as the site boxes show it; empty for no site.
+QString SiteCountry(const QString &site);
 
 // The site text without its dots; it prefixes the research tools' file names.
 QString SiteKey(const QString &site);
 
-// The first site text found in the text, ignoring case, tried in the order
-// SiteAU, SiteUK, SiteCA, SiteUS; empty when none occurs.
+// The first site text found in the text as a whole domain (not followed by
+// ".au", not preceded by "my"), ignoring case, tried in the order of
+// AllSites(); empty when none occurs.
 QString SiteInText(const QString &text);
 
 // The user's part of a query, percent-encoded (UTF-8, blanks as %20), so that

@@ -18,15 +18,10 @@ bool IsHostOfSite(const QString &host, const QString &site) {
            (host == site || host.endsWith(u'.' + site) || host == SuggestionHost);
 }
 
-// eBay's sites beyond the four the program searches: pages of theirs are read
-// too, and their listings link to their own host.
+// eBay's Belgian host without a language, which links may name: its pages
+// are read too. The program's own sites are AllSites().
 const QStringList &OtherEbaySites() {
-    static const QStringList sites = {
-        QStringLiteral("ebay.de"),     QStringLiteral("ebay.fr"),     QStringLiteral("ebay.it"),
-        QStringLiteral("ebay.es"),     QStringLiteral("ebay.at"),     QStringLiteral("ebay.ch"),
-        QStringLiteral("ebay.ie"),     QStringLiteral("ebay.nl"),     QStringLiteral("ebay.be"),
-        QStringLiteral("ebay.pl"),     QStringLiteral("ebay.com.sg"), QStringLiteral("ebay.com.hk"),
-        QStringLiteral("ebay.com.my"), QStringLiteral("ebay.ph")};
+    static const QStringList sites = {QStringLiteral("ebay.be")};
     return sites;
 }
 
@@ -46,6 +41,13 @@ QString SiteOfHost(const QString &host) {
             return site;
     }
     return QString();
+}
+
+bool IsSharedEbayDomain(const QString &host) {
+    QString name = host.toLower();
+    if (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return OtherEbaySites().contains(name);
 }
 
 QString SiteOfAddress(const QUrl &url) {

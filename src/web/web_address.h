@@ -7,10 +7,13 @@
 // program downloads or hands to the desktop.
 bool IsWebAddress(const QUrl &url);
 
-// The eBay site (one of the four site texts) whose hosts hold the host: the
+// The eBay site (one of AllSites()) whose hosts hold the host: the
 // site text itself or a host ending in "." + site text. Empty for any other
 // host. A cookie's domain may start with a dot.
 QString SiteOfHost(const QString &host);
+// True for "ebay.be" (a cookie's ".ebay.be" too): the parent domain both
+// Belgian sites share, and set their cookies on.
+bool IsSharedEbayDomain(const QString &host);
 // The same for a web address's host; empty for anything but a web address.
 QString SiteOfAddress(const QUrl &url);
 

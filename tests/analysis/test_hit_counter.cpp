@@ -201,6 +201,11 @@ void TestHitCounter::itemSite_data() {
     QTest::newRow("site in the path")
         << Link("http://www.ebay.com/itm/ebay.ca-lamp", "x") << SiteUS;
     QTest::newRow("no link") << "Lamp from ebay.com.au" << SiteUS;
+    QTest::newRow("Germany") << Link("https://www.ebay.de/itm/1", "x") << "ebay.de";
+    QTest::newRow("Singapore, not the US")
+        << Link("https://www.ebay.com.sg/itm/1", "x") << "ebay.com.sg";
+    QTest::newRow("Belgium in Dutch")
+        << Link("https://www.benl.ebay.be/itm/1", "x") << "benl.ebay.be";
 }
 
 void TestHitCounter::itemSite() {

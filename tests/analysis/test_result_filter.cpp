@@ -257,6 +257,12 @@ void TestResultFilter::timeCells_data() {
                                           << "870";
     QTest::newRow("end date day first") << "11-Mar 00-10"
                                         << "1450";
+    QTest::newRow("German end date") << QString::fromUtf8("10. März 14:30") << "870";
+    QTest::newRow("French end date") << "10 mars 14h30"
+                                     << "870";
+    QTest::newRow("Italian end date") << "10 mar, 14:30"
+                                      << "870";
+    QTest::newRow("Chinese end date") << QString::fromUtf8("3月10日 14:30") << "870";
     QTest::newRow("dash") << "-"
                           << "";
     QTest::newRow("not given") << "not given"
@@ -386,6 +392,18 @@ void TestResultFilter::filterKeepsRows_data() {
     QTest::newRow("price = as text 5.00") << prices << p << QStringList({"102"});
     p.price = Number(L, "1");
     QTest::newRow("free counts as 0") << prices << p << QStringList({"103"});
+    // Every site's prices filter by amount; a range by its low end.
+    const QList<Row> sitePrices = {
+        {"1", "EUR 1.234,56", "-", "-", "-", "a"},
+        {"1", "EUR 99,00", "-", "-", "-", "b"},
+        {"1", "EUR 20,00 bis EUR 35,00", "-", "-", "-", "c"},
+        {"1", QString::fromUtf8("1\u202f234,56\u00a0€"), "-", "-", "-", "d"},
+        {"1", QString::fromUtf8("12,50 zł"), "-", "-", "-", "e"}};
+    FilterOptions sp;
+    sp.price = Number(G, "100");
+    QTest::newRow("other sites' prices > 100") << sitePrices << sp << QStringList({"101", "104"});
+    sp.price = Number(L, "25");
+    QTest::newRow("other sites' prices < 25") << sitePrices << sp << QStringList({"103", "105"});
     p.price = Number(G, "1000");
     QTest::newRow("markup and comma") << prices << p << QStringList({"104"});
 

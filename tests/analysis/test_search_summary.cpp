@@ -133,6 +133,18 @@ private slots:
         QTest::newRow("range of two currencies")
             << "$5.99 to £14.99" << false << "" << 0.0 << false;
         QTest::newRow("euros, word before") << "EUR 9.50" << true << "EUR" << 9.5 << false;
+        // Every site's own forms.
+        QTest::newRow("German euros") << "EUR 1.234,56" << true << "EUR" << 1234.56 << false;
+        QTest::newRow("French euros after, no-break blanks")
+            << QString::fromUtf8("1\u202f234,56\u00a0€") << true << QString::fromUtf8("€")
+            << 1234.56 << false;
+        QTest::newRow("Spanish euros after") << "12,00 EUR" << true << "EUR" << 12.0 << false;
+        QTest::newRow("German range") << "EUR 10,00 bis EUR 20,00" << true << "EUR" << 10.0 << true;
+        QTest::newRow("Italian range")
+            << "da EUR 10,00 a EUR 20,00" << true << "EUR" << 10.0 << true;
+        QTest::newRow("Polish zloty")
+            << QString::fromUtf8("12,50 zł") << true << QString::fromUtf8("zł") << 12.5 << false;
+        QTest::newRow("Swiss francs") << "CHF 1'234.50" << true << "CHF" << 1234.5 << false;
         QTest::newRow("markup before the amount")
             << "&lt;img src=&quot;/tmp/fifo&quot;&gt;$25.00" << false << "" << 0.0 << false;
         QTest::newRow("long text before the amount")

@@ -21,6 +21,7 @@
 #include "tools/tool_files.h"
 #include "tools/tool_tree_view.h"
 
+#include "web/site_pages.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWebEngineView>
+
 #include <QtTest>
 
 #include <memory>
@@ -178,13 +180,37 @@ private slots:
         // search sends, are the restored site's.
         QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.com.au"));
         QCOMPARE(CategoryListOf(*form), CategoryList("ebay.com.au"));
-        QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("Antiques: 353"));
+        QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("Antiques: 20081"));
         QCOMPARE(CategoryFromEntry(form->keywordPage->KeyCategoryCB->currentText()),
-                 QString("353"));
+                 QString("20081"));
         form->keywordPage->KeyEbaySiteCB->setCurrentIndex(1);
         form->keywordPage->KeyEbaySiteCBChange();
         QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(), QString("All Categories"));
         QCOMPARE(CategoryListOf(*form), CategoryList("ebay.co.uk"));
+    }
+
+    // A site past the first four comes back after a restart with its own
+    // category list and the category chosen in it.
+    void germanSiteComesBackWithItsCategories() {
+        {
+            auto form = start();
+            QComboBox *site = form->keywordPage->KeyEbaySiteCB;
+            QCOMPARE(site->count(), AllSites().size());
+            site->setCurrentIndex(site->findText("ebay.de"));
+            form->keywordPage->KeyEbaySiteCBChange();
+            form->keywordPage->KeyCategoryCB->setCurrentIndex(2);
+            QComboBox *catSite = form->categoryPage->CatEbaySiteCB;
+            catSite->setCurrentIndex(catSite->findText("benl.ebay.be"));
+            QVERIFY(form->close());
+        }
+        auto form = start();
+        QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.de"));
+        QCOMPARE(CategoryListOf(*form), CategoryList("ebay.de"));
+        QCOMPARE(form->keywordPage->KeyCategoryCB->currentText(),
+                 QString("Auto & Motorrad: Fahrzeuge: 9800"));
+        QCOMPARE(CategoryFromEntry(form->keywordPage->KeyCategoryCB->currentText()),
+                 QString("9800"));
+        QCOMPARE(form->categoryPage->CatEbaySiteCB->currentText(), QString("benl.ebay.be"));
     }
 
     // A typed value joins the box's list for the session and moves the

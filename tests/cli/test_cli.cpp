@@ -387,6 +387,15 @@ private slots:
                            "ebay.co.uk", "--min-bids",        ""}
             << "https://www.ebay.co.uk/sch/i.html?_nkw=%20&_sacat=20081&_sabdlo=0&_sabdhi=100000&"
                "_ipg=240&_dmd=1&LH_NOB=1&_sop=1";
+        // Every other site, on its own host.
+        for (const char *site : {"ebay.de", "ebay.fr", "ebay.it", "ebay.es", "ebay.at", "ebay.ch",
+                                 "ebay.ie", "ebay.nl", "befr.ebay.be", "benl.ebay.be", "ebay.pl",
+                                 "ebay.com.sg", "ebay.com.hk", "ebay.com.my", "ebay.ph"})
+            QTest::addRow("keyword on %s", site)
+                << QStringList{"search", "--keyword", "lamp", "--site", site}
+                << QString("https://www.%1/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
+                           "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1")
+                       .arg(site);
     }
 
     void searchRequestsTheWindowsAddress() {
@@ -457,8 +466,10 @@ private slots:
             << QStringList{"search", "--category-number", "12x"}
             << "The category number is an invalid entry.\n" + IntegerHint + "1.\n";
         QTest::newRow("bad site")
-            << QStringList{"search", "--keyword", "lamp", "--site", "ebay.de"}
-            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca.\n";
+            << QStringList{"search", "--keyword", "lamp", "--site", "ebay.cat"}
+            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca, ebay.de, "
+               "ebay.fr, ebay.it, ebay.es, ebay.at, ebay.ch, ebay.ie, ebay.nl, befr.ebay.be, "
+               "benl.ebay.be, ebay.pl, ebay.com.sg, ebay.com.hk, ebay.com.my, ebay.ph.\n";
         QTest::newRow("keyword and category number")
             << QStringList{"search", "--keyword", "lamp", "--category-number", "1"}
             << "Give either --keyword or --category-number.\n";

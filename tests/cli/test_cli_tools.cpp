@@ -264,11 +264,15 @@ private slots:
         QTest::newRow("no site") << QStringList{"collect", "categories"}
                                  << "Give the eBay site with --site";
         QTest::newRow("unknown site")
-            << QStringList{"show", "searches", "--site", "ebay.de"}
-            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca.";
-        QTest::newRow("best sellers of another site")
-            << QStringList{"collect", "bestsellers", "--site", "ebay.ca"}
-            << "The eBay site must be one of: ebay.com, ebay.co.uk.";
+            << QStringList{"show", "searches", "--site", "ebay.cat"}
+            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca, ebay.de, "
+               "ebay.fr, ebay.it, ebay.es, ebay.at, ebay.ch, ebay.ie, ebay.nl, befr.ebay.be, "
+               "benl.ebay.be, ebay.pl, ebay.com.sg, ebay.com.hk, ebay.com.my, ebay.ph.";
+        QTest::newRow("best sellers of a site in capitals")
+            << QStringList{"collect", "bestsellers", "--site", "EBAY.DE"}
+            << "The eBay site must be one of: ebay.com, ebay.co.uk, ebay.com.au, ebay.ca, ebay.de, "
+               "ebay.fr, ebay.it, ebay.es, ebay.at, ebay.ch, ebay.ie, ebay.nl, befr.ebay.be, "
+               "benl.ebay.be, ebay.pl, ebay.com.sg, ebay.com.hk, ebay.com.my, ebay.ph.";
         QTest::newRow("unknown tool")
             << QStringList{"collect", "cats", "--site", "ebay.com"} << "Unknown tool: cats";
         QTest::newRow("no tool") << QStringList{"show", "--site", "ebay.com"}

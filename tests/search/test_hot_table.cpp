@@ -330,6 +330,29 @@ void TestHotTable::rawCompare_data() {
                                       << "France" << 1;
     QTest::newRow("offer by text") << condition + 5 << "Offer accepted"
                                    << "Best Offer" << 1;
+    // Every site's prices by amount, not by text.
+    QTest::newRow("German prices") << int(ColPrice) << "EUR 1.234,56"
+                                   << "EUR 99,00" << 1;
+    QTest::newRow("French prices, no-break blanks")
+        << int(ColPrice) << QString::fromUtf8("1\u00a0234,56\u00a0€")
+        << QString::fromUtf8("150,00\u00a0€") << 1;
+    QTest::newRow("German range by its low end") << int(ColPrice) << "EUR 20,00 bis EUR 35,00"
+                                                 << "EUR 99,00" << -1;
+    QTest::newRow("Polish prices")
+        << int(ColPrice) << QString::fromUtf8("1 299,00 zł") << QString::fromUtf8("12,50 zł") << 1;
+    QTest::newRow("Swiss prices") << int(ColPrice) << "CHF 9.90"
+                                  << "CHF 1'100.00" << -1;
+    QTest::newRow("Hong Kong prices") << int(ColPrice) << "HK$ 1,234.00"
+                                      << "HK$ 999.00" << 1;
+    // End dates of every language by their time.
+    QTest::newRow("German end dates across months") << int(ColTime) << "1. Dez. 10:00"
+                                                    << "30. Nov. 23:00" << 1;
+    QTest::newRow("French end dates across years")
+        << int(ColTime) << "2 janv. 2027 10:00" << QString::fromUtf8("15 déc. 2026 10:00") << 1;
+    QTest::newRow("Italian end dates in one day") << int(ColTime) << "15 dic, 9:05"
+                                                  << "15 dic, 14:30" << -1;
+    QTest::newRow("Spanish end dates") << int(ColTime) << "3 ene 2027 08:00"
+                                       << "28 dic 2026 08:00" << 1;
 }
 
 void TestHotTable::rawCompare() {

@@ -69,6 +69,8 @@ private slots:
     void addressKeepsTheKeywordInItsKey_data();
     void addressKeepsTheKeywordInItsKey();
     void expansionKeywords();
+    void everySiteAsksWithItsOwnId_data();
+    void everySiteAsksWithItsOwnId();
     void mergeCountsAndSorts();
 
     void expansionRequestsAndStableOrder_data();
@@ -257,6 +259,14 @@ void TestBuyerSearches::addressKeepsTheKeywordInItsKey_data() {
                                << "2";
     QTest::newRow("plus and percent") << SiteUS << "c++ 100% %26"
                                       << "0";
+    // eBay's own numbers of its other sites (EBAY-DE 77 ... EBAY-SG 216).
+    const QList<QPair<QString, QString>> others = {
+        {"ebay.de", "77"},      {"ebay.fr", "71"},       {"ebay.it", "101"}, {"ebay.es", "186"},
+        {"ebay.at", "16"},      {"ebay.ch", "193"},      {"ebay.ie", "205"}, {"ebay.nl", "146"},
+        {"befr.ebay.be", "23"}, {"benl.ebay.be", "123"}, {"ebay.pl", "212"}, {"ebay.com.sg", "216"},
+        {"ebay.com.hk", "201"}, {"ebay.com.my", "207"},  {"ebay.ph", "211"}};
+    for (const auto &[site, id] : others)
+        QTest::newRow(qPrintable(site)) << site << "Fahrrad & Zubehör" << id;
 }
 
 void TestBuyerSearches::addressKeepsTheKeywordInItsKey() {
@@ -278,6 +288,32 @@ void TestBuyerSearches::addressKeepsTheKeywordInItsKey() {
     QCOMPARE(query.queryItemValue("sId"), siteId);
     QCOMPARE(query.queryItemValue("_jgr"), "1");
     QCOMPARE(query.queryItemValue("_ch"), "0");
+}
+
+void TestBuyerSearches::everySiteAsksWithItsOwnId_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("siteId");
+    const QStringList ids = {"0",   "3",   "15", "2",   "77",  "71",  "101", "186", "16", "193",
+                             "205", "146", "23", "123", "212", "216", "201", "207", "211"};
+    QCOMPARE(AllSites().size(), ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        QTest::newRow(qPrintable(AllSites().at(i))) << AllSites().at(i) << ids.at(i);
+}
+
+void TestBuyerSearches::everySiteAsksWithItsOwnId() {
+    QFETCH(QString, site);
+    QFETCH(QString, siteId);
+    server_.addRoute(FixtureRoute::exact(SuggestAddress(site, "lamp"), Answer({"lamp shade"})));
+    ToolRunContext ctx = context(1);
+    QList<SuggestionRow> rows;
+    QCOMPARE(RunBuyerSearches(ctx, {"lamp", site, false, false}, rows, ReadItemTotal),
+             SearchOutcome::Done);
+    QCOMPARE(requested().size(), 1);
+    const QUrlQuery query{QUrl(requested().first())};
+    QCOMPARE(query.queryItemValue("sId"), siteId);
+    QCOMPARE(query.queryItemValue("kwd"), "lamp");
+    QCOMPARE(BuyerSearchesCells(rows, false), QList<QStringList>({{"lamp shade", "1", "1", ""}}));
+    QVERIFY(dialogs_.messages.isEmpty());
 }
 
 void TestBuyerSearches::expansionKeywords() {

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -68,6 +69,8 @@ private slots:
 
     void countAddresses_data();
     void countAddresses();
+    void otherSitesCountTheirOwnCategories_data();
+    void otherSitesCountTheirOwnCategories();
     void categoryPanel_data();
     void categoryPanel();
     void countsTreeInListOrder_data();
@@ -200,6 +203,53 @@ void TestCategoryAnalysisRuns::countAddresses() {
     QFETCH(bool, sold);
     QFETCH(QString, address);
     QCOMPARE(CategoryCountAddress(site, number, keyword, sold), address);
+}
+
+void TestCategoryAnalysisRuns::otherSitesCountTheirOwnCategories_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("Germany") << "ebay.de"
+                             << "<span class=BOLD>512</span> Ergebnisse";
+    QTest::newRow("Belgium in Dutch") << "benl.ebay.be"
+                                      << "<span class=BOLD>512</span> resultaten";
+    QTest::newRow("Poland") << "ebay.pl"
+                            << "<span class=BOLD>512</span> wyników";
+}
+
+// A site's run reads its own lines of the list and counts each category on
+// the site's own host; another site's lines are not its own.
+void TestCategoryAnalysisRuns::otherSitesCountTheirOwnCategories() {
+    QFETCH(QString, site);
+    QFETCH(QString, heading);
+    const auto page = [](const QString &count) {
+        return ("<html><body><div class=srp-controls__row-2><h1 "
+                "class=srp-controls__count-heading>" +
+                count + "</h1></div></body></html>")
+            .toUtf8();
+    };
+    server_.addRoute(
+        FixtureRoute::exact(CategoryCountAddress(site, "353", QString(), false), page(heading)));
+    server_.addRoute(FixtureRoute::exact(CategoryCountAddress(site, "2984", QString(), false),
+                                         page(QString(heading).replace("512", "40"))));
+    const QString list =
+        listFile(QString::fromUtf8("ebay.com|Antiques|20081{}\r\n") + site +
+                 QString::fromUtf8("|Antiquitäten & Kunst|353{}\r\n") + site + "|Baby|2984{}\r\n");
+    const QString tree = SiteFileName(site, dir_.filePath("cats.qdf"));
+    ToolRunContext ctx = context(1);
+    QCOMPARE(RunCategoryAnalysis(ctx, site, list, tree), CollectionOutcome::Done);
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.texts().join('\n')));
+    QStringList hosts;
+    for (const QString &address : requested())
+        hosts.append(QUrl(address).host());
+    QCOMPARE(hosts, QStringList({"www." + site, "www." + site}));
+    TreeLines nodes;
+    QVERIFY(LoadTreeFile(tree, nodes));
+    QCOMPARE(nodes.size(), 3);
+    QCOMPARE(nodes.at(0), (TreeLine{0, CatRootText(552)}));
+    QVERIFY(nodes.at(1).text.contains(QString::fromUtf8("Antiquitäten")));
+    QCOMPARE(status_->text(CatAnPanelPhase), QString("Total: 552"));
+    // The United States' file is untouched by another site's run.
+    QVERIFY(!QFile::exists(SiteFileName(SiteUS, dir_.filePath("cats.qdf"))));
 }
 
 void TestCategoryAnalysisRuns::categoryPanel_data() {

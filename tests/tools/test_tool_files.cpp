@@ -1,7 +1,9 @@
 #include "search/category_lists.h"
+#include "search/search_address.h"
 #include "tools/category_analysis.h"
 #include "tools/category_list_file.h"
 #include "tools/tool_files.h"
+#include "web/site_categories.h"
 #include "web/site_pages.h"
 
 #include <QFile>
@@ -57,9 +59,12 @@ void TestToolFiles::siteFileNamesDifferPerSite() {
     QSet<QString> names;
     for (const QString &site : AllSites())
         names.insert(SiteFileName(site, "/data/qdata/psdata.qdf"));
-    QCOMPARE(names.size(), 4);
+    QCOMPARE(names.size(), AllSites().size());
     QCOMPARE(SiteFileName(SiteUK, "/data/qdata/psdata.qdf"),
              QString("/data/qdata/ebaycouk_psdata.qdf"));
+    // Belgium's two sites keep two sets of files.
+    QCOMPARE(SiteFileName("befr.ebay.be", "psdata.qdf"), QString("befrebaybe_psdata.qdf"));
+    QCOMPARE(SiteFileName("benl.ebay.be", "psdata.qdf"), QString("benlebaybe_psdata.qdf"));
     QCOMPARE(SiteFileName(SiteAU, "cats.qdf"), QString("ebaycomau_cats.qdf"));
 }
 
@@ -399,7 +404,7 @@ void TestToolFiles::shippedCategoryListCoversEveryTopLevelCategory() {
     QStringList numbers;
     for (const CategoryListLine &line : list.lines) {
         numbers.append(line.number);
-        QVERIFY2(!line.entries.isEmpty(), qPrintable(line.name));
+        // A category new on the site has no subcategories listed yet.
         for (const SubcategoryEntry &entry : line.entries) {
             QCOMPARE(entry.address, "https://www." + site + "/sch/i.html?_sacat=" + entry.number);
             QVERIFY(!entry.name.contains(u';'));
@@ -408,8 +413,16 @@ void TestToolFiles::shippedCategoryListCoversEveryTopLevelCategory() {
     // Every top-level category of the keyword search's list, in its order.
     QStringList expected;
     for (const QString &entry : CategoryList(site).mid(1))
-        expected.append(entry.section(u':', 1).trimmed());
+        expected.append(CategoryFromEntry(entry).trimmed());
     QCOMPARE(numbers, expected);
+    // The same names as the site's own page, in the site's language.
+    QStringList names;
+    for (const CategoryListLine &line : list.lines)
+        names.append(line.name);
+    QStringList siteNames;
+    for (const SiteCategory &category : SiteTopCategories(site))
+        siteNames.append(category.name);
+    QCOMPARE(names, siteNames);
 }
 
 namespace {

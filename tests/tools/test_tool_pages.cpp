@@ -448,7 +448,7 @@ void TestToolPages::bestSellersRunLayoutsAndSorting() {
     AddAntiquesPages(server_);
     server_.clearRequests();
     BestsellersPage page(values_, abort_, dialogs_, *fetcher_, ReadListingCards);
-    QCOMPARE(page.SiteCB->count(), 2);
+    QCOMPARE(page.SiteCB->count(), AllSites().size());
     QCOMPARE(page.CategoryCB->count(), 2);
     QCOMPARE(page.CategoryCB->currentText(), QString("Antiques"));
     QCOMPARE(page.PagesSE->value(), DefaultBestsellerPages);

@@ -43,6 +43,55 @@ private slots:
         // Whole days whatever daylight saving does in between.
         QTest::newRow("across a clock change") << "apr-10 00:00" << march10 << "44640";
         QTest::newRow("leap day") << "feb-29 12:00" << At(2024, 2, 28) << "2160";
+        // The other sites' end dates, 15 March 14:30 in each language.
+        QTest::newRow("German") << "15. Mär. 14:30" << march10 << "8070";
+        QTest::newRow("German, long name") << "15. März 14:30" << march10 << "8070";
+        QTest::newRow("French") << "15 mars 14:30" << march10 << "8070";
+        QTest::newRow("French, hour mark") << "15 mars 14h30" << march10 << "8070";
+        QTest::newRow("Italian") << "15 mar, 14:30" << march10 << "8070";
+        QTest::newRow("Spanish, with year") << "15 mar 2023 14:30" << march10 << "8070";
+        QTest::newRow("Dutch") << "15 mrt. 14:30" << march10 << "8070";
+        QTest::newRow("Polish") << "15 mar 14:30" << march10 << "8070";
+        QTest::newRow("English, month first") << "Mar 15, 14:30" << march10 << "8070";
+        QTest::newRow("Chinese") << QString::fromUtf8("3月15日 14:30") << march10 << "8070";
+        QTest::newRow("Chinese, with year")
+            << QString::fromUtf8("2023年3月15日 14:30") << march10 << "8070";
+        // Months whose short forms differ most between the languages.
+        QTest::newRow("German December") << "1. Dez. 00:00" << At(2023, 11, 30) << "1440";
+        QTest::newRow("French July, not June") << "1 juil. 00:00" << At(2023, 6, 30) << "1440";
+        QTest::newRow("French June") << "1 juin 00:00" << At(2023, 5, 31) << "1440";
+        QTest::newRow("French August")
+            << QString::fromUtf8("1 août 00:00") << At(2023, 7, 31) << "1440";
+        QTest::newRow("Italian May") << "1 mag 00:00" << At(2023, 4, 30) << "1440";
+        QTest::newRow("Spanish January") << "1 ene 10:00" << At(2023, 1, 1) << "600";
+        QTest::newRow("Dutch October") << "1 okt 00:00" << At(2023, 9, 30) << "1440";
+        QTest::newRow("Polish October")
+            << QString::fromUtf8("1 paź 00:00") << At(2023, 9, 30) << "1440";
+        QTest::newRow("Polish December") << "1 gru 00:00" << At(2023, 11, 30) << "1440";
+    }
+
+    void monthOfName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("month");
+        QTest::newRow("English") << "September" << 9;
+        QTest::newRow("German with dot") << "Okt." << 10;
+        QTest::newRow("German umlaut") << QString::fromUtf8("Mär") << 3;
+        QTest::newRow("French accent") << QString::fromUtf8("févr.") << 2;
+        QTest::newRow("French December") << QString::fromUtf8("déc.") << 12;
+        QTest::newRow("Italian") << "giu" << 6;
+        QTest::newRow("Italian July") << "lug" << 7;
+        QTest::newRow("Spanish April") << "abr" << 4;
+        QTest::newRow("Dutch May") << "mei" << 5;
+        QTest::newRow("Polish February") << "lut" << 2;
+        QTest::newRow("Polish August") << QString::fromUtf8("sierpień") << 8;
+        QTest::newRow("too short") << "ma" << 0;
+        QTest::newRow("a word of time left") << "Std" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void monthOfName() {
+        QFETCH(QString, name);
+        QFETCH(int, month);
+        QCOMPARE(MonthOfName(name), month);
     }
     void timeToMinutes() {
         QFETCH(QString, text);

@@ -123,6 +123,38 @@ private slots:
         QTest::newRow("lone point") << "." << -1.0 << ".";
         QTest::newRow("empty") << "" << -1.0 << "0";
         QTest::newRow("zero") << "0 bids" << 0.0 << "0";
+        // Every site's prices read as their amounts, ranges as their low end.
+        QTest::newRow("Germany") << "EUR 1.234,56" << 1234.56 << "1234.56";
+        QTest::newRow("Germany, no thousands") << "EUR 12,50" << 12.5 << "12.50";
+        QTest::newRow("France") << "1 234,56 €" << 1234.56 << "1234.56";
+        QTest::newRow("France, no-break blank")
+            << QString::fromUtf8("1\u00a0234,56\u00a0€") << 1234.56 << "1234.56";
+        QTest::newRow("France, narrow no-break blank")
+            << QString::fromUtf8("1\u202f234,56\u00a0€") << 1234.56 << "1234.56";
+        QTest::newRow("Italy") << "EUR 2.000,00" << 2000.0 << "2000.00";
+        QTest::newRow("Switzerland") << "CHF 12.50" << 12.5 << "12.50";
+        QTest::newRow("Switzerland, apostrophe") << "CHF 1'234.50" << 1234.5 << "1234.50";
+        QTest::newRow("Poland") << QString::fromUtf8("12,50 zł") << 12.5 << "12.50";
+        QTest::newRow("Poland, thousands")
+            << QString::fromUtf8("1 299,00 zł") << 1299.0 << "1299.00";
+        QTest::newRow("Hong Kong") << "HK$ 1,234.00" << 1234.0 << "1234.00";
+        QTest::newRow("Singapore") << "S$12.00" << 12.0 << "12.00";
+        QTest::newRow("Malaysia") << "RM 45.00" << 45.0 << "45.00";
+        QTest::newRow("Philippines") << "PHP 1,200.00" << 1200.0 << "1200.00";
+        QTest::newRow("Netherlands") << QString::fromUtf8("€ 9,99") << 9.99 << "9.99";
+        QTest::newRow("millions") << "EUR 1.234.567,89" << 1234567.89 << "1234567.89";
+        QTest::newRow("range, English") << "$10.00 to $20.00" << 10.0 << "10.00";
+        QTest::newRow("range, German") << "EUR 10,00 bis EUR 20,00" << 10.0 << "10.00";
+        QTest::newRow("range, French") << QString::fromUtf8("10,00 € à 20,00 €") << 10.0 << "10.00";
+        QTest::newRow("range, Italian") << "da EUR 10,00 a EUR 20,00" << 10.0 << "10.00";
+        QTest::newRow("range, Spanish") << "10,00 EUR a 20,00 EUR" << 10.0 << "10.00";
+        QTest::newRow("range, Dutch")
+            << QString::fromUtf8("€ 10,00 tot € 20,00") << 10.0 << "10.00";
+        QTest::newRow("German shipping") << "+ EUR 4,99 Versand" << 4.99 << "4.99";
+        QTest::newRow("French shipping") << "+ 4,00 EUR livraison" << 4.0 << "4.00";
+        QTest::newRow("time left keeps its digits") << "1d 2h 3m" << 123.0 << "123";
+        QTest::newRow("range, Polish")
+            << QString::fromUtf8("10,00 zł do 20,00 zł") << 10.0 << "10.00";
     }
     void numbers() {
         QFETCH(QString, text);
@@ -130,6 +162,43 @@ private slots:
         QFETCH(QString, digits);
         QCOMPARE(NumberValue(text), value);
         QCOMPARE(KeepDigits(text), digits);
+    }
+
+    void priceTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("range");
+        QTest::newRow("before") << "EUR 1.234,56" << true << "EUR" << 1234.56 << false;
+        QTest::newRow("after, as the same currency")
+            << "1.234,56 EUR" << true << "EUR" << 1234.56 << false;
+        QTest::newRow("sign after")
+            << QString::fromUtf8("5,00\u00a0€") << true << QString::fromUtf8("€") << 5.0 << false;
+        QTest::newRow("Australian") << "AU $5.99" << true << "AU $" << 5.99 << false;
+        QTest::newRow("bare number") << "7.5" << true << "" << 7.5 << false;
+        QTest::newRow("range") << "EUR 10,00 bis EUR 20,00" << true << "EUR" << 10.0 << true;
+        QTest::newRow("range of two currencies")
+            << "EUR 10,00 bis CHF 20,00" << false << "" << 0.0 << false;
+        QTest::newRow("range without its high end")
+            << "da EUR 10,00" << false << "" << 0.0 << false;
+        QTest::newRow("text after the price") << "EUR 10,00 Versand" << false << "" << 0.0 << false;
+        QTest::newRow("markup before the price") << "<b>EUR 1" << false << "" << 0.0 << false;
+        QTest::newRow("no amount") << "EUR" << false << "" << 0.0 << false;
+    }
+    void priceTexts() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        const PriceText price = ReadPriceText(text);
+        QCOMPARE(price.ok, ok);
+        if (!ok)
+            return;
+        QFETCH(QString, currency);
+        QFETCH(double, value);
+        QFETCH(bool, range);
+        QCOMPARE(price.currency, currency);
+        QCOMPARE(price.value, value);
+        QCOMPARE(price.range, range);
     }
 
     void comparers_data() {
@@ -157,6 +226,11 @@ private slots:
                                    << "<i>x</i>" << 0 << 0;
         QTest::newRow("same text after stripping") << "<i>x</i>"
                                                    << "x" << -1 << 0;
+        QTest::newRow("German amounts, not their texts") << "EUR 1.234,56"
+                                                         << "EUR 99,00" << 1 << -1;
+        QTest::newRow("French amounts with no-break blanks")
+            << QString::fromUtf8("2\u202f000,00\u00a0€") << QString::fromUtf8("950,00\u00a0€") << 1
+            << -1;
     }
     void comparers() {
         QFETCH(QString, a);

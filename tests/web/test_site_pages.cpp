@@ -24,20 +24,126 @@ void TestSitePages::sitesAndKeys_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("key");
-    QTest::newRow("United States") << 0 << SiteUS << "ebaycom";
-    QTest::newRow("United Kingdom") << 1 << SiteUK << "ebaycouk";
-    QTest::newRow("Australia") << 2 << SiteAU << "ebaycomau";
-    QTest::newRow("Canada") << 3 << SiteCA << "ebayca";
+    QTest::addColumn<QString>("globalId");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("language");
+    // The four first sites keep their places (settings store a box's index).
+    QTest::newRow("United States") << 0 << SiteUS << "ebaycom"
+                                   << "EBAY-US"
+                                   << "USD"
+                                   << "en";
+    QTest::newRow("United Kingdom") << 1 << SiteUK << "ebaycouk"
+                                    << "EBAY-GB"
+                                    << "GBP"
+                                    << "en";
+    QTest::newRow("Australia") << 2 << SiteAU << "ebaycomau"
+                               << "EBAY-AU"
+                               << "AUD"
+                               << "en";
+    QTest::newRow("Canada") << 3 << SiteCA << "ebayca"
+                            << "EBAY-ENCA"
+                            << "CAD"
+                            << "en";
+    QTest::newRow("Germany") << 4 << "ebay.de"
+                             << "ebayde"
+                             << "EBAY-DE"
+                             << "EUR"
+                             << "de";
+    QTest::newRow("France") << 5 << "ebay.fr"
+                            << "ebayfr"
+                            << "EBAY-FR"
+                            << "EUR"
+                            << "fr";
+    QTest::newRow("Italy") << 6 << "ebay.it"
+                           << "ebayit"
+                           << "EBAY-IT"
+                           << "EUR"
+                           << "it";
+    QTest::newRow("Spain") << 7 << "ebay.es"
+                           << "ebayes"
+                           << "EBAY-ES"
+                           << "EUR"
+                           << "es";
+    QTest::newRow("Austria") << 8 << "ebay.at"
+                             << "ebayat"
+                             << "EBAY-AT"
+                             << "EUR"
+                             << "de";
+    QTest::newRow("Switzerland") << 9 << "ebay.ch"
+                                 << "ebaych"
+                                 << "EBAY-CH"
+                                 << "CHF"
+                                 << "de";
+    QTest::newRow("Ireland") << 10 << "ebay.ie"
+                             << "ebayie"
+                             << "EBAY-IE"
+                             << "EUR"
+                             << "en";
+    QTest::newRow("Netherlands") << 11 << "ebay.nl"
+                                 << "ebaynl"
+                                 << "EBAY-NL"
+                                 << "EUR"
+                                 << "nl";
+    QTest::newRow("Belgium, in French") << 12 << "befr.ebay.be"
+                                        << "befrebaybe"
+                                        << "EBAY-FRBE"
+                                        << "EUR"
+                                        << "fr";
+    QTest::newRow("Belgium, in Dutch") << 13 << "benl.ebay.be"
+                                       << "benlebaybe"
+                                       << "EBAY-NLBE"
+                                       << "EUR"
+                                       << "nl";
+    QTest::newRow("Poland") << 14 << "ebay.pl"
+                            << "ebaypl"
+                            << "EBAY-PL"
+                            << "PLN"
+                            << "pl";
+    QTest::newRow("Singapore") << 15 << "ebay.com.sg"
+                               << "ebaycomsg"
+                               << "EBAY-SG"
+                               << "SGD"
+                               << "en";
+    QTest::newRow("Hong Kong") << 16 << "ebay.com.hk"
+                               << "ebaycomhk"
+                               << "EBAY-HK"
+                               << "HKD"
+                               << "zh";
+    QTest::newRow("Malaysia") << 17 << "ebay.com.my"
+                              << "ebaycommy"
+                              << "EBAY-MY"
+                              << "MYR"
+                              << "en";
+    QTest::newRow("Philippines") << 18 << "ebay.ph"
+                                 << "ebayph"
+                                 << "EBAY-PH"
+                                 << "PHP"
+                                 << "en";
 }
 
 void TestSitePages::sitesAndKeys() {
     QFETCH(int, position);
     QFETCH(QString, site);
     QFETCH(QString, key);
-    QCOMPARE(AllSites().size(), 4);
+    QFETCH(QString, globalId);
+    QFETCH(QString, currency);
+    QFETCH(QString, language);
+    QCOMPARE(AllSites().size(), 19);
     QCOMPARE(AllSites().at(position), site);
     QCOMPARE(site, site.toLower());
     QCOMPARE(SiteKey(site), key);
+    const EbaySite *entry = FindEbaySite(site.toUpper());
+    QVERIFY(entry);
+    QCOMPARE(entry->globalId, globalId);
+    QCOMPARE(entry->currency, currency);
+    QCOMPARE(entry->language, language);
+    // The row's name is the country the site boxes show.
+    QCOMPARE(SiteCountry(site), QString::fromLatin1(QTest::currentDataTag()));
+    // Each site's files are its own: no two sites share a key.
+    QStringList keys;
+    for (const QString &each : AllSites())
+        keys.append(SiteKey(each));
+    QCOMPARE(keys.count(key), 1);
 }
 
 void TestSitePages::siteInText_data() {
@@ -48,6 +154,22 @@ void TestSitePages::siteInText_data() {
     QTest::newRow("US link") << "<a href=\"http://www.ebay.com/itm/123\">" << SiteUS;
     QTest::newRow("UK link, upper case") << "HTTP://WWW.EBAY.CO.UK/ITM/1" << SiteUK;
     QTest::newRow("Canadian link") << "http://cgi.ebay.ca/ws/x" << SiteCA;
+    QTest::newRow("Singapore, not the US") << "www.ebay.com.sg"
+                                           << "ebay.com.sg";
+    QTest::newRow("Hong Kong, not the US") << "https://www.ebay.com.hk/itm/1"
+                                           << "ebay.com.hk";
+    QTest::newRow("Malaysia, not the US") << "EBAY.COM.MY"
+                                          << "ebay.com.my";
+    QTest::newRow("German host") << "www.ebay.de"
+                                 << "ebay.de";
+    QTest::newRow("Belgian host in Dutch") << "https://www.benl.ebay.be/sch/i.html"
+                                           << "benl.ebay.be";
+    QTest::newRow("Belgian host in French") << "www.befr.ebay.be"
+                                            << "befr.ebay.be";
+    QTest::newRow("US host ending a sentence") << "see ebay.com." << SiteUS;
+    QTest::newRow("a longer name is no site") << "http://www.ebay.cat/x" << QString();
+    QTest::newRow("a name ending in a site is no site") << "http://myebay.de/" << QString();
+    QTest::newRow("an unknown country of the US text") << "www.ebay.com.zz" << QString();
     QTest::newRow("no site") << "http://example.org/" << QString();
     QTest::newRow("empty") << QString() << QString();
 }
@@ -124,6 +246,23 @@ void TestSitePages::addresses_data() {
     QTest::newRow("best sellers, no keyword")
         << BestSellersAddress(SiteUS, "267", "", 2)
         << KeywordResultsAddress(SiteUS, "", "267", "0", false, false) + "&_pgn=2";
+    QTest::newRow("German search")
+        << KeywordResultsAddress("ebay.de", "Fahrrad", "-1", "0", false, false)
+        << "https://www.ebay.de/sch/i.html?_nkw=Fahrrad&_sacat=-1"
+           "&_sabdlo=0&_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
+    QTest::newRow("Belgian category count in Dutch")
+        << CategoryCountAddress("benl.ebay.be", "11450", "", true)
+        << "https://www.benl.ebay.be/sch/11450/i.html?LH_Sold=1&LH_Complete=1";
+    QTest::newRow("Polish item page")
+        << ItemAddress("ebay.pl", "1234") << "https://www.ebay.pl/itm/1234";
+    QTest::newRow("Hong Kong counter")
+        << CounterAddress("ebay.com.hk", "1")
+        << "https://cgi.ebay.com.hk/ws/eBayISAPI.dll?VICounter&item=1";
+    QTest::newRow("Singapore category overview")
+        << CategoryOverviewAddress("ebay.com.sg") << "https://www.ebay.com.sg/n/all-categories";
+    QTest::newRow("Philippine sign-in")
+        << StandardSignInAddress("ebay.ph")
+        << "https://signin.ebay.ph/ws/eBayISAPI.dll?SignIn&UsingSSL=1&co_partnerId=2";
     QTest::newRow("standard sign-in")
         << StandardSignInAddress(SiteUK)
         << "https://signin.ebay.co.uk/ws/eBayISAPI.dll?SignIn&UsingSSL=1&co_partnerId=2";

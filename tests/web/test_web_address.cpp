@@ -53,6 +53,24 @@ private slots:
                                     << "" << false;
         QTest::newRow("file") << "file:///www.ebay.com"
                               << "" << false;
+        QTest::newRow("Germany") << "https://www.ebay.de/sch/i.html"
+                                 << "ebay.de" << true;
+        QTest::newRow("Hong Kong, not the US") << "https://www.ebay.com.hk/"
+                                               << "ebay.com.hk" << true;
+        QTest::newRow("Belgium in Dutch") << "https://www.benl.ebay.be/itm/1"
+                                          << "benl.ebay.be" << true;
+        QTest::newRow("Belgium in French") << "https://signin.befr.ebay.be/"
+                                           << "befr.ebay.be" << true;
+        QTest::newRow("Belgian parent, no site of its own") << "https://www.ebay.be/"
+                                                            << "" << false;
+    }
+
+    void sharedBelgianDomain() {
+        QVERIFY(IsSharedEbayDomain(".ebay.be"));
+        QVERIFY(IsSharedEbayDomain("EBAY.BE"));
+        QVERIFY(!IsSharedEbayDomain("www.ebay.be"));
+        QVERIFY(!IsSharedEbayDomain("evilebay.be"));
+        QVERIFY(!IsSharedEbayDomain(".ebay.com"));
     }
 
     void siteOfAddress() {
