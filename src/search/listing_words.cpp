@@ -106,6 +106,15 @@ const Word ShippingWords[] = {
     {u"배송", u"scard_lang_ko.html"},
 };
 
+// What a shipping row says when delivery costs nothing ("Free delivery",
+// "Envío gratis", "Livraison gratuite", "送料無料").
+const Word FreeShippingWords[] = {
+    {u"free", u"scard_current.html"},     {u"gratis", u"scard_lang_es.html"},
+    {u"gratuite", u"scard_lang_fr.html"}, {u"kostenlos", u"scard_lang_de.html"},
+    {u"gratuita", u"scard_lang_it.html"}, {u"無料", u"scard_lang_ja.html"},
+    {u"무료", u"scard_lang_ko.html"},
+};
+
 const Word BuyItNowWords[] = {
     {u"buy it now", u"scard_current.html"},      {u"cómpralo ya", u"scard_lang_es.html"},
     {u"achat immédiat", u"scard_lang_fr.html"},  {u"sofort-kaufen", u"scard_lang_de.html"},
@@ -256,6 +265,7 @@ QList<std::pair<QString, QString>> ListingWordFixtures() {
             add(word.text, word.fixture);
     };
     addAll(ShippingWords);
+    addAll(FreeShippingWords);
     addAll(BuyItNowWords);
     addAll(BestOfferWords);
     entries.append(ResultsWordFixtures());
@@ -372,6 +382,11 @@ bool IsEndedCaption(QStringView caption) {
 
 bool IsShippingText(QStringView rowText) {
     return ContainsAny(rowText, ShippingWords, std::size(ShippingWords));
+}
+
+bool IsFreeShippingText(QStringView rowText) {
+    return IsShippingText(rowText) &&
+           ContainsAny(rowText, FreeShippingWords, std::size(FreeShippingWords));
 }
 
 bool IsBuyItNowText(QStringView rowText) {

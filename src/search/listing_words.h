@@ -49,6 +49,8 @@ bool IsEndedCaption(QStringView caption);
 
 // Whether a text row speaks of shipping ("+$10.57 delivery", "Envío gratis").
 bool IsShippingText(QStringView rowText);
+// Whether a shipping row says delivery is free ("Free postage", "Envío gratis").
+bool IsFreeShippingText(QStringView rowText);
 // Whether a text row offers Buy It Now ("Buy It Now", "Sofort-Kaufen").
 bool IsBuyItNowText(QStringView rowText);
 // Whether a text row offers a best offer ("or Best Offer", "Preisvorschlag").
