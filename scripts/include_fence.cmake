@@ -1,4 +1,4 @@
-# The include fence: core sources may include QtCore, QtNetwork, the standard
+# The include fence: core sources may include QtCore, QtNetwork, QtSql, the standard
 # library and other core files, never a widget, GUI, web view or chart header,
 # and never one of the ui library's own headers.
 #
@@ -28,7 +28,7 @@ foreach(file IN LISTS ui_sources)
   endif()
 endforeach()
 
-set(allowed_modules QtCore QtNetwork)
+set(allowed_modules QtCore QtNetwork QtSql)
 set(faults 0)
 foreach(file IN LISTS core_sources)
   if(NOT EXISTS "${file}")
@@ -55,7 +55,7 @@ foreach(file IN LISTS core_sources)
         set(bad TRUE)
       endif()
     elseif(header MATCHES "^Q")
-      # A Qt class header: it must be one of QtCore's or QtNetwork's.
+      # A Qt class header: it must be one of the allowed modules' headers.
       set(bad TRUE)
       foreach(module IN LISTS allowed_modules)
         if(EXISTS "${QT_INCLUDE_DIR}/${module}/${header}")

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class Grid;
 class QSqlDatabase;
 
 // What identifies a stored search: the same search run again adds a run to it.
@@ -24,9 +25,9 @@ struct SearchKey {
 // The figures a run's chart shows, computed from its rows when it is stored.
 struct RunFigures {
     int listings = 0;
-    int sold = 0;             // sold listings (completed) or quantity sold (current)
-    double sellThrough = -1;  // percent; -1 when the run cannot say (current or sold-only runs)
-    double medianPrice = -1;  // -1 when no price was read
+    int sold = 0;            // sold listings (completed) or quantity sold (current)
+    double sellThrough = -1; // percent; -1 when the run cannot say (current or sold-only runs)
+    double medianPrice = -1; // -1 when no price was read
     double averageBids = -1;
     QString currency;
 };
@@ -75,6 +76,9 @@ public:
 
     // Stores a complete run in one transaction; false stores nothing.
     virtual bool storeRun(RunRecord &run) = 0;
+    // True when a run of the same search, time and content is stored already
+    // (what lets "history copy" run again without copying twice).
+    virtual bool containsRun(const RunRecord &run) = 0;
     virtual QList<StoredSearch> searches() = 0;
     virtual QList<RunHeader> runsOf(qint64 searchId) = 0; // oldest first
     virtual bool readRun(qint64 runId, RunRecord *run) = 0;
@@ -91,3 +95,18 @@ public:
     // "SQLite: <file>" or "PostgreSQL: user@host:port/dbname" (never a password).
     virtual QString describe() const = 0;
 };
+
+// The file of the history in the data folder, used when no database is set.
+QString DefaultHistoryFile(const QString &dataDir);
+// Where the history lives: the database setting when it is set, else the
+// file in the data folder.
+QString HistoryLocation(const QString &databaseSetting, const QString &dataDir);
+
+// The figures of a complete hot items table, read by the summary's rules.
+RunFigures FiguresOfTable(const Grid &table, const SearchKey &key);
+// A complete run of a hot items table: its captions, rows, figures and summary lines.
+RunRecord RunOfTable(const Grid &table, const SearchKey &key, const QDateTime &ranAt,
+                     int pagesFound, const QString &totalResults);
+// A digest of what a run found (totals, captions and rows): with the search
+// and the time it tells one run from another.
+QString RunContentHash(const RunRecord &run);
