@@ -55,6 +55,13 @@ int RunShowCommand(const QStringList &arguments);
 // quillory-cli suggest KEYWORD --site SITE [--expand] [--count-listings] [--output FILE]
 int RunSuggestCommand(const QStringList &arguments);
 
+// quillory-cli track (add|list|remove|run)
+int RunTrackCommand(const QStringList &arguments);
+// quillory-cli history (list|runs|diff)
+int RunHistoryCommand(const QStringList &arguments);
+// quillory-cli compare KEYWORD... --site SITE [--file FILE] [--output FILE]
+int RunCompareCommand(const QStringList &arguments);
+
 // Helpers the commands share.
 
 // The values of the window's program beside this one: its settings file, data

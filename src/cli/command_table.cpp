@@ -20,6 +20,13 @@ const QList<CliCommand> &CliCommands() {
         {"suggest",
          "Print what buyers search for around a keyword, from eBay's search suggestions.",
          RunSuggestCommand},
+        {"compare",
+         "Compare keywords by their current and sold listings; the comparison is stored.",
+         RunCompareCommand},
+        {"track", "Mark searches as tracked, list them, or run them all once and store the runs.",
+         RunTrackCommand},
+        {"history", "List the stored searches and runs, and compare two runs of a search.",
+         RunHistoryCommand},
     };
     return commands;
 }

@@ -23,6 +23,9 @@ constexpr int ComparePanelCount = 3;
 inline const QString NoKeywordsText =
     QStringLiteral("Please enter the keywords to compare, one on each line.");
 
+// A keywords file larger than this is read no further.
+constexpr qint64 MaxKeywordsFileBytes = 1024 * 1024;
+
 // The keywords of a text typed, pasted or read from a file: one a line (a
 // tab ends it, so that pasted table rows give their first cell), trimmed, blank
 // lines and repeats (compared without case) left out, in their order.
