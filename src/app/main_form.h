@@ -19,7 +19,10 @@ class DeferredSplitterSizes;
 class Dialogs;
 class EntryHistories;
 class FilterPanelView;
+class HistoryPage;
+class HistoryStore;
 class HitCountsPage;
+class KeywordComparePage;
 class HotItemsPage;
 class IniFile;
 class SettingsStore;
@@ -39,7 +42,10 @@ class Shell;
 class SignInPrompt;
 class WelcomeView;
 class WordCountsPage;
+struct RunRecord;
+struct SearchKey;
 struct WindowPlacement;
+enum class SearchOutcome;
 
 // The main window: toolbar, the page structure, start-up and close, the
 // settings file and the input histories. Each page is its own class.
@@ -89,6 +95,8 @@ public:
     PopularSearchesPage *popularSearchesPage;
     CategoryAnalysisPage *categoryAnalysisPage;
     BuyerSearchesPage *buyerSearchesPage;
+    KeywordComparePage *keywordComparePage;
+    HistoryPage *historyPage;
     QSplitter *hotItemsSplitter;
     // Shows or hides the search pane beside the data pages.
     QToolButton *SearchPaneBtn;
@@ -109,6 +117,12 @@ private:
     void runToolAsBusy(QAbstractButton *button, QObject *page, const QString &what,
                        const std::function<void()> &run);
     void buildToolbar();
+    // The history (main_form_history.cpp): the tab, Compare keywords, storing complete searches.
+    QWidget *buildHistoryPage();
+    void connectHistory();
+    HistoryStore *history(QString *error);
+    void storeSearch(const SearchKey &key, SearchOutcome outcome);
+    void openRun(const RunRecord &run);
     QWidget *buildHotItemsPage();
     QWidget *buildToolsPage();
     void connectItemAnalysis();
@@ -147,4 +161,7 @@ private:
     // The user showed the search pane or gave it a width: it stays so.
     bool searchPaneChosen_ = false;
     std::unique_ptr<Shell> desktopShell_;
+    // Opened when first needed; a failure is kept and said where the history is used.
+    std::unique_ptr<HistoryStore> history_;
+    QString historyError_;
 };

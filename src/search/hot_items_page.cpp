@@ -146,10 +146,11 @@ void HotItemsPage::prepareSearch() {
     PumpEvents();
 }
 
-void HotItemsPage::runSearch(const SearchPlan &plan) {
+SearchOutcome HotItemsPage::runSearch(const SearchPlan &plan) {
     lastPlan_ = std::make_unique<SearchPlan>(plan);
+    SearchOutcome outcome = SearchOutcome::ConnectionFailed;
     try {
-        RunSearch(*HotGrid, plan, *search_);
+        outcome = RunSearch(*HotGrid, plan, *search_);
     } catch (const std::exception &error) {
         // The buttons must never stay disabled; the error is shown, the program goes on.
         search_->status.hideProgress();
@@ -158,6 +159,7 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
     // The columns fit what the search found.
     applyColumnWidths();
     emit searchFinished();
+    return outcome;
 }
 
 void HotItemsPage::repeatLastSearch() {

@@ -41,8 +41,8 @@ public:
     // Before a search, in its busy state: the page is shown, the abort flag
     // reset, panel 0 emptied.
     void prepareSearch();
-    // Runs the planned search, then shows "Done" and the time taken.
-    void runSearch(const SearchPlan &plan);
+    // Runs the planned search, then shows "Done" and the time taken. Gives what it came to.
+    SearchOutcome runSearch(const SearchPlan &plan);
     // The last search again (Continue in the browser window after a check);
     // nothing while a search runs or before the first one.
     void repeatLastSearch();

@@ -9,15 +9,19 @@
 #include "tables/named_controls_view.h"
 #include "tables/sort_keys.h"
 #include "web/site_pages.h"
+#include "web/text_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+
+#include <algorithm>
 
 BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
                                      ResultCountReader readCount, QWidget *parent)
@@ -65,6 +69,9 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
                                QStringLiteral("Save the buyer searches to file"));
     SuggestClearBtn = addButton(QStringLiteral("SuggestClearBtn"), QStringLiteral("Clear"),
                                 QStringLiteral("Clear all"));
+    SuggestCompareBtn =
+        addButton(QStringLiteral("SuggestCompareBtn"), QStringLiteral("Compare"),
+                  QStringLiteral("Compare the selected suggestions' listings and sales"));
     lockWhileBusy(SuggestSeedCB);
     lockWhileBusy(SuggestSiteCB);
     lockWhileBusy(SuggestExpandChk);
@@ -83,6 +90,7 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     connect(SuggestAbortBtn, &QPushButton::clicked, this, &BuyerSearchesPage::AbortBtnClick);
     connect(SuggestCountBtn, &QPushButton::clicked, this, &BuyerSearchesPage::CountBtnClick);
     connect(SuggestClearBtn, &QPushButton::clicked, this, &BuyerSearchesPage::ClearBtnClick);
+    connect(SuggestCompareBtn, &QPushButton::clicked, this, &BuyerSearchesPage::CompareBtnClick);
     // Enter in the keyword box is Get Data. The key is taken here: the box
     // hands a Return its line edit ignores back to it, a second returnPressed.
     SuggestSeedCB->lineEdit()->installEventFilter(this);
@@ -92,6 +100,24 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     QWidget::setTabOrder(SuggestSiteCB, SuggestExpandChk);
     QWidget::setTabOrder(SuggestExpandChk, gridView()->table());
     showRows(false);
+}
+
+void BuyerSearchesPage::CompareBtnClick() {
+    QList<int> rows;
+    for (const QModelIndex &index : gridView()->table()->selectionModel()->selectedIndexes())
+        rows.append(index.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList keywords;
+    if (grid()->hasData()) {
+        for (int row : std::as_const(rows))
+            keywords.append(ShownText(grid()->cell(0, row)));
+    }
+    if (keywords.isEmpty()) {
+        dialogs_.ShowWarning(QStringLiteral("Please select the suggestions to compare first."));
+        return;
+    }
+    emit compareRequested(keywords, rowsSite_.isEmpty() ? SuggestSiteCB->currentText() : rowsSite_);
 }
 
 bool BuyerSearchesPage::eventFilter(QObject *watched, QEvent *event) {
