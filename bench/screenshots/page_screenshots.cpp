@@ -10,6 +10,8 @@
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
 #include "base/shared_values.h"
+#include "history/history_page.h"
+#include "history/keyword_compare_page.h"
 #include "notices/about_form.h"
 #include "notices/notices.h"
 #include "notices/welcome_view.h"
@@ -35,13 +37,16 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -237,6 +242,41 @@ void ToolPages(TMainForm &form, Shooter &shooter) {
     shooter.shoot("buyer_searches_failed");
 }
 
+// The searches above were stored: two more runs of the last one give the
+// History tab runs to chart and compare; then Compare keywords.
+void HistoryPages(TMainForm &form, Shooter &shooter) {
+    form.MainOfficePager->setCurrentIndex(1);
+    for (int run = 0; run < 2; ++run) {
+        QTest::qWait(1100);
+        form.keywordPage->KeywordSearchBtn->click();
+    }
+    form.MainOfficePager->setCurrentWidget(form.historyPage);
+    form.historyPage->refresh();
+    QTreeWidget *searches = form.historyPage->HistorySearchTree;
+    for (int i = 0; i < searches->topLevelItemCount(); ++i) {
+        if (searches->topLevelItem(i)->text(3).toInt() >= 2)
+            searches->setCurrentItem(searches->topLevelItem(i));
+    }
+    shooter.shoot("history");
+    QTableWidget *runs = form.historyPage->HistoryRunsTable;
+    runs->setSelectionMode(QAbstractItemView::MultiSelection);
+    runs->selectRow(0);
+    runs->selectRow(1);
+    runs->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    form.historyPage->HistoryCompareBtn->click();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "RunDiffDialog" && window->isVisible()) {
+            shooter.shoot("history_compare_runs", window);
+            window->close();
+        }
+    }
+    form.MainOfficePager->setCurrentIndex(2);
+    form.ToolsOfficePager->setCurrentWidget(form.keywordComparePage);
+    form.keywordComparePage->CompareKeywordsEdit->setPlainText("teapot\nlamp\nbrass lamp");
+    form.keywordComparePage->CompareBtn->click();
+    shooter.shoot("compare_keywords");
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -283,6 +323,7 @@ int main(int argc, char *argv[]) {
     SearchPages(form, shooter);
     AnalysisPages(form, shooter);
     ToolPages(form, shooter);
+    HistoryPages(form, shooter);
     FailedSearchPage(form, server, shooter);
     AbortedSearchPage(form, server, shooter);
     AbortedBuyerSearches(form, server, shooter);

@@ -121,8 +121,8 @@ HistoryPage::HistoryPage(Dialogs &dialogs, HistoryGetter history, QWidget *paren
     splitter->setObjectName(QStringLiteral("HistorySplitter"));
     splitter->addWidget(HistorySearchTree);
     splitter->addWidget(buildRunsPane());
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
 
     auto *layout = new QVBoxLayout(this);
@@ -165,10 +165,14 @@ QWidget *HistoryPage::buildRunsPane() {
 
     HistoryRunsTable = new QTableWidget(0, 6, pane);
     HistoryRunsTable->setObjectName(QStringLiteral("HistoryRunsTable"));
-    HistoryRunsTable->setHorizontalHeaderLabels(
-        {QStringLiteral("Ran At"), RunFigureCaption(RunFigure::Listings),
-         RunFigureCaption(RunFigure::Sold), QStringLiteral("Sell-thr. %"), QStringLiteral("Median"),
-         QStringLiteral("Avg. Bids")});
+    // Short captions, so that the six columns fit beside the search list at 800 pixels.
+    const QStringList shortCaptions = {QStringLiteral("Ran At"), QStringLiteral("Listings"),
+                                       QStringLiteral("Sold"),   QStringLiteral("Sell %"),
+                                       QStringLiteral("Median"), QStringLiteral("Bids")};
+    HistoryRunsTable->setHorizontalHeaderLabels(shortCaptions);
+    for (int c = 1; c < shortCaptions.size(); ++c)
+        HistoryRunsTable->horizontalHeaderItem(c)->setToolTip(RunFigureCaption(AllFigures[c - 1]));
+    HistoryRunsTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     HistoryRunsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     HistoryRunsTable->verticalHeader()->hide();
     HistoryRunsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -245,7 +249,7 @@ void HistoryPage::refresh() {
         if (search.id == chosen)
             current = item;
     }
-    for (int c = ColSite; c <= ColTracked; ++c)
+    for (int c = ColSearch; c <= ColTracked; ++c)
         HistorySearchTree->resizeColumnToContents(c);
     if (!current && HistorySearchTree->topLevelItemCount() > 0)
         current = HistorySearchTree->topLevelItem(0);
@@ -284,7 +288,7 @@ void HistoryPage::showChart() {
     auto *line = new QLineSeries;
     auto *points = new QScatterSeries;
     points->setMarkerSize(7);
-    double low = 0, high = 1;
+    double high = 1;
     for (const RunHeader &run : std::as_const(runs_)) {
         const double value = RunFigureValue(run.figures, figure);
         if (value < 0)
@@ -297,15 +301,20 @@ void HistoryPage::showChart() {
     chart_->addSeries(line);
     chart_->addSeries(points);
     auto *time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("MM-dd"));
-    time->setTickCount(std::clamp(int(line->count()), 2, 6));
+    time->setTickCount(3);
     if (!runs_.isEmpty()) {
-        const QDateTime first = runs_.first().ranAt, last = runs_.last().ranAt;
-        time->setRange(first.addSecs(-3600), last.addSecs(3600));
+        // Runs of one day show their times, runs of many days their dates.
+        const QDateTime first = runs_.first().ranAt.toLocalTime();
+        const QDateTime last = runs_.last().ranAt.toLocalTime();
+        const qint64 span = std::max<qint64>(first.secsTo(last), 60);
+        time->setFormat(span < 2 * 86400 ? QStringLiteral("MM-dd HH:mm")
+                                         : QStringLiteral("yyyy-MM-dd"));
+        time->setRange(first.addSecs(-span / 10 - 30), last.addSecs(span / 10 + 30));
     }
     auto *values = new QValueAxis;
-    values->setRange(low, high);
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setRange(0, high);
+    values->applyNiceNumbers();
+    values->setLabelFormat(values->max() >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
     chart_->addAxis(time, Qt::AlignBottom);
     chart_->addAxis(values, Qt::AlignLeft);
     for (QAbstractSeries *series : chart_->series()) {
