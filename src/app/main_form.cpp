@@ -166,7 +166,8 @@ void TMainForm::FormCreate(const Options &options) {
     MainOfficePager->addTab(WelcomeBrowser, "Welcome ");
     MainOfficePager->addTab(buildHotItemsPage(), "&Hot Items ");
     MainOfficePager->addTab(buildToolsPage(), "&Tools ");
-    MainOfficePager->addTab(buildHistoryPage(), "Hi&story ");
+    // No Alt key: every letter of the name has one on the Hot Items tab; Ctrl+Tab reaches it.
+    MainOfficePager->addTab(buildHistoryPage(), "History ");
     setCentralWidget(MainOfficePager);
     catForm = new TCatForm(shell, options.makerAddresses.HelpPageAddress, dialogs_, this);
     connect(categoryPage->CatCategoriesBtn, &QPushButton::clicked, this,

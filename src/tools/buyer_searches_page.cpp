@@ -95,7 +95,8 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     // hands a Return its line edit ignores back to it, a second returnPressed.
     SuggestSeedCB->lineEdit()->installEventFilter(this);
     // Tab in reading order: the button row, the keyword row, the table.
-    QWidget::setTabOrder(SuggestClearBtn, SuggestSeedCB);
+    QWidget::setTabOrder(SuggestClearBtn, SuggestCompareBtn);
+    QWidget::setTabOrder(SuggestCompareBtn, SuggestSeedCB);
     QWidget::setTabOrder(SuggestSeedCB, SuggestSiteCB);
     QWidget::setTabOrder(SuggestSiteCB, SuggestExpandChk);
     QWidget::setTabOrder(SuggestExpandChk, gridView()->table());
