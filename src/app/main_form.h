@@ -123,6 +123,7 @@ private:
     HistoryStore *history(QString *error);
     void storeSearch(const SearchKey &key, SearchOutcome outcome);
     void openRun(const RunRecord &run);
+    int keepDays() const;
     QWidget *buildHotItemsPage();
     QWidget *buildToolsPage();
     void connectItemAnalysis();

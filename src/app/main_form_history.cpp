@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include "app/settings_table.h"
+
 #include "base/busy_state.h"
 #include "base/dialogs.h"
 #include "base/ini_file.h"
@@ -57,13 +59,18 @@ HistoryStore *TMainForm::history(QString *error) {
     if (!history_) {
         IniFile ini;
         ini.load(values_.SettingsFile);
-        const QString setting =
-            ini.readString(QStringLiteral("SETTINGS"), HistoryDatabaseKey, QString());
+        const QString setting = ini.readString(SettingsSection, HistoryDatabaseKey, QString());
         history_ = HistoryStore::open(HistoryLocation(setting, values_.DataDir), &historyError_);
     }
     if (error)
         *error = historyError_;
     return history_.get();
+}
+
+int TMainForm::keepDays() const {
+    IniFile ini;
+    ini.load(values_.SettingsFile);
+    return std::max(0, ini.readString(SettingsSection, HistoryKeepDaysKey, QString()).toInt());
 }
 
 // Only a complete search is stored (one that found nothing is complete too);
@@ -77,7 +84,7 @@ void TMainForm::storeSearch(const SearchKey &key, SearchOutcome outcome) {
     RunRecord run =
         RunOfTable(table, key, QDateTime::currentDateTimeUtc(),
                    PagesFoundOf(hotItemsPage->HotStatusBar->text(HotPanelPages)), QString());
-    if (!store || !store->storeRun(run)) {
+    if (!store || !StoreRunKeeping(*store, run, keepDays())) {
         dialogs_.ShowWarning(QStringLiteral("The search was not stored in the history: ") +
                              (store ? store->lastError() : error));
         return;

@@ -31,3 +31,9 @@ struct HistorySection {
     QString section;
 };
 const QList<HistorySection> &HistorySections();
+
+// The history of runs (section "SETTINGS"): where it lives (empty: a SQLite
+// file in the data folder; or "postgresql://user@host:port/dbname?sslmode=...",
+// never with a password), and how many days of runs it keeps (0 or empty: all).
+inline const QString HistoryDatabaseKey = QStringLiteral("HistoryDatabase");
+inline const QString HistoryKeepDaysKey = QStringLiteral("HistoryKeepDays");

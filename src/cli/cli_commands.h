@@ -7,6 +7,7 @@
 
 class Grid;
 class QCommandLineParser;
+struct RunRecord;
 struct SharedValues;
 
 // The exit codes of every command.
@@ -55,10 +56,11 @@ int RunShowCommand(const QStringList &arguments);
 // quillory-cli suggest KEYWORD --site SITE [--expand] [--count-listings] [--output FILE]
 int RunSuggestCommand(const QStringList &arguments);
 
+// quillory-cli history (list | show SEARCH | export RUN | copy --from FILE | diff EARLIER LATER)
+//                      [--database LOCATION]
+int RunHistoryCommand(const QStringList &arguments);
 // quillory-cli track (add|list|remove|run)
 int RunTrackCommand(const QStringList &arguments);
-// quillory-cli history (list|runs|diff)
-int RunHistoryCommand(const QStringList &arguments);
 // quillory-cli compare KEYWORD... --site SITE [--file FILE] [--output FILE]
 int RunCompareCommand(const QStringList &arguments);
 
@@ -96,3 +98,12 @@ int FinishWithTable(const Grid &table, bool noItemsMessageShown);
 int WriteTableOutput(const Grid &table, const QString &fileName, bool noItemsMessageShown);
 // Empty when the file name's extension is one of the table file formats.
 QString TableOutputError(const QString &fileName);
+
+// The history the commands use: `databaseOption` when it is given, else the
+// window's HistoryDatabase setting, else history.sqlite in the data folder.
+QString HistoryLocationFor(const QString &databaseOption);
+// Empty when the history's location is one the store can open.
+QString HistoryLocationError(const QString &location);
+// Stores a complete search's run in the history and keeps the days the
+// window's settings say: ExitSuccess, or ExitFailure with one message.
+int StoreSearchRun(RunRecord &run, const QString &databaseOption);

@@ -14,6 +14,8 @@ const QList<CliCommand> &CliCommands() {
         {"filter", "Filter a saved hot items table as the filter panel does.", RunFilterCommand},
         {"summary", "Summarise a saved hot items table: sell-through and prices.",
          RunSummaryCommand},
+        {"history", "List, show, export, copy or compare the history of complete searches.",
+         RunHistoryCommand},
         {"collect", "Collect a research tool's data for a site into the window's data files.",
          RunCollectCommand},
         {"show", "Print a research tool's stored data for a site.", RunShowCommand},
@@ -25,8 +27,6 @@ const QList<CliCommand> &CliCommands() {
          RunCompareCommand},
         {"track", "Mark searches as tracked, list them, or run them all once and store the runs.",
          RunTrackCommand},
-        {"history", "List the stored searches and runs, and compare two runs of a search.",
-         RunHistoryCommand},
     };
     return commands;
 }

@@ -1,12 +1,10 @@
 #include "base/abort_flag.h"
-#include "base/ini_file.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
 #include "cli/cli_commands.h"
 #include "cli/console_dialogs.h"
 #include "history/history_store.h"
 #include "history/keyword_compare.h"
-#include "history/tracked_searches.h"
 #include "search/page_loop.h"
 #include "tables/grid.h"
 #include "web/page_fetcher.h"
@@ -33,22 +31,11 @@ QStringList KeywordsOf(const QCommandLineParser &parser, const QString &file, QS
     return KeywordsFromText(text);
 }
 
-// Stores a complete comparison in the window's history; a failure is said, the table still printed.
+// Stores a complete comparison in the window's history (keeping its days, as a
+// search does); a failure is said, the table still printed.
 bool StoreComparison(const QString &site, const QList<KeywordFigures> &rows) {
-    const SharedValues values = WindowValues();
-    IniFile ini;
-    ini.load(values.SettingsFile);
-    QString error;
-    const auto store = HistoryStore::open(
-        HistoryLocation(ini.readString(QStringLiteral("SETTINGS"), HistoryDatabaseKey, QString()),
-                        values.DataDir),
-        &error);
     RunRecord run = ComparisonRun(site, rows);
-    if (store && store->storeRun(run))
-        return true;
-    WriteToStandardError(QStringLiteral("The comparison could not be stored in the history: ") +
-                         (store ? store->lastError() : error));
-    return false;
+    return StoreSearchRun(run, QString()) == ExitSuccess;
 }
 } // namespace
 

@@ -1,316 +1,342 @@
-#include "base/abort_flag.h"
+#include "app/settings_table.h"
 #include "base/ini_file.h"
 #include "base/shared_values.h"
-#include "base/status_panels.h"
 #include "cli/cli_commands.h"
 #include "cli/console_dialogs.h"
 #include "cli/row_printing.h"
 #include "history/history_store.h"
+#include "history/history_store_address.h"
 #include "history/run_diff.h"
-#include "history/tracked_searches.h"
-#include "search/hot_table.h"
-#include "search/page_loop.h"
 #include "tables/grid.h"
-#include "web/page_fetcher.h"
-#include "web/site_pages.h"
+#include "tables/table_files.h"
+#include "tables/table_formats.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
-#include <memory>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
-// quillory-cli track and history: the tracked searches and the stored runs.
 namespace {
-// A table of plain texts, escaped as a table's cells are, printed as the other commands print.
-int PrintPlainTable(const QStringList &captions, const QList<QStringList> &rows) {
-    Grid table;
-    table.resetToEmpty(int(captions.size()));
-    table.setCaptions(captions);
-    QList<QStringList> cells = rows;
-    for (QStringList &row : cells) {
-        for (QString &cell : row)
-            cell = cell.toHtmlEscaped();
-    }
-    if (!cells.isEmpty())
-        table.setDataRows(cells);
-    return PrintTable(table) ? ExitSuccess : ExitFailure;
+const QCommandLineOption DatabaseOption{
+    QStringLiteral("database"),
+    QStringLiteral("The history: a SQLite file, or postgresql://user@host:port/dbname?sslmode=... "
+                   "(the password comes from ~/.pgpass or PGPASSWORD). Default: the window's "
+                   "HistoryDatabase setting, else history.sqlite in the data folder."),
+    QStringLiteral("LOCATION")};
+
+QString IniSetting(const QString &key) {
+    IniFile ini;
+    ini.load(WindowValues().SettingsFile);
+    return ini.readString(SettingsSection, key, QString());
+}
+
+int KeepDaysSetting() {
+    return std::max(0, IniSetting(HistoryKeepDaysKey).trimmed().toInt());
+}
+
+// The history at `location`, open; null after its message.
+std::unique_ptr<HistoryStore> OpenHistory(const QString &location) {
+    QString error;
+    std::unique_ptr<HistoryStore> store = HistoryStore::open(location, &error);
+    if (!store)
+        ReportFailure(error);
+    return store;
 }
 
 QString YesNo(bool value) {
     return value ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-QString WhenText(const QDateTime &when) {
-    return when.isValid() ? when.toUTC().toString(Qt::ISODate) : QString();
+QString TimeText(const QDateTime &time) {
+    return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
 }
 
-struct TrackOptions {
-    QCommandLineOption keyword{QStringLiteral("keyword"), QStringLiteral("A keyword search."),
-                               QStringLiteral("TEXT")};
-    QCommandLineOption category{QStringLiteral("category"),
-                                QStringLiteral("With --keyword: the category number "
-                                               "(default -1, all categories)."),
-                                QStringLiteral("NUMBER"), QStringLiteral("-1")};
-    QCommandLineOption categoryNumber{QStringLiteral("category-number"),
-                                      QStringLiteral("A category search."),
-                                      QStringLiteral("NUMBER")};
-    QCommandLineOption site{QStringLiteral("site"),
-                            QStringLiteral("The eBay site (default ebay.com)."),
-                            QStringLiteral("SITE"), SiteUS};
-    QCommandLineOption minBids{QStringLiteral("min-bids"),
-                               QStringLiteral("Only listings with at least N bids (default 0)."),
-                               QStringLiteral("N"), QStringLiteral("0")};
-    QCommandLineOption completed{QStringLiteral("completed"),
-                                 QStringLiteral("Completed listings (needs a sign-in).")};
-    QCommandLineOption soldOnly{QStringLiteral("sold-only"),
-                                QStringLiteral("Only completed listings that sold.")};
-    QCommandLineOption titlesDesc{QStringLiteral("titles-desc"),
-                                  QStringLiteral("Search in titles and descriptions.")};
-    QList<QCommandLineOption> all() const {
-        return {keyword, category, categoryNumber, site, minBids, completed, soldOnly, titlesDesc};
-    }
-};
-
-template <typename Input>
-void Fill(Input &input, const QCommandLineParser &parser, const TrackOptions &options) {
-    input.site = parser.value(options.site);
-    input.minimumBids = parser.value(options.minBids);
-    input.pages = QStringLiteral("all");
-    input.titlesDesc = parser.isSet(options.titlesDesc);
-    input.completed = parser.isSet(options.completed);
-    input.soldOnly = parser.isSet(options.soldOnly);
+// A figure the run could not say (-1) prints as an empty field.
+QString FigureText(double value, int decimals) {
+    return value < 0 ? QString() : QString::number(value, 'f', decimals);
 }
 
-// The search that "track add" names; empty `error` when it passes the search pages' checks.
-SearchKey KeyOfCommandLine(const QCommandLineParser &parser, const TrackOptions &options,
-                           QString *error) {
-    SearchKey key;
-    if (parser.isSet(options.keyword) == parser.isSet(options.categoryNumber)) {
-        *error = QStringLiteral("Give either --keyword or --category-number.");
-        return key;
-    }
-    if (!AllSites().contains(parser.value(options.site))) {
-        *error = QStringLiteral("The eBay site must be one of: ") +
-                 AllSites().join(QStringLiteral(", ")) + u'.';
-        return key;
-    }
-    if (const QString sold =
-            SoldOnlyError(parser.isSet(options.soldOnly), parser.isSet(options.completed));
-        !sold.isEmpty()) {
-        *error = sold;
-        return key;
-    }
-    if (parser.isSet(options.keyword)) {
-        KeywordSearchInput input;
-        input.keyword = parser.value(options.keyword);
-        input.category = parser.value(options.category);
-        Fill(input, parser, options);
-        key = KeywordSearchKey(input);
-    } else {
-        CategorySearchInput input;
-        input.categoryNumber = parser.value(options.categoryNumber);
-        Fill(input, parser, options);
-        key = CategorySearchKey(input);
-    }
-    PlanOfKey(key, error);
-    return key;
+int PrintRows(const QStringList &captions, const QList<QStringList> &rows) {
+    Grid grid;
+    QList<QStringList> all{captions};
+    all.append(rows);
+    grid.setTable(int(captions.size()), all);
+    return PrintTable(grid) ? ExitSuccess
+                            : ReportFailure(QStringLiteral("Could not write the output."));
 }
 
-// The history the window uses: its database setting, else the file in its data folder.
-std::unique_ptr<HistoryStore> OpenWindowHistory(QString *error) {
-    const SharedValues values = WindowValues();
-    IniFile ini;
-    ini.load(values.SettingsFile);
-    const QString setting =
-        ini.readString(QStringLiteral("SETTINGS"), HistoryDatabaseKey, QString());
-    return HistoryStore::open(HistoryLocation(setting, values.DataDir), error);
-}
-
-// The tracked search of a number that "track list" shows.
-std::optional<StoredSearch> TrackedById(HistoryStore &store, const QString &idText) {
+std::optional<qint64> IdArgument(const QCommandLineParser &parser) {
     bool ok = false;
-    const qint64 id = idText.toLongLong(&ok);
-    for (const StoredSearch &search : store.trackedSearches()) {
-        if (ok && search.id == id)
-            return search;
-    }
-    return std::nullopt;
+    const qint64 id = parser.positionalArguments().value(2).toLongLong(&ok);
+    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
 }
 
-int TrackAdd(const QStringList &arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Marks a search as tracked: \"track run\" runs it and stores its runs."));
-    AddCommandArgument(parser, QStringLiteral("track"));
-    parser.addPositionalArgument(QStringLiteral("add"), QStringLiteral("add"));
-    const TrackOptions options;
-    parser.addOptions(options.all());
-    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
-        return code;
-    QString error;
-    const SearchKey key = KeyOfCommandLine(parser, options, &error);
-    if (!error.isEmpty())
-        return RefuseInput(error);
-    const auto store = OpenWindowHistory(&error);
+int ListSearches(const QString &location) {
+    auto store = OpenHistory(location);
     if (!store)
-        return ReportFailure(error);
-    if (!store->setTracked(key, true))
+        return ExitFailure;
+    const QList<StoredSearch> searches = store->searches();
+    if (!store->lastError().isEmpty())
         return ReportFailure(store->lastError());
-    WriteToStandardError(QStringLiteral("Tracked: ") + SearchKeyText(key));
-    return ExitSuccess;
-}
-
-int TrackList(const QStringList &arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Prints the tracked searches: tab-separated columns, a header line first."));
-    AddCommandArgument(parser, QStringLiteral("track"));
-    parser.addPositionalArgument(QStringLiteral("list"), QStringLiteral("list"));
-    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
-        return code;
-    QString error;
-    const auto store = OpenWindowHistory(&error);
-    if (!store)
-        return ReportFailure(error);
     QList<QStringList> rows;
-    for (const StoredSearch &search : store->trackedSearches()) {
-        rows.append({QString::number(search.id), search.key.site, search.key.kind, search.key.terms,
-                     search.key.category, YesNo(search.key.completed), YesNo(search.key.soldOnly),
-                     search.key.minimumBids, QString::number(search.runCount),
-                     WhenText(search.lastRunAt)});
-    }
-    if (!store->lastError().isEmpty() && rows.isEmpty())
-        return ReportFailure(store->lastError());
-    return PrintPlainTable({"Id", "Site", "Kind", "Terms", "Category", "Completed", "Sold Only",
-                            "Minimum Bids", "Runs", "Last Run (UTC)"},
-                           rows);
+    for (const StoredSearch &s : searches)
+        rows.append({QString::number(s.id), s.key.site, s.key.kind, s.key.terms, s.key.category,
+                     YesNo(s.key.completed), YesNo(s.key.soldOnly), s.key.minimumBids,
+                     YesNo(s.key.titlesAndDescriptions), YesNo(s.tracked),
+                     QString::number(s.runCount), TimeText(s.lastRunAt)});
+    return PrintRows({"Search", "Site", "Kind", "Terms", "Category", "Completed", "Sold only",
+                      "Min bids", "Titles and descriptions", "Tracked", "Runs", "Last run"},
+                     rows);
 }
 
-int TrackRemove(const QStringList &arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Stops tracking a search, named by its Id in \"track list\". Its runs stay stored."));
-    AddCommandArgument(parser, QStringLiteral("track"));
-    parser.addPositionalArgument(QStringLiteral("remove"), QStringLiteral("remove"));
-    parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("The tracked search."));
-    if (const int code = ReadCommandLine(parser, arguments, 3); code >= 0)
-        return code;
-    QString error;
-    const auto store = OpenWindowHistory(&error);
+int ShowSearch(const QCommandLineParser &parser, const QString &location) {
+    const std::optional<qint64> searchId = IdArgument(parser);
+    if (!searchId)
+        return RefuseInput(QStringLiteral("history show takes a search number, as the Search "
+                                          "column of history list gives it."));
+    auto store = OpenHistory(location);
     if (!store)
-        return ReportFailure(error);
-    const QString id = parser.positionalArguments().value(2);
-    const std::optional<StoredSearch> search = TrackedById(*store, id);
-    if (!search)
-        return RefuseInput(QStringLiteral("No tracked search has the Id ") + id +
-                           QStringLiteral(": \"quillory-cli track list\" shows them."));
-    if (!store->setTracked(search->key, false))
+        return ExitFailure;
+    bool known = false;
+    for (const StoredSearch &search : store->searches())
+        known = known || search.id == *searchId;
+    if (!store->lastError().isEmpty())
         return ReportFailure(store->lastError());
-    WriteToStandardError(QStringLiteral("No longer tracked: ") + SearchKeyText(search->key));
+    if (!known)
+        return RefuseInput(QStringLiteral("The history holds no search ") +
+                           QString::number(*searchId) +
+                           QStringLiteral("; history list shows them."));
+    QList<QStringList> rows;
+    for (const RunHeader &run : store->runsOf(*searchId))
+        rows.append({QString::number(run.id), TimeText(run.ranAt),
+                     QString::number(run.figures.listings), QString::number(run.figures.sold),
+                     FigureText(run.figures.sellThrough, 1), FigureText(run.figures.medianPrice, 2),
+                     FigureText(run.figures.averageBids, 2), run.figures.currency});
+    if (!store->lastError().isEmpty())
+        return ReportFailure(store->lastError());
+    return PrintRows({"Run", "Ran at", "Listings", "Sold", "Sell-through %", "Median price",
+                      "Average bids", "Currency"},
+                     rows);
+}
+
+int ExportRun(const QCommandLineParser &parser, const QString &location,
+              const QCommandLineOption &output) {
+    const std::optional<qint64> runId = IdArgument(parser);
+    if (!runId)
+        return RefuseInput(QStringLiteral("history export takes a run number, as the Run column "
+                                          "of history show gives it."));
+    const QString file = parser.value(output);
+    if (!file.isEmpty()) {
+        if (const QString error = TableOutputError(file); !error.isEmpty())
+            return RefuseInput(error);
+    }
+    auto store = OpenHistory(location);
+    if (!store)
+        return ExitFailure;
+    RunRecord run;
+    if (!store->readRun(*runId, &run))
+        return ReportFailure(store->lastError());
+    TableContent content;
+    content.cols = int(run.captions.size());
+    content.rows.append(run.captions);
+    content.rows.append(run.rows);
+    if (!file.isEmpty()) {
+        const QString error =
+            WriteTableFile(file, content, TableFileTypeOfName(file), TableFileAction::Save);
+        return error.isEmpty() ? ExitSuccess : ReportFailure(error);
+    }
+    const QByteArray bytes = CsvBytes(content, false);
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0)
+        return ReportFailure(QStringLiteral("Could not write the output."));
     return ExitSuccess;
 }
 
-int TrackRun(const QStringList &arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Runs every tracked search once and stores its run in the history: its current "
-        "listings, and its sold listings when a sign-in of Quillory's window is present. Each "
-        "search is stored on its own. Exit code 0 when every search was stored, 1 when any "
-        "failed (each failure is named on standard error)."));
-    AddCommandArgument(parser, QStringLiteral("track"));
-    parser.addPositionalArgument(QStringLiteral("run"), QStringLiteral("run"));
-    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
-        return code;
+// Copies every run the target does not hold yet, one transaction each: a
+// copy that stops part-way keeps what it copied, and the next one goes on.
+int CopyHistory(const QCommandLineParser &parser, const QString &location,
+                const QCommandLineOption &from) {
+    const QString source = parser.value(from);
+    if (source.isEmpty())
+        return RefuseInput(QStringLiteral("history copy needs --from: the history file to copy."));
+    if (!IsPostgresAddress(source) && !QFileInfo(source).isFile())
+        return RefuseInput(QStringLiteral("There is no history file ") + source + u'.');
     QString error;
-    const auto store = OpenWindowHistory(&error);
-    if (!store)
+    std::unique_ptr<HistoryStore> in = HistoryStore::open(source, &error);
+    if (!in)
         return ReportFailure(error);
-
-    ConsoleDialogs dialogs;
-    AbortFlag abortFlag;
-    const SharedValues values = WindowValues();
-    PageFetcher fetcher(abortFlag, dialogs, values.CookieFile, ProxyPolicy::System);
-    const auto *jar = qobject_cast<PersistentCookieJar *>(fetcher.cookieJar());
-    const bool signedIn = jar && !jar->cookies().isEmpty();
-    StatusPanels status(HotPanelCount);
-    ConsoleSignIn signIn;
-    SearchContext ctx{fetcher, dialogs,       abortFlag, status, values.SupportAddress,
-                      signIn,  values.DataDir};
-    const QList<TrackedRunResult> results = RunTrackedSearches(ctx, *store, signedIn);
-    int failures = 0;
-    for (const TrackedRunResult &result : results) {
-        if (result.failure.isEmpty()) {
-            WriteToStandardError(QStringLiteral("Stored: ") + SearchKeyText(result.key));
-        } else {
-            ++failures;
-            WriteToStandardError(QStringLiteral("Failed: ") + SearchKeyText(result.key) +
-                                 QStringLiteral(": ") + result.failure);
+    auto out = OpenHistory(location);
+    if (!out)
+        return ExitFailure;
+    int copied = 0;
+    int present = 0;
+    for (const StoredSearch &search : in->searches()) {
+        if (search.tracked && !out->setTracked(search.key, true))
+            return ReportFailure(out->lastError());
+        for (const RunHeader &header : in->runsOf(search.id)) {
+            RunRecord run;
+            if (!in->readRun(header.id, &run))
+                return ReportFailure(in->lastError());
+            if (out->containsRun(run)) {
+                ++present;
+                continue;
+            }
+            if (!out->lastError().isEmpty() || !out->storeRun(run))
+                return ReportFailure(out->lastError() + QStringLiteral("\n") +
+                                     QString::number(copied) +
+                                     QStringLiteral(" runs were copied before; run the copy "
+                                                    "again to copy the rest."));
+            ++copied;
         }
     }
-    if (results.isEmpty())
-        WriteToStandardError(QStringLiteral("No search is tracked: \"quillory-cli track add\" "
-                                            "or the History tab marks one."));
-    return failures == 0 ? ExitSuccess : ExitFailure;
+    if (!in->lastError().isEmpty())
+        return ReportFailure(in->lastError());
+    WriteToStandardError(QStringLiteral("Copied %1 runs from %2 to %3; %4 were there already.")
+                             .arg(copied)
+                             .arg(in->describe(), out->describe())
+                             .arg(present));
+    return ExitSuccess;
+}
+} // namespace
+
+QString HistoryLocationFor(const QString &databaseOption) {
+    if (!databaseOption.trimmed().isEmpty())
+        return databaseOption.trimmed();
+    return HistoryLocation(IniSetting(HistoryDatabaseKey), WindowValues().DataDir);
 }
 
-int HistoryList(const QStringList &arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Prints the stored searches, tab-separated with a header line first."));
+QString HistoryLocationError(const QString &location) {
+    QString error;
+    if (IsPostgresAddress(location) && !ParsePostgresAddress(location, &error))
+        return error;
+    return QString();
+}
+
+int StoreSearchRun(RunRecord &run, const QString &databaseOption) {
+    QString error;
+    std::unique_ptr<HistoryStore> store =
+        HistoryStore::open(HistoryLocationFor(databaseOption), &error);
+    if (!store)
+        return ReportFailure(QStringLiteral("The run was not stored in the history. ") + error);
+    if (!StoreRunKeeping(*store, run, KeepDaysSetting()))
+        return ReportFailure(QStringLiteral("The run was not stored in the history. ") +
+                             store->lastError());
+    return ExitSuccess;
+}
+
+namespace {
+// The parser of one action: "quillory-cli history ACTION [options]".
+void AddHistoryAction(QCommandLineParser &parser, const QString &action,
+                      const QString &description) {
+    parser.setApplicationDescription(description);
     AddCommandArgument(parser, QStringLiteral("history"));
-    parser.addPositionalArgument(QStringLiteral("list"), QStringLiteral("list"));
+    parser.addPositionalArgument(action, QStringLiteral("The action."), action);
+}
+
+// The history an option names (the configured one when it is not given);
+// nothing, after the message, when its address cannot be used.
+std::optional<QString> CheckedLocation(const QString &option) {
+    const QString location = HistoryLocationFor(option);
+    if (const QString error = HistoryLocationError(location); !error.isEmpty()) {
+        RefuseInput(error);
+        return std::nullopt;
+    }
+    return location;
+}
+
+int HistoryListCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    AddHistoryAction(parser, QStringLiteral("list"),
+                     QStringLiteral("Prints the stored searches, tab-separated with a header line "
+                                    "first: the number \"history show\" takes, the search, its "
+                                    "runs and the time of the last one (UTC)."));
+    parser.addOption(DatabaseOption);
     if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
         return code;
-    QString error;
-    const auto store = OpenWindowHistory(&error);
-    if (!store)
-        return ReportFailure(error);
-    QList<QStringList> rows;
-    for (const StoredSearch &search : store->searches()) {
-        rows.append({QString::number(search.id), SearchKeyText(search.key), YesNo(search.tracked),
-                     QString::number(search.runCount), WhenText(search.lastRunAt)});
-    }
-    return PrintPlainTable({"Id", "Search", "Tracked", "Runs", "Last Run (UTC)"}, rows);
+    const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
+    return location ? ListSearches(*location) : ExitBadInput;
 }
 
-int HistoryRuns(const QStringList &arguments) {
+int HistoryShowCommand(const QStringList &arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Prints the runs of a stored search (its Id from \"history list\"), oldest first."));
-    AddCommandArgument(parser, QStringLiteral("history"));
-    parser.addPositionalArgument(QStringLiteral("runs"), QStringLiteral("runs"));
-    parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("A search's Id."));
+    AddHistoryAction(parser, QStringLiteral("show"),
+                     QStringLiteral("Prints the runs of a stored search, oldest first, with the "
+                                    "figures of its chart: the number \"history export\" takes, "
+                                    "the time (UTC), listings, sold, sell-through, median price, "
+                                    "average bids and currency. An empty field is a figure the "
+                                    "run cannot say."));
+    parser.addPositionalArgument(QStringLiteral("SEARCH"),
+                                 QStringLiteral("The search's number from history list."));
+    parser.addOption(DatabaseOption);
     if (const int code = ReadCommandLine(parser, arguments, 3); code >= 0)
         return code;
-    QString error;
-    const auto store = OpenWindowHistory(&error);
-    if (!store)
-        return ReportFailure(error);
-    QList<QStringList> rows;
-    for (const RunHeader &run : store->runsOf(parser.positionalArguments().at(2).toLongLong())) {
-        rows.append({QString::number(run.id), WhenText(run.ranAt),
-                     QString::number(run.figures.listings), QString::number(run.figures.sold)});
-    }
-    return PrintPlainTable({"Run", "Ran At (UTC)", "Listings", "Sold"}, rows);
+    const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
+    return location ? ShowSearch(parser, *location) : ExitBadInput;
 }
 
-int HistoryDiff(const QStringList &arguments) {
+int HistoryExportCommand(const QStringList &arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Compares two runs of one search (their numbers from \"history runs SEARCH\"): the "
-        "listings that are new and gone, and those whose price or bids changed or that sold in "
-        "between, tab-separated with a header line first."));
-    AddCommandArgument(parser, QStringLiteral("history"));
-    parser.addPositionalArgument(QStringLiteral("diff"), QStringLiteral("diff"));
+    AddHistoryAction(parser, QStringLiteral("export"),
+                     QStringLiteral("Writes a stored run's table, every column as it was stored: "
+                                    "CSV on standard output, or a file whose extension gives the "
+                                    "format."));
+    parser.addPositionalArgument(QStringLiteral("RUN"),
+                                 QStringLiteral("The run's number from history show."));
+    const QCommandLineOption output{QStringLiteral("output"),
+                                    QStringLiteral("Write the table to FILE (.csv, .grd, .html "
+                                                   "or .txt) instead of standard output."),
+                                    QStringLiteral("FILE")};
+    parser.addOptions({DatabaseOption, output});
+    if (const int code = ReadCommandLine(parser, arguments, 3); code >= 0)
+        return code;
+    const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
+    return location ? ExportRun(parser, *location, output) : ExitBadInput;
+}
+
+int HistoryCopyCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    AddHistoryAction(parser, QStringLiteral("copy"),
+                     QStringLiteral("Copies every run of a history file that the target history "
+                                    "does not hold yet, each run in one transaction; run again, "
+                                    "it copies nothing twice. A search tracked there is tracked "
+                                    "in the target too."));
+    const QCommandLineOption from{QStringLiteral("from"),
+                                  QStringLiteral("The history file to copy from."),
+                                  QStringLiteral("FILE")};
+    const QCommandLineOption to{
+        QStringLiteral("to"),
+        QStringLiteral("The history to copy into: a SQLite file, or "
+                       "postgresql://user@host:port/dbname?sslmode=... (the password comes from "
+                       "~/.pgpass or PGPASSWORD). Default: the window's history."),
+        QStringLiteral("LOCATION")};
+    parser.addOptions({from, to});
+    if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
+        return code;
+    const std::optional<QString> location = CheckedLocation(parser.value(to));
+    return location ? CopyHistory(parser, *location, from) : ExitBadInput;
+}
+
+int HistoryDiffCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    AddHistoryAction(parser, QStringLiteral("diff"),
+                     QStringLiteral("Compares two runs of one search (their numbers from history "
+                                    "show): the listings that are new and gone, and those whose "
+                                    "price or bids changed or that sold in between, tab-separated "
+                                    "with a header line first: Change, Item #, Item Title, Before, "
+                                    "After."));
     parser.addPositionalArgument(QStringLiteral("EARLIER"), QStringLiteral("The earlier run."));
     parser.addPositionalArgument(QStringLiteral("LATER"), QStringLiteral("The later run."));
+    parser.addOption(DatabaseOption);
     if (const int code = ReadCommandLine(parser, arguments, 4); code >= 0)
         return code;
-    QString error;
-    const auto store = OpenWindowHistory(&error);
+    const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
+    if (!location)
+        return ExitBadInput;
+    auto store = OpenHistory(*location);
     if (!store)
-        return ReportFailure(error);
+        return ExitFailure;
     RunRecord earlier, later;
     for (auto [index, run] : {std::pair{2, &earlier}, std::pair{3, &later}}) {
         const QString id = parser.positionalArguments().at(index);
@@ -321,34 +347,41 @@ int HistoryDiff(const QStringList &arguments) {
         return RefuseInput(QStringLiteral("The two runs belong to different searches."));
     if (earlier.ranAt > later.ranAt)
         std::swap(earlier, later);
-    return PrintPlainTable(RunDiffCaptions(), RunDiffCells(DiffRuns(earlier, later)));
+    return PrintRows(RunDiffCaptions(), RunDiffCells(DiffRuns(earlier, later)));
 }
 
-// Commands with words of their own: "track add", "history diff".
-int RunSubcommand(const QStringList &arguments,
-                  const QList<std::pair<QString, int (*)(const QStringList &)>> &subcommands) {
-    const QString word = arguments.value(2);
-    QStringList words;
-    for (const auto &[name, run] : subcommands) {
-        if (word == name)
-            return run(arguments);
-        words.append(name);
-    }
-    return RefuseInput(QStringLiteral("quillory-cli ") + arguments.value(1) +
-                       QStringLiteral(" takes one of: ") + words.join(QStringLiteral(", ")) +
-                       QStringLiteral(" (add --help to see its options)."));
+// The actions of "quillory-cli history", in the order its usage lists them.
+const QList<CliCommand> &HistoryActions() {
+    static const QList<CliCommand> actions = {
+        {"list", "The stored searches.", HistoryListCommand},
+        {"show", "The runs of a search and their figures.", HistoryShowCommand},
+        {"export", "A run's table as CSV (or another table file).", HistoryExportCommand},
+        {"copy", "Copy another history's runs into this one, none twice.", HistoryCopyCommand},
+        {"diff", "What changed between two runs of a search.", HistoryDiffCommand},
+    };
+    return actions;
+}
+
+QString HistoryUsage() {
+    QString text = QStringLiteral("Usage: quillory-cli history ACTION [options]\n\nActions:\n");
+    for (const CliCommand &action : HistoryActions())
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromLatin1(action.name), -7)
+                    .arg(QString::fromLatin1(action.summary));
+    return text + QStringLiteral("\nRun quillory-cli history ACTION --help for its options.\n");
 }
 } // namespace
 
-int RunTrackCommand(const QStringList &arguments) {
-    return RunSubcommand(arguments, {{QStringLiteral("add"), TrackAdd},
-                                     {QStringLiteral("list"), TrackList},
-                                     {QStringLiteral("remove"), TrackRemove},
-                                     {QStringLiteral("run"), TrackRun}});
-}
-
 int RunHistoryCommand(const QStringList &arguments) {
-    return RunSubcommand(arguments, {{QStringLiteral("list"), HistoryList},
-                                     {QStringLiteral("runs"), HistoryRuns},
-                                     {QStringLiteral("diff"), HistoryDiff}});
+    const QString action = arguments.value(2);
+    for (const CliCommand &entry : HistoryActions()) {
+        if (action == QLatin1String(entry.name))
+            return entry.run(arguments);
+    }
+    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
+        const QByteArray usage = HistoryUsage().toUtf8();
+        std::fwrite(usage.constData(), 1, size_t(usage.size()), stdout);
+        return ExitSuccess;
+    }
+    return RefuseInput(HistoryUsage().trimmed());
 }

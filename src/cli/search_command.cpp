@@ -4,6 +4,7 @@
 #include "cli/cli_commands.h"
 #include "cli/console_dialogs.h"
 #include "cli/row_printing.h"
+#include "history/history_store.h"
 #include "search/category_lists.h"
 #include "search/hot_table.h"
 #include "search/result_totals.h"
@@ -57,9 +58,15 @@ struct SearchOptions {
                                              "its extension (.grd, .csv, .html, .txt) gives the "
                                              "format."),
                               QStringLiteral("FILE")};
+    QCommandLineOption database{
+        QStringLiteral("database"),
+        QStringLiteral("Store the complete run in this history instead of the window's: a SQLite "
+                       "file, or postgresql://user@host:port/dbname?sslmode=... (the password "
+                       "comes from ~/.pgpass or PGPASSWORD)."),
+        QStringLiteral("LOCATION")};
     QList<QCommandLineOption> all() const {
-        return {keyword, category,  categoryNumber, site,       minBids,
-                pages,   completed, soldOnly,       titlesDesc, output};
+        return {keyword,   category, categoryNumber, site,   minBids, pages,
+                completed, soldOnly, titlesDesc,     output, database};
     }
 };
 
@@ -102,7 +109,27 @@ QString CommandLineError(const QCommandLineParser &parser, const SearchOptions &
         if (const QString error = TableOutputError(parser.value(options.output)); !error.isEmpty())
             return error;
     }
+    if (const QString error =
+            HistoryLocationError(HistoryLocationFor(parser.value(options.database)));
+        !error.isEmpty())
+        return error;
     return SoldOnlyError(parser.isSet(options.soldOnly), parser.isSet(options.completed));
+}
+
+// What names the search in the history: the same search run again adds a run to it.
+template <typename Input>
+SearchKey KeyOf(const Input &input, const QString &kind, const QString &terms,
+                const QString &category) {
+    SearchKey key;
+    key.site = input.site;
+    key.kind = kind;
+    key.terms = terms.trimmed();
+    key.category = category.trimmed();
+    key.completed = input.completed;
+    key.soldOnly = input.soldOnly;
+    key.minimumBids = MinimumBidsValue(input.minimumBids);
+    key.titlesAndDescriptions = input.titlesDesc;
+    return key;
 }
 
 // What both search pages hold: the site, the minimum bids, the pages and the
@@ -121,7 +148,8 @@ Input PageInput(const QCommandLineParser &parser, const SearchOptions &options) 
 
 // The keyword page's input checks, in the window's order; the plan when they pass.
 std::optional<SearchPlan> PlanKeyword(const QCommandLineParser &parser,
-                                      const SearchOptions &options, QString &error) {
+                                      const SearchOptions &options, QString &error,
+                                      SearchKey &key) {
     KeywordSearchInput input = PageInput<KeywordSearchInput>(parser, options);
     input.keyword = parser.value(options.keyword);
     error = KeywordError(input.keyword);
@@ -136,17 +164,20 @@ std::optional<SearchPlan> PlanKeyword(const QCommandLineParser &parser,
         return std::nullopt;
     }
     input.category = *category;
+    key = KeyOf(input, QStringLiteral("keyword"), input.keyword, input.category);
     return PlanKeywordSearch(input);
 }
 
 // The category page's input checks; the plan when they pass.
 std::optional<SearchPlan> PlanCategory(const QCommandLineParser &parser,
-                                       const SearchOptions &options, QString &error) {
+                                       const SearchOptions &options, QString &error,
+                                       SearchKey &key) {
     CategorySearchInput input = PageInput<CategorySearchInput>(parser, options);
     input.categoryNumber = parser.value(options.categoryNumber);
     error = CategorySearchError(input);
     if (!error.isEmpty())
         return std::nullopt;
+    key = KeyOf(input, QStringLiteral("category"), input.categoryNumber, QString());
     return PlanCategorySearch(input);
 }
 
@@ -171,9 +202,29 @@ void ShowProgressOnTerminal(StatusPanels &status) {
     });
 }
 
+// The pages the run read, from its "Total Pages Found: " panel.
+int PagesFound(const StatusPanels &status) {
+    return status.text(HotPanelPages).section(u':', 1).trimmed().toInt();
+}
+
+// A complete run goes into the history before its table is written; the
+// table is written also when the history refused it.
+int FinishCompleteRun(const Grid &table, const SearchKey &key, const QDateTime &ranAt,
+                      const StatusPanels &status, bool noItems, const QString &outputFile,
+                      const QString &database) {
+    RunRecord run = RunOfTable(table, key, ranAt, PagesFound(status), QString());
+    const int stored = StoreSearchRun(run, database);
+    const int written = outputFile.isEmpty() ? FinishWithTable(table, noItems)
+                                             : WriteTableOutput(table, outputFile, noItems);
+    return written != ExitSuccess ? written : stored;
+}
+
 // Runs a checked plan as the window does and turns its outcome into an exit code.
-// With an output file the table goes there instead of standard output.
-int RunPlan(const SearchPlan &plan, const QString &outputFile) {
+// With an output file the table goes there instead of standard output. Only a
+// complete run is stored in the history.
+int RunPlan(const SearchPlan &plan, const SearchKey &key, const QString &outputFile,
+            const QString &database) {
+    const QDateTime ranAt = QDateTime::currentDateTimeUtc();
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
     // The window's cookie file: a sign-in made there is used here too.
@@ -194,9 +245,8 @@ int RunPlan(const SearchPlan &plan, const QString &outputFile) {
     switch (outcome) {
     case SearchOutcome::Done:
     case SearchOutcome::NoItems:
-        if (!outputFile.isEmpty())
-            return WriteTableOutput(table, outputFile, outcome == SearchOutcome::NoItems);
-        return FinishWithTable(table, outcome == SearchOutcome::NoItems);
+        return FinishCompleteRun(table, key, ranAt, status, outcome == SearchOutcome::NoItems,
+                                 outputFile, database);
     case SearchOutcome::ConnectionFailed:
     case SearchOutcome::HttpError:
     case SearchOutcome::Aborted:
@@ -229,10 +279,11 @@ int RunSearchCommand(const QStringList &arguments) {
         return RefuseInput(error);
 
     QString error;
+    SearchKey key;
     const std::optional<SearchPlan> plan = parser.isSet(options.keyword)
-                                               ? PlanKeyword(parser, options, error)
-                                               : PlanCategory(parser, options, error);
+                                               ? PlanKeyword(parser, options, error, key)
+                                               : PlanCategory(parser, options, error, key);
     if (!plan)
         return RefuseInput(error);
-    return RunPlan(*plan, parser.value(options.output));
+    return RunPlan(*plan, key, parser.value(options.output), parser.value(options.database));
 }

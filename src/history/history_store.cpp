@@ -10,13 +10,7 @@
 
 std::unique_ptr<HistoryStore> HistoryStore::open(const QString &location, QString *error) {
     QString ignored;
-    QString &message = error ? *error : ignored;
-    if (!IsPostgresAddress(location))
-        return SqlHistoryStore::openSqlite(location, &message);
-    const std::optional<PostgresAddress> address = ParsePostgresAddress(location, &message);
-    if (!address)
-        return nullptr;
-    return SqlHistoryStore::openPostgres(*address, &message);
+    return SqlHistoryStore::open(location, error ? error : &ignored);
 }
 
 QString DefaultHistoryFile(const QString &dataDir) {
@@ -26,6 +20,10 @@ QString DefaultHistoryFile(const QString &dataDir) {
 QString HistoryLocation(const QString &databaseSetting, const QString &dataDir) {
     const QString setting = databaseSetting.trimmed();
     return setting.isEmpty() ? DefaultHistoryFile(dataDir) : setting;
+}
+
+bool StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays) {
+    return store.storeRun(run) && store.keepRunsYoungerThan(keepDays);
 }
 
 RunFigures FiguresOfTable(const Grid &table, const SearchKey &key) {
@@ -72,16 +70,21 @@ RunRecord RunOfTable(const Grid &table, const SearchKey &key, const QDateTime &r
     return run;
 }
 
+namespace {
+// Each piece with its length first: no two different runs give the same bytes.
+void AddPiece(QCryptographicHash &hash, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    hash.addData(QByteArray::number(bytes.size()) + ':');
+    hash.addData(bytes);
+}
+} // namespace
+
 QString RunContentHash(const RunRecord &run) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QString::number(run.pagesFound).toUtf8());
-    hash.addData(QByteArrayView("\n", 1));
-    hash.addData(run.totalResults.toUtf8());
-    hash.addData(QByteArrayView("\n", 1));
-    hash.addData(JoinCells(run.captions).toUtf8());
-    for (const QStringList &row : run.rows) {
-        hash.addData(QByteArrayView("\n", 1));
-        hash.addData(JoinCells(row).toUtf8());
-    }
+    AddPiece(hash, QString::number(run.pagesFound));
+    AddPiece(hash, run.totalResults);
+    AddPiece(hash, JoinCells(run.captions));
+    for (const QStringList &row : run.rows)
+        AddPiece(hash, JoinCells(row));
     return QString::fromLatin1(hash.result().toHex());
 }

@@ -63,7 +63,8 @@ struct RunHeader {
 // The history of runs, one interface over a database: a SQLite file in the
 // data folder, or a PostgreSQL server named by a "postgresql://" address.
 // Every method answers false or an empty value on failure and leaves the
-// reason in lastError(); no failure is held back to be written later.
+// reason in lastError() (empty after a success); no failure is held back to
+// be written later.
 class HistoryStore {
 public:
     virtual ~HistoryStore() = default;
@@ -101,6 +102,11 @@ QString DefaultHistoryFile(const QString &dataDir);
 // Where the history lives: the database setting when it is set, else the
 // file in the data folder.
 QString HistoryLocation(const QString &databaseSetting, const QString &dataDir);
+
+// Stores a complete run, then removes runs older than `keepDays` days (0
+// keeps them all): what every complete search does. False with the store's
+// lastError() when either failed.
+bool StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays);
 
 // The figures of a complete hot items table, read by the summary's rules.
 RunFigures FiguresOfTable(const Grid &table, const SearchKey &key);

@@ -1,11 +1,11 @@
 #include "history/history_store_sql.h"
 
 #include <QAtomicInt>
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 // Rows go to the database in statements of this many rows: far fewer round
@@ -15,8 +15,9 @@ constexpr int RowsPerInsert = 250;
 
 const QChar CellSeparator = QChar(0x1f);
 const QChar CellEscape = QChar(0x1b);
+const QChar RowSeparator = QChar(0x1e);
 
-// The columns that name a search, in the order keyValues() gives them.
+// The columns that name a search, in the order KeyValues() gives them.
 const char *const KeyCondition = "site = ? AND kind = ? AND terms = ? AND category = ? AND "
                                  "completed = ? AND sold_only = ? AND minimum_bids = ? AND "
                                  "titles_descriptions = ?";
@@ -78,25 +79,42 @@ QString InsertRowsStatement(int rows) {
 }
 } // namespace
 
+namespace {
+// The code after CellEscape that stands for `c`, or nothing for a plain character.
+char EscapeCode(QChar c) {
+    if (c == CellEscape)
+        return 'e';
+    if (c == CellSeparator)
+        return 's';
+    if (c == RowSeparator)
+        return 'r';
+    return c.isNull() ? '0' : 0;
+}
+
+void AppendEscaped(QString &text, const QString &cell) {
+    // Most cells hold none of the four characters: they go in whole.
+    if (std::none_of(cell.begin(), cell.end(), [](QChar c) { return EscapeCode(c) != 0; })) {
+        text += cell;
+        return;
+    }
+    for (const QChar c : cell) {
+        if (const char code = EscapeCode(c)) {
+            text += CellEscape;
+            text += QLatin1Char(code);
+        } else {
+            text += c;
+        }
+    }
+}
+} // namespace
+
 QString JoinCells(const QStringList &cells) {
     // Never a null text: that would be bound as SQL NULL.
     QString text = QStringLiteral("");
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             text += CellSeparator;
-        for (const QChar c : cells[i]) {
-            if (c == CellEscape)
-                text += QStringLiteral("\x1b"
-                                       "e");
-            else if (c == CellSeparator)
-                text += QStringLiteral("\x1b"
-                                       "s");
-            else if (c.isNull())
-                text += QStringLiteral("\x1b"
-                                       "0");
-            else
-                text += c;
-        }
+        AppendEscaped(text, cells[i]);
     }
     return text;
 }
@@ -111,13 +129,26 @@ QStringList SplitCells(const QString &text) {
             cell.clear();
         } else if (c == CellEscape && i + 1 < text.size()) {
             const QChar code = text[++i];
-            cell += code == u's' ? CellSeparator : code == u'0' ? QChar(0) : CellEscape;
+            cell += code == u's'   ? CellSeparator
+                    : code == u'r' ? RowSeparator
+                    : code == u'0' ? QChar(0)
+                                   : CellEscape;
         } else {
             cell += c;
         }
     }
     cells.append(cell);
     return cells;
+}
+
+std::unique_ptr<SqlHistoryStore> SqlHistoryStore::open(const QString &location, QString *error,
+                                                       int upToVersion) {
+    if (!IsPostgresAddress(location))
+        return openSqlite(location, error, upToVersion);
+    const std::optional<PostgresAddress> address = ParsePostgresAddress(location, error);
+    if (!address)
+        return nullptr;
+    return openPostgres(*address, error, upToVersion);
 }
 
 SqlHistoryStore::SqlHistoryStore(SqlEngine engine, const QString &description)
@@ -142,41 +173,72 @@ QSqlDatabase SqlHistoryStore::database() const {
 }
 
 bool SqlHistoryStore::fail(const QString &what, const QSqlError &error) {
+    // One line: the engine's first line says what happened; PostgreSQL's
+    // further lines are context of where.
     QString reason = error.databaseText().trimmed();
     if (reason.isEmpty())
         reason = error.driverText().trimmed();
+    reason = reason.section(u'\n', 0, 0).simplified();
     lastError_ = description_ + QStringLiteral(": ") + what + QStringLiteral(": ") + reason;
     lastNativeCode_ = error.nativeErrorCode();
     return false;
 }
 
+// A failed statement ends its transaction at once, while the prepared
+// statements are still alive: PostgreSQL refuses to free them inside a
+// transaction that failed.
 bool SqlHistoryStore::exec(QSqlQuery &query, const QString &what) {
-    return query.exec() || fail(what, query.lastError());
+    if (query.exec())
+        return true;
+    fail(what, query.lastError());
+    rollback();
+    return false;
 }
 
 bool SqlHistoryStore::execText(const QString &sql, const QString &what) {
     QSqlQuery query(database());
-    return query.exec(sql) || fail(what, query.lastError());
+    if (query.exec(sql))
+        return true;
+    fail(what, query.lastError());
+    rollback();
+    return false;
 }
 
 // Engine difference: SQLite takes the write lock at the start of the
 // transaction (BEGIN IMMEDIATE), so a second writer waits in the busy
 // time-out instead of failing when it upgrades a read to a write; PostgreSQL
-// locks rows as they are written.
+// locks rows as they are written. A server connection lost since the last
+// run (the server restarted) is opened again once: nothing was written yet.
 bool SqlHistoryStore::begin() {
     const QString sql =
         engine_ == SqlEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-    return execText(sql, QStringLiteral("could not start a transaction"));
+    inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
+    if (!inTransaction_ && engine_ == SqlEngine::PostgreSQL && reopen())
+        inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
+    return inTransaction_;
+}
+
+bool SqlHistoryStore::reopen() {
+    QSqlDatabase db = database();
+    db.close();
+    return db.open() || fail(QStringLiteral("could not connect"), db.lastError());
 }
 
 bool SqlHistoryStore::commit() {
-    if (execText(QStringLiteral("COMMIT"), QStringLiteral("could not commit")))
+    QSqlQuery query(database());
+    if (query.exec(QStringLiteral("COMMIT"))) {
+        inTransaction_ = false;
         return true;
+    }
+    fail(QStringLiteral("could not commit"), query.lastError());
     rollback();
     return false;
 }
 
 void SqlHistoryStore::rollback() {
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
     QSqlQuery query(database());
     query.exec(QStringLiteral("ROLLBACK"));
 }
@@ -199,7 +261,30 @@ qint64 SqlHistoryStore::searchIdOf(const SearchKey &key, bool create) {
     return select.next() ? select.value(0).toLongLong() : 0;
 }
 
+// Engine difference: PostgreSQL takes a run's rows as one text, each row
+// marked by a first character and ended by the record separator, and splits
+// it itself: one statement for the run instead of one per 250 rows, which Qt's
+// driver would each send as a long statement text for the server to parse.
+bool SqlHistoryStore::insertRowsAsOneText(qint64 runId, const QList<QStringList> &rows) {
+    QString text;
+    for (const QStringList &row : rows)
+        text += u'r' + JoinCells(row) + RowSeparator;
+    text.chop(1);
+    QSqlQuery query(database());
+    query.prepare(
+        QStringLiteral("INSERT INTO run_rows (run_id, row_no, cells) "
+                       "SELECT ?, t.n - 1, substr(t.cells, 2) FROM "
+                       "unnest(string_to_array(?, chr(30))) WITH ORDINALITY AS t(cells, n)"));
+    query.addBindValue(runId);
+    query.addBindValue(text);
+    return exec(query, QStringLiteral("could not store the rows"));
+}
+
 bool SqlHistoryStore::insertRows(qint64 runId, const QList<QStringList> &rows) {
+    if (rows.isEmpty())
+        return true;
+    if (engine_ == SqlEngine::PostgreSQL)
+        return insertRowsAsOneText(runId, rows);
     QSqlQuery full(database());
     QSqlQuery rest(database());
     const qsizetype restCount = rows.size() % RowsPerInsert;
@@ -222,6 +307,7 @@ bool SqlHistoryStore::insertRows(qint64 runId, const QList<QStringList> &rows) {
 }
 
 bool SqlHistoryStore::storeRun(RunRecord &run) {
+    lastError_.clear();
     if (!run.ranAt.isValid()) {
         lastError_ = description_ + QStringLiteral(": a run without its time is not stored");
         return false;
@@ -253,17 +339,18 @@ bool SqlHistoryStore::storeRun(RunRecord &run) {
 }
 
 bool SqlHistoryStore::containsRun(const RunRecord &run) {
+    lastError_.clear();
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT r.id FROM runs r JOIN searches s ON s.id = r.search_id "
                                  "WHERE r.ran_at = ? AND r.content_hash = ? AND ") +
-                  QString::fromLatin1(KeyCondition)
-                      .replace(QLatin1String("site ="), QLatin1String("s.site =")));
+                  QLatin1String(KeyCondition)); // the key's columns are only the search's
     BindAll(query, QVariantList{run.ranAt.toMSecsSinceEpoch(), RunContentHash(run)} +
                        KeyValues(run.search));
     return exec(query, QStringLiteral("could not read the runs")) && query.next();
 }
 
 QList<StoredSearch> SqlHistoryStore::listSearches(bool trackedOnly) {
+    lastError_.clear();
     QList<StoredSearch> list;
     QSqlQuery query(database());
     const QString sql =
@@ -297,6 +384,7 @@ QList<StoredSearch> SqlHistoryStore::trackedSearches() {
 }
 
 QList<RunHeader> SqlHistoryStore::runsOf(qint64 searchId) {
+    lastError_.clear();
     QList<RunHeader> runs;
     QSqlQuery query(database());
     query.setForwardOnly(true);
@@ -325,6 +413,7 @@ bool SqlHistoryStore::readRows(qint64 runId, QList<QStringList> *rows) {
 }
 
 bool SqlHistoryStore::readRun(qint64 runId, RunRecord *run) {
+    lastError_.clear();
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT r.id, r.search_id, r.ran_at, r.pages_found, "
                                  "r.total_results, r.captions, r.summary, %1, %2 FROM runs r "
@@ -369,6 +458,7 @@ bool SqlHistoryStore::removeRuns(const QString &condition, const QVariantList &v
 }
 
 bool SqlHistoryStore::forgetSearch(qint64 searchId) {
+    lastError_.clear();
     if (!begin())
         return false;
     QSqlQuery search(database());
@@ -383,6 +473,7 @@ bool SqlHistoryStore::forgetSearch(qint64 searchId) {
 }
 
 bool SqlHistoryStore::keepRunsYoungerThan(int days) {
+    lastError_.clear();
     if (days <= 0)
         return true; // keep everything
     const qint64 cutoff = QDateTime::currentDateTimeUtc().addDays(-days).toMSecsSinceEpoch();
@@ -400,6 +491,7 @@ bool SqlHistoryStore::keepRunsYoungerThan(int days) {
 }
 
 bool SqlHistoryStore::setTracked(const SearchKey &key, bool tracked) {
+    lastError_.clear();
     if (!begin())
         return false;
     const qint64 searchId = searchIdOf(key, tracked);

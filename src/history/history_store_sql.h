@@ -21,6 +21,9 @@ class SqlHistoryStore : public HistoryStore {
 public:
     // `upToVersion` below CurrentSchemaVersion leaves the schema at that
     // version: what the migration tests use to write an older file.
+    // A file path or a "postgresql://" address, as HistoryStore::open takes.
+    static std::unique_ptr<SqlHistoryStore> open(const QString &location, QString *error,
+                                                 int upToVersion = CurrentSchemaVersion);
     static std::unique_ptr<SqlHistoryStore> openSqlite(const QString &file, QString *error,
                                                        int upToVersion = CurrentSchemaVersion);
     static std::unique_ptr<SqlHistoryStore> openPostgres(const PostgresAddress &address,
@@ -58,6 +61,7 @@ private:
     bool fillContentHashes();
 
     bool begin();
+    bool reopen();
     bool commit();
     void rollback();
     bool exec(QSqlQuery &query, const QString &what);
@@ -66,6 +70,7 @@ private:
 
     qint64 searchIdOf(const SearchKey &key, bool create);
     bool insertRows(qint64 runId, const QList<QStringList> &rows);
+    bool insertRowsAsOneText(qint64 runId, const QList<QStringList> &rows);
     bool readRows(qint64 runId, QList<QStringList> *rows);
     QList<StoredSearch> listSearches(bool trackedOnly);
     bool removeRuns(const QString &condition, const QVariantList &values);
@@ -75,9 +80,11 @@ private:
     QString description_;
     QString lastError_;
     QString lastNativeCode_; // the engine's code of the last failure
+    bool inTransaction_ = false;
 };
 
 // Cells of a row as one text, and back. Separator and escape characters
-// inside a cell are escaped, as is NUL (PostgreSQL's text cannot hold it).
+// inside a cell (the cells' and the rows') are escaped, as is NUL
+// (PostgreSQL's text cannot hold it).
 QString JoinCells(const QStringList &cells);
 QStringList SplitCells(const QString &text);

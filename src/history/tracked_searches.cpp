@@ -84,7 +84,8 @@ int PagesFoundOf(const QString &pagesPanelText) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, HistoryStore &store) {
+TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, HistoryStore &store,
+                                   int keepDays) {
     TrackedRunResult result;
     result.key = key;
     QString error;
@@ -107,14 +108,15 @@ TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, His
     }
     RunRecord run =
         RunOfTable(table, key, ranAt, PagesFoundOf(ctx.status.text(HotPanelPages)), QString());
-    if (!store.storeRun(run)) {
+    if (!StoreRunKeeping(store, run, keepDays)) {
         result.outcome = SearchOutcome::ConnectionFailed;
         result.failure = QStringLiteral("The run could not be stored: ") + store.lastError();
     }
     return result;
 }
 
-QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &store, bool signedIn) {
+QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &store, bool signedIn,
+                                           int keepDays) {
     QList<SearchKey> keys;
     for (const StoredSearch &search : store.trackedSearches()) {
         keys.append(search.key);
@@ -128,7 +130,7 @@ QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &sto
             results.append({key, SearchOutcome::SignInNeeded, NotSignedInText});
             continue;
         }
-        results.append(RunAndStoreSearch(key, ctx, store));
+        results.append(RunAndStoreSearch(key, ctx, store, keepDays));
     }
     return results;
 }

@@ -10,10 +10,6 @@
 class Grid;
 struct SearchContext;
 
-// The settings key (section SETTINGS) of the history's database: a
-// "postgresql://" address, or empty for the file in the data folder.
-inline const QString HistoryDatabaseKey = QStringLiteral("HistoryDatabase");
-
 // The stored search of a search page's input, as the history keys it.
 SearchKey KeywordSearchKey(const KeywordSearchInput &input);
 SearchKey CategorySearchKey(const CategorySearchInput &input);
@@ -39,7 +35,9 @@ struct TrackedRunResult {
 // Runs one search as the hot items page does and stores it when it is
 // complete (also when eBay found nothing). A search that did not end
 // complete, or whose run could not be stored, gives its failure.
-TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, HistoryStore &store);
+// Runs of the last `keepDays` days are kept (0: all).
+TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, HistoryStore &store,
+                                   int keepDays);
 
 inline const QString NotSignedInText =
     QStringLiteral("eBay shows completed listings only to a signed-in user: sign in to eBay in "
@@ -50,4 +48,5 @@ inline const QString NotSignedInText =
 // A tracked completed-listings search without a sign-in is a failure with
 // NotSignedInText. Each search is stored on its own: one failure
 // leaves the others stored.
-QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &store, bool signedIn);
+QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &store, bool signedIn,
+                                           int keepDays);

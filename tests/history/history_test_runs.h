@@ -29,7 +29,7 @@ inline QList<QStringList> TestRows(int count, const QString &tag = QString()) {
     static const QStringList titles = {
         QStringLiteral("<a href=\"https://www.ebay.com/itm/1\">Nikon F3 &amp; 50mm</a>"),
         QStringLiteral("Appareil photo Canon AE-1 \u00e9tat neuf"),
-        QStringLiteral("Tab\there, unit\x1fsep and escape\x1b"
+        QStringLiteral("Tab\there, unit\x1fsep, record\x1esep and escape\x1b"
                        "e"),
         QStringLiteral("\u65e5\u672c\u8a9e \U0001F4F7 camera"),
         QString(),

@@ -115,7 +115,7 @@ private slots:
 
         const CliResult searches = cli_.run({"history", "list"});
         QCOMPARE(searches.exitCode, 0);
-        const CliResult runs = cli_.run({"history", "runs", searches.column(0).at(0)});
+        const CliResult runs = cli_.run({"history", "show", searches.column(0).at(0)});
         QCOMPARE(runs.column(0).size(), 2);
         const CliResult diff =
             cli_.run({"history", "diff", runs.column(0).at(0), runs.column(0).at(1)});

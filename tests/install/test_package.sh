@@ -17,7 +17,7 @@ deb=$(ls "$work"/quillory_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for library in libqt6core6 libqt6network6 libqt6widgets6 libqt6webenginewidgets6 libqt6charts6 \
-  qt6-qpa-plugins; do
+  libqt6sql6 qt6-qpa-plugins libqt6sql6-sqlite; do
   grep -q "\b$library\b" <<<"$depends" || fail "$library is not among the dependencies"
 done
 files=$(dpkg-deb -c "$deb")
