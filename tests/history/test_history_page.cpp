@@ -1,4 +1,6 @@
 #include "app/main_form.h"
+#include "base/abort_flag.h"
+#include "base/status_panels.h"
 #include "history/history_page.h"
 #include "history/history_store.h"
 #include "history/keyword_compare_page.h"
@@ -12,6 +14,7 @@
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tools/buyer_searches_page.h"
+#include "web/page_fetcher.h"
 #include "web/site_pages.h"
 
 #include <QChart>
@@ -275,6 +278,47 @@ private slots:
         QCOMPARE(form.keywordComparePage->CompareKeywordsEdit->toPlainText(),
                  QString("brass & lamp\nshade"));
         QCOMPARE(form.ToolsOfficePager->currentWidget(), form.keywordComparePage);
+    }
+
+    // Compare keywords stores a complete comparison, and nothing of a failed one.
+    void compareStoresOnlyCompleteComparisons() {
+        page_.reset();
+        server_.useAsProxy();
+        server_.clearRoutes();
+        for (const QString &keyword : {"teapot", "kettle"}) {
+            server_.addRoute(
+                FixtureRoute::exact(CurrentListingsAddress(SiteUS, keyword),
+                                    FixtureBytes("history/compare_current_teapot.html")));
+            server_.addRoute(FixtureRoute::exact(SoldListingsAddress(SiteUS, keyword),
+                                                 FixtureBytes("history/compare_sold_teapot.html")));
+        }
+        FixtureRoute failing = FixtureRoute::exact(SoldListingsAddress(SiteUS, "vase"), "busy");
+        failing.status = 503;
+        server_.addRoute(failing);
+        server_.addRoute(FixtureRoute::exact(CurrentListingsAddress(SiteUS, "vase"),
+                                             FixtureBytes("history/compare_current_teapot.html")));
+        AbortFlag abort;
+        PageFetcher fetcher(abort, dialogs_, QString(), ProxyPolicy::System);
+        KeywordComparePage compare(abort, dialogs_, fetcher, signIn_, dir_.path());
+        compare.setHistory([this] { return store_.get(); });
+        QSignalSpy stored(&compare, &KeywordComparePage::comparisonStored);
+        const int searchesBefore = int(store_->searches().size());
+
+        compare.CompareKeywordsEdit->setPlainText("teapot\nvase");
+        compare.CompareBtn->click();
+        QCOMPARE(compare.status()->text(ComparePanelPhase).left(7), QString("Failed:"));
+        QCOMPARE(stored.size(), 0);
+        QCOMPARE(int(store_->searches().size()), searchesBefore);
+
+        dialogs_.answers.enqueue(true); // the rows of the failed run go
+        compare.CompareKeywordsEdit->setPlainText("teapot\nkettle");
+        compare.CompareBtn->click();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(compare.grid()->rows(), 3);
+        bool found = false;
+        for (const StoredSearch &search : store_->searches())
+            found |= search.key.kind == "comparison" && search.key.terms == "teapot, kettle";
+        QVERIFY(found);
     }
 
 private:
