@@ -140,7 +140,7 @@ void TMainForm::FormCreate(const Options &options) {
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, options.cookieFile, ProxyPolicy::System, this);
     // Continue in the window after eBay's check or sign-in runs again what met it.
     InstallBrowserWindowOpener(
-        *fetcher_, [this] { hotItemsPage->repeatLastSearch(); },
+        *fetcher_, [this] { repeatLastSearch(); },
         [this] {
             MainOfficePager->setCurrentIndex(MainOfficePager->indexOf(ToolsOfficePager));
             ToolsOfficePager->setCurrentWidget(buyerSearchesPage);

@@ -124,6 +124,8 @@ private:
     void storeSearch(const SearchKey &key, SearchOutcome outcome);
     void openRun(const RunRecord &run);
     int keepDays() const;
+    // Continue after eBay's check: the last search again, stored when complete.
+    void repeatLastSearch();
     QWidget *buildHotItemsPage();
     QWidget *buildToolsPage();
     void connectItemAnalysis();
@@ -165,4 +167,5 @@ private:
     // Opened when first needed; a failure is kept and said where the history is used.
     std::unique_ptr<HistoryStore> history_;
     QString historyError_;
+    std::unique_ptr<SearchKey> lastSearchKey_; // the last search a search page ran
 };

@@ -48,10 +48,12 @@ void TMainForm::connectHistory() {
                 keywordComparePage->CompareKeywordsEdit->setFocus();
             });
     keywordPage->searchEnded = [this](const KeywordSearchInput &input, SearchOutcome outcome) {
-        storeSearch(KeywordSearchKey(input), outcome);
+        lastSearchKey_ = std::make_unique<SearchKey>(KeywordSearchKey(input));
+        storeSearch(*lastSearchKey_, outcome);
     };
     categoryPage->searchEnded = [this](const CategorySearchInput &input, SearchOutcome outcome) {
-        storeSearch(CategorySearchKey(input), outcome);
+        lastSearchKey_ = std::make_unique<SearchKey>(CategorySearchKey(input));
+        storeSearch(*lastSearchKey_, outcome);
     };
 }
 
@@ -71,6 +73,12 @@ int TMainForm::keepDays() const {
     IniFile ini;
     ini.load(values_.SettingsFile);
     return std::max(0, ini.readString(SettingsSection, HistoryKeepDaysKey, QString()).toInt());
+}
+
+void TMainForm::repeatLastSearch() {
+    const SearchOutcome outcome = hotItemsPage->repeatLastSearch();
+    if (lastSearchKey_)
+        storeSearch(*lastSearchKey_, outcome);
 }
 
 // Only a complete search is stored (one that found nothing is complete too);

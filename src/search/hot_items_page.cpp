@@ -162,15 +162,15 @@ SearchOutcome HotItemsPage::runSearch(const SearchPlan &plan) {
     return outcome;
 }
 
-void HotItemsPage::repeatLastSearch() {
+SearchOutcome HotItemsPage::repeatLastSearch() {
     if (!lastPlan_ || RefuseWhileBusy(busy_, search_->dialogs))
-        return;
+        return SearchOutcome::BadInput;
     if (HotGrid->hasData() && !search_->dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName)))
-        return;
+        return SearchOutcome::BadInput;
     const SearchPlan plan = *lastPlan_;
     const BusyRun run(busy_, this, HotSearchRunText, search_->dialogs);
     if (!run.started())
-        return;
+        return SearchOutcome::BadInput;
     prepareSearch();
-    runSearch(plan);
+    return runSearch(plan);
 }

@@ -44,8 +44,8 @@ public:
     // Runs the planned search, then shows "Done" and the time taken. Gives what it came to.
     SearchOutcome runSearch(const SearchPlan &plan);
     // The last search again (Continue in the browser window after a check);
-    // nothing while a search runs or before the first one.
-    void repeatLastSearch();
+    // nothing while a search runs or before the first one (BadInput). Gives what it came to.
+    SearchOutcome repeatLastSearch();
     Dialogs &dialogs() { return search_->dialogs; }
     SearchContext &searchContext() { return *search_; }
 

@@ -229,7 +229,7 @@ private slots:
         failing.status = 503;
         server_.addRoute(failing);
 
-        for (const QString &keyword : {"lamp", "kettle"}) {
+        for (const char *keyword : {"lamp", "kettle"}) {
             form.keywordPage->KeyKeywordCB->setEditText(keyword);
             form.keywordPage->KeywordSearchBtn->click();
         }
@@ -285,7 +285,7 @@ private slots:
         page_.reset();
         server_.useAsProxy();
         server_.clearRoutes();
-        for (const QString &keyword : {"teapot", "kettle"}) {
+        for (const char *keyword : {"teapot", "kettle"}) {
             server_.addRoute(
                 FixtureRoute::exact(CurrentListingsAddress(SiteUS, keyword),
                                     FixtureBytes("history/compare_current_teapot.html")));

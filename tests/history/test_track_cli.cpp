@@ -56,7 +56,7 @@ private slots:
     }
 
     void trackedSearchesAreAddedListedAndRemoved() {
-        for (const QString &keyword : {"lamp", "brass kettle"})
+        for (const char *keyword : {"lamp", "brass kettle"})
             QCOMPARE(cli_.run({"track", "add", "--keyword", keyword}).exitCode, 0);
         CliResult listed = cli_.run({"track", "list"});
         QCOMPARE(listed.exitCode, 0);
@@ -72,7 +72,7 @@ private slots:
     // One tracked search fails: the others are stored, the failure is named
     // and the exit code says it.
     void trackRunStoresTheOthersWhenOneFails() {
-        for (const QString &keyword : {"lamp", "brass kettle", "desk lamp"})
+        for (const char *keyword : {"lamp", "brass kettle", "desk lamp"})
             QCOMPARE(cli_.run({"track", "add", "--keyword", keyword}).exitCode, 0);
         const QByteArray page = FixtureBytes("search/scard_sold_watchers.html");
         server_.addRoute(FixtureRoute::exact(FirstPage(Keyword("lamp")), page));
@@ -126,7 +126,7 @@ private slots:
     }
 
     void compareStoresTheComparison() {
-        for (const QString &keyword : {"teapot", "kettle"}) {
+        for (const char *keyword : {"teapot", "kettle"}) {
             server_.addRoute(
                 FixtureRoute::exact(CurrentListingsAddress(SiteUS, keyword),
                                     FixtureBytes("history/compare_current_teapot.html")));
