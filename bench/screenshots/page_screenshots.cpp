@@ -11,6 +11,8 @@
 #include "app/main_form.h"
 #include "base/shared_values.h"
 #include "base/status_panels.h"
+#include "history/history_page.h"
+#include "history/keyword_compare_page.h"
 #include "notices/about_form.h"
 #include "notices/notices.h"
 #include "notices/welcome_view.h"
@@ -44,15 +46,18 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -329,6 +334,41 @@ void ToolPages(TMainForm &form, Shooter &shooter) {
     shooter.shoot("buyer_searches_failed");
 }
 
+// The searches above were stored: two more runs of the last one give the
+// History tab runs to chart and compare; then Compare keywords.
+void HistoryPages(TMainForm &form, Shooter &shooter) {
+    form.MainOfficePager->setCurrentIndex(1);
+    for (int run = 0; run < 2; ++run) {
+        QTest::qWait(1100);
+        form.keywordPage->KeywordSearchBtn->click();
+    }
+    form.MainOfficePager->setCurrentWidget(form.historyPage);
+    form.historyPage->refresh();
+    QTreeWidget *searches = form.historyPage->HistorySearchTree;
+    for (int i = 0; i < searches->topLevelItemCount(); ++i) {
+        if (searches->topLevelItem(i)->text(3).toInt() >= 2)
+            searches->setCurrentItem(searches->topLevelItem(i));
+    }
+    shooter.shoot("history");
+    QTableWidget *runs = form.historyPage->HistoryRunsTable;
+    runs->setSelectionMode(QAbstractItemView::MultiSelection);
+    runs->selectRow(0);
+    runs->selectRow(1);
+    runs->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    form.historyPage->HistoryCompareBtn->click();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "RunDiffDialog" && window->isVisible()) {
+            shooter.shoot("history_compare_runs", window);
+            window->close();
+        }
+    }
+    form.MainOfficePager->setCurrentIndex(2);
+    form.ToolsOfficePager->setCurrentWidget(form.keywordComparePage);
+    form.keywordComparePage->CompareKeywordsEdit->setPlainText("teapot\nlamp\nbrass lamp");
+    form.keywordComparePage->CompareBtn->click();
+    shooter.shoot("compare_keywords");
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -377,6 +417,7 @@ int main(int argc, char *argv[]) {
     WideTexts(form, shooter);
     SignInWindow(form, shooter);
     ToolPages(form, shooter);
+    HistoryPages(form, shooter);
     FailedSearchPage(form, server, shooter);
     AbortedSearchPage(form, server, shooter);
     AbortedBuyerSearches(form, server, shooter);

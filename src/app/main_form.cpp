@@ -16,6 +16,8 @@
 #include "base/pump_events.h"
 #include "base/settings_store.h"
 #include "catbrowser/cat_form.h"
+#include "history/history_page.h"
+#include "history/keyword_compare_page.h"
 #include "notices/notices.h"
 #include "notices/welcome_view.h"
 #include "search/category_search_page.h"
@@ -131,7 +133,7 @@ void TMainForm::FormCreate(const Options &options) {
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, options.cookieFile, ProxyPolicy::System, this);
     // Continue in the window after eBay's check or sign-in runs again what met it.
     InstallBrowserWindowOpener(
-        *fetcher_, [this] { hotItemsPage->repeatLastSearch(); },
+        *fetcher_, [this] { repeatLastSearch(); },
         [this] {
             MainOfficePager->setCurrentIndex(MainOfficePager->indexOf(ToolsOfficePager));
             ToolsOfficePager->setCurrentWidget(buyerSearchesPage);
@@ -161,6 +163,8 @@ void TMainForm::FormCreate(const Options &options) {
     MainOfficePager->addTab(WelcomeBrowser, "Welcome ");
     MainOfficePager->addTab(buildHotItemsPage(), "&Hot Items ");
     MainOfficePager->addTab(buildToolsPage(), "&Tools ");
+    // No Alt key: every letter of the name has one on the Hot Items tab; Ctrl+Tab reaches it.
+    MainOfficePager->addTab(buildHistoryPage(), "History ");
     setCentralWidget(MainOfficePager);
     catForm = new TCatForm(shell, options.makerAddresses.HelpPageAddress, dialogs_, this);
     connect(categoryPage->CatCategoriesBtn, &QPushButton::clicked, this,
@@ -390,6 +394,11 @@ QWidget *TMainForm::buildToolsPage() {
     ToolsOfficePager->addTab(categoryAnalysisPage, "Category A&nalysis ");
     buyerSearchesPage = new BuyerSearchesPage(abortFlag_, dialogs_, *fetcher_, ReadItemTotal);
     ToolsOfficePager->addTab(buyerSearchesPage, "B&uyer Searches");
+    keywordComparePage =
+        new KeywordComparePage(abortFlag_, dialogs_, *fetcher_, *signIn_, values_.DataDir);
+    ToolsOfficePager->addTab(keywordComparePage, "Compare &Keywords");
+    tableMenus->addToolTable("CompareGrid", keywordComparePage->gridView(),
+                             keywordComparePage->CompareSaveBtn);
     tableMenus->addToolTable("SuggestGrid", buyerSearchesPage->gridView(),
                              buyerSearchesPage->SuggestSaveBtn);
     tableMenus->addToolTable("PopSearchesGrid", popularSearchesPage->gridView(),
@@ -417,6 +426,7 @@ void TMainForm::loadToolData(const IniFile &ini) {
     popularSearchesPage->setDownloadsInFlight(inFlight);
     categoryAnalysisPage->setDownloadsInFlight(inFlight);
     buyerSearchesPage->setDownloadsInFlight(inFlight);
+    keywordComparePage->setDownloadsInFlight(inFlight);
     categoryAnalysisPage->LoadOlderTree();
     bestsellersPage->LoadStoredData();
     popularSearchesPage->LoadStoredData();
@@ -534,6 +544,7 @@ void TMainForm::collectBusyControls() {
                   [buyer] { buyer->GetDataBtnClick(); });
     runToolAsBusy(buyer->SuggestCountBtn, buyer, QStringLiteral("the listing counts"),
                   [buyer] { buyer->CountBtnClick(); });
+    connectHistory();
 }
 
 // The button starts the page's run inside a run of the window's busy state;
@@ -567,6 +578,7 @@ void TMainForm::setCommandStates() {
     for (RowCommandsView *rows : {hotRowCommands, hitRowCommands, wordRowCommands})
         rows->setLocked(busy);
     filterPanel->setBusy(busy);
+    historyPage->setBusy(busy);
     if (!busy && focusBeforeRun_) {
         if (focusBeforeRun_->isEnabled() && focusBeforeRun_->isVisible())
             focusBeforeRun_->setFocus();

@@ -19,7 +19,10 @@ class DeferredSplitterSizes;
 class Dialogs;
 class EntryHistories;
 class FilterPanelView;
+class HistoryPage;
+class HistoryStore;
 class HitCountsPage;
+class KeywordComparePage;
 class HotItemsPage;
 class IniFile;
 class SettingsStore;
@@ -41,7 +44,10 @@ class Shell;
 class SignInPrompt;
 class WelcomeView;
 class WordCountsPage;
+struct RunRecord;
+struct SearchKey;
 struct WindowPlacement;
+enum class SearchOutcome;
 
 // The main window: toolbar, the page structure, start-up and close, the
 // settings file and the input histories. Each page is its own class.
@@ -96,6 +102,8 @@ public:
     PopularSearchesPage *popularSearchesPage;
     CategoryAnalysisPage *categoryAnalysisPage;
     BuyerSearchesPage *buyerSearchesPage;
+    KeywordComparePage *keywordComparePage;
+    HistoryPage *historyPage;
     QSplitter *hotItemsSplitter;
     // Shows or hides the search pane beside the data pages.
     QToolButton *SearchPaneBtn;
@@ -117,6 +125,15 @@ private:
     void runToolAsBusy(QAbstractButton *button, QObject *page, const QString &what,
                        const std::function<void()> &run);
     void buildToolbar();
+    // The history (main_form_history.cpp): the tab, Compare keywords, storing complete searches.
+    QWidget *buildHistoryPage();
+    void connectHistory();
+    HistoryStore *history(QString *error);
+    void storeSearch(const SearchKey &key, SearchOutcome outcome);
+    void openRun(const RunRecord &run);
+    int keepDays() const;
+    // Continue after eBay's check: the last search again, stored when complete.
+    void repeatLastSearch();
     QWidget *buildHotItemsPage();
     QWidget *withHotStatusBelow(QSplitter *splitter);
     QWidget *buildToolsPage();
@@ -154,4 +171,8 @@ private:
     bool shown_ = false;
     bool sessionEnding_ = false;
     std::unique_ptr<Shell> desktopShell_;
+    // Opened when first needed; a failure is kept and said where the history is used.
+    std::unique_ptr<HistoryStore> history_;
+    QString historyError_;
+    std::unique_ptr<SearchKey> lastSearchKey_; // the last search a search page ran
 };

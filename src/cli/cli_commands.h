@@ -56,8 +56,13 @@ int RunShowCommand(const QStringList &arguments);
 // quillory-cli suggest KEYWORD --site SITE [--expand] [--count-listings] [--output FILE]
 int RunSuggestCommand(const QStringList &arguments);
 
-// quillory-cli history (list | show SEARCH | export RUN | copy --from FILE) [--database LOCATION]
+// quillory-cli history (list | show SEARCH | export RUN | copy --from FILE | diff EARLIER LATER)
+//                      [--database LOCATION]
 int RunHistoryCommand(const QStringList &arguments);
+// quillory-cli track (add|list|remove|run)
+int RunTrackCommand(const QStringList &arguments);
+// quillory-cli compare KEYWORD... --site SITE [--file FILE] [--output FILE]
+int RunCompareCommand(const QStringList &arguments);
 
 // Helpers the commands share.
 

@@ -14,7 +14,7 @@ const QList<CliCommand> &CliCommands() {
         {"filter", "Filter a saved hot items table as the filter panel does.", RunFilterCommand},
         {"summary", "Summarise a saved hot items table: sell-through and prices.",
          RunSummaryCommand},
-        {"history", "List, show, export or copy the history of complete searches.",
+        {"history", "List, show, export, copy or compare the history of complete searches.",
          RunHistoryCommand},
         {"collect", "Collect a research tool's data for a site into the window's data files.",
          RunCollectCommand},
@@ -22,6 +22,11 @@ const QList<CliCommand> &CliCommands() {
         {"suggest",
          "Print what buyers search for around a keyword, from eBay's search suggestions.",
          RunSuggestCommand},
+        {"compare",
+         "Compare keywords by their current and sold listings; the comparison is stored.",
+         RunCompareCommand},
+        {"track", "Mark searches as tracked, list them, or run them all once and store the runs.",
+         RunTrackCommand},
     };
     return commands;
 }

@@ -6,6 +6,7 @@
 #include "cli/row_printing.h"
 #include "history/history_store.h"
 #include "history/history_store_address.h"
+#include "history/run_diff.h"
 #include "tables/grid.h"
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 const QCommandLineOption DatabaseOption{
@@ -316,6 +318,38 @@ int HistoryCopyCommand(const QStringList &arguments) {
     return location ? CopyHistory(parser, *location, from) : ExitBadInput;
 }
 
+int HistoryDiffCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    AddHistoryAction(parser, QStringLiteral("diff"),
+                     QStringLiteral("Compares two runs of one search (their numbers from history "
+                                    "show): the listings that are new and gone, and those whose "
+                                    "price or bids changed or that sold in between, tab-separated "
+                                    "with a header line first: Change, Item #, Item Title, Before, "
+                                    "After."));
+    parser.addPositionalArgument(QStringLiteral("EARLIER"), QStringLiteral("The earlier run."));
+    parser.addPositionalArgument(QStringLiteral("LATER"), QStringLiteral("The later run."));
+    parser.addOption(DatabaseOption);
+    if (const int code = ReadCommandLine(parser, arguments, 4); code >= 0)
+        return code;
+    const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
+    if (!location)
+        return ExitBadInput;
+    auto store = OpenHistory(*location);
+    if (!store)
+        return ExitFailure;
+    RunRecord earlier, later;
+    for (auto [index, run] : {std::pair{2, &earlier}, std::pair{3, &later}}) {
+        const QString id = parser.positionalArguments().at(index);
+        if (!store->readRun(id.toLongLong(), run))
+            return RefuseInput(QStringLiteral("There is no stored run ") + id + u'.');
+    }
+    if (earlier.searchId != later.searchId)
+        return RefuseInput(QStringLiteral("The two runs belong to different searches."));
+    if (earlier.ranAt > later.ranAt)
+        std::swap(earlier, later);
+    return PrintRows(RunDiffCaptions(), RunDiffCells(DiffRuns(earlier, later)));
+}
+
 // The actions of "quillory-cli history", in the order its usage lists them.
 const QList<CliCommand> &HistoryActions() {
     static const QList<CliCommand> actions = {
@@ -323,6 +357,7 @@ const QList<CliCommand> &HistoryActions() {
         {"show", "The runs of a search and their figures.", HistoryShowCommand},
         {"export", "A run's table as CSV (or another table file).", HistoryExportCommand},
         {"copy", "Copy another history's runs into this one, none twice.", HistoryCopyCommand},
+        {"diff", "What changed between two runs of a search.", HistoryDiffCommand},
     };
     return actions;
 }

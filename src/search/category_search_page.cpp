@@ -113,7 +113,9 @@ void CategorySearchPage::CategorySearchBtnClick() {
     PumpEvents();
     if (CheckCategorySearchStart(plan, hotPage_->searchContext()) != SearchOutcome::Done)
         return;
-    hotPage_->runSearch(plan);
+    const SearchOutcome outcome = hotPage_->runSearch(plan);
+    if (searchEnded)
+        searchEnded(input, outcome);
 }
 
 void CategorySearchPage::CatCurrentRBClick() {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "base/search_outcome.h"
+#include "search/search_address.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class HotItemsPage;
 class QCheckBox;
@@ -29,6 +34,9 @@ public:
     void setHotItemsPage(HotItemsPage *page, QCheckBox *titlesDescBox);
 
     void CategorySearchBtnClick();
+    // Told of every search the button ran, with what it came to (the history stores the complete
+    // ones).
+    std::function<void(const CategorySearchInput &, SearchOutcome)> searchEnded;
     void CatCurrentRBClick();
     void CatCompletedRBClick();
 

@@ -152,12 +152,13 @@ void HotItemsPage::showFromStart() {
     table->horizontalScrollBar()->setValue(0);
 }
 
-void HotItemsPage::runSearch(const SearchPlan &plan) {
+SearchOutcome HotItemsPage::runSearch(const SearchPlan &plan) {
     lastPlan_ = std::make_unique<SearchPlan>(plan);
+    SearchOutcome outcome = SearchOutcome::ConnectionFailed;
     try {
-        lastOutcome_ = RunSearch(*HotGrid, plan, *search_);
+        outcome = lastOutcome_ = RunSearch(*HotGrid, plan, *search_);
     } catch (const std::exception &error) {
-        lastOutcome_ = SearchOutcome::PageUnreadable;
+        outcome = lastOutcome_ = SearchOutcome::PageUnreadable;
         // The buttons must never stay disabled; the error is shown, the program goes on.
         search_->status.hideProgress();
         search_->dialogs.ShowError(QString::fromLocal8Bit(error.what()));
@@ -165,6 +166,7 @@ void HotItemsPage::runSearch(const SearchPlan &plan) {
     // The columns fit what the search found.
     applyColumnWidths();
     emit searchFinished();
+    return outcome;
 }
 
 bool HotItemsPage::mayDiscardRows() {
@@ -172,15 +174,15 @@ bool HotItemsPage::mayDiscardRows() {
            search_->dialogs.AskYesNo(DiscardDataQuestion(HotItemsTableName));
 }
 
-void HotItemsPage::repeatLastSearch() {
+SearchOutcome HotItemsPage::repeatLastSearch() {
     if (!lastPlan_ || RefuseWhileBusy(busy_, search_->dialogs))
-        return;
+        return SearchOutcome::BadInput;
     if (!mayDiscardRows())
-        return;
+        return SearchOutcome::BadInput;
     const SearchPlan plan = *lastPlan_;
     const BusyRun run(busy_, this, HotSearchRunText, search_->dialogs);
     if (!run.started())
-        return;
+        return SearchOutcome::BadInput;
     prepareSearch();
-    runSearch(plan);
+    return runSearch(plan);
 }

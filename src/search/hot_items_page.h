@@ -41,16 +41,16 @@ public:
     // Before a search, in its busy state: the page is shown, the abort flag
     // reset, panel 0 emptied.
     void prepareSearch();
-    // Runs the planned search, then shows "Done" and the time taken.
-    void runSearch(const SearchPlan &plan);
+    // Runs the planned search, then shows "Done" and the time taken. Gives what it came to.
+    SearchOutcome runSearch(const SearchPlan &plan);
     // The rows may go: the table holds none that changed since they were last
     // saved or opened, or the user says they may go.
     bool mayDiscardRows();
     // The rows as they are now are in a file (saved, appended, opened).
     void markSaved() { savedVersion_ = HotGrid->version(); }
     // The last search again (Continue in the browser window after a check);
-    // nothing while a search runs or before the first one.
-    void repeatLastSearch();
+    // nothing while a search runs or before the first one (BadInput). Gives what it came to.
+    SearchOutcome repeatLastSearch();
     // The last search and how it ended; null before the first one.
     const SearchPlan *lastPlan() const { return lastPlan_.get(); }
     SearchOutcome lastOutcome() const { return lastOutcome_; }

@@ -100,7 +100,9 @@ void KeywordSearchPage::KeywordSearchBtnClick() {
     if (!run.started())
         return;
     hotPage_->prepareSearch();
-    hotPage_->runSearch(PlanKeywordSearch(input));
+    const SearchOutcome outcome = hotPage_->runSearch(PlanKeywordSearch(input));
+    if (searchEnded)
+        searchEnded(input, outcome);
 }
 
 void KeywordSearchPage::KeyEbaySiteCBChange() {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "base/search_outcome.h"
+#include "search/search_address.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class HotItemsPage;
 class QCheckBox;
@@ -28,6 +33,9 @@ public:
     void setHotItemsPage(HotItemsPage *page);
 
     void KeywordSearchBtnClick();
+    // Told of every search the button ran, with what it came to (the history stores the complete
+    // ones).
+    std::function<void(const KeywordSearchInput &, SearchOutcome)> searchEnded;
     void KeyEbaySiteCBChange();
     void KeyCompletedCBClick();
 

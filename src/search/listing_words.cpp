@@ -254,6 +254,12 @@ bool IsReturnsText(QStringView rowText, const PageWords &words) {
     return ContainsAny(Lowered(rowText), words, [](const LanguageWords &l) { return l.returns; });
 }
 
+bool IsFreeShippingText(QStringView rowText, const PageWords &words) {
+    const QString lower = Lowered(rowText);
+    return ContainsAny(lower, words, [](const LanguageWords &l) { return l.shipping; }) &&
+           ContainsAny(lower, words, [](const LanguageWords &l) { return l.freeShipping; });
+}
+
 bool IsBuyItNowText(QStringView rowText, const PageWords &words) {
     return ContainsAny(Lowered(rowText), words, [](const LanguageWords &l) { return l.buyItNow; });
 }

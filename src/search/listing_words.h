@@ -51,6 +51,8 @@ bool IsEndedCaption(QStringView caption, const PageWords &words = AllPageWords()
 // Now", "Sofort-Kaufen").
 bool IsShippingText(QStringView rowText, const PageWords &words = AllPageWords());
 bool IsReturnsText(QStringView rowText, const PageWords &words = AllPageWords());
+// Whether a shipping row says delivery is free ("Free postage", "Envío gratis").
+bool IsFreeShippingText(QStringView rowText, const PageWords &words = AllPageWords());
 bool IsBuyItNowText(QStringView rowText, const PageWords &words = AllPageWords());
 // The Offer cell a text row gives: "Offer accepted" for "Best offer
 // accepted", "Preisvorschlag angenommen"; "Best Offer" for "or Best Offer",

@@ -10,15 +10,19 @@
 #include "tables/site_box_view.h"
 #include "tables/sort_keys.h"
 #include "web/site_pages.h"
+#include "web/text_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+
+#include <algorithm>
 
 BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, PageFetcher &fetcher,
                                      ResultCountReader readCount, QWidget *parent)
@@ -66,6 +70,9 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
                                QStringLiteral("Save the buyer searches to file"));
     SuggestClearBtn = addButton(QStringLiteral("SuggestClearBtn"), QStringLiteral("Clear"),
                                 QStringLiteral("Clear all"));
+    SuggestCompareBtn =
+        addButton(QStringLiteral("SuggestCompareBtn"), QStringLiteral("Compare"),
+                  QStringLiteral("Compare the selected suggestions' listings and sales"));
     lockWhileBusy(SuggestSeedCB);
     lockWhileBusy(SuggestSiteCB);
     lockWhileBusy(SuggestExpandChk);
@@ -84,6 +91,7 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     connect(SuggestAbortBtn, &QPushButton::clicked, this, &BuyerSearchesPage::AbortBtnClick);
     connect(SuggestCountBtn, &QPushButton::clicked, this, &BuyerSearchesPage::CountBtnClick);
     connect(SuggestClearBtn, &QPushButton::clicked, this, &BuyerSearchesPage::ClearBtnClick);
+    connect(SuggestCompareBtn, &QPushButton::clicked, this, &BuyerSearchesPage::CompareBtnClick);
     // Enter in the keyword box is Get Data. The key is taken here: the box
     // hands a Return its line edit ignores back to it, a second returnPressed.
     // A key typed reaches the box (its line edit's focus proxy), which hands
@@ -91,11 +99,30 @@ BuyerSearchesPage::BuyerSearchesPage(AbortFlag &abortFlag, Dialogs &dialogs, Pag
     SuggestSeedCB->installEventFilter(this);
     SuggestSeedCB->lineEdit()->installEventFilter(this);
     // Tab in reading order: the button row, the keyword row, the table.
-    QWidget::setTabOrder(SuggestClearBtn, SuggestSeedCB);
+    QWidget::setTabOrder(SuggestClearBtn, SuggestCompareBtn);
+    QWidget::setTabOrder(SuggestCompareBtn, SuggestSeedCB);
     QWidget::setTabOrder(SuggestSeedCB, SuggestSiteCB);
     QWidget::setTabOrder(SuggestSiteCB, SuggestExpandChk);
     QWidget::setTabOrder(SuggestExpandChk, gridView()->table());
     showRows(false);
+}
+
+void BuyerSearchesPage::CompareBtnClick() {
+    QList<int> rows;
+    for (const QModelIndex &index : gridView()->table()->selectionModel()->selectedIndexes())
+        rows.append(index.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList keywords;
+    if (grid()->hasData()) {
+        for (int row : std::as_const(rows))
+            keywords.append(ShownText(grid()->cell(0, row)));
+    }
+    if (keywords.isEmpty()) {
+        dialogs_.ShowWarning(QStringLiteral("Please select the suggestions to compare first."));
+        return;
+    }
+    emit compareRequested(keywords, rowsSite_.isEmpty() ? SuggestSiteCB->currentText() : rowsSite_);
 }
 
 bool BuyerSearchesPage::eventFilter(QObject *watched, QEvent *event) {

@@ -32,6 +32,7 @@ public:
     QPushButton *SuggestCountBtn;
     QPushButton *SuggestSaveBtn;
     QPushButton *SuggestClearBtn;
+    QPushButton *SuggestCompareBtn;
 
     void setDownloadsInFlight(int count) { downloadsInFlight_ = count; }
 
@@ -39,6 +40,8 @@ public:
     void CountBtnClick();
     void ClearBtnClick();
     void AbortBtnClick();
+    // Hands the selected suggestions to Compare keywords.
+    void CompareBtnClick();
     // Continue in the browser window after a check: the run that met it
     // again, Get Data with the keyword, site and expansion it had, or Count
     // listings. Through the buttons, so the window's busy state sees it.
@@ -48,6 +51,9 @@ public:
     bool mayDiscardRows();
     // The rows as they are now are in a file.
     void markSaved();
+
+signals:
+    void compareRequested(const QStringList &keywords, const QString &site);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -133,6 +133,7 @@ QList<std::pair<QString, QString>> PageWordFixtures() {
         addWords(words->views);
         addWords(words->available);
         addWords(words->moreThan);
+        addWords(words->freeShipping);
     }
     return entries;
 }

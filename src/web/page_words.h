@@ -74,9 +74,6 @@ struct LanguageWords {
     WordList<PageWord> soldCaptions;   // "Sold  19 Apr 2026"
     WordList<PageWord> endedCaptions;  // "Ended  2 Jul 2026"
     // The words a row holds anywhere (shipping to offerAccepted) are written
-    // in lower case: the row is lowered once, not compared word by word
-    // without case.
-    // The words a row holds anywhere (shipping to offerAccepted) are written
     // in lower case: the row is lowered once, not compared without case
     // word by word.
     WordList<PageWord> shipping;         // "+$10.57 delivery", "Free delivery"
@@ -90,6 +87,7 @@ struct LanguageWords {
     WordList<PageWord> views;            // item pages: "164 viewed in the last 24 hours"
     WordList<PageWord> available;        // item pages: "10 available"
     WordList<PageWord> moreThan;         // item pages: "More than 10 available"
+    WordList<PageWord> freeShipping;     // lower case, in a shipping row: "free", "gratis"
 };
 
 // The tables a page is read with: its own language's, or, when the page

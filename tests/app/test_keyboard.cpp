@@ -130,6 +130,7 @@ private slots:
         QTest::newRow("category analysis")
             << "CategoryAnalysisPage" << 2 << "ToolsOfficePager" << 2;
         QTest::newRow("buyer searches") << "BuyerSearchesPage" << 2 << "ToolsOfficePager" << 3;
+        QTest::newRow("compare keywords") << "KeywordComparePage" << 2 << "ToolsOfficePager" << 4;
     }
     void tabFollowsReadingOrder() {
         QFETCH(QString, container);

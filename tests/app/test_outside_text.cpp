@@ -4,6 +4,10 @@
 #include "analysis/summary_view.h"
 #include "base/abort_flag.h"
 #include "base/message_box_dialogs.h"
+#include "history/history_page.h"
+#include "history/history_store.h"
+#include "history/run_diff.h"
+#include "history/run_diff_view.h"
 #include "support/fixture_server.h"
 #include "support/open_spy.h"
 #include "support/scripted_dialogs.h"
@@ -16,6 +20,7 @@
 #include "web/page_fetcher.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -23,6 +28,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
 
@@ -37,6 +43,7 @@ enum class Sink {
     CellToolTip,     // the tooltip of a cut table cell
     TreeToolTip,     // the tooltip of a cut tree node
     CategoryChart,   // the category chart: title, bar names, Quick Stats
+    HistoryTab, // the History tab (search list, its tooltips, chart title) and a run comparison
 };
 
 // Markup naming the file %1 in the ways a rich-text layout would load it.
@@ -102,6 +109,7 @@ private slots:
             {Sink::SummaryWindow, "summary"},     {Sink::DownloadMessage, "download"},
             {Sink::FileNameMessage, "file name"}, {Sink::CellToolTip, "cell tooltip"},
             {Sink::TreeToolTip, "tree tooltip"},  {Sink::CategoryChart, "category chart"},
+            {Sink::HistoryTab, "history"},
         };
         for (const auto &[sink, name] : sinks) {
             // A file's name can hold no "/", so it names the file relatively.
@@ -137,6 +145,9 @@ private slots:
             break;
         case Sink::CategoryChart:
             showCategoryChart(text);
+            break;
+        case Sink::HistoryTab:
+            showHistory(text);
             break;
         }
         QCOMPARE(spy_->opened(), QStringList());
@@ -238,6 +249,32 @@ private:
         stats.averageText = text;
         chart.showStats(stats, false);
         QVERIFY(Paint(chart));
+    }
+
+    // A stored search named by the text, two runs whose titles hold it, compared.
+    void showHistory(const QString &text) {
+        QTemporaryDir storeDir; // not watched: only the page may not open a file
+        QString error;
+        auto store = HistoryStore::open(storeDir.filePath("history.sqlite"), &error);
+        QVERIFY2(store, qPrintable(error));
+        RunRecord runs[2];
+        for (int i = 0; i < 2; ++i) {
+            runs[i].search = {"ebay.com", "keyword", text, "-1", false, false, "0", false};
+            runs[i].ranAt = QDateTime(QDate(2026, 12, 1 + i), QTime(9, 0), Qt::UTC);
+            runs[i].captions = {"Item #", "Price", "Item Title"};
+            runs[i].rows = {
+                {QString::number(i), "$" + QString::number(i + 1), text.toHtmlEscaped()}};
+            runs[i].figures.listings = i + 1;
+            QVERIFY(store->storeRun(runs[i]));
+        }
+        ScriptedDialogs dialogs;
+        HistoryPage page(dialogs, [&store](QString *) { return store.get(); });
+        QVERIFY(Paint(page));
+        QTreeWidget *tree = page.HistorySearchTree;
+        HoverFor(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center());
+        PaintShownToolTip();
+        QVERIFY(
+            !ShowRunDiff(nullptr, runs[0], runs[1], DiffRuns(runs[0], runs[1]))->grab().isNull());
     }
 
     QTemporaryDir dir_;

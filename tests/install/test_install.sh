@@ -28,6 +28,22 @@ for size in 16 24 32 48 64 128 256; do
     "0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))" ] ||
     fail "the ${size}x$size icon has another size"
 done
+# The daily run of the tracked searches: a user timer and its service, installed
+# off (no link that enables them), the service naming the installed quillory-cli.
+units=$PREFIX/lib/systemd/user
+for unit in quillory-track.service quillory-track.timer; do
+  [ -f "$units/$unit" ] || fail "$unit is not installed"
+done
+grep -qx "ExecStart=$PREFIX/bin/quillory-cli track run" "$units/quillory-track.service" ||
+  fail "the service does not run the installed quillory-cli: $(grep ExecStart "$units/quillory-track.service")"
+[ -z "$(find "$PREFIX" -path '*.wants*')" ] || fail "a unit is installed enabled"
+# The user manager's checks need a runtime folder of their own.
+runtime=$WORK/runtime
+mkdir -m 700 "$runtime"
+verified=$(XDG_RUNTIME_DIR=$runtime systemd-analyze verify --user \
+  "$units/quillory-track.service" "$units/quillory-track.timer" 2>&1) ||
+  fail "systemd-analyze verify: $verified"
+[ -z "$verified" ] || fail "systemd-analyze verify warns: $verified"
 [ ! -e "$PREFIX/bin/catanalysisdata.txt" ] || fail "the category list file is installed beside the programs"
 desktop-file-validate "$PREFIX/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --strict "$PREFIX/share/metainfo/$id.metainfo.xml" ||

@@ -27,6 +27,7 @@ const ConditionWord Conditions[] = {
 };
 const FramedWord Locations[] = {{u"所在地：", u"", Cards}};
 const PageWord PositiveFeedback[] = {{u"好評", Cards}};
+const PageWord FreeShipping[] = {{u"免費", Cards}};
 } // namespace
 
 const LanguageWords &ChineseWords() {
@@ -51,6 +52,7 @@ const LanguageWords &ChineseWords() {
         {},
         {},
         {},
+        WordsOf(FreeShipping),
     };
     return words;
 }

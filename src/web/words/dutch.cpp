@@ -26,6 +26,7 @@ const ConditionWord Conditions[] = {
 };
 const FramedWord Locations[] = {{u"uit", u"", Cards}};
 const PageWord PositiveFeedback[] = {{u"positief", Cards}};
+const PageWord FreeShipping[] = {{u"gratis", Cards}};
 } // namespace
 
 const LanguageWords &DutchWords() {
@@ -50,6 +51,7 @@ const LanguageWords &DutchWords() {
         {},
         {},
         {},
+        WordsOf(FreeShipping),
     };
     return words;
 }

@@ -39,6 +39,7 @@ const PageWord PositiveFeedback[] = {{u"positive", Market}};
 const PageWord Views[] = {{u"viewed in the last 24 hours", Item}};
 const PageWord Available[] = {{u"available", Item}};
 const PageWord MoreThan[] = {{u"More than", Item}};
+const PageWord FreeShipping[] = {{u"free", Cards}};
 } // namespace
 
 const LanguageWords &EnglishWords() {
@@ -63,6 +64,7 @@ const LanguageWords &EnglishWords() {
         WordsOf(Views),
         WordsOf(Available),
         WordsOf(MoreThan),
+        WordsOf(FreeShipping),
     };
     return words;
 }

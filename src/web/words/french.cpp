@@ -35,6 +35,7 @@ const PageWord PositiveFeedback[] = {{u"d'évaluations positives", Market}};
 const PageWord Views[] = {{u"vues au cours des dernières 24 heures", Item}};
 const PageWord Available[] = {{u"disponibles", Item}, {u"disponible", Item}};
 const PageWord MoreThan[] = {{u"Plus de", Item}};
+const PageWord FreeShipping[] = {{u"gratuite", Cards}, {u"gratuit", Cards}};
 } // namespace
 
 const LanguageWords &FrenchWords() {
@@ -59,6 +60,7 @@ const LanguageWords &FrenchWords() {
         WordsOf(Views),
         WordsOf(Available),
         WordsOf(MoreThan),
+        WordsOf(FreeShipping),
     };
     return words;
 }

@@ -35,6 +35,7 @@ const PageWord PositiveFeedback[] = {{u"positiv", Market}};
 const PageWord Views[] = {{u"Mal in den letzten 24 Stunden angesehen", Item}};
 const PageWord Available[] = {{u"verfügbar", Item}};
 const PageWord MoreThan[] = {{u"Mehr als", Item}};
+const PageWord FreeShipping[] = {{u"kostenlos", Cards}};
 } // namespace
 
 const LanguageWords &GermanWords() {
@@ -59,6 +60,7 @@ const LanguageWords &GermanWords() {
         WordsOf(Views),
         WordsOf(Available),
         WordsOf(MoreThan),
+        WordsOf(FreeShipping),
     };
     return words;
 }

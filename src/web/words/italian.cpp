@@ -13,6 +13,7 @@ const TimeUnitWord TimeUnits[] = {{u"g", u'd', Cards}, {u"h", u'h', Cards}};
 const PageWord Shipping[] = {{u"spedizione", Cards}};
 const PageWord BuyItNow[] = {{u"compralo subito", Cards}};
 const PageWord BestOffer[] = {{u"proposta d'acquisto", Cards}};
+const PageWord FreeShipping[] = {{u"gratuita", Cards}};
 } // namespace
 
 const LanguageWords &ItalianWords() {
@@ -37,6 +38,7 @@ const LanguageWords &ItalianWords() {
         {},
         {},
         {},
+        WordsOf(FreeShipping),
     };
     return words;
 }

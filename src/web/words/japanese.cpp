@@ -31,6 +31,7 @@ const ConditionWord Conditions[] = {
 };
 const FramedWord Locations[] = {{u"", u"から発送", Market}};
 const PageWord PositiveFeedback[] = {{u"高評価", Market}};
+const PageWord FreeShipping[] = {{u"無料", Cards}};
 } // namespace
 
 const LanguageWords &JapaneseWords() {
@@ -55,6 +56,7 @@ const LanguageWords &JapaneseWords() {
         {},
         {},
         {},
+        WordsOf(FreeShipping),
     };
     return words;
 }

@@ -14,6 +14,7 @@ const TimeUnitWord TimeUnits[] = {
 const PageWord Shipping[] = {{u"배송", Cards}};
 const PageWord BuyItNow[] = {{u"즉시 구매", Cards}};
 const PageWord BestOffer[] = {{u"가격 제안", Cards}};
+const PageWord FreeShipping[] = {{u"무료", Cards}};
 } // namespace
 
 const LanguageWords &KoreanWords() {
@@ -38,6 +39,7 @@ const LanguageWords &KoreanWords() {
         {},
         {},
         {},
+        WordsOf(FreeShipping),
     };
     return words;
 }

@@ -28,6 +28,7 @@ const ConditionWord Conditions[] = {
 };
 const FramedWord Locations[] = {{u"z kraju:", u"", Cards}};
 const PageWord PositiveFeedback[] = {{u"pozytywnych", Cards}};
+const PageWord FreeShipping[] = {{u"darmowa", Cards}};
 } // namespace
 
 const LanguageWords &PolishWords() {
@@ -52,6 +53,7 @@ const LanguageWords &PolishWords() {
         {},
         {},
         {},
+        WordsOf(FreeShipping),
     };
     return words;
 }

@@ -31,6 +31,7 @@ const ConditionWord Conditions[] = {
 const FramedWord Locations[] = {{u"de", u"", Market}};
 const PageWord PositiveFeedback[] = {{u"de votos positivos", Market}};
 
+const PageWord FreeShipping[] = {{u"gratis", Cards}};
 } // namespace
 
 const LanguageWords &SpanishWords() {
@@ -55,6 +56,7 @@ const LanguageWords &SpanishWords() {
         {},
         {},
         {},
+        WordsOf(FreeShipping),
     };
     return words;
 }
