@@ -156,15 +156,33 @@ OnePrice ReadOnePrice(QStringView text, qsizetype from, bool withDigits) {
     return price;
 }
 
+// Whether `text` starts with the ASCII `prefix`, compared in place.
+bool StartsWithAscii(QStringView text, QLatin1StringView prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (text[i] != QChar(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool EndsWithAscii(QStringView text, QLatin1StringView suffix) {
+    return text.size() >= suffix.size() && StartsWithAscii(text.last(suffix.size()), suffix);
+}
+
 QStringView ShownPriceText(const QString &cell, QString &shown) {
     // Most cells are a price in the one font tag of its colour: read inside it.
     QStringView text = TrimView(cell);
-    static const QString fontEnd = QStringLiteral("</font>");
-    if (text.startsWith(QLatin1String("<font")) && text.endsWith(fontEnd)) {
-        const qsizetype inside = text.indexOf(u'>') + 1;
+    static constexpr QLatin1StringView fontEnd("</font>");
+    if (StartsWithAscii(text, QLatin1StringView("<font")) && EndsWithAscii(text, fontEnd)) {
+        qsizetype inside = 0;
+        while (text[inside] != u'>')
+            ++inside;
+        ++inside;
         text = text.mid(inside, text.size() - inside - fontEnd.size());
     }
-    if (text.contains(u'<') || text.contains(u'&')) {
+    if (MayHoldMarkup(text)) {
         shown = ShownText(cell);
         text = TrimView(shown);
     }

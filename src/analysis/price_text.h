@@ -11,6 +11,17 @@
 // before it; otherwise (three digits follow, nothing else before) it parts
 // thousands. Blanks and apostrophes always part thousands.
 
+// Whether a text holds "<" or "&": markup or a character reference that
+// must be read as shown. One plain pass, as cells are read by the hundred
+// thousand.
+inline bool MayHoldMarkup(QStringView text) {
+    for (const QChar c : text) {
+        if (c == u'<' || c == u'&')
+            return true;
+    }
+    return false;
+}
+
 // A price cell as the table holds it. `currency` is the text before the
 // number as the site writes it ("$", "£", "AU $", "C $", "EUR"), or the
 // sign or code after it ("25,00 €", "12.50 CHF"); a range ("$5.99 to

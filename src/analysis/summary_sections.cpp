@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 // The home country of each site, in the words its pages write locations in.
@@ -53,9 +54,17 @@ bool HasWord(const QString &folded, const QString &word) {
     return folded.contains(u' ' + word.toLower() + u' ');
 }
 
+// The median as QuantileOfSorted reads it, without sorting the whole list:
+// only the one or two middle values are put in their sorted places.
 double MedianOf(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return QuantileOfSorted(values, 0.5);
+    const double position = (values.size() - 1) * 0.5;
+    const qsizetype below = qsizetype(std::floor(position));
+    const auto middle = values.begin() + below;
+    std::nth_element(values.begin(), middle, values.end());
+    if (below + 1 >= values.size())
+        return *middle;
+    const double above = *std::min_element(middle + 1, values.end());
+    return *middle + (position - below) * (above - *middle);
 }
 
 bool IsNoValue(const QString &cell) {
@@ -231,7 +240,7 @@ void MarketReader::finishWeeks() {
 }
 
 void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
-    const bool markup = text.contains(u'<') || text.contains(u'&');
+    const bool markup = MayHoldMarkup(text);
     // Most names need neither markup nor blanks taken off: no copy then.
     const QString seller = markup                                 ? Trimmed(ShownText(text))
                            : TrimView(text).size() != text.size() ? Trimmed(text)
