@@ -43,6 +43,10 @@ PriceRead ReadPrice(const QString &cell, bool withDigits = false);
 // "+EUR 5,00 Versand", "+4,99 € Versand") with the currency beside it.
 PriceRead AmountInText(const QString &text);
 
+// A figure with `decimals` places (0 to 2) and "," between thousands, as
+// the en-US locale writes it ("1,234.50"), rounded half away from zero.
+QString FigureText(double value, int decimals);
+
 // A money amount in the table's currency: "$1,234.50", "AU $12.00", a
 // currency written after its amounts stays after them ("25.00 €").
 QString MoneyText(const QString &currency, double amount);
