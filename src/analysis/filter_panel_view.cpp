@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -88,6 +89,8 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     // Execute and Undo stand beside the tabs and work on both.
     pages_ = new QTabWidget(this);
     pages_->setObjectName("FilterPages");
+    // Tab stops at the tabs themselves, not a second time on their frame.
+    pages_->setFocusPolicy(Qt::NoFocus);
     pages_->addTab(listingPage(), "Listing");
     pages_->addTab(marketPage(), "Condition, seller, delivery");
     auto *buttons = new QWidget(pages_);
@@ -110,16 +113,17 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
         {FeedbackLB, FeedbackCB},   {FeedbackCountLB, FeedbackCountCB}};
     for (const auto &[box, row] : inputs)
         tickOnInput(box, row);
-    // Tab goes in reading order, page by page, then to Execute and Undo.
+    // Tab goes in reading order: the tabs, Execute and Undo beside them,
+    // then the rows of the page shown.
     const QList<QWidget *> order = {
-        TitleCB,          TitleTypeLB,    TitleLB,        CaseLB,          BidsCB,
-        BidsTypeLB,       BidsSearchLB,   SoldCB,         SoldTypeLB,      SoldSearchLB,
-        WatchersCB,       WatchersTypeLB, WatchersSearchLB, PriceCB,       PriceTypeLB,
-        PriceSearchLB,    BINCB,          BINTypeLB,      BINSearchLB,     ShipCB,
-        ShipTypeLB,       ShipSearchLB,   TimeCB,         TimeTypeLB,      TimeSearchLB,
-        ConditionCB,      ConditionLB,    SellerCB,       SellerLB,        FeedbackCB,
-        FeedbackLB,       FeedbackCountCB, FeedbackCountLB, OfferAcceptedCB, FreeDeliveryCB,
-        ExecuteFilterBtn, FilterUndoBtn};
+        pages_->tabBar(),  ExecuteFilterBtn, FilterUndoBtn,    TitleCB,         TitleTypeLB,
+        TitleLB,           CaseLB,           BidsCB,           BidsTypeLB,      BidsSearchLB,
+        SoldCB,            SoldTypeLB,       SoldSearchLB,     WatchersCB,      WatchersTypeLB,
+        WatchersSearchLB,  PriceCB,          PriceTypeLB,      PriceSearchLB,   BINCB,
+        BINTypeLB,         BINSearchLB,      ShipCB,           ShipTypeLB,      ShipSearchLB,
+        TimeCB,            TimeTypeLB,       TimeSearchLB,     ConditionCB,     ConditionLB,
+        SellerCB,          SellerLB,         FeedbackCB,       FeedbackLB,      FeedbackCountCB,
+        FeedbackCountLB,   OfferAcceptedCB,  FreeDeliveryCB};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
