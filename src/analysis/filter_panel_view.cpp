@@ -151,7 +151,9 @@ QWidget *FilterPanelView::listingPage() {
         for (int c = 0; c < rows[r].size(); ++c)
             grid->addWidget(rows[r][c], r + 2, c);
     }
+    // Extra width goes mostly to the empty right, not to boxes of a number.
     grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(4, 2);
     grid->setRowStretch(rows.size() + 2, 1);
     return page;
 }
@@ -174,6 +176,7 @@ QWidget *FilterPanelView::marketPage() {
         grid->addWidget(rows[r].second, r, 1);
     }
     grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 2);
     grid->setRowStretch(rows.size(), 1);
     return page;
 }
