@@ -177,7 +177,7 @@ void SummaryWithEverySection(benchmark::State &state) {
     state.counters["weeks"] = double(weeks);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(SummaryWithEverySection)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SummaryWithEverySection)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // An item page of today's form and size (about 1 MB): the page's model in a
 // script that names the interest classes again and again, a head of styles,
 // the item's places, then the description and rows of other listings.

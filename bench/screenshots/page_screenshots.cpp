@@ -6,6 +6,7 @@
 //
 // scripts/page_screenshots.sh runs it under a virtual display at the sizes that matter.
 
+#include "analysis/filter_panel_view.h"
 #include "analysis/summary_view.h"
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
@@ -163,6 +164,10 @@ void SearchPages(TMainForm &form, Shooter &shooter) {
 
     form.hotItemsPage->HotFilterBtn->click();
     shooter.shoot("hot_items_filter");
+    auto *filterPanel = form.findChild<FilterPanelView *>("FilterPanel");
+    filterPanel->pages()->setCurrentIndex(1);
+    shooter.shoot("hot_items_filter_market");
+    filterPanel->pages()->setCurrentIndex(0);
     form.hotItemsPage->HotFilterBtn->click();
 
     form.keywordPage->KeyCompletedCB->click();

@@ -8,9 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 NumberFilter RowFilter(const QCheckBox *check, const QComboBox *type, const QString &value) {
@@ -80,9 +84,58 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     FilterUndoBtn->setToolTip("Under the last filter execution");
     FilterUndoBtn->setEnabled(false);
 
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Match Type:", this), 0, 1);
-    grid->addWidget(new QLabel("Keyword(s):", this), 0, 2);
+    // Two pages side by side would not fit beside the search form at the
+    // window's first size: the listing's rows and the market rows are tabs,
+    // Execute and Undo stand beside the tabs and work on both.
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("FilterPages");
+    // Tab stops at the tabs themselves, not a second time on their frame.
+    pages_->setFocusPolicy(Qt::NoFocus);
+    pages_->addTab(listingPage(), "Listing");
+    pages_->addTab(marketPage(), "Condition, seller, delivery");
+    auto *buttons = new QWidget(pages_);
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 2);
+    buttonRow->addWidget(ExecuteFilterBtn);
+    buttonRow->addWidget(FilterUndoBtn);
+    pages_->setCornerWidget(buttons, Qt::TopRightCorner);
+    // Close rows and thin margins leave the table below as much room as can be.
+    auto *panelLayout = new QVBoxLayout(this);
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->addWidget(pages_);
+
+    const QList<QPair<QComboBox *, QCheckBox *>> inputs = {
+        {TitleLB, TitleCB},         {BidsSearchLB, BidsCB},
+        {SoldSearchLB, SoldCB},     {WatchersSearchLB, WatchersCB},
+        {PriceSearchLB, PriceCB},   {BINSearchLB, BINCB},
+        {ShipSearchLB, ShipCB},     {TimeSearchLB, TimeCB},
+        {ConditionLB, ConditionCB}, {SellerLB, SellerCB},
+        {FeedbackLB, FeedbackCB},   {FeedbackCountLB, FeedbackCountCB}};
+    for (const auto &[box, row] : inputs)
+        tickOnInput(box, row);
+    // Tab goes in reading order: the tabs, Execute and Undo beside them,
+    // then the rows of the page shown.
+    const QList<QWidget *> order = {
+        pages_->tabBar(),  ExecuteFilterBtn, FilterUndoBtn,    TitleCB,         TitleTypeLB,
+        TitleLB,           CaseLB,           BidsCB,           BidsTypeLB,      BidsSearchLB,
+        SoldCB,            SoldTypeLB,       SoldSearchLB,     WatchersCB,      WatchersTypeLB,
+        WatchersSearchLB,  PriceCB,          PriceTypeLB,      PriceSearchLB,   BINCB,
+        BINTypeLB,         BINSearchLB,      ShipCB,           ShipTypeLB,      ShipSearchLB,
+        TimeCB,            TimeTypeLB,       TimeSearchLB,     ConditionCB,     ConditionLB,
+        SellerCB,          SellerLB,         FeedbackCB,       FeedbackLB,      FeedbackCountCB,
+        FeedbackCountLB,   OfferAcceptedCB,  FreeDeliveryCB};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+// The title and number rows, with the labels of the title row's lists.
+QWidget *FilterPanelView::listingPage() {
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel("Match Type:", page), 0, 1);
+    grid->addWidget(new QLabel("Keyword(s):", page), 0, 2);
     grid->addWidget(TitleCB, 1, 0);
     grid->addWidget(TitleTypeLB, 1, 1);
     grid->addWidget(TitleLB, 1, 2);
@@ -98,42 +151,34 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
         for (int c = 0; c < rows[r].size(); ++c)
             grid->addWidget(rows[r][c], r + 2, c);
     }
-    grid->addWidget(ExecuteFilterBtn, 2, 3);
-    grid->addWidget(FilterUndoBtn, 3, 3);
-    // The market rows beside the number rows.
-    const QList<QPair<QWidget *, QWidget *>> marketRows = {
+    // Extra width goes mostly to the empty right, not to boxes of a number.
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(4, 2);
+    grid->setRowStretch(rows.size() + 2, 1);
+    return page;
+}
+
+// The rows of the item's condition, its seller and how it sold or is sent.
+QWidget *FilterPanelView::marketPage() {
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(2);
+    const QList<QPair<QWidget *, QWidget *>> rows = {
         {ConditionCB, ConditionLB},         {SellerCB, SellerLB},       {FeedbackCB, FeedbackLB},
         {FeedbackCountCB, FeedbackCountLB}, {OfferAcceptedCB, nullptr}, {FreeDeliveryCB, nullptr}};
-    for (int r = 0; r < marketRows.size(); ++r) {
-        grid->addWidget(marketRows[r].first, r + 2, 4);
-        if (marketRows[r].second != nullptr)
-            grid->addWidget(marketRows[r].second, r + 2, 5);
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].second == nullptr) {
+            grid->addWidget(rows[r].first, r, 0, 1, 2);
+            continue;
+        }
+        grid->addWidget(rows[r].first, r, 0);
+        grid->addWidget(rows[r].second, r, 1);
     }
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(5, 1);
-
-    const QList<QPair<QComboBox *, QCheckBox *>> inputs = {
-        {TitleLB, TitleCB},         {BidsSearchLB, BidsCB},
-        {SoldSearchLB, SoldCB},     {WatchersSearchLB, WatchersCB},
-        {PriceSearchLB, PriceCB},   {BINSearchLB, BINCB},
-        {ShipSearchLB, ShipCB},     {TimeSearchLB, TimeCB},
-        {ConditionLB, ConditionCB}, {SellerLB, SellerCB},
-        {FeedbackLB, FeedbackCB},   {FeedbackCountLB, FeedbackCountCB}};
-    for (const auto &[box, row] : inputs)
-        tickOnInput(box, row);
-    // Tab goes in reading order: the buttons and the market rows beside the
-    // number rows come at the end of those rows.
-    const QList<QWidget *> order = {
-        TitleCB,         TitleTypeLB,  TitleLB,          CaseLB,           BidsCB,
-        BidsTypeLB,      BidsSearchLB, ExecuteFilterBtn, ConditionCB,      ConditionLB,
-        SoldCB,          SoldTypeLB,   SoldSearchLB,     FilterUndoBtn,    SellerCB,
-        SellerLB,        WatchersCB,   WatchersTypeLB,   WatchersSearchLB, FeedbackCB,
-        FeedbackLB,      PriceCB,      PriceTypeLB,      PriceSearchLB,    FeedbackCountCB,
-        FeedbackCountLB, BINCB,        BINTypeLB,        BINSearchLB,      OfferAcceptedCB,
-        ShipCB,          ShipTypeLB,   ShipSearchLB,     FreeDeliveryCB,   TimeCB,
-        TimeTypeLB,      TimeSearchLB};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 2);
+    grid->setRowStretch(rows.size(), 1);
+    return page;
 }
 
 // A value the user types or picks in a row means that row.

@@ -10,6 +10,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class QTabWidget;
 class StatusPanels;
 
 // The "Filter Options" panel above the hot items table.
@@ -75,11 +76,17 @@ public:
     QPushButton *ExecuteFilterBtn;
     QPushButton *FilterUndoBtn;
 
+    // The panel's pages: the listing's rows, then condition, seller and delivery.
+    QTabWidget *pages() const { return pages_; }
+
 private:
+    QWidget *listingPage();
+    QWidget *marketPage();
     void setShown(bool shown);
     void updateButtons();
     void tickOnInput(QComboBox *box, QCheckBox *row);
 
+    QTabWidget *pages_ = nullptr;
     Grid *hotGrid_ = nullptr;
     Grid *undoGrid_ = nullptr;
     Grid *filterGrid_ = nullptr;

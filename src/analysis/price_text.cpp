@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 // Prices above this are no listing's: a damaged or edited cell.
@@ -156,15 +158,33 @@ OnePrice ReadOnePrice(QStringView text, qsizetype from, bool withDigits) {
     return price;
 }
 
+// Whether `text` starts with the ASCII `prefix`, compared in place.
+bool StartsWithAscii(QStringView text, QLatin1StringView prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (text[i] != QChar(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool EndsWithAscii(QStringView text, QLatin1StringView suffix) {
+    return text.size() >= suffix.size() && StartsWithAscii(text.last(suffix.size()), suffix);
+}
+
 QStringView ShownPriceText(const QString &cell, QString &shown) {
     // Most cells are a price in the one font tag of its colour: read inside it.
     QStringView text = TrimView(cell);
-    static const QString fontEnd = QStringLiteral("</font>");
-    if (text.startsWith(QLatin1String("<font")) && text.endsWith(fontEnd)) {
-        const qsizetype inside = text.indexOf(u'>') + 1;
+    static constexpr QLatin1StringView fontEnd("</font>");
+    if (StartsWithAscii(text, QLatin1StringView("<font")) && EndsWithAscii(text, fontEnd)) {
+        qsizetype inside = 0;
+        while (text[inside] != u'>')
+            ++inside;
+        ++inside;
         text = text.mid(inside, text.size() - inside - fontEnd.size());
     }
-    if (text.contains(u'<') || text.contains(u'&')) {
+    if (MayHoldMarkup(text)) {
         shown = ShownText(cell);
         text = TrimView(shown);
     }
@@ -252,9 +272,42 @@ PriceRead AmountInText(const QString &text) {
     return read;
 }
 
-QString MoneyText(const QString &currency, double amount) {
+QString FigureText(double value, int decimals) {
     static const QLocale figures(QLocale::English, QLocale::UnitedStates);
-    const QString number = figures.toString(amount, 'f', 2);
+    // A summary writes thousands of figures; the locale's general writer is
+    // slow for them. With a 64-bit mantissa the scaled value below is exact
+    // (53 bits times at most 7), so the rounding is the locale's; elsewhere,
+    // and for figures out of the usual range, the locale writes them.
+    constexpr bool exact = std::numeric_limits<long double>::digits >= 64;
+    if (!exact || !(value >= 0) || std::signbit(value) || value >= 1e15 || decimals < 0 ||
+        decimals > 2)
+        return figures.toString(value, 'f', decimals);
+    const long double scaled = value * (decimals == 2 ? 100.0L : decimals == 1 ? 10.0L : 1.0L);
+    long double whole = std::floor(scaled);
+    if (scaled - whole >= 0.5L)
+        whole += 1;
+    quint64 units = quint64(whole);
+    char16_t text[32];
+    int at = 32;
+    for (int place = 0; place < decimals; ++place) {
+        text[--at] = char16_t(u'0' + units % 10);
+        units /= 10;
+    }
+    if (decimals > 0)
+        text[--at] = u'.';
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            text[--at] = u',';
+        text[--at] = char16_t(u'0' + units % 10);
+        units /= 10;
+        ++digits;
+    } while (units > 0);
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
+}
+
+QString MoneyText(const QString &currency, double amount) {
+    const QString number = FigureText(amount, 2);
     // A sign or code the site writes after its amounts stays there.
     const bool after = currency == QString::fromUtf8("€") || currency == QString::fromUtf8("zł") ||
                        currency == QString::fromUtf8("Kč");

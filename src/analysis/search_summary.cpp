@@ -23,7 +23,10 @@ enum class SoldState { Sold, Unsold, Unknown };
 // The colour of the cell's first font tag tells.
 SoldState StateOfPriceCell(const QString &cell) {
     static const QString colourAttribute = QStringLiteral("color=\"");
-    qsizetype at = cell.indexOf(colourAttribute);
+    // The parsers' cells start with the font tag: no search for them.
+    static const QString fontTag = QStringLiteral("<font color=\"");
+    const bool fontFirst = QStringView(cell).left(fontTag.size()) == fontTag;
+    qsizetype at = fontFirst ? fontTag.size() - colourAttribute.size() : cell.indexOf(colourAttribute);
     if (at < 0)
         at = cell.indexOf(colourAttribute, 0, Qt::CaseInsensitive);
     if (at < 0)
@@ -66,13 +69,18 @@ QString ItemName(const QStringList &row, int itemColumn, int rowNumber) {
 // A whole number of a cell ("12", "1,234"); nothing for "-", other texts and
 // numbers no listing has, which could not be added up either.
 std::optional<qint64> CountOf(const QString &cell) {
-    const bool markup = cell.contains(u'<') || cell.contains(u'&');
-    const QString shown = markup ? ShownText(cell) : cell;
+    const QString shown = MayHoldMarkup(cell) ? ShownText(cell) : cell;
     const QStringView text = TrimView(shown);
     const double value = WholeCount(text);
     if (value < 0 || value > MaxAmount)
         return std::nullopt;
     return qint64(value);
+}
+
+// A row's cell without a copy; an empty text past the row's end.
+const QString &CellOf(const QStringList &cells, int column) {
+    static const QString none;
+    return column >= 0 && column < cells.size() ? cells.at(column) : none;
 }
 
 bool RowIsEmpty(const QStringList &row) {
@@ -251,17 +259,17 @@ void Summarizer::readRows() {
             continue;
         RowRead row;
         row.number = r;
-        const QString priceCell = cells.value(columns_.price);
+        const QString &priceCell = CellOf(cells, columns_.price);
         row.price = ReadPrice(priceCell);
         row.state = StateOfPriceCell(priceCell);
         if (columns_.bids >= 0) {
-            row.bids = CountOf(cells.value(columns_.bids));
+            row.bids = CountOf(CellOf(cells, columns_.bids));
             if (!row.bids)
                 unreadableBids << name(row);
         }
         if (columns_.bin >= 0) {
-            const QString bin = Trimmed(cells.value(columns_.bin));
-            row.binMark = !bin.isEmpty() && bin != QLatin1String("-");
+            const QStringView bin = TrimView(CellOf(cells, columns_.bin));
+            row.binMark = !bin.isEmpty() && bin != u"-";
         }
         rows_.append(row);
     }

@@ -13,11 +13,14 @@ const QLocale &FigureLocale() {
 }
 
 QString CountText(qint64 count) {
+    // Whole numbers below 2^53 are exact as figures.
+    if (count >= 0 && count < (qint64(1) << 53))
+        return FigureText(double(count), 0);
     return FigureLocale().toString(count);
 }
 
 QString PercentText(int part, int whole) {
-    return FigureLocale().toString(100.0 * part / whole, 'f', 1) + QStringLiteral("% (") +
+    return FigureText(100.0 * part / whole, 1) + QStringLiteral("% (") +
            CountText(part) + QStringLiteral(" of ") + CountText(whole) + QStringLiteral(")");
 }
 
@@ -78,7 +81,7 @@ void CompletedLines(QList<SummaryLine> &lines, const SearchSummary &s) {
         AddSpread(lines, s.currency, format.spread, true);
         if (&format.spread == &f.auctionPrices && f.averageAuctionBids)
             AddLine(lines, QStringLiteral("Average bids"),
-                    FigureLocale().toString(*f.averageAuctionBids, 'f', 1));
+                    FigureText(*f.averageAuctionBids, 1));
     }
     if (!f.bins.isEmpty()) {
         AddHeading(lines, QStringLiteral("Sold prices by range"));

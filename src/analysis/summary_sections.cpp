@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
+#include <cmath>
 
 namespace {
 // The home country of each site, in the words its pages write locations in.
@@ -53,9 +55,17 @@ bool HasWord(const QString &folded, const QString &word) {
     return folded.contains(u' ' + word.toLower() + u' ');
 }
 
-double MedianOf(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return QuantileOfSorted(values, 0.5);
+// The median as QuantileOfSorted reads it, without sorting the whole list:
+// only the one or two middle values are put in their sorted places.
+double MedianOf(std::vector<double> values) {
+    const double position = (values.size() - 1) * 0.5;
+    const qsizetype below = qsizetype(std::floor(position));
+    const auto middle = values.begin() + below;
+    std::nth_element(values.begin(), middle, values.end());
+    if (below + 1 >= qsizetype(values.size()))
+        return *middle;
+    const double above = *std::min_element(middle + 1, values.end());
+    return *middle + (position - below) * (above - *middle);
 }
 
 bool IsNoValue(const QString &cell) {
@@ -128,6 +138,7 @@ private:
     }
     void addCondition(const QString &text, const ListingRead &listing);
     void addWeek(const QString &text, const ListingRead &listing);
+    int weekSlot(const QDate &ended);
     void addSeller(const QString &text, const ListingRead &listing);
     void addShipping(const QString &text);
     void startLocation();
@@ -147,17 +158,23 @@ private:
     // or a location: each is read once.
     QHash<QString, ConditionClass> conditionClasses_;
     std::array<ConditionFigures, ConditionClasses> byClass_;
-    std::array<QList<double>, ConditionClasses> classPrices_;
-    QHash<QString, QDate> dates_;
-    QMap<QDate, QList<double>> weekPrices_;
-    QMap<QDate, int> weekCounts_;
+    std::array<std::vector<double>, ConditionClasses> classPrices_;
+    // Each end date's text leads to its week's sales (-1: no date read).
+    struct WeekSales {
+        QDate start;
+        int sold = 0;
+        std::vector<double> prices;
+    };
+    QHash<QString, int> weekOfText_;
+    QMap<QDate, int> weekIndex_;
+    std::vector<WeekSales> weekSales_;
     int undated_ = 0;
     QHash<QString, int> sellerIndex_;
-    QList<QList<double>> sellerPrices_;
+    std::vector<std::vector<double>> sellerPrices_;
     int offersAccepted_ = 0;
     QHash<QString, std::pair<bool, PriceRead>> shipping_; // free, or the cost read
     Share free_;
-    QList<double> paid_;
+    std::vector<double> paid_;
     int otherCurrency_ = 0;
     QStringList home_;
     QHash<QString, bool> abroadTexts_;
@@ -174,7 +191,7 @@ void MarketReader::addCondition(const QString &text, const ListingRead &listing)
     f.sold += listing.sold ? 1 : 0;
     f.unsold += listing.unsold ? 1 : 0;
     if (listing.priced && (listing.sold || !in_.completed))
-        classPrices_[k].append(listing.price);
+        classPrices_[k].push_back(listing.price);
 }
 
 void MarketReader::finishConditions() {
@@ -185,29 +202,41 @@ void MarketReader::finishConditions() {
         f.name = ConditionClassName(ConditionClass(k));
         f.priced = int(classPrices_[k].size());
         if (f.priced > 0)
-            f.medianPrice = MedianOf(classPrices_[k]);
+            f.medianPrice = MedianOf(std::move(classPrices_[k]));
         figures_.conditions.append(f);
     }
 }
 
 void MarketReader::addWeek(const QString &text, const ListingRead &listing) {
-    auto found = dates_.constFind(text);
-    if (found == dates_.constEnd())
-        found = dates_.insert(text, EndedDate(text));
-    if (!found->isValid()) {
+    auto found = weekOfText_.constFind(text);
+    if (found == weekOfText_.constEnd())
+        found = weekOfText_.insert(text, weekSlot(EndedDate(text)));
+    if (*found < 0) {
         ++undated_;
         return;
     }
-    const QDate week = WeekStart(*found, in_.firstDayOfWeek);
-    ++weekCounts_[week];
+    WeekSales &week = weekSales_[*found];
+    ++week.sold;
     if (listing.priced)
-        weekPrices_[week].append(listing.price);
+        week.prices.push_back(listing.price);
+}
+
+int MarketReader::weekSlot(const QDate &ended) {
+    if (!ended.isValid())
+        return -1;
+    const QDate start = WeekStart(ended, in_.firstDayOfWeek);
+    auto found = weekIndex_.constFind(start);
+    if (found == weekIndex_.constEnd()) {
+        found = weekIndex_.insert(start, int(weekSales_.size()));
+        weekSales_.push_back({start, 0, {}});
+    }
+    return *found;
 }
 
 void MarketReader::finishWeeks() {
     if (endedColumn_ < 0)
         return;
-    if (weekCounts_.isEmpty()) {
+    if (weekIndex_.isEmpty()) {
         problems_ << QStringLiteral("No sold listing has a date with its year in the \"Ended\" "
                                     "column, so there are no figures by week.");
         return;
@@ -217,21 +246,24 @@ void MarketReader::finishWeeks() {
                          QStringLiteral(" sold listings have no readable date in the \"Ended\" "
                                         "column and are left out of the figures by week.");
     // Every week from the first to the last, also those without a sale.
-    const QDate last = weekCounts_.lastKey();
-    for (QDate week = weekCounts_.firstKey(); week <= last; week = week.addDays(7)) {
+    const QDate last = weekIndex_.lastKey();
+    for (QDate week = weekIndex_.firstKey(); week <= last; week = week.addDays(7)) {
         WeekFigures f;
         f.start = week;
-        f.sold = weekCounts_.value(week);
-        const QList<double> prices = weekPrices_.value(week);
-        f.priced = int(prices.size());
-        if (f.priced > 0)
-            f.medianPrice = MedianOf(prices);
+        const int slot = weekIndex_.value(week, -1);
+        if (slot >= 0) {
+            WeekSales &sales = weekSales_[slot];
+            f.sold = sales.sold;
+            f.priced = int(sales.prices.size());
+            if (f.priced > 0)
+                f.medianPrice = MedianOf(std::move(sales.prices));
+        }
         figures_.weeks.append(f);
     }
 }
 
 void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
-    const bool markup = text.contains(u'<') || text.contains(u'&');
+    const bool markup = MayHoldMarkup(text);
     // Most names need neither markup nor blanks taken off: no copy then.
     const QString seller = markup                                 ? Trimmed(ShownText(text))
                            : TrimView(text).size() != text.size() ? Trimmed(text)
@@ -242,21 +274,21 @@ void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
     if (at == sellerIndex_.constEnd()) {
         at = sellerIndex_.insert(seller, int(figures_.sellers.size()));
         figures_.sellers.append({seller, 0, 0, 0, 0});
-        sellerPrices_.append(QList<double>());
+        sellerPrices_.emplace_back();
     }
     SellerFigures &f = figures_.sellers[*at];
     ++f.sold;
     if (listing.priced) {
         ++f.priced;
         f.total += listing.price;
-        sellerPrices_[*at].append(listing.price);
+        sellerPrices_[*at].push_back(listing.price);
     }
 }
 
 void MarketReader::finishSellers() {
     for (int i = 0; i < figures_.sellers.size(); ++i) {
-        if (!sellerPrices_[i].isEmpty())
-            figures_.sellers[i].medianPrice = MedianOf(sellerPrices_[i]);
+        if (!sellerPrices_[i].empty())
+            figures_.sellers[i].medianPrice = MedianOf(std::move(sellerPrices_[i]));
     }
     std::sort(figures_.sellers.begin(), figures_.sellers.end(),
               [](const SellerFigures &a, const SellerFigures &b) {
@@ -298,7 +330,7 @@ void MarketReader::addShipping(const QString &text) {
         return;
     ++free_.whole;
     if (cost.currency == in_.currency || cost.currency.isEmpty())
-        paid_.append(cost.value);
+        paid_.push_back(cost.value);
     else
         ++otherCurrency_;
 }
@@ -308,8 +340,8 @@ void MarketReader::finishShipping() {
         return;
     figures_.freeShipping = free_;
     figures_.paidShippingPriced = int(paid_.size());
-    if (!paid_.isEmpty())
-        figures_.medianPaidShipping = MedianOf(paid_);
+    if (!paid_.empty())
+        figures_.medianPaidShipping = MedianOf(std::move(paid_));
     if (otherCurrency_ > 0)
         problems_ << QString::number(otherCurrency_) +
                          QStringLiteral(" shipping costs are in another currency than the "

@@ -111,6 +111,40 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // Figures as the en-US locale writes them, halves rounded away from zero
+    // (a median of $3.25 and $3.00 is $3.13), and the same as the locale's own
+    // writing of them.
+    void figures_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cents") << 12.5 << 2 << "12.50";
+        QTest::newRow("zero") << 0.0 << 2 << "0.00";
+        QTest::newRow("half a cent up") << 3.125 << 2 << "3.13";
+        QTest::newRow("three eighths") << 0.375 << 2 << "0.38";
+        QTest::newRow("just below half a cent") << 2.675 << 2 << "2.67";
+        QTest::newRow("just above half a cent") << 0.005 << 2 << "0.01";
+        QTest::newRow("thousands") << 1234567.125 << 2 << "1,234,567.13";
+        QTest::newRow("below a million") << 999999.995 << 2 << "999,999.99";
+        QTest::newRow("largest price") << 1e12 + 0.125 << 2 << "1,000,000,000,000.13";
+        QTest::newRow("percent, half up") << 12.25 << 1 << "12.3";
+        QTest::newRow("percent, thirds") << 200.0 / 3 << 1 << "66.7";
+        QTest::newRow("percent, whole") << 100.0 << 1 << "100.0";
+        QTest::newRow("count") << 1234.0 << 0 << "1,234";
+        QTest::newRow("count rounded") << 999.5 << 0 << "1,000";
+        QTest::newRow("three digits") << 999.0 << 0 << "999";
+        QTest::newRow("negative") << -2.5 << 2 << "-2.50";
+        QTest::newRow("past the usual range") << 1e16 << 0 << "10,000,000,000,000,000";
+    }
+    void figures() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, expected);
+        QCOMPARE(FigureText(value, decimals), expected);
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(FigureText(value, decimals), english.toString(value, 'f', decimals));
+    }
+
     void prices_data() {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<bool>("ok");

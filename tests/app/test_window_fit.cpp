@@ -1,3 +1,4 @@
+#include "analysis/filter_panel_view.h"
 #include "analysis/word_counts_page.h"
 #include "app/main_form.h"
 #include "base/shared_values.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -309,6 +311,41 @@ private slots:
         form_->MainOfficePager->setCurrentIndex(1);
         form_->DataPager->setCurrentIndex(page);
         VerifyReadable(form_->DataPager->currentWidget(), headers);
+    }
+
+    // The filter panel beside the search form: every check box, label, list
+    // and tab reads whole on each of its pages.
+    void filterPanelReadable_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("listing") << 0;
+        QTest::newRow("condition, seller, delivery") << 1;
+    }
+    void filterPanelReadable() {
+        QFETCH(int, page);
+        form_->MainOfficePager->setCurrentIndex(1);
+        form_->DataPager->setCurrentWidget(form_->hotItemsPage);
+        QVERIFY(form_->SearchPaneBtn->text().startsWith("Hide"));
+        auto *panel = form_->findChild<FilterPanelView *>("FilterPanel");
+        QVERIFY(panel != nullptr);
+        form_->hotItemsPage->HotFilterBtn->setChecked(true);
+        panel->pages()->setCurrentIndex(page);
+        VerifyReadable(panel);
+        VerifyInside(panel, form_->hotItemsPage);
+        for (QComboBox *box : panel->findChildren<QComboBox *>()) {
+            if (!box->isVisible())
+                continue;
+            // A list shows its longest item whole; a box to type in has room to.
+            const int needed = box->isEditable() ? box->minimumSizeHint().width()
+                                                 : box->sizeHint().width();
+            QVERIFY2(box->width() >= needed, qPrintable(box->objectName() + " is cut"));
+            VerifyInside(box, panel);
+        }
+        QTabBar *tabs = panel->pages()->tabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QVERIFY2(tabs->tabRect(tab).width() >
+                         tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)),
+                     qPrintable(tabs->tabText(tab) + " is cut"));
+        form_->hotItemsPage->HotFilterBtn->setChecked(false);
     }
 
     void listingsPerPageLabelReadable() {
