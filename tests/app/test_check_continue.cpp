@@ -65,10 +65,11 @@ private:
     FixtureServer server_;
     std::unique_ptr<TMainForm> form_;
 
-    int requestsFor(const QString &address) const {
+    // The requests of the lamp search, by http or https.
+    int searchRequests() const {
         int count = 0;
         for (const FixtureRequest &request : server_.requests())
-            count += request.address == FixtureServer::normalizedAddress(address);
+            count += request.address.contains(QStringLiteral("_nkw=lamp"));
         return count;
     }
 
@@ -173,7 +174,7 @@ private slots:
         continueBtn->click();
 
         if (analysis) {
-            QTRY_COMPARE_WITH_TIMEOUT(catAn->CatAnSB->text(CatAnPanelPhase), QString("Done"),
+            QTRY_COMPARE_WITH_TIMEOUT(catAn->CatAnSB->text(CatAnPanelProgress), QString("Done"),
                                       WebEngineTimeoutMs);
             QCOMPARE(catAn->CatAnDepthSE->value(), 1);
             QVERIFY(!catAn->catView->isEmpty());
@@ -185,7 +186,7 @@ private slots:
         QTRY_VERIFY(OpenBrowserWindows().isEmpty());
         QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.texts().join('|')));
         // The search was not run again: one request, its rows as they were.
-        QCOMPARE(requestsFor(KeywordLampAddress), 1);
+        QCOMPARE(searchRequests(), 1);
         QCOMPARE(form_->hotItemsPage->HotGrid->rows(), hotRows);
     }
 };
