@@ -102,7 +102,8 @@ CollectionOutcome RunBestsellers(ToolRunContext &ctx, const BestsellersRequest &
             if (const CheckPageKind check = CheckPageOf(page); check != CheckPageKind::None) {
                 ShowCheckPageStep(ctx.dialogs, ctx.fetcher, check, links.at(i).section(u'^', 1),
                                   CheckedRun::Bestsellers);
-                refused = SearchOutcome::BotCheck;
+                refused = check == CheckPageKind::SignIn ? SearchOutcome::SignInNeeded
+                                                         : SearchOutcome::BotCheck;
                 return false;
             }
             const ListingCards listed = readCards(FoldedPage(page));
