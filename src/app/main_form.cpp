@@ -536,6 +536,10 @@ void TMainForm::continueCheckedRun(CheckedRun run) {
         MainOfficePager->setCurrentIndex(MainOfficePager->indexOf(ToolsOfficePager));
         ToolsOfficePager->setCurrentWidget(page);
     };
+    // A tool's Get Data is disabled while another run goes on: refused here,
+    // with the message every refused run gets.
+    if (run != CheckedRun::Search && RefuseWhileBusy(busy_, dialogs_))
+        return;
     switch (run) {
     case CheckedRun::None:
         break;

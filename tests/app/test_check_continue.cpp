@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "base/busy_state.h"
 #include "base/status_panels.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
@@ -188,6 +189,42 @@ private slots:
         // The search was not run again: one request, its rows as they were.
         QCOMPARE(searchRequests(), 1);
         QCOMPARE(form_->hotItemsPage->HotGrid->rows(), hotRows);
+    }
+
+    // Continue while another run goes on is refused and says so, as every
+    // run asked to start then; the tool's stored state stays as it was.
+    void continueWhileAnotherRunGoesOnIsRefused() {
+        CategoryAnalysisPage *catAn = form_->categoryAnalysisPage;
+        CheckThenPage(server_, CategoryCountAddress(SiteUS, "20081", QString(), false),
+                      "catan_top_antiques.html");
+        catAn->CatAnDepthSE->setValue(1);
+        catAn->CatAnGetBtn->click();
+        QCOMPARE(OpenBrowserWindows().size(), 1);
+        auto *continueBtn = OpenBrowserWindows().first()->findChild<QPushButton *>("ContinueBtn");
+        QTRY_VERIFY_WITH_TIMEOUT(continueBtn->isEnabled(), WebEngineTimeoutMs);
+        dialogs_.messages.clear();
+
+        // A search that stalls at its first page until Continue was pressed.
+        FixtureRoute stalled = FixtureRoute::prefix(KeywordLampAddress, "<html>never ends");
+        stalled.stallAfterBytes = 0;
+        server_.addRoute(stalled);
+        bool pressed = false;
+        connect(&server_, &FixtureServer::requestReceived, this, [&] {
+            if (pressed)
+                return;
+            pressed = true;
+            continueBtn->click();
+            QTimer::singleShot(200, form_->hotItemsPage->HotAbortBtn, &QPushButton::click);
+        });
+        form_->keywordPage->KeyKeywordCB->setEditText("lamp");
+        form_->keywordPage->KeywordSearchBtn->click();
+        disconnect(&server_, &FixtureServer::requestReceived, this, nullptr);
+        QVERIFY(pressed);
+
+        QVERIFY2(dialogs_.texts().contains(BusyRefusedText(HotSearchRunText)),
+                 qPrintable(dialogs_.texts().join('|')));
+        QCOMPARE(catAn->CatAnSB->text(CatAnPanelPhase),
+                 QString("Stopped: eBay's browser check; stored data unchanged"));
     }
 };
 
