@@ -229,7 +229,7 @@ void WideTexts(TMainForm &form, Shooter &shooter) {
 // what the window says, sign in there and press Continue.
 void SignInWindow(TMainForm &form, Shooter &shooter) {
     form.fetcher().OpenInBrowserWindow("https://signin.ebay.com/signin/",
-                                       BrowserWindowPurpose::SignIn);
+                                       BrowserWindowPurpose::SignIn, CheckedRun::Search);
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (auto *browser = qobject_cast<BrowserWindowForm *>(window);
             browser && browser->isVisible()) {
@@ -238,7 +238,8 @@ void SignInWindow(TMainForm &form, Shooter &shooter) {
             browser->close();
         }
     }
-    std::fprintf(stderr, "sign-in message: %s\n", qPrintable(SignInWallText));
+    std::fprintf(stderr, "sign-in message: %s\n",
+                 qPrintable(CheckPageText(CheckPageKind::SignIn, CheckedRun::Search)));
 }
 
 // A search whose page eBay answers with a server error: the status says it

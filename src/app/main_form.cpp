@@ -132,13 +132,7 @@ void TMainForm::FormCreate(const Options &options) {
     busy_ = new BusyState(this);
     fetcher_ = new PageFetcher(abortFlag_, dialogs_, options.cookieFile, ProxyPolicy::System, this);
     // Continue in the window after eBay's check or sign-in runs again what met it.
-    InstallBrowserWindowOpener(
-        *fetcher_, [this] { repeatLastSearch(); },
-        [this] {
-            MainOfficePager->setCurrentIndex(MainOfficePager->indexOf(ToolsOfficePager));
-            ToolsOfficePager->setCurrentWidget(buyerSearchesPage);
-            buyerSearchesPage->repeatLastRun();
-        });
+    InstallBrowserWindowOpener(*fetcher_, [this](CheckedRun run) { continueCheckedRun(run); });
     signIn_ = options.signIn;
     if (signIn_ == nullptr) {
         ownSignIn_ = std::make_unique<MessageFormSignIn>(this, *fetcher_);
@@ -545,6 +539,37 @@ void TMainForm::collectBusyControls() {
     runToolAsBusy(buyer->SuggestCountBtn, buyer, QStringLiteral("the listing counts"),
                   [buyer] { buyer->CountBtnClick(); });
     connectHistory();
+}
+
+// The run that met eBay's check, again, on its own page; only that run.
+void TMainForm::continueCheckedRun(CheckedRun run) {
+    const auto showTool = [this](QWidget *page) {
+        MainOfficePager->setCurrentIndex(MainOfficePager->indexOf(ToolsOfficePager));
+        ToolsOfficePager->setCurrentWidget(page);
+    };
+    // A tool's Get Data is disabled while another run goes on: refused here,
+    // with the message every refused run gets.
+    if (run != CheckedRun::Search && RefuseWhileBusy(busy_, dialogs_))
+        return;
+    switch (run) {
+    case CheckedRun::None:
+        break;
+    case CheckedRun::Search:
+        hotItemsPage->repeatLastSearch();
+        break;
+    case CheckedRun::CategoryAnalysis:
+        showTool(categoryAnalysisPage);
+        categoryAnalysisPage->repeatLastRun();
+        break;
+    case CheckedRun::Bestsellers:
+        showTool(bestsellersPage);
+        bestsellersPage->repeatLastRun();
+        break;
+    case CheckedRun::BuyerSearches:
+        showTool(buyerSearchesPage);
+        buyerSearchesPage->repeatLastRun();
+        break;
+    }
 }
 
 // The button starts the page's run inside a run of the window's busy state;

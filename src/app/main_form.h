@@ -3,6 +3,7 @@
 #include "base/abort_flag.h"
 #include "base/shared_values.h"
 #include "notices/maker_addresses.h"
+#include "web/check_pages.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -124,6 +125,7 @@ private:
     void collectBusyControls();
     void runToolAsBusy(QAbstractButton *button, QObject *page, const QString &what,
                        const std::function<void()> &run);
+    void continueCheckedRun(CheckedRun run);
     void buildToolbar();
     // The history (main_form_history.cpp): the tab, Compare keywords, storing complete searches.
     QWidget *buildHistoryPage();

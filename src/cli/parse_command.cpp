@@ -86,7 +86,7 @@ int RunParseCommand(const QStringList &arguments) {
         return ReportFailure(error);
     // A page eBay sent instead of results.
     if (const CheckPageKind check = CheckPageOf(page); check != CheckPageKind::None)
-        return ReportFailure(CheckPageText(check));
+        return ReportFailure(SavedCheckPageText(check));
     // Folded once, for the test of its kind and for the reading.
     const FoldedPage folded(page);
     // Without an option the page tells which rules read it.

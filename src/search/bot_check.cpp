@@ -16,9 +16,6 @@ std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QStr
     // Also where no page loop follows (the completed category search's start);
     // shown before the message, never "Done".
     ctx.status.setText(HotPanelPage, EndStatusText(outcome));
-    ctx.dialogs.ShowWarning(CheckPageText(kind));
-    ctx.fetcher.OpenInBrowserWindow(address, outcome == SearchOutcome::SignInNeeded
-                                                 ? BrowserWindowPurpose::SignIn
-                                                 : BrowserWindowPurpose::BrowserCheck);
+    ShowCheckPageStep(ctx.dialogs, ctx.fetcher, kind, address, CheckedRun::Search);
     return outcome;
 }

@@ -9,8 +9,8 @@
 
 struct SearchContext;
 
-// For a check page instead of results: shows its CheckPageText, opens the
-// address in the browser window whose cookies the fetcher shares, and gives
+// For a check page instead of results: ShowCheckPageStep for the search (its
+// message, and the browser window whose Continue searches again), then
 // BotCheck or SignInNeeded. Nothing for any other page.
 std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QString &address,
                                                  SearchContext &ctx);

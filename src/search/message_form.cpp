@@ -28,7 +28,8 @@ void MessageFormSignIn::ShowSignIn(const QString &signInAddress) {
     TMessageForm message(parent_);
     message.exec();
     if (!signInAddress.isEmpty())
-        fetcher_.OpenInBrowserWindow(signInAddress, BrowserWindowPurpose::SignIn);
+        fetcher_.OpenInBrowserWindow(signInAddress, BrowserWindowPurpose::SignIn,
+                                     CheckedRun::Search);
 }
 
 TMessageForm::TMessageForm(QWidget *parent) : QDialog(parent) {

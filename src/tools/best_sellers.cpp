@@ -99,11 +99,11 @@ CollectionOutcome RunBestsellers(ToolRunContext &ctx, const BestsellersRequest &
     const SearchOutcome read =
         run.readPages(PageRoute::Browser, links, [&](int i, const QString &page) {
             // The user passes eBay's check in the browser window, then gets the data again.
-            if (CheckPageOf(page) != CheckPageKind::None) {
-                ctx.dialogs.ShowWarning(BrowserCheckText);
-                ctx.fetcher.OpenInBrowserWindow(links.at(i).section(u'^', 1),
-                                                BrowserWindowPurpose::Page);
-                refused = SearchOutcome::BotCheck;
+            if (const CheckPageKind check = CheckPageOf(page); check != CheckPageKind::None) {
+                ShowCheckPageStep(ctx.dialogs, ctx.fetcher, check, links.at(i).section(u'^', 1),
+                                  CheckedRun::Bestsellers);
+                refused = check == CheckPageKind::SignIn ? SearchOutcome::SignInNeeded
+                                                         : SearchOutcome::BotCheck;
                 return false;
             }
             const ListingCards listed = readCards(FoldedPage(page));

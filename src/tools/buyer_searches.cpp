@@ -229,10 +229,10 @@ using PageTaker = std::function<std::optional<SearchOutcome>(const QString &page
 // the searches do; Continue there runs Buyer Searches again.
 std::optional<SearchOutcome> CheckPageStep(ToolRunContext &ctx, const QString &page,
                                            const QString &address) {
-    if (CheckPageOf(page) == CheckPageKind::None)
+    const CheckPageKind check = CheckPageOf(page);
+    if (check == CheckPageKind::None)
         return std::nullopt;
-    ctx.dialogs.ShowWarning(BrowserCheckText);
-    ctx.fetcher.OpenInBrowserWindow(address, BrowserWindowPurpose::BuyerSearchesCheck);
+    ShowCheckPageStep(ctx.dialogs, ctx.fetcher, check, address, CheckedRun::BuyerSearches);
     return SearchOutcome::BotCheck;
 }
 

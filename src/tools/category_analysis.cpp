@@ -169,7 +169,8 @@ public:
     const QString &firstPage() const { return firstPage_; }
     bool stopped() const { return stopped_; }
     const Download &failure() const { return failure_; }
-    std::optional<SearchOutcome> check() const { return check_; }
+    // The check page met instead of a count, and where.
+    CheckPageKind check() const { return check_; }
     const QString &checkAddress() const { return checkAddress_; }
     // The tree of the categories counted so far, and their total.
     TreeLines tree(qint64 &total) const;
@@ -190,7 +191,7 @@ private:
     QString firstPage_;
     bool stopped_ = false;
     Download failure_;
-    std::optional<SearchOutcome> check_;
+    CheckPageKind check_ = CheckPageKind::None;
     QString checkAddress_;
 };
 
@@ -208,8 +209,7 @@ bool CategoryTreeRun::takePage(OrderedPages &pages, int index, const QString &ad
     }
     const CheckPageKind kind = CheckPageOf(page);
     if (kind != CheckPageKind::None) {
-        check_ =
-            kind == CheckPageKind::BotCheck ? SearchOutcome::BotCheck : SearchOutcome::SignInNeeded;
+        check_ = kind;
         checkAddress_ = address;
         return false;
     }
@@ -337,14 +337,6 @@ bool ReadCategoryLevels(CategoryTreeRun &run, const CategoryAnalysisOptions &opt
     return true;
 }
 
-// eBay's check or sign-in page instead of a count: the message and the
-// browser window where the user passes it, as a search meets it.
-void ShowCheckStep(ToolRunContext &ctx, SearchOutcome check, const QString &address) {
-    ctx.dialogs.ShowWarning(BrowserCheckText);
-    ctx.fetcher.OpenInBrowserWindow(address, check == SearchOutcome::SignInNeeded
-                                                 ? BrowserWindowPurpose::SignIn
-                                                 : BrowserWindowPurpose::BrowserCheck);
-}
 } // namespace
 
 CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
@@ -406,11 +398,16 @@ CollectionOutcome RunCategoryAnalysis(ToolRunContext &ctx, const QString &site,
                    QStringLiteral("Failed"));
         return CollectionOutcome::Failed;
     }
-    if (const std::optional<SearchOutcome> check = run.check()) {
-        // The status first: it stands while the message is shown.
-        ShowRunEnd(ctx.status, start, UnchangedStatusText(EndStatusText(*check)),
+    if (run.check() != CheckPageKind::None) {
+        const SearchOutcome check = run.check() == CheckPageKind::SignIn
+                                        ? SearchOutcome::SignInNeeded
+                                        : SearchOutcome::BotCheck;
+        // The status first: it stands while the message is shown. Continue
+        // in the browser window runs the analysis again.
+        ShowRunEnd(ctx.status, start, UnchangedStatusText(EndStatusText(check)),
                    EndStatusText(SearchOutcome::Aborted));
-        ShowCheckStep(ctx, *check, run.checkAddress());
+        ShowCheckPageStep(ctx.dialogs, ctx.fetcher, run.check(), run.checkAddress(),
+                          CheckedRun::CategoryAnalysis);
         return CollectionOutcome::Failed;
     }
     if (!complete) {

@@ -257,6 +257,8 @@ void CategoryAnalysisPage::setBusy(bool busy) {
 }
 
 void CategoryAnalysisPage::CatAnGetBtnClick() {
+    lastSite_ = CatAnEbaySiteCB->currentText();
+    lastOptions_ = options();
     CatAnClearBtnClick();
     setBusy(true);
     ToolRunContext ctx{fetcher_, dialogs_, abortFlag_, *CatAnSB, downloadsInFlight_};
@@ -282,6 +284,16 @@ void CategoryAnalysisPage::CatAnGetBtnClick() {
         break;
     }
     setBusy(false);
+}
+
+void CategoryAnalysisPage::repeatLastRun() {
+    if (lastSite_.isEmpty())
+        return;
+    CatAnEbaySiteCB->setCurrentText(lastSite_);
+    CatAnKeywordEdit->setText(lastOptions_.keyword);
+    CatAnDepthSE->setValue(lastOptions_.depth);
+    CatAnSoldCB->setChecked(lastOptions_.soldCounts);
+    CatAnGetBtn->click();
 }
 
 void CategoryAnalysisPage::ToolsAbort() {

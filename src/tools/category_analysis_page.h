@@ -70,6 +70,9 @@ public:
     void LoadSiteTree();
 
     void CatAnGetBtnClick();
+    // The last run again, with its site and options (Continue in the browser
+    // window after eBay's check); through Get Data, so a busy window refuses it.
+    void repeatLastRun();
     void ToolsAbort();
     void CatAnCollapseBtnClick();
     void CatAnSaveBtnClick();
@@ -110,4 +113,7 @@ private:
     int chartNode_ = -1;
     QSplitter *body;
     bool treeWidthChosen_ = false;
+    // What the last run was started with; no site before the first run.
+    QString lastSite_;
+    CategoryAnalysisOptions lastOptions_;
 };

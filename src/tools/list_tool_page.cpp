@@ -335,7 +335,23 @@ CollectionOutcome BestsellersPage::runCollection(ToolRunContext &ctx, const QStr
     const BestsellersRequest request{site, CategoryCB->currentData().toString(),
                                      CategoryCB->currentText(), KeywordEdit->text(),
                                      PagesSE->value()};
+    lastRequest_ = request;
     return RunBestsellers(ctx, request, values_.DataDir, records, readCards_);
+}
+
+void BestsellersPage::repeatLastRun() {
+    if (!lastRequest_)
+        return;
+    const BestsellersRequest request = *lastRequest_;
+    SiteCB->setCurrentText(request.site);
+    const int category = CategoryCB->findData(request.category);
+    // The site's list no longer holds the category: nothing to repeat.
+    if (category < 0)
+        return;
+    CategoryCB->setCurrentIndex(category);
+    KeywordEdit->setText(request.keyword);
+    PagesSE->setValue(request.pages);
+    GetDataBtn->click();
 }
 
 bool BestsellersPage::nodeTable(int node, ToolTable &table, QString &panelText) const {

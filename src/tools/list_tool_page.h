@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class AbortFlag;
 class Dialogs;
 class PageFetcher;
@@ -119,6 +121,9 @@ public:
 
     // Fills the category box with the current site's top categories.
     void LoadCategories();
+    // The last collection again, with its site, category, keyword and pages
+    // (Continue in the browser window after eBay's check); through Get Data.
+    void repeatLastRun();
 
 protected:
     CollectionOutcome runCollection(ToolRunContext &ctx, const QString &site,
@@ -130,4 +135,5 @@ private:
     QWidget *requestRow();
 
     ListingCardReader readCards_;
+    std::optional<BestsellersRequest> lastRequest_;
 };

@@ -199,21 +199,8 @@ void BrowserWindowForm::showMessage() {
     MessageLabel->setVisible(!lines.isEmpty());
 }
 
-void BrowserWindowForm::setPurpose(BrowserWindowPurpose purpose) {
-    switch (purpose) {
-    case BrowserWindowPurpose::Page:
-        purposeText_.clear();
-        break;
-    case BrowserWindowPurpose::BrowserCheck:
-        purposeText_ = FinishCheckText;
-        break;
-    case BrowserWindowPurpose::SignIn:
-        purposeText_ = SignInHereText;
-        break;
-    case BrowserWindowPurpose::BuyerSearchesCheck:
-        purposeText_ = FinishBuyerSearchesCheckText;
-        break;
-    }
+void BrowserWindowForm::setPurpose(BrowserWindowPurpose purpose, CheckedRun run) {
+    purposeText_ = BrowserWindowText(purpose, run);
     showMessage();
 }
 
@@ -262,19 +249,34 @@ void BrowserWindowForm::copyJarIntoProfile() {
     }
 }
 
-void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onSearchContinue,
-                                std::function<void()> onBuyerSearchesContinue) {
+QString BrowserWindowText(BrowserWindowPurpose purpose, CheckedRun run) {
+    QString here;
+    switch (purpose) {
+    case BrowserWindowPurpose::Page:
+        return QString();
+    case BrowserWindowPurpose::BrowserCheck:
+        here = QStringLiteral("Finish the check (or sign in) here");
+        break;
+    case BrowserWindowPurpose::SignIn:
+        here = QStringLiteral("Sign in to your eBay account here");
+        break;
+    }
+    // Without a run to go on with there is no Continue.
+    if (run == CheckedRun::None)
+        return here + QStringLiteral(", then close this window and start again");
+    return here + QStringLiteral(", then press Continue to ") + RunAgainText(run);
+}
+
+void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void(CheckedRun)> onContinue) {
     QPointer<QNetworkCookieJar> jar = fetcher.cookieJar();
-    fetcher.setBrowserWindowOpener([jar, onSearchContinue, onBuyerSearchesContinue](
-                                       const QString &address, BrowserWindowPurpose purpose) {
-        auto *window = new BrowserWindowForm(jar);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setPurpose(purpose);
-        if (purpose == BrowserWindowPurpose::BuyerSearchesCheck)
-            window->setContinueAction(onBuyerSearchesContinue);
-        else if (purpose != BrowserWindowPurpose::Page)
-            window->setContinueAction(onSearchContinue);
-        window->navigate(address);
-        window->show();
-    });
+    fetcher.setBrowserWindowOpener(
+        [jar, onContinue](const QString &address, BrowserWindowPurpose purpose, CheckedRun run) {
+            auto *window = new BrowserWindowForm(jar);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setPurpose(purpose, run);
+            if (onContinue && purpose != BrowserWindowPurpose::Page && run != CheckedRun::None)
+                window->setContinueAction([onContinue, run] { onContinue(run); });
+            window->navigate(address);
+            window->show();
+        });
 }

@@ -17,13 +17,9 @@ class QUrl;
 class QWebEngineProfile;
 class QWebEngineView;
 
-// What the window says on eBay's browser check and on its sign-in page.
-inline const QString FinishCheckText =
-    QStringLiteral("Finish the check (or sign in) here, then press Continue");
-inline const QString SignInHereText =
-    QStringLiteral("Sign in to your eBay account here, then press Continue");
-inline const QString FinishBuyerSearchesCheckText = QStringLiteral(
-    "Finish the check (or sign in) here, then press Continue to get the buyer searches again");
+// What the window says on eBay's browser check or its sign-in page met by
+// `run`: what to do here and what Continue then runs; nothing for a Page.
+QString BrowserWindowText(BrowserWindowPurpose purpose, CheckedRun run);
 
 // The only pages the window shows: eBay's own hosts (IsSecureEbayAddress,
 // the hosts that get eBay's cookies) over https on the default port.
@@ -50,8 +46,9 @@ public:
     ~BrowserWindowForm() override;
 
     void navigate(const QString &address);
-    // The message line for the purpose; Page shows none.
-    void setPurpose(BrowserWindowPurpose purpose);
+    // The message line for the purpose and the run that met the page; Page
+    // shows none.
+    void setPurpose(BrowserWindowPurpose purpose, CheckedRun run = CheckedRun::None);
     // What Continue does once the window has closed; without one, Continue
     // is hidden.
     void setContinueAction(std::function<void()> action);
@@ -87,8 +84,8 @@ private:
 };
 
 // Makes OpenInBrowserWindow show each address in a new BrowserWindowForm,
-// deleted when the user closes it. On a search's check or sign-in page,
-// Continue runs `onSearchContinue` (the search again, with the window's
-// cookies); on a check met by Buyer Searches `onBuyerSearchesContinue`.
-void InstallBrowserWindowOpener(PageFetcher &fetcher, std::function<void()> onSearchContinue = {},
-                                std::function<void()> onBuyerSearchesContinue = {});
+// deleted when the user closes it. On a check or sign-in page met by a run,
+// Continue calls `onContinue` with that run, to run it again with the
+// window's cookies, and only that run.
+void InstallBrowserWindowOpener(PageFetcher &fetcher,
+                                std::function<void(CheckedRun)> onContinue = {});

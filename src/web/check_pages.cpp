@@ -1,5 +1,7 @@
 #include "web/check_pages.h"
 
+#include "base/dialogs.h"
+#include "web/page_fetcher.h"
 #include "web/simd_search.h"
 
 namespace {
@@ -93,19 +95,6 @@ CheckPageKind CheckPageOf(const QString &page) {
     return signIn ? CheckPageKind::SignIn : CheckPageKind::None;
 }
 
-QString CheckPageText(CheckPageKind kind) {
-    switch (kind) {
-    case CheckPageKind::SecurityMeasure:
-        return VerifyYourselfText;
-    case CheckPageKind::SignIn:
-        return SignInWallText;
-    case CheckPageKind::None:
-    case CheckPageKind::BotCheck:
-        break;
-    }
-    return BrowserCheckText;
-}
-
 bool IsSignInWallPage(const QString &page) {
     // An id is matched with its case, as browsers do.
     const QStringView id = u"signin-form";
@@ -114,4 +103,102 @@ bool IsSignInWallPage(const QString &page) {
             return true;
     }
     return false;
+}
+
+namespace {
+// What eBay asks for, the first sentence of every message about a check page.
+QString AskedText(CheckPageKind kind) {
+    switch (kind) {
+    case CheckPageKind::SecurityMeasure:
+        return QStringLiteral("eBay asks you to verify yourself before it shows results.");
+    case CheckPageKind::SignIn:
+        return QStringLiteral("eBay asks you to sign in before it shows these results.");
+    case CheckPageKind::None:
+    case CheckPageKind::BotCheck:
+        break;
+    }
+    return QStringLiteral("eBay wants to check this browser before it shows results.");
+}
+
+// What the user does on the page: "finish the check or sign in".
+QString PassText(CheckPageKind kind) {
+    switch (kind) {
+    case CheckPageKind::SecurityMeasure:
+        return QStringLiteral("solve the check");
+    case CheckPageKind::SignIn:
+        return QStringLiteral("sign in");
+    case CheckPageKind::None:
+    case CheckPageKind::BotCheck:
+        break;
+    }
+    return QStringLiteral("finish the check or sign in");
+}
+} // namespace
+
+QString RunAgainText(CheckedRun run) {
+    switch (run) {
+    case CheckedRun::Search:
+        return QStringLiteral("search again");
+    case CheckedRun::CategoryAnalysis:
+        return QStringLiteral("run the category analysis again");
+    case CheckedRun::Bestsellers:
+        return QStringLiteral("get the best sellers again");
+    case CheckedRun::BuyerSearches:
+        return QStringLiteral("get the buyer searches again");
+    case CheckedRun::None:
+        break;
+    }
+    return QStringLiteral("start again");
+}
+
+QString CheckPageText(CheckPageKind kind, CheckedRun run) {
+    const QString page = kind == CheckPageKind::SignIn ? QStringLiteral("eBay's sign-in page")
+                                                       : QStringLiteral("the page");
+    // Without a run to go on with, the window has no Continue.
+    const QString next =
+        run == CheckedRun::None
+            ? QStringLiteral("close the window and start again.")
+            : QStringLiteral("press Continue in that window to ") + RunAgainText(run) + u'.';
+    return AskedText(kind) + QStringLiteral(" Quillory opens ") + page +
+           QStringLiteral(" in its browser window: ") + PassText(kind) +
+           QStringLiteral(" there, then ") + next;
+}
+
+QString TerminalCheckPageText(CheckPageKind kind) {
+    // The window's cookies are the command's too, so a check passed or a
+    // sign-in made there holds here.
+    const QString wait = kind == CheckPageKind::SignIn
+                             ? QString()
+                             : QStringLiteral(" Or wait a while: eBay often stops asking.");
+    return AskedText(kind) +
+           QStringLiteral(" quillory-cli has no browser window to show eBay's page. Open "
+                          "Quillory, run the same search or tool there, ") +
+           PassText(kind) +
+           QStringLiteral(" in its browser window, then run this command again; Quillory's "
+                          "cookies are used here too.") +
+           wait;
+}
+
+QString SavedCheckPageText(CheckPageKind kind) {
+    QString page = QStringLiteral("eBay's browser check");
+    if (kind == CheckPageKind::SecurityMeasure)
+        page = QStringLiteral("eBay's \"Security Measure\" check");
+    else if (kind == CheckPageKind::SignIn)
+        page = QStringLiteral("eBay's sign-in page");
+    return QStringLiteral("The saved page is ") + page + QStringLiteral(", not a results page: ") +
+           PassText(kind) +
+           QStringLiteral(" in a browser, save the results page that follows and read that file.");
+}
+
+void ShowCheckPageStep(Dialogs &dialogs, PageFetcher &fetcher, CheckPageKind kind,
+                       const QString &address, CheckedRun run) {
+    if (!fetcher.hasBrowserWindow()) {
+        dialogs.ShowWarning(TerminalCheckPageText(kind));
+        return;
+    }
+    dialogs.ShowWarning(CheckPageText(kind, run));
+    fetcher.OpenInBrowserWindow(address,
+                                kind == CheckPageKind::SignIn ? BrowserWindowPurpose::SignIn
+                                                              : BrowserWindowPurpose::BrowserCheck,
+                                run);
 }

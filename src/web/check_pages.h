@@ -2,23 +2,14 @@
 
 #include <QString>
 
+class Dialogs;
+class PageFetcher;
+
 // The pages eBay answers with instead of results since 2025: a check of the
 // browser ("Pardon Our Interruption..."), its "Security Measure" page that asks
 // the user to solve a captcha and, for completed listings, its sign-in page.
 // All are found by their markup: the check's form, eBay's page name and the
 // sign-in form, never by words that a listing title could hold.
-
-inline const QString BrowserCheckText = QStringLiteral(
-    "eBay wants to check this browser before it shows results. Quillory opens the page in its "
-    "browser window: finish the check or sign in there, close the window and search again.");
-inline const QString VerifyYourselfText = QStringLiteral(
-    "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
-    "browser window: solve the check there, close the window and search again.");
-// The sign-in page's window says to sign in and press Continue, which
-// searches again.
-inline const QString SignInWallText = QStringLiteral(
-    "eBay asks you to sign in before it shows these results. Quillory opens eBay's sign-in page "
-    "in its browser window: sign in there, then press Continue in that window to search again.");
 
 // A check for automated access, in any language: the browser check (a form
 // whose id or name is "destForm", or eBay's page name "ChallengeGet" in its
@@ -35,7 +26,24 @@ bool IsSignInWallPage(const QString &page);
 enum class CheckPageKind { None, BotCheck, SecurityMeasure, SignIn };
 CheckPageKind CheckPageOf(const QString &page);
 
-// The message for a check page: VerifyYourselfText for the "Security
-// Measure" page, SignInWallText for the sign-in page, BrowserCheckText for
-// the others.
-QString CheckPageText(CheckPageKind kind);
+// The run that met a check page. Continue in the browser window runs it
+// again, and every text about the check names it.
+enum class CheckedRun { None, Search, CategoryAnalysis, Bestsellers, BuyerSearches };
+
+// What Continue does for the run, as the texts say it ("search again").
+QString RunAgainText(CheckedRun run);
+
+// The message for a check page met by `run` in the window: what eBay asks,
+// that the page opens in the browser window, and to press Continue there.
+QString CheckPageText(CheckPageKind kind, CheckedRun run);
+// The same for quillory-cli, which has no browser window: pass the check in
+// Quillory's window (its cookies are shared) or wait, then run again.
+QString TerminalCheckPageText(CheckPageKind kind);
+// For a saved page that is a check page instead of results.
+QString SavedCheckPageText(CheckPageKind kind);
+
+// A check page met by `run` at `address`: shows its message and opens the
+// address in the browser window, whose Continue runs `run` again; without a
+// window (quillory-cli) the message says what to do at a terminal.
+void ShowCheckPageStep(Dialogs &dialogs, PageFetcher &fetcher, CheckPageKind kind,
+                       const QString &address, CheckedRun run);

@@ -745,9 +745,14 @@ QString PageFetcher::HttpGetPage(const QString &address, SearchOutcome *outcome)
     return text;
 }
 
-void PageFetcher::OpenInBrowserWindow(const QString &address, BrowserWindowPurpose purpose) {
+void PageFetcher::OpenInBrowserWindow(const QString &address, BrowserWindowPurpose purpose,
+                                      CheckedRun run) {
     if (d->opener)
-        d->opener(address, purpose);
+        d->opener(address, purpose, run);
+}
+
+bool PageFetcher::hasBrowserWindow() const {
+    return bool(d->opener);
 }
 
 void PageFetcher::setDownloadDeadline(int ms) {

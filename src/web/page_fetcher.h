@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/search_outcome.h"
+#include "web/check_pages.h"
 
 #include <QList>
 #include <QNetworkCookie>
@@ -115,10 +116,10 @@ private:
     bool saveFailing_ = false;
 };
 
-// Why a browser window opens: a page to look at, eBay's browser check or its
-// sign-in page met by a search, or a check met by Buyer Searches; the window
-// says what to do on a check or sign-in, and Continue runs again what met it.
-enum class BrowserWindowPurpose { Page, BrowserCheck, SignIn, BuyerSearchesCheck };
+// Why a browser window opens: a page to look at, or eBay's browser check or
+// its sign-in page met by a run (CheckedRun); the window says what to do on a
+// check or sign-in, and Continue runs again what met it.
+enum class BrowserWindowPurpose { Page, BrowserCheck, SignIn };
 
 // How downloads reach the network: through the proxy the system (or the
 // environment's http_proxy) names, or straight to the host.
@@ -201,12 +202,17 @@ public:
     // (DownloadDeadlineMs unless set).
     void setDownloadDeadline(int ms);
     // Opens the address in a visible browser window whose cookies this fetcher shares.
+    // `run` is the run that met a check or sign-in page there.
     void OpenInBrowserWindow(const QString &address,
-                             BrowserWindowPurpose purpose = BrowserWindowPurpose::Page);
+                             BrowserWindowPurpose purpose = BrowserWindowPurpose::Page,
+                             CheckedRun run = CheckedRun::None);
 
     // The ui layer installs the window that OpenInBrowserWindow shows.
-    using BrowserWindowOpener = std::function<void(const QString &, BrowserWindowPurpose)>;
+    using BrowserWindowOpener =
+        std::function<void(const QString &, BrowserWindowPurpose, CheckedRun)>;
     void setBrowserWindowOpener(BrowserWindowOpener opener);
+    // Whether a window is installed (quillory-cli has none).
+    bool hasBrowserWindow() const;
     // Cookies shared by FetchPage, the signed-in HttpGetPage and the browser window.
     QNetworkCookieJar *cookieJar() const;
 

@@ -183,11 +183,18 @@ QString ExpectedMessage(Workflow workflow, Fault fault) {
     case Fault::AbortMidRun:
         return QString();
     case Fault::BotCheck:
-        // The category analysis and best sellers open the check window as a search does.
-        return IsSearch(workflow) || workflow == Workflow::CategoryAnalysis ||
-                       workflow == Workflow::BestSellers
-                   ? BrowserCheckText
-                   : Unreadable;
+        // The category analysis and best sellers open the check window as a
+        // search does, and its Continue runs them again.
+        if (IsSearch(workflow) || workflow == Workflow::CategoryAnalysis ||
+            workflow == Workflow::BestSellers)
+            return "eBay wants to check this browser before it shows results. Quillory opens the "
+                   "page in its browser window: finish the check or sign in there, then press "
+                   "Continue in that window to " +
+                   QString(IsSearch(workflow) ? "search again."
+                           : workflow == Workflow::CategoryAnalysis
+                               ? "run the category analysis again."
+                               : "get the best sellers again.");
+        return Unreadable;
     case Fault::ChangedPage:
         return Unreadable;
     case Fault::EmptySource:
@@ -483,6 +490,8 @@ void TestFaultMatrix::init() {
     dialogs_.messages.clear();
     signIn_.addresses.clear();
     fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, QString(), ProxyPolicy::System);
+    // The window's runs, which have a browser window for eBay's checks.
+    fetcher_->setBrowserWindowOpener([](const QString &, BrowserWindowPurpose, CheckedRun) {});
     QDir(dir_.filePath("data")).removeRecursively();
     QDir(cliDir_ + "/qdata").removeRecursively();
     QVERIFY(QDir().mkpath(dir_.filePath("data")));

@@ -17,15 +17,31 @@ const QString NoConnectionText = "Quillory could not connect to www.ebay.com. Pl
                                  "internet connection and try again.";
 const QString RedirectLoopText = "www.ebay.com sent Quillory on to an address it does not follow "
                                  "(another site, plain http or a loop), so the page was not read.";
+// A saved check page: what to do to get a results page to read.
+const QString SavedBrowserCheckText =
+    "The saved page is eBay's browser check, not a results page: finish the check or sign in in a "
+    "browser, save the results page that follows and read that file.";
+const QString SavedVerifyYourselfText =
+    "The saved page is eBay's \"Security Measure\" check, not a results page: solve the check in "
+    "a browser, save the results page that follows and read that file.";
+const QString SavedSignInWallText =
+    "The saved page is eBay's sign-in page, not a results page: sign in in a browser, save the "
+    "results page that follows and read that file.";
+// A check met by a search: quillory-cli has no browser window and no Continue.
 const QString BrowserCheckText =
-    "eBay wants to check this browser before it shows results. Quillory opens the page in its "
-    "browser window: finish the check or sign in there, close the window and search again.";
+    "eBay wants to check this browser before it shows results. quillory-cli has no browser window "
+    "to show eBay's page. Open Quillory, run the same search or tool there, finish the check or "
+    "sign in in its browser window, then run this command again; Quillory's cookies are used "
+    "here too. Or wait a while: eBay often stops asking.";
 const QString VerifyYourselfText =
-    "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
-    "browser window: solve the check there, close the window and search again.";
+    "eBay asks you to verify yourself before it shows results. quillory-cli has no browser window "
+    "to show eBay's page. Open Quillory, run the same search or tool there, solve the check in its "
+    "browser window, then run this command again; Quillory's cookies are used here too. Or wait a "
+    "while: eBay often stops asking.";
 const QString SignInWallText =
-    "eBay asks you to sign in before it shows these results. Quillory opens eBay's sign-in page "
-    "in its browser window: sign in there, then press Continue in that window to search again.";
+    "eBay asks you to sign in before it shows these results. quillory-cli has no browser window "
+    "to show eBay's page. Open Quillory, run the same search or tool there, sign in in its browser "
+    "window, then run this command again; Quillory's cookies are used here too.";
 const QString IntegerHint = "Please enter an integer value, for example: ";
 const QString LampAddress = "https://www.ebay.com/sch/i.html?_nkw=lamp&_sacat=-1&_sabdlo=0&"
                             "_sabdhi=100000&_ipg=240&_dmd=1&LH_NOB=1";
@@ -179,13 +195,14 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("completed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("bot check") << "bot_check_page.html" << false << BrowserCheckText;
-        QTest::newRow("bot check, completed") << "bot_check_page.html" << true << BrowserCheckText;
-        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true << SignInWallText;
+        QTest::newRow("bot check") << "bot_check_page.html" << false << SavedBrowserCheckText;
+        QTest::newRow("bot check, completed")
+            << "bot_check_page.html" << true << SavedBrowserCheckText;
+        QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true << SavedSignInWallText;
         QTest::newRow("Security Measure")
-            << "security_measure_page.html" << false << VerifyYourselfText;
+            << "security_measure_page.html" << false << SavedVerifyYourselfText;
         QTest::newRow("Security Measure, German, completed")
-            << "security_measure_de.html" << true << VerifyYourselfText;
+            << "security_measure_de.html" << true << SavedVerifyYourselfText;
     }
 
     void parseCheckPages() {

@@ -212,28 +212,53 @@ private slots:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("failedAddress"); // empty: the category list file is missing
+        QTest::addColumn<QString>("checkPage");     // empty: the page redirects off the web
         QTest::addColumn<QString>("message");
+        // quillory-cli has no browser window: its message says what to do at a terminal.
+        const QString terminalCheck =
+            "eBay wants to check this browser before it shows results. quillory-cli has no "
+            "browser window to show eBay's page. Open Quillory, run the same search or tool "
+            "there, finish the check or sign in in its browser window, then run this command "
+            "again; Quillory's cookies are used here too. Or wait a while: eBay often stops "
+            "asking.";
+        const QString terminalVerify =
+            "eBay asks you to verify yourself before it shows results. quillory-cli has no "
+            "browser window to show eBay's page. Open Quillory, run the same search or tool "
+            "there, solve the check in its browser window, then run this command again; "
+            "Quillory's cookies are used here too. Or wait a while: eBay often stops asking.";
         QTest::newRow("categories without list file")
-            << "categories" << QStringList{"ebaycom_cats.qdf"} << QString()
+            << "categories" << QStringList{"ebaycom_cats.qdf"} << QString() << QString()
             << "No category data file found";
         QTest::newRow("categories, a count page fails")
-            << "categories" << QStringList{"ebaycom_cats.qdf"} << SubAddress(2)
+            << "categories" << QStringList{"ebaycom_cats.qdf"} << SubAddress(2) << QString()
             << RedirectedText("www.ebay.com");
+        QTest::newRow("categories, a count page is eBay's check")
+            << "categories" << QStringList{"ebaycom_cats.qdf"} << SubAddress(2)
+            << "search/bot_check_page.html" << terminalCheck;
+        QTest::newRow("categories, a count page is the Security Measure")
+            << "categories" << QStringList{"ebaycom_cats.qdf"} << SubAddress(2)
+            << "search/security_measure_de.html" << terminalVerify;
         QTest::newRow("searches, one answer fails")
             << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"}
-            << SuggestAddress(SiteUS, "Books m") << RedirectedText("autosug.ebay.com");
+            << SuggestAddress(SiteUS, "Books m") << QString() << RedirectedText("autosug.ebay.com");
         QTest::newRow("searches without list file")
             << "searches" << QStringList{"ebaycom_pscats.qdf", "ebaycom_psdata.qdf"} << QString()
-            << "No category data file found";
+            << QString() << "No category data file found";
         QTest::newRow("bestsellers, a result page fails")
             << "bestsellers" << QStringList{"ebaycom_bscats.qdf", "ebaycom_bsdata.qdf"}
-            << BestSellersAddress(SiteUS, "20081", QString(), 3) << RedirectedText("www.ebay.com");
+            << BestSellersAddress(SiteUS, "20081", QString(), 3) << QString()
+            << RedirectedText("www.ebay.com");
+        QTest::newRow("bestsellers, a result page is eBay's check")
+            << "bestsellers" << QStringList{"ebaycom_bscats.qdf", "ebaycom_bsdata.qdf"}
+            << BestSellersAddress(SiteUS, "20081", QString(), 3) << "search/bot_check_fr.html"
+            << terminalCheck;
     }
 
     void failedCollectKeepsFiles() {
         QFETCH(QString, tool);
         QFETCH(QStringList, files);
         QFETCH(QString, failedAddress);
+        QFETCH(QString, checkPage);
         QFETCH(QString, message);
         QVERIFY(QDir().mkpath(dataPath(".")));
         for (const QString &file : files)
@@ -242,8 +267,13 @@ private slots:
         const QString listAside = binPath("catanalysisdata.aside");
         if (failedAddress.isEmpty())
             QVERIFY(QFile::rename(list, listAside));
-        else // the page redirects off the web and cannot be read
+        else if (checkPage.isEmpty()) // the page redirects off the web and cannot be read
             server_.addRoute(FixtureRoute::redirect(failedAddress, "file:///etc/hostname"));
+        else {
+            FixtureRoute check = FixtureRoute::exact(failedAddress);
+            check.filePath = FixturePath(checkPage);
+            server_.addRoute(check);
+        }
         addToolRoutes();
 
         const CliResult result = cli_.run(CollectArguments(tool));

@@ -34,6 +34,33 @@
 namespace {
 constexpr int WebEngineTimeoutMs = 60000;
 
+// What a search says on each page: the window's Continue searches again.
+const QString BrowserCheckText =
+    "eBay wants to check this browser before it shows results. Quillory opens the page in its "
+    "browser window: finish the check or sign in there, then press Continue in that window to "
+    "search again.";
+const QString VerifyYourselfText =
+    "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
+    "browser window: solve the check there, then press Continue in that window to search again.";
+const QString SignInWallText =
+    "eBay asks you to sign in before it shows these results. Quillory opens eBay's sign-in page "
+    "in its browser window: sign in there, then press Continue in that window to search again.";
+// Without a browser window (quillory-cli) the message says what to do at a terminal.
+const QString TerminalBrowserCheckText =
+    "eBay wants to check this browser before it shows results. quillory-cli has no browser "
+    "window to show eBay's page. Open Quillory, run the same search or tool there, finish the "
+    "check or sign in in its browser window, then run this command again; Quillory's cookies are "
+    "used here too. Or wait a while: eBay often stops asking.";
+const QString TerminalVerifyYourselfText =
+    "eBay asks you to verify yourself before it shows results. quillory-cli has no browser window "
+    "to show eBay's page. Open Quillory, run the same search or tool there, solve the check in its "
+    "browser window, then run this command again; Quillory's cookies are used here too. Or wait a "
+    "while: eBay often stops asking.";
+const QString TerminalSignInWallText =
+    "eBay asks you to sign in before it shows these results. quillory-cli has no browser window "
+    "to show eBay's page. Open Quillory, run the same search or tool there, sign in in its browser "
+    "window, then run this command again; Quillory's cookies are used here too.";
+
 QByteArray FixtureBytes(const QString &name) {
     return SearchFixture(name).toUtf8();
 }
@@ -101,6 +128,8 @@ private slots:
 
     void checkPageEndsTheSearch_data();
     void checkPageEndsTheSearch();
+    void checkPageWithoutWindow_data();
+    void checkPageWithoutWindow();
     void checkOnALaterPageKeepsTheRowsRead();
     void completedCategorySearchStart();
     void browserWindowClearsTheNextSearch();
@@ -119,6 +148,7 @@ private:
     Grid table_;
     QStringList opened_;
     QList<BrowserWindowPurpose> purposes_;
+    QList<CheckedRun> runs_;
     CountingSignIn oldSignIn_;
 };
 
@@ -138,14 +168,17 @@ void TestBrowserCheck::init() {
     dialogs_.messages.clear();
     opened_.clear();
     purposes_.clear();
+    runs_.clear();
     QFile::remove(dataDir_.filePath("cookies.txt"));
     oldSignIn_.calls = 0;
     fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dataDir_.filePath("cookies.txt"),
                                              ProxyPolicy::System);
-    fetcher_->setBrowserWindowOpener([this](const QString &address, BrowserWindowPurpose purpose) {
-        opened_.append(address);
-        purposes_.append(purpose);
-    });
+    fetcher_->setBrowserWindowOpener(
+        [this](const QString &address, BrowserWindowPurpose purpose, CheckedRun run) {
+            opened_.append(address);
+            purposes_.append(purpose);
+            runs_.append(run);
+        });
     status_ = std::make_unique<StatusPanels>(HotPanelCount);
 }
 
@@ -211,8 +244,48 @@ void TestBrowserCheck::checkPageEndsTheSearch() {
     QCOMPARE(purposes_, QList<BrowserWindowPurpose>{outcome == SearchOutcome::SignInNeeded
                                                         ? BrowserWindowPurpose::SignIn
                                                         : BrowserWindowPurpose::BrowserCheck});
+    // Its Continue runs the search, and nothing else.
+    QCOMPARE(runs_, QList<CheckedRun>{CheckedRun::Search});
     QVERIFY(!table_.hasData());
     QCOMPARE(server_.requests().size(), 1);
+    QCOMPARE(status_->text(HotPanelPage), EndStatusText(outcome));
+}
+
+void TestBrowserCheck::checkPageWithoutWindow_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<SearchOutcome>("outcome");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("bot check") << "bot_check_page.html" << false << SearchOutcome::BotCheck
+                               << TerminalBrowserCheckText;
+    QTest::newRow("bot check in French")
+        << "bot_check_fr.html" << true << SearchOutcome::BotCheck << TerminalBrowserCheckText;
+    QTest::newRow("sign-in page") << "sign_in_wall_page.html" << true << SearchOutcome::SignInNeeded
+                                  << TerminalSignInWallText;
+    QTest::newRow("Security Measure in German")
+        << "security_measure_de.html" << false << SearchOutcome::BotCheck
+        << TerminalVerifyYourselfText;
+}
+
+// Where no browser window can open (quillory-cli), the message speaks of none
+// and of no Continue.
+void TestBrowserCheck::checkPageWithoutWindow() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, completed);
+    QFETCH(SearchOutcome, outcome);
+    QFETCH(QString, message);
+    const SearchPlan plan = PlanKeywordSearch(Keyword("lamp", completed));
+    server_.addRoute(FixtureRoute::exact(plan.address, FixtureBytes(fixture)));
+    PageFetcher terminalFetcher(abort_, dialogs_, dataDir_.filePath("cookies.txt"),
+                                ProxyPolicy::System);
+    QVERIFY(!terminalFetcher.hasBrowserWindow());
+
+    SearchContext ctx{terminalFetcher, dialogs_, abort_, *status_, "help@example.org", oldSignIn_};
+    BeginSearch(ctx);
+    QCOMPARE(RunSearch(table_, plan, ctx), outcome);
+    QCOMPARE(dialogs_.texts(), QStringList{message});
+    QVERIFY(!table_.hasData());
     QCOMPARE(status_->text(HotPanelPage), EndStatusText(outcome));
 }
 
@@ -316,7 +389,11 @@ void TestBrowserCheck::continueRepeatsTheSearch() {
     SharedValues values;
     values.SupportAddress = "help@example.org";
     HotItemsPage page(abort_, dialogs_, *fetcher_, oldSignIn_, values);
-    InstallBrowserWindowOpener(*fetcher_, [&page] { page.repeatLastSearch(); });
+    QList<CheckedRun> continued;
+    InstallBrowserWindowOpener(*fetcher_, [&page, &continued](CheckedRun run) {
+        continued.append(run);
+        page.repeatLastSearch();
+    });
     SearchPlan plan = PlanKeywordSearch(Keyword("lamp", false));
     plan.address = address;
     page.prepareSearch();
@@ -332,7 +409,8 @@ void TestBrowserCheck::continueRepeatsTheSearch() {
     QCOMPARE(addressEdit->text(), address);
     QVERIFY(window->findChild<QPushButton *>("BackBtn") != nullptr);
     QVERIFY(window->findChild<QPushButton *>("ReloadBtn") != nullptr);
-    QCOMPARE(window->findChild<QLabel *>("MessageLabel")->text(), FinishCheckText);
+    QCOMPARE(window->findChild<QLabel *>("MessageLabel")->text(),
+             QString("Finish the check (or sign in) here, then press Continue to search again"));
     auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
     QVERIFY(continueBtn->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(JarHolds(fetcher_->cookieJar(), address, "clearance"),
@@ -340,6 +418,7 @@ void TestBrowserCheck::continueRepeatsTheSearch() {
 
     continueBtn->click();
     QTRY_COMPARE(page.HotGrid->rows(), 4);
+    QCOMPARE(continued, QList<CheckedRun>{CheckedRun::Search});
     QCOMPARE(page.HotGrid->cell(ColItem, 1), "227400000001");
     QTRY_VERIFY(OpenBrowserWindows().isEmpty());
     const FixtureRequest again = requestsFor(address).last();

@@ -104,6 +104,7 @@ private:
     std::unique_ptr<StatusPanels> status_;
     QStringList opened_;
     QList<BrowserWindowPurpose> purposes_;
+    QList<CheckedRun> runs_;
 };
 
 void TestBuyerSearches::initTestCase() {
@@ -119,12 +120,15 @@ void TestBuyerSearches::init() {
     dialogs_.messages.clear();
     opened_.clear();
     purposes_.clear();
+    runs_.clear();
     fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
                                              ProxyPolicy::System);
-    fetcher_->setBrowserWindowOpener([this](const QString &address, BrowserWindowPurpose purpose) {
-        opened_.append(address);
-        purposes_.append(purpose);
-    });
+    fetcher_->setBrowserWindowOpener(
+        [this](const QString &address, BrowserWindowPurpose purpose, CheckedRun run) {
+            opened_.append(address);
+            purposes_.append(purpose);
+            runs_.append(run);
+        });
     status_ = std::make_unique<StatusPanels>(BuyerSearchesPanelTotal);
 }
 
@@ -490,10 +494,15 @@ void TestBuyerSearches::checkPageOpensTheBrowserWindow() {
     QList<SuggestionRow> rows;
     QCOMPARE(RunBuyerSearches(ctx, {"pen", SiteUS, false, false}, rows, ReadItemTotal),
              SearchOutcome::BotCheck);
-    QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+    QCOMPARE(dialogs_.texts(),
+             QStringList{"eBay wants to check this browser before it shows results. Quillory "
+                         "opens the page in its browser window: finish the check or sign in "
+                         "there, then press Continue in that window to get the buyer searches "
+                         "again."});
     QCOMPARE(opened_, QStringList() << address);
-    // Its own purpose: Continue there runs Buyer Searches again, not a search.
-    QCOMPARE(purposes_, QList<BrowserWindowPurpose>{BrowserWindowPurpose::BuyerSearchesCheck});
+    // Continue there runs Buyer Searches again, not a search.
+    QCOMPARE(purposes_, QList<BrowserWindowPurpose>{BrowserWindowPurpose::BrowserCheck});
+    QCOMPARE(runs_, QList<CheckedRun>{CheckedRun::BuyerSearches});
     QVERIFY(rows.isEmpty());
 }
 

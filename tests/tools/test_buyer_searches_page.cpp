@@ -212,17 +212,26 @@ private slots:
             CheckThenAnswer(server_, suggest, answer);
         }
         bool searchRepeated = false;
-        InstallBrowserWindowOpener(
-            *fetcher_, [&searchRepeated] { searchRepeated = true; },
-            [this] { page_->repeatLastRun(); });
+        InstallBrowserWindowOpener(*fetcher_, [this, &searchRepeated](CheckedRun run) {
+            if (run == CheckedRun::BuyerSearches)
+                page_->repeatLastRun();
+            else
+                searchRepeated = true;
+        });
         page_->SuggestSeedCB->setEditText("lamp");
         page_->SuggestGetDataBtn->click();
         if (counting)
             page_->SuggestCountBtn->click();
-        QCOMPARE(dialogs_.texts(), QStringList{BrowserCheckText});
+        QCOMPARE(dialogs_.texts(),
+                 QStringList{"eBay wants to check this browser before it shows results. Quillory "
+                             "opens the page in its browser window: finish the check or sign in "
+                             "there, then press Continue in that window to get the buyer "
+                             "searches again."});
         QCOMPARE(OpenBrowserWindows().size(), 1);
         BrowserWindowForm *window = OpenBrowserWindows().first();
-        QCOMPARE(window->findChild<QLabel *>("MessageLabel")->text(), FinishBuyerSearchesCheckText);
+        QCOMPARE(window->findChild<QLabel *>("MessageLabel")->text(),
+                 QString("Finish the check (or sign in) here, then press Continue to get the "
+                         "buyer searches again"));
         auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
         QVERIFY(continueBtn->isVisible());
 

@@ -24,6 +24,21 @@ namespace {
 const QString RedirectedText = "www.ebay.com sent Quillory on to an address it does not follow "
                                "(another site, plain http or a loop), so the page was not read.";
 
+// What the run says on each of eBay's check pages: the window's Continue runs
+// the analysis again, not a search.
+const QString BrowserCheckForAnalysisText =
+    "eBay wants to check this browser before it shows results. Quillory opens the page in its "
+    "browser window: finish the check or sign in there, then press Continue in that window to run "
+    "the category analysis again.";
+const QString VerifyForAnalysisText =
+    "eBay asks you to verify yourself before it shows results. Quillory opens the page in its "
+    "browser window: solve the check there, then press Continue in that window to run the "
+    "category analysis again.";
+const QString SignInForAnalysisText =
+    "eBay asks you to sign in before it shows these results. Quillory opens eBay's sign-in page "
+    "in its browser window: sign in there, then press Continue in that window to run the category "
+    "analysis again.";
+
 // The page a run counts category `number` by on ebay.com.
 QString CountAddress(const QString &number, const QString &keyword = QString(), bool sold = false) {
     return CategoryCountAddress(SiteUS, number, keyword, sold);
@@ -81,6 +96,8 @@ private slots:
     void keywordWithoutCategories();
     void soldCountBehindSignIn_data();
     void soldCountBehindSignIn();
+    void checkPageEndsTheRun_data();
+    void checkPageEndsTheRun();
     void withoutListFile();
     void abortPartWay_data();
     void abortPartWay();
@@ -105,6 +122,7 @@ private:
     int panelWatched_ = -1;
     QStringList opened_;
     QList<BrowserWindowPurpose> purposes_;
+    QList<CheckedRun> runs_;
 };
 
 void TestCategoryAnalysisRuns::initTestCase() {
@@ -122,12 +140,15 @@ void TestCategoryAnalysisRuns::init() {
     panelWatched_ = CatAnPanelProgress;
     opened_.clear();
     purposes_.clear();
+    runs_.clear();
     fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
                                              ProxyPolicy::System);
-    fetcher_->setBrowserWindowOpener([this](const QString &address, BrowserWindowPurpose purpose) {
-        opened_.append(address);
-        purposes_.append(purpose);
-    });
+    fetcher_->setBrowserWindowOpener(
+        [this](const QString &address, BrowserWindowPurpose purpose, CheckedRun run) {
+            opened_.append(address);
+            purposes_.append(purpose);
+            runs_.append(run);
+        });
     status_ = std::make_unique<StatusPanels>(CatAnPanelCount);
     connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
         if (panel == panelWatched_)
@@ -454,9 +475,11 @@ void TestCategoryAnalysisRuns::soldCountBehindSignIn() {
              CollectionOutcome::Failed);
     const QString soldAddress = CountAddress("20081", QString(), true);
     QCOMPARE(soldAddress, QString("https://www.ebay.com/sch/20081/i.html?LH_Sold=1&LH_Complete=1"));
-    QCOMPARE(dialogs_.texts(), QStringList({BrowserCheckText}));
+    // The sign-in's own message; Continue in the window runs the analysis again.
+    QCOMPARE(dialogs_.texts(), QStringList({SignInForAnalysisText}));
     QCOMPARE(opened_, QStringList({soldAddress}));
     QCOMPARE(purposes_, QList<BrowserWindowPurpose>({BrowserWindowPurpose::SignIn}));
+    QCOMPARE(runs_, QList<CheckedRun>({CheckedRun::CategoryAnalysis}));
     QCOMPARE(FileBytes(treePath()), before);
     QVERIFY2(!panelTexts_.contains("Done"), qPrintable(panelTexts_.join(" | ")));
     QCOMPARE(status_->text(CatAnPanelPhase),
@@ -486,6 +509,56 @@ void TestCategoryAnalysisRuns::soldCountBehindSignIn() {
     QCOMPARE(stats.bars.size(), 2);
     QCOMPARE(stats.bars.at(0).value, 52318.0);
     QCOMPARE(stats.bars.at(1).value, 3456.0);
+}
+
+void TestCategoryAnalysisRuns::checkPageEndsTheRun_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<BrowserWindowPurpose>("purpose");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status");
+
+    const QString checked = "Stopped: eBay's browser check; stored data unchanged";
+    QTest::newRow("browser check") << "bot_check_page.html" << BrowserWindowPurpose::BrowserCheck
+                                   << BrowserCheckForAnalysisText << checked;
+    QTest::newRow("browser check in German")
+        << "bot_check_de.html" << BrowserWindowPurpose::BrowserCheck << BrowserCheckForAnalysisText
+        << checked;
+    QTest::newRow("Security Measure")
+        << "security_measure_page.html" << BrowserWindowPurpose::BrowserCheck
+        << VerifyForAnalysisText << checked;
+    QTest::newRow("Security Measure in German")
+        << "security_measure_de.html" << BrowserWindowPurpose::BrowserCheck << VerifyForAnalysisText
+        << checked;
+    QTest::newRow("sign-in page") << "sign_in_wall_page.html" << BrowserWindowPurpose::SignIn
+                                  << SignInForAnalysisText
+                                  << "Stopped: eBay asks to sign in; stored data unchanged";
+}
+
+// A check page instead of a count ends the run with the page's own message
+// and opens it in the browser window for the analysis, whose Continue runs
+// the analysis again; the stored tree stays.
+void TestCategoryAnalysisRuns::checkPageEndsTheRun() {
+    QFETCH(QString, fixture);
+    QFETCH(BrowserWindowPurpose, purpose);
+    QFETCH(QString, message);
+    QFETCH(QString, status);
+    const QString list = listFile(AntiquesList);
+    FixtureRoute check = FixtureRoute::prefix("http://www.ebay.com/sch/");
+    check.filePath = FixturePath("search/" + fixture);
+    server_.addRoute(check);
+    QVERIFY(SaveTreeFile(treePath(), {{0, CatRootText(7)}}).isEmpty());
+    const QByteArray before = FileBytes(treePath());
+    CategoryAnalysisOptions options;
+    options.depth = 1;
+    ToolRunContext ctx = context(1);
+    QCOMPARE(RunCategoryAnalysis(ctx, SiteUS, list, treePath(), nullptr, options),
+             CollectionOutcome::Failed);
+    QCOMPARE(dialogs_.texts(), QStringList{message});
+    QCOMPARE(opened_, QStringList{CountAddress("20081")});
+    QCOMPARE(purposes_, QList<BrowserWindowPurpose>{purpose});
+    QCOMPARE(runs_, QList<CheckedRun>{CheckedRun::CategoryAnalysis});
+    QCOMPARE(FileBytes(treePath()), before);
+    QCOMPARE(status_->text(CatAnPanelPhase), status);
 }
 
 void TestCategoryAnalysisRuns::withoutListFile() {

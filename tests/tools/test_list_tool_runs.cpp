@@ -211,6 +211,9 @@ void TestListToolRuns::bestSellersStopsWithoutChange_data() {
     QTest::newRow("browser check on page 1")
         << "check"
         << "Stopped: eBay's browser check; stored data unchanged";
+    QTest::newRow("sign-in page on page 1")
+        << "sign-in"
+        << "Stopped: eBay asks to sign in; stored data unchanged";
 }
 
 // A run that does not end complete changes no file and never says "Done".
@@ -232,6 +235,8 @@ void TestListToolRuns::bestSellersStopsWithoutChange() {
                      "<div data-listingid=123456789012>unknown cards</div></html>"));
     } else if (how == "check") {
         server_.addRoute(FileRoute(page(1), "../search/bot_check_page.html"));
+    } else if (how == "sign-in") {
+        server_.addRoute(FileRoute(page(1), "../search/sign_in_wall_page.html"));
     } else {
         connect(status_.get(), &StatusPanels::textChanged, this, [this](int panel) {
             if (panel == BestsellersPanelPhase && status_->text(panel) == "Processing page 2 of 4")

@@ -26,6 +26,10 @@ const QString SignIn = QStringLiteral("https://signin.ebay.com/signin");
 const QString SignOut = QStringLiteral("https://signin.ebay.com/signout");
 const QString Tracker = QStringLiteral("https://evil.example/track");
 const QString Framed = QStringLiteral("https://www.ebay.com/framed");
+const QString SignInHereText =
+    QStringLiteral("Sign in to your eBay account here, then press Continue to search again");
+const QString FinishCheckForAnalysisText = QStringLiteral(
+    "Finish the check (or sign in) here, then press Continue to run the category analysis again");
 
 FixtureRoute CookiePage(const QString &address, const QByteArray &setCookie) {
     FixtureRoute route = FixtureRoute::exact(address, "<html><head><title>" + address.toUtf8() +
@@ -88,6 +92,8 @@ private slots:
     void windowStaysOnEbay_data();
     void windowStaysOnEbay();
     void openedOffEbayShowsNothingToContinue();
+    void continueRunsWhatMetThePage_data();
+    void continueRunsWhatMetThePage();
 
 private:
     FixtureServer server_;
@@ -196,8 +202,8 @@ void TestBrowserWindowForm::escapeClosesTheWindow() {
     QFETCH(bool, loaded);
     server_.addRoute(CookiePage(SignIn, "a=1; Path=/"));
     bool continued = false;
-    InstallBrowserWindowOpener(*fetcher_, [&continued] { continued = true; });
-    fetcher_->OpenInBrowserWindow(SignIn, BrowserWindowPurpose::SignIn);
+    InstallBrowserWindowOpener(*fetcher_, [&continued](CheckedRun) { continued = true; });
+    fetcher_->OpenInBrowserWindow(SignIn, BrowserWindowPurpose::SignIn, CheckedRun::Search);
     QCOMPARE(OpenBrowserWindows().size(), 1);
     QPointer<BrowserWindowForm> window = OpenBrowserWindows().first();
     // What the screen shows of it: the message and Continue included.
@@ -260,8 +266,8 @@ void TestBrowserWindowForm::windowStaysOnEbay() {
     // The page there, titled with its address.
     server_.addRoute(TitledPage(target));
     bool continued = false;
-    InstallBrowserWindowOpener(*fetcher_, [&continued] { continued = true; });
-    fetcher_->OpenInBrowserWindow(SignIn, BrowserWindowPurpose::SignIn);
+    InstallBrowserWindowOpener(*fetcher_, [&continued](CheckedRun) { continued = true; });
+    fetcher_->OpenInBrowserWindow(SignIn, BrowserWindowPurpose::SignIn, CheckedRun::Search);
     QCOMPARE(OpenBrowserWindows().size(), 1);
     QPointer<BrowserWindowForm> window = OpenBrowserWindows().first();
     auto *message = window->findChild<QLabel *>("MessageLabel");
@@ -312,14 +318,15 @@ void TestBrowserWindowForm::windowStaysOnEbay() {
 void TestBrowserWindowForm::openedOffEbayShowsNothingToContinue() {
     server_.addRoute(TitledPage(Tracker));
     bool continued = false;
-    InstallBrowserWindowOpener(*fetcher_, [&continued] { continued = true; });
-    fetcher_->OpenInBrowserWindow(Tracker, BrowserWindowPurpose::BrowserCheck);
+    InstallBrowserWindowOpener(*fetcher_, [&continued](CheckedRun) { continued = true; });
+    fetcher_->OpenInBrowserWindow(Tracker, BrowserWindowPurpose::BrowserCheck,
+                                  CheckedRun::CategoryAnalysis);
     QCOMPARE(OpenBrowserWindows().size(), 1);
     BrowserWindowForm *window = OpenBrowserWindows().first();
     auto *message = window->findChild<QLabel *>("MessageLabel");
     auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
     QTRY_COMPARE_WITH_TIMEOUT(message->text(),
-                              StaysOnEbayText(QUrl(Tracker)) + u'\n' + FinishCheckText,
+                              StaysOnEbayText(QUrl(Tracker)) + u'\n' + FinishCheckForAnalysisText,
                               WebEngineTimeoutMs);
     QVERIFY(continueBtn->isVisible());
     QVERIFY(!continueBtn->isEnabled());
@@ -328,6 +335,66 @@ void TestBrowserWindowForm::openedOffEbayShowsNothingToContinue() {
     QVERIFY(!continued);
     QVERIFY(window->isVisible());
     QVERIFY(!Requested(server_, Tracker));
+}
+
+// The window names what Continue runs, and Continue runs the run that opened
+// it, only that one; a window no run opened has no Continue.
+void TestBrowserWindowForm::continueRunsWhatMetThePage_data() {
+    QTest::addColumn<BrowserWindowPurpose>("purpose");
+    QTest::addColumn<CheckedRun>("run");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("check met by a search")
+        << BrowserWindowPurpose::BrowserCheck << CheckedRun::Search
+        << "Finish the check (or sign in) here, then press Continue to search again";
+    QTest::newRow("sign-in met by a search")
+        << BrowserWindowPurpose::SignIn << CheckedRun::Search << SignInHereText;
+    QTest::newRow("check met by the category analysis")
+        << BrowserWindowPurpose::BrowserCheck << CheckedRun::CategoryAnalysis
+        << FinishCheckForAnalysisText;
+    QTest::newRow("sign-in met by the category analysis")
+        << BrowserWindowPurpose::SignIn << CheckedRun::CategoryAnalysis
+        << "Sign in to your eBay account here, then press Continue to run the category analysis "
+           "again";
+    QTest::newRow("check met by the best sellers")
+        << BrowserWindowPurpose::BrowserCheck << CheckedRun::Bestsellers
+        << "Finish the check (or sign in) here, then press Continue to get the best sellers again";
+    QTest::newRow("check met by the buyer searches")
+        << BrowserWindowPurpose::BrowserCheck << CheckedRun::BuyerSearches
+        << "Finish the check (or sign in) here, then press Continue to get the buyer searches "
+           "again";
+    QTest::newRow("check met by no run")
+        << BrowserWindowPurpose::BrowserCheck << CheckedRun::None
+        << "Finish the check (or sign in) here, then close this window and start again";
+    QTest::newRow("a page") << BrowserWindowPurpose::Page << CheckedRun::None << QString();
+}
+
+void TestBrowserWindowForm::continueRunsWhatMetThePage() {
+    QFETCH(BrowserWindowPurpose, purpose);
+    QFETCH(CheckedRun, run);
+    QFETCH(QString, message);
+    server_.addRoute(TitledPage(SignIn));
+    QList<CheckedRun> continued;
+    InstallBrowserWindowOpener(*fetcher_, [&continued](CheckedRun met) { continued.append(met); });
+    fetcher_->OpenInBrowserWindow(SignIn, purpose, run);
+    QCOMPARE(OpenBrowserWindows().size(), 1);
+    QPointer<BrowserWindowForm> window = OpenBrowserWindows().first();
+    auto *label = window->findChild<QLabel *>("MessageLabel");
+    auto *continueBtn = window->findChild<QPushButton *>("ContinueBtn");
+    QCOMPARE(label->text(), message);
+    QCOMPARE(label->isVisible(), !message.isEmpty());
+    const bool goesOn = run != CheckedRun::None;
+    QCOMPARE(continueBtn->isVisible(), goesOn);
+    if (!goesOn) {
+        window->close();
+        QVERIFY(continued.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), SignIn, WebEngineTimeoutMs);
+    QVERIFY(continueBtn->isEnabled());
+    continueBtn->click();
+    QTRY_COMPARE(continued, QList<CheckedRun>{run});
+    QTRY_VERIFY(window.isNull() || !window->isVisible());
 }
 
 int main(int argc, char *argv[]) {

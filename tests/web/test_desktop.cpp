@@ -35,10 +35,11 @@ private slots:
         PageFetcher fetcher(abortFlag, dialogs, QString(), ProxyPolicy::System);
         QStringList opened;
         QList<BrowserWindowPurpose> purposes;
-        fetcher.setBrowserWindowOpener([&](const QString &url, BrowserWindowPurpose purpose) {
-            opened.append(url);
-            purposes.append(purpose);
-        });
+        fetcher.setBrowserWindowOpener(
+            [&](const QString &url, BrowserWindowPurpose purpose, CheckedRun) {
+                opened.append(url);
+                purposes.append(purpose);
+            });
         DemoShell shell(fetcher, dialogs);
         ShellOpen(shell, address);
         if (window.isEmpty()) {
