@@ -569,6 +569,11 @@ void TMainForm::continueCheckedRun(CheckedRun run) {
         showTool(buyerSearchesPage);
         buyerSearchesPage->repeatLastRun();
         break;
+    case CheckedRun::KeywordComparison:
+        // The keywords stay in their box: the comparison runs on them again.
+        showTool(keywordComparePage);
+        keywordComparePage->CompareBtn->click();
+        break;
     }
 }
 

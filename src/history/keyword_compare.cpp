@@ -171,7 +171,8 @@ namespace {
 // What one page of a run came to: nothing to say, or the run's end.
 std::optional<SearchOutcome> CheckPage(const FoldedPage &page, const QString &address,
                                        SearchContext &ctx) {
-    if (const auto check = RunBrowserCheckStep(page.text(), address, ctx))
+    if (const auto check =
+            RunBrowserCheckStep(page.text(), address, ctx, CheckedRun::KeywordComparison))
         return check;
     if (IsSignInPage(page)) {
         RunSignInStep(page, address, ctx);

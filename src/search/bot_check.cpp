@@ -7,7 +7,7 @@
 #include "web/page_fetcher.h"
 
 std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QString &address,
-                                                 SearchContext &ctx) {
+                                                 SearchContext &ctx, CheckedRun run) {
     const CheckPageKind kind = CheckPageOf(page);
     if (kind == CheckPageKind::None)
         return std::nullopt;
@@ -16,6 +16,6 @@ std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QStr
     // Also where no page loop follows (the completed category search's start);
     // shown before the message, never "Done".
     ctx.status.setText(HotPanelPage, EndStatusText(outcome));
-    ShowCheckPageStep(ctx.dialogs, ctx.fetcher, kind, address, CheckedRun::Search);
+    ShowCheckPageStep(ctx.dialogs, ctx.fetcher, kind, address, run);
     return outcome;
 }

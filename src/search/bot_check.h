@@ -9,8 +9,9 @@
 
 struct SearchContext;
 
-// For a check page instead of results: ShowCheckPageStep for the search (its
-// message, and the browser window whose Continue searches again), then
+// For a check page instead of results: ShowCheckPageStep for the run (its
+// message, and the browser window whose Continue runs it again), then
 // BotCheck or SignInNeeded. Nothing for any other page.
 std::optional<SearchOutcome> RunBrowserCheckStep(const QString &page, const QString &address,
-                                                 SearchContext &ctx);
+                                                 SearchContext &ctx,
+                                                 CheckedRun run = CheckedRun::Search);

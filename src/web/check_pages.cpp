@@ -145,6 +145,8 @@ QString RunAgainText(CheckedRun run) {
         return QStringLiteral("get the best sellers again");
     case CheckedRun::BuyerSearches:
         return QStringLiteral("get the buyer searches again");
+    case CheckedRun::KeywordComparison:
+        return QStringLiteral("compare the keywords again");
     case CheckedRun::None:
         break;
     }

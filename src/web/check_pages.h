@@ -28,7 +28,14 @@ CheckPageKind CheckPageOf(const QString &page);
 
 // The run that met a check page. Continue in the browser window runs it
 // again, and every text about the check names it.
-enum class CheckedRun { None, Search, CategoryAnalysis, Bestsellers, BuyerSearches };
+enum class CheckedRun {
+    None,
+    Search,
+    CategoryAnalysis,
+    Bestsellers,
+    BuyerSearches,
+    KeywordComparison
+};
 
 // What Continue does for the run, as the texts say it ("search again").
 QString RunAgainText(CheckedRun run);

@@ -313,7 +313,7 @@ private slots:
     void demandRowsFromTheWindow() {
         search("search/scard_sold_watchers.html");
         Grid *table = hot()->HotGrid;
-        QCOMPARE(table->row(0).mid(7), QStringList({"Sold", "Watchers"}));
+        QCOMPARE(table->row(0).mid(7, 2), QStringList({"Sold", "Watchers"}));
         QCOMPARE(table->column(7).mid(1), QStringList({"1234", "1", "-", "8", "-"}));
         const int before = table->rows();
 

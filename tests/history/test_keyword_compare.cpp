@@ -51,7 +51,11 @@ private slots:
         fetcher_ = std::make_unique<PageFetcher>(abort_, dialogs_, dir_.filePath("cookies.txt"),
                                                  ProxyPolicy::System);
         fetcher_->setBrowserWindowOpener(
-            [this](const QString &address, BrowserWindowPurpose) { opened_.append(address); });
+            [this](const QString &address, BrowserWindowPurpose, CheckedRun run) {
+                opened_.append(address);
+                // Continue in the window must run the comparison again, not a search.
+                QCOMPARE(run, CheckedRun::KeywordComparison);
+            });
         status_ = std::make_unique<StatusPanels>(ComparePanelCount);
     }
     void cleanup() {
