@@ -60,6 +60,12 @@ sleep 1
 xdotool key Return
 sleep 4
 shot search
+# The column menu of the table's header (a right-click on "Ended").
+xdotool mousemove 720 119 click 3
+sleep 0.5
+shot column-menu
+xdotool key Escape
+sleep 0.5
 # The Summary of those completed listings (Alt+Y), its window filling the
 # screen: the figures pane widened (its splitter handle dragged from x 540 to
 # 661) and scrolled to its end (by condition, by week, sellers, offers and
