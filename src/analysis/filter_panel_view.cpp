@@ -116,14 +116,14 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     // Tab goes in reading order: the tabs, Execute and Undo beside them,
     // then the rows of the page shown.
     const QList<QWidget *> order = {
-        pages_->tabBar(),  ExecuteFilterBtn, FilterUndoBtn,    TitleCB,         TitleTypeLB,
-        TitleLB,           CaseLB,           BidsCB,           BidsTypeLB,      BidsSearchLB,
-        SoldCB,            SoldTypeLB,       SoldSearchLB,     WatchersCB,      WatchersTypeLB,
-        WatchersSearchLB,  PriceCB,          PriceTypeLB,      PriceSearchLB,   BINCB,
-        BINTypeLB,         BINSearchLB,      ShipCB,           ShipTypeLB,      ShipSearchLB,
-        TimeCB,            TimeTypeLB,       TimeSearchLB,     ConditionCB,     ConditionLB,
-        SellerCB,          SellerLB,         FeedbackCB,       FeedbackLB,      FeedbackCountCB,
-        FeedbackCountLB,   OfferAcceptedCB,  FreeDeliveryCB};
+        pages_->tabBar(), ExecuteFilterBtn, FilterUndoBtn, TitleCB,       TitleTypeLB,
+        TitleLB,          CaseLB,           BidsCB,        BidsTypeLB,    BidsSearchLB,
+        SoldCB,           SoldTypeLB,       SoldSearchLB,  WatchersCB,    WatchersTypeLB,
+        WatchersSearchLB, PriceCB,          PriceTypeLB,   PriceSearchLB, BINCB,
+        BINTypeLB,        BINSearchLB,      ShipCB,        ShipTypeLB,    ShipSearchLB,
+        TimeCB,           TimeTypeLB,       TimeSearchLB,  ConditionCB,   ConditionLB,
+        SellerCB,         SellerLB,         FeedbackCB,    FeedbackLB,    FeedbackCountCB,
+        FeedbackCountLB,  OfferAcceptedCB,  FreeDeliveryCB};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -228,16 +228,20 @@ PriceRead ReadPrice(const QString &cell, bool withDigits) {
     const OnePrice first = ReadOnePrice(text, 0, withDigits);
     if (first.end < 0)
         return read;
-    QStringView rest = text.mid(first.end).trimmed();
-    if (!rest.isEmpty()) {
-        // A range: "$5.99 to $14.99", both ends in the same currency.
-        if (!rest.startsWith(QLatin1String("to "), Qt::CaseInsensitive))
+    if (!text.mid(first.end).trimmed().isEmpty()) {
+        // A range in any site's words ("$5.99 to $14.99", "EUR 10,00 bis EUR
+        // 20,00", "da EUR 10,00 a EUR 20,00"), both ends in the same currency:
+        // read as every site's amounts are, by its low end.
+        const PriceText range = ReadPriceText(text);
+        if (!range.ok || !range.range || range.high > MaxAmount || !IsCurrencyText(range.currency))
             return read;
-        rest = rest.mid(3);
-        const OnePrice second = ReadOnePrice(rest, 0, false);
-        if (second.end != rest.size() || second.currency != first.currency)
-            return read;
+        read.ok = true;
         read.range = true;
+        read.currency = CurrencyText(range.currency);
+        read.value = range.value;
+        if (withDigits)
+            read.digits = range.digits;
+        return read;
     }
     read.ok = true;
     read.currency = first.currency;

@@ -26,7 +26,8 @@ SoldState StateOfPriceCell(const QString &cell) {
     // The parsers' cells start with the font tag: no search for them.
     static const QString fontTag = QStringLiteral("<font color=\"");
     const bool fontFirst = QStringView(cell).left(fontTag.size()) == fontTag;
-    qsizetype at = fontFirst ? fontTag.size() - colourAttribute.size() : cell.indexOf(colourAttribute);
+    qsizetype at =
+        fontFirst ? fontTag.size() - colourAttribute.size() : cell.indexOf(colourAttribute);
     if (at < 0)
         at = cell.indexOf(colourAttribute, 0, Qt::CaseInsensitive);
     if (at < 0)

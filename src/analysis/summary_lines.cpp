@@ -20,8 +20,8 @@ QString CountText(qint64 count) {
 }
 
 QString PercentText(int part, int whole) {
-    return FigureText(100.0 * part / whole, 1) + QStringLiteral("% (") +
-           CountText(part) + QStringLiteral(" of ") + CountText(whole) + QStringLiteral(")");
+    return FigureText(100.0 * part / whole, 1) + QStringLiteral("% (") + CountText(part) +
+           QStringLiteral(" of ") + CountText(whole) + QStringLiteral(")");
 }
 
 void AddLine(QList<SummaryLine> &lines, const QString &label, const QString &value) {
@@ -80,8 +80,7 @@ void CompletedLines(QList<SummaryLine> &lines, const SearchSummary &s) {
                               QStringLiteral(")"));
         AddSpread(lines, s.currency, format.spread, true);
         if (&format.spread == &f.auctionPrices && f.averageAuctionBids)
-            AddLine(lines, QStringLiteral("Average bids"),
-                    FigureText(*f.averageAuctionBids, 1));
+            AddLine(lines, QStringLiteral("Average bids"), FigureText(*f.averageAuctionBids, 1));
     }
     if (!f.bins.isEmpty()) {
         AddHeading(lines, QStringLiteral("Sold prices by range"));

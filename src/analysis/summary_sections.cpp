@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 namespace {
 // The home country of each site, in the words its pages write locations in.

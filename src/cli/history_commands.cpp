@@ -8,6 +8,7 @@
 #include "history/history_store_address.h"
 #include "history/run_diff.h"
 #include "tables/grid.h"
+#include "tables/table_file_form.h"
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
 
@@ -147,7 +148,8 @@ int ExportRun(const QCommandLineParser &parser, const QString &location,
             WriteTableFile(file, content, TableFileTypeOfName(file), TableFileAction::Save);
         return error.isEmpty() ? ExitSuccess : ReportFailure(error);
     }
-    const QByteArray bytes = CsvBytes(content, false);
+    // Values for a spreadsheet, as a saved CSV file holds them.
+    const QByteArray bytes = CsvBytes(CsvFileForm(content), false);
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
         std::fflush(stdout) != 0)
         return ReportFailure(QStringLiteral("Could not write the output."));

@@ -3,6 +3,7 @@
 #include "tables/find_bar_view.h"
 #include "tables/grid.h"
 #include "tables/html_cell_delegate.h"
+#include "tables/row_commands.h"
 #include "web/desktop.h"
 
 #include <QDesktopServices>
@@ -141,11 +142,22 @@ bool GridView::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-// Ctrl+F opens the find bar even when a window action claims the same keys.
+// Ctrl+F opens the find bar even when a window action claims the same keys;
+// Enter on a cell with a link opens it, as a click on it does.
 bool GridView::tableKeyEvent(QEvent *event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        const QModelIndex current = table_->currentIndex();
+        const QString href =
+            current.isValid() ? LinkOfCell(current.data(Qt::DisplayRole).toString()) : QString();
+        if (href.isEmpty())
+            return false;
+        openLink(href);
+        return true;
+    }
     if (!key->matches(QKeySequence::Find))
         return false;
     if (event->type() == QEvent::ShortcutOverride) {

@@ -152,7 +152,8 @@ private slots:
                                   {"5", "1", "101", "$5.00", "-", "Free", "1d", "Lamp"}}
             << notHot;
         QTest::newRow("condition on a table saved before it")
-            << QList<QStringList>{HotHeaders(ListingKind::Current),
+            << QList<QStringList>{HotHeaders(ListingKind::Current)
+                                      .mid(0, CurrentHotColumnCount - 6),
                                   {"1", "101", "$5.00", "-", "Free", "1d", "Lamp", "-", "-"}}
             << NoHotColumnText(ConditionCaption);
     }

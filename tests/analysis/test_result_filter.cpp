@@ -690,8 +690,11 @@ void TestResultFilter::workingCopyOfNineColumns() {
     BuildFilterGrid(table, work, Now);
     QCOMPARE(work.cols(), int(CurrentHotColumnCount));
     QCOMPARE(work.row(0), table.row(0));
-    QCOMPARE(work.row(1),
+    QCOMPARE(work.row(1).mid(0, 9),
              QStringList({"3", "101", "1200.50", "0", "5.00", "45", "Red lamp", "1234", ""}));
+    // The market columns are checked on the table itself; their working cells
+    // are numbers like every column past the title's.
+    QCOMPARE(work.row(1).mid(9), QStringList(CurrentHotColumnCount - 9, "0"));
 }
 
 QTEST_GUILESS_MAIN(TestResultFilter)

@@ -387,7 +387,8 @@ void TestWordAnalysis::noSoldColumn() {
     QCOMPARE(run(filled, WordMode::Normal), WordCountOutcome::Done);
     Grid old;
     FillWithSold(old, WordMode(mode), {{"4", "1", "lamp", ""}}, false);
-    QCOMPARE(old.cols(), mode == int(WordMode::Hits) ? 8 : 7);
+    QCOMPARE(old.cols(),
+             mode == int(WordMode::Hits) ? CompletedHotColumnCount + 1 : CompletedHotColumnCount);
     dialogs_.answers.enqueue(true);
     WordCountContext ctx{dialogs_, abort_, status_, {}};
     QCOMPARE(RunWordCount(old, WordWeights(WordMode(mode), true), words_, ctx),
@@ -411,9 +412,16 @@ void TestWordAnalysis::viewsWeighting() {
     const QStringList captions = HitCaptions(HotHeaders(ListingKind::Current));
     hits.resetToEmpty(int(captions.size()));
     hits.setCaptions(captions);
-    hits.appendDataRow({"-", "5", "101", "$1", "-", "-", "1h", Link("Red Lamp"), "2", "9", "164"});
-    hits.appendDataRow({"7", "1", "102", "$1", "-", "-", "1h", Link("red box"), "-", "-", "-"});
-    hits.appendDataRow({"-", "2", "103", "$1", "-", "-", "1h", Link("box"), "-", "-", "35"});
+    // The market columns stand between Watchers and the views.
+    const QStringList market(6, "-");
+    hits.appendDataRow(
+        QStringList{"-", "5", "101", "$1", "-", "-", "1h", Link("Red Lamp"), "2", "9"} + market +
+        QStringList{"164"});
+    hits.appendDataRow(
+        QStringList{"7", "1", "102", "$1", "-", "-", "1h", Link("red box"), "-", "-"} + market +
+        QStringList{"-"});
+    hits.appendDataRow(QStringList{"-", "2", "103", "$1", "-", "-", "1h", Link("box"), "-", "-"} +
+                       market + QStringList{"35"});
     WordCountContext ctx{dialogs_, abort_, status_, {}};
     QCOMPARE(RunWordCount(hits, WordWeights(WordMode::Hits, false, true), words_, ctx),
              WordCountOutcome::Done);

@@ -5,6 +5,7 @@
 #include "base/busy_state.h"
 #include "search/category_search_page.h"
 #include "search/hot_items_page.h"
+#include "search/hot_table.h"
 #include "search/keyword_search_page.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
@@ -273,8 +274,8 @@ private slots:
         disconnect(connection);
         QVERIFY(seen);
         QCOMPARE(problems_, QStringList());
-        // "Hits", the nine current-listings columns and "Views (24 h)"
-        QCOMPARE(hits()->HitGrid->cols(), 11);
+        // "Hits", the current-listings columns and "Views (24 h)"
+        QCOMPARE(hits()->HitGrid->cols(), CurrentHotColumnCount + 2);
         QCOMPARE(hits()->HitGrid->row(1),
                  QStringList{"4"} + hot()->HotGrid->row(1) + QStringList{"-"});
         QCOMPARE(hot()->HotGrid->rows(), 4);

@@ -31,8 +31,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTabBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -118,6 +118,9 @@ private:
             // A header that wraps its captions may use its lines.
             const bool wraps = header->defaultAlignment() & Qt::TextWordWrap;
             for (int section = 0; section < header->count(); ++section) {
+                // A column the user (or the default choice) hides shows nothing.
+                if (header->isSectionHidden(section))
+                    continue;
                 const QString caption =
                     header->model()->headerData(section, header->orientation()).toString();
                 const QRect room(0, 0, header->sectionSize(section) - 2 * margin, 1000);
@@ -335,8 +338,8 @@ private slots:
             if (!box->isVisible())
                 continue;
             // A list shows its longest item whole; a box to type in has room to.
-            const int needed = box->isEditable() ? box->minimumSizeHint().width()
-                                                 : box->sizeHint().width();
+            const int needed =
+                box->isEditable() ? box->minimumSizeHint().width() : box->sizeHint().width();
             QVERIFY2(box->width() >= needed, qPrintable(box->objectName() + " is cut"));
             VerifyInside(box, panel);
         }
@@ -391,7 +394,7 @@ private slots:
         if (counts) {
             AddCountColumns(*page->HotGrid);
             page->applyColumnWidths();
-            QCOMPARE(page->HotGrid->cols(), HotColumnCount + 2);
+            QCOMPARE(page->HotGrid->cols(), CompletedHotColumnCount + 2);
         }
         QTRY_VERIFY2(table->columnWidth(ColTitle) >= HotItemsPage::ReadableTitleWidth,
                      qPrintable(QString("title %1 px").arg(table->columnWidth(ColTitle))));
@@ -433,6 +436,8 @@ private slots:
             for (int column = HotColumnCount; column < page->HotGrid->cols(); ++column)
                 whole.append(column);
             for (int column : std::as_const(whole)) {
+                if (table->isColumnHidden(column))
+                    continue;
                 const QModelIndex cell = page->HotGrid->index(row - 1, column);
                 const QString shown =
                     page->hotGridView->cellDelegate()->toolTipFor(CellOption(table, cell), cell);

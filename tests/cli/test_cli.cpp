@@ -9,9 +9,11 @@
 #include <QtTest>
 
 namespace {
+const QString MarketHeader = "\tCondition\tSeller\tFeedback\tFeedback Count\tLocation\tOffer";
 const QString CurrentHeader =
-    "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tItem Title\tSold\tWatchers";
-const QString CompletedHeader = "Bids\tItem #\tPrice\tBIN\tShipping\tEnded\tItem Title";
+    "Bids\tItem #\tPrice\tBIN Price\tShipping\tTime\tItem Title\tSold\tWatchers" + MarketHeader;
+const QString CompletedHeader =
+    "Bids\tItem #\tPrice\tBIN\tShipping\tEnded\tItem Title" + MarketHeader;
 const QString NoItemsText = "There were no items found for your search criteria.";
 const QString NoConnectionText = "Quillory could not connect to www.ebay.com. Please check your "
                                  "internet connection and try again.";
@@ -230,7 +232,10 @@ private slots:
         QVERIFY(result.out.endsWith('\n'));
         QCOMPARE(result.lines().value(0), header);
         QCOMPARE(result.column(1), items);
-        QCOMPARE(result.lines().value(1).split('\t'), firstRow);
+        // The market cells follow the columns the rows give.
+        const QStringList first = result.lines().value(1).split('\t');
+        QCOMPARE(first.mid(0, firstRow.size()), firstRow);
+        QCOMPARE(first.size(), header.count('\t') + 1);
         QCOMPARE(result.lines().size(), items.size() + 1);
     }
 

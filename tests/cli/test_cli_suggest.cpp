@@ -144,7 +144,7 @@ private slots:
             << QStringList{"suggest", "  ", "--site", "ebay.com"} << "Please enter a keyword";
         QTest::newRow("no site") << QStringList{"suggest", "pen"} << "--site";
         QTest::newRow("unknown site")
-            << QStringList{"suggest", "pen", "--site", "ebay.de"} << "--site";
+            << QStringList{"suggest", "pen", "--site", "ebay.xx"} << "--site";
         QTest::newRow("no keyword")
             << QStringList{"suggest", "--site", "ebay.com"} << "Missing argument";
         QTest::newRow("bad output") << QStringList{"suggest",  "pen",      "--site",

@@ -77,14 +77,20 @@ save_csv() {
   wait_for_file "$1"
 }
 
-# Clicks the first listing's title link in the hot items table (the first
-# row, the title column, under the filter panel, at the first-start window
-# size). A real run hands the address to the desktop's browser; the demo
+# Opens the first listing's title link in the hot items table from the
+# keyboard. A real run hands the address to the desktop's browser; the demo
 # opens it in a browser window of its own, which is closed again with Escape.
 open_first_title() {
-  xdotool mousemove --window "$window" 47 68 click 1 # the Hot Items page
+  # The Hot Items data page's tab, beside the search form, at the first-start
+  # window size.
+  keys alt+h
+  xdotool mousemove --window "$window" 318 69 click 1
   sleep 1
-  xdotool mousemove --window "$window" 480 423 click 1
+  # A click anywhere low in the table gives it the keyboard; the first row's
+  # title is then six cells right of the first cell, and Enter opens its link.
+  xdotool mousemove --window "$window" 560 450 click 1
+  sleep 0.5
+  keys ctrl+Home Right Right Right Right Right Right Return
   local browser=
   for _ in $(seq 60); do
     if [ "$mode" = demo ]; then
@@ -120,8 +126,9 @@ keys alt+e
 sleep 2
 save_csv "$out/filtered.csv"
 
-# Word counts of the filtered table, without hit counts: the box starts ticked.
-keys alt+o alt+u alt+r
+# Word counts of the filtered table: with no hits counted, "Use hits data"
+# starts unticked.
+keys alt+o alt+r
 sleep 3
 save_csv "$out/words.csv"
 open_first_title

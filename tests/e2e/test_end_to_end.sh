@@ -103,21 +103,37 @@ if mode == "demo":
 LOOPBACK = re.compile(r"127\.\d+\.\d+\.\d+|::1|::ffff:127\.\d+\.\d+\.\d+")
 ADDRESS = re.compile(r'inet_addr\("([^"]+)"\)|inet_pton\(AF_INET6, "([^"]+)"')
 kinds, peers = {}, {}
+# A call another thread interrupts is traced in two lines: "socket(AF_INET,
+# SOCK_DGRAM... <unfinished ...>", then "<... socket resumed>) = 48".
+unfinished_kinds = {}
 with open(os.path.join(out, "connections"), encoding="utf-8", errors="replace") as f:
     for line in f:
-        call = re.match(r"\d+\s+(\w+)\((\d+)?", line)
+        resumed = re.match(r"(\d+)\s+<\.\.\. socket resumed>.*= (\d+)\s*$", line)
+        if resumed and resumed.group(1) in unfinished_kinds:
+            kind = unfinished_kinds.pop(resumed.group(1))
+            kinds[resumed.group(2)] = kinds[(resumed.group(1), resumed.group(2))] = kind
+            continue
+        started = re.match(r"(\d+)\s+socket\(.*<unfinished \.\.\.>", line)
+        if started and "AF_INET" in line:
+            unfinished_kinds[started.group(1)] = "datagram" if "SOCK_DGRAM" in line else "stream"
+            continue
+        call = re.match(r"(\d+)\s+(\w+)\((\d+)?", line)
         if not call:
             continue
-        name, result = call.group(1), re.search(r"= (\d+)\s*$", line)
+        thread, name, result = call.group(1), call.group(2), re.search(r"= (\d+)\s*$", line)
         if name == "socket" and result and "AF_INET" in line:
-            kinds[result.group(1)] = "datagram" if "SOCK_DGRAM" in line else "stream"
+            kind = "datagram" if "SOCK_DGRAM" in line else "stream"
+            # Processes share no file numbers: the thread that made a socket
+            # is asked first, the last socket of the number after it.
+            kinds[result.group(1)] = kinds[(thread, result.group(1))] = kind
             continue
         address = ADDRESS.search(line)
         host = address and (address.group(1) or address.group(2))
-        fd = call.group(2)
+        fd = call.group(3)
         if name == "connect" and host:
             peers[fd] = host
-            check(LOOPBACK.fullmatch(host) or kinds.get(fd) == "datagram",
+            kind = kinds.get((thread, fd), kinds.get(fd))
+            check(LOOPBACK.fullmatch(host) or kind == "datagram",
                   "a connection left the machine: " + line.strip())
         elif name.startswith("send"):
             target = host or peers.get(fd)

@@ -4,6 +4,7 @@
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
 #include "support/postgres_cluster.h"
+#include "tables/table_file_form.h"
 #include "tables/table_formats.h"
 
 #include <QDir>
@@ -118,12 +119,18 @@ private slots:
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
         const ParsedTable table = ParseCsv(FileBytes(csv));
         QCOMPARE(table.status, ReadStatus::Ok);
-        QCOMPARE(table.table.rows, printed);
+        // The file holds values and each listing's address in a Link column;
+        // read back, it is the table that was printed.
+        QCOMPARE(table.table.rows.value(0).value(printed.value(0).size()), QString("Link"));
+        TableContent content;
+        content.cols = int(table.table.rows.value(0).size());
+        content.rows = table.table.rows;
+        QCOMPARE(TableOfFileForm(content).rows, printed);
 
         const CliResult toOutput =
             cli_.run({"history", "export", runs[1][0], "--database", location});
         QCOMPARE(toOutput.exitCode, 0);
-        QCOMPARE(ParseCsv(toOutput.out.toUtf8()).table.rows, printed);
+        QCOMPARE(ParseCsv(toOutput.out.toUtf8()).table.rows, table.table.rows);
     }
 
     // A search that fails part-way prints what it read and stores nothing:
