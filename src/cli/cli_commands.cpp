@@ -65,7 +65,8 @@ int RunCommand(const QStringList &arguments) {
         if (command == QLatin1String(entry.name))
             return entry.run(arguments);
     }
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+        command == QLatin1String("help")) {
         WriteToStandardOutput(UsageText());
         return ExitSuccess;
     }

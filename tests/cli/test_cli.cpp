@@ -542,6 +542,8 @@ private slots:
         QTest::addColumn<QString>("expected"); // in standard output, or error on exit 2
 
         QTest::newRow("program help") << QStringList{"--help"} << 0 << "Commands:\n  parse";
+        QTest::newRow("program help, as a command")
+            << QStringList{"help"} << 0 << "Commands:\n  parse";
         QTest::newRow("parse help") << QStringList{"parse", "--help"} << 0 << "--sold-only";
         QTest::newRow("search help")
             << QStringList{"search", "--help"} << 0 << "--category-number <NUMBER>";
