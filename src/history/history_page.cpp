@@ -282,8 +282,11 @@ void HistoryPage::showSearch() {
 
 void HistoryPage::showChart() {
     chart_->removeAllSeries();
-    for (QAbstractAxis *axis : chart_->axes())
+    // A removed axis is the caller's again: it goes with the old figures.
+    for (QAbstractAxis *axis : chart_->axes()) {
         chart_->removeAxis(axis);
+        delete axis;
+    }
     const RunFigure figure = AllFigures.value(HistoryFigureCB->currentIndex());
     auto *line = new QLineSeries;
     auto *points = new QScatterSeries;

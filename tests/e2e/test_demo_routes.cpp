@@ -121,7 +121,9 @@ private:
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.location = reply->header(QNetworkRequest::LocationHeader).toUrl().toString();
         answer.body = QString::fromUtf8(reply->readAll());
-        reply->deleteLater();
+        // Finished and read: deleted at once, with its connection's TLS state,
+        // rather than by an event loop that may not run again.
+        delete reply;
         return answer;
     }
 
