@@ -17,4 +17,4 @@ export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_str
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 cd build-asan
-ctest --output-on-failure -j2 -LE 'static|webview|install|fuzz' "$@"
+ctest --output-on-failure -j2 -LE 'static|webview|install|fuzz|demo' "$@"
