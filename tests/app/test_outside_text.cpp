@@ -158,11 +158,14 @@ private:
     void showSummary(const QString &text) {
         const QString escaped = text.toHtmlEscaped();
         Grid table;
-        table.setTable(7, {{"Bids", "Item #", "Price", "BIN", "Shipping", "Ended", "Item Title"},
-                           {"1", "101", "<font color=\"#006600\">" + escaped + "$25.00</font>", "-",
-                            "Free", "Nov 2, 2025", escaped},
-                           {"2", "102", "<font color=\"#006600\">$30.00</font>", "-", "Free",
-                            "Nov 3, 2025", "Lamp"}});
+        // The market cells (seller, condition, location) reach the summary's
+        // sections as the page wrote them.
+        table.setTable(10, {{"Bids", "Item #", "Price", "BIN", "Shipping", "Ended", "Item Title",
+                             "Condition", "Seller", "Location"},
+                            {"1", "101", "<font color=\"#006600\">" + escaped + "$25.00</font>",
+                             "-", "Free", "Nov 2, 2025", escaped, escaped, escaped, escaped},
+                            {"2", "102", "<font color=\"#006600\">$30.00</font>", "-", "Free",
+                             "Nov 3, 2025", "Lamp", "Used", text, text}});
         ScriptedDialogs dialogs;
         QString workingDir = dir_.path();
         SummaryView view(table, dialogs, workingDir);
