@@ -387,7 +387,8 @@ void NoteCardFields(const FoldedText &page, qsizetype cardTag, const FieldClasse
         const auto holds = [tag](const Span &span) { return tag >= span.start && tag < span.end; };
         if (const auto nested = std::find_if(card.nested.begin(), card.nested.end(), holds);
             nested != card.nested.end()) {
-            at = nested->end;
+            // Past the nested card, never back before where the search stands.
+            at = std::max(at, nested->end);
             continue;
         }
         ForEachClass(classes, [&](QStringView name) { fields.note(name, tag, card); });
