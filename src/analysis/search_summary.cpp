@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 // The most item numbers a note names; the rest are counted.
@@ -462,12 +463,42 @@ double RoundWidth(double raw) {
 } // namespace
 
 double QuantileOfSorted(const QList<double> &sorted, double p) {
-    const double position = (sorted.size() - 1) * p;
+    return QuantileOfPlaced(sorted.constData(), sorted.constData() + sorted.size(), p);
+}
+
+double QuantileOfPlaced(const double *first, const double *last, double p) {
+    const qsizetype size = last - first;
+    const double position = (size - 1) * p;
     const qsizetype below = qsizetype(std::floor(position));
     const double fraction = position - below;
-    if (below + 1 >= sorted.size())
-        return sorted[below];
-    return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
+    if (below + 1 >= size)
+        return first[below];
+    return first[below] + fraction * (first[below + 1] - first[below]);
+}
+
+void PlaceQuantiles(double *first, double *last, std::initializer_list<double> fractions) {
+    const qsizetype size = last - first;
+    std::vector<qsizetype> ranks{0, size - 1};
+    for (const double p : fractions) {
+        const qsizetype below = qsizetype(std::floor((size - 1) * p));
+        ranks.push_back(below);
+        ranks.push_back(qMin(below + 1, size - 1));
+    }
+    std::sort(ranks.begin(), ranks.end());
+    // Each selection leaves only greater or equal values after its rank, so
+    // the next rank is sought among those; the rank just after one is their
+    // least value.
+    double *from = first;
+    for (const qsizetype rank : ranks) {
+        double *at = first + rank;
+        if (at < from)
+            continue;
+        if (at == from)
+            std::iter_swap(at, std::min_element(from, last));
+        else
+            std::nth_element(from, at, last);
+        from = at + 1;
+    }
 }
 
 Spread SpreadOf(QList<double> values) {
@@ -475,15 +506,17 @@ Spread SpreadOf(QList<double> values) {
     spread.count = int(values.size());
     if (values.isEmpty())
         return spread;
-    std::sort(values.begin(), values.end());
+    double *first = values.data();
+    double *last = first + values.size();
+    PlaceQuantiles(first, last, {0.25, 0.5, 0.75});
     double sum = 0;
     for (const double value : values)
         sum += value;
-    spread.lowest = values.constFirst();
-    spread.highest = values.constLast();
-    spread.lowerQuartile = QuantileOfSorted(values, 0.25);
-    spread.median = QuantileOfSorted(values, 0.5);
-    spread.upperQuartile = QuantileOfSorted(values, 0.75);
+    spread.lowest = *first;
+    spread.highest = *(last - 1);
+    spread.lowerQuartile = QuantileOfPlaced(first, last, 0.25);
+    spread.median = QuantileOfPlaced(first, last, 0.5);
+    spread.upperQuartile = QuantileOfPlaced(first, last, 0.75);
     spread.mean = sum / values.size();
     return spread;
 }

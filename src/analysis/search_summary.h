@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 class Grid;
@@ -26,6 +27,13 @@ class Grid;
 // The value at fraction `p` (0 to 1) of values sorted ascending; the list
 // must not be empty.
 double QuantileOfSorted(const QList<double> &sorted, double p);
+// Puts the values QuantileOfSorted reads for each of `fractions` in their
+// sorted places, and the lowest and highest at the ends, leaving the rest
+// unsorted: a selection costs a fraction of a sort. The range must not be
+// empty.
+void PlaceQuantiles(double *first, double *last, std::initializer_list<double> fractions);
+// QuantileOfSorted of a range placed for `p` by PlaceQuantiles.
+double QuantileOfPlaced(const double *first, const double *last, double p);
 
 // Count, mean and quartiles of a list of values; `count` is 0 for none.
 struct Spread {

@@ -3,6 +3,7 @@
 #include "analysis/ended_dates.h"
 #include "analysis/price_text.h"
 #include "analysis/search_summary.h"
+#include "analysis/text_memo.h"
 #include "search/hot_table.h"
 #include "search/market_columns.h"
 #include "tables/grid.h"
@@ -55,17 +56,11 @@ bool HasWord(const QString &folded, const QString &word) {
     return folded.contains(u' ' + word.toLower() + u' ');
 }
 
-// The median as QuantileOfSorted reads it, without sorting the whole list:
-// only the one or two middle values are put in their sorted places.
 double MedianOf(std::vector<double> values) {
-    const double position = (values.size() - 1) * 0.5;
-    const qsizetype below = qsizetype(std::floor(position));
-    const auto middle = values.begin() + below;
-    std::nth_element(values.begin(), middle, values.end());
-    if (below + 1 >= qsizetype(values.size()))
-        return *middle;
-    const double above = *std::min_element(middle + 1, values.end());
-    return *middle + (position - below) * (above - *middle);
+    double *first = values.data();
+    double *last = first + values.size();
+    PlaceQuantiles(first, last, {0.5});
+    return QuantileOfPlaced(first, last, 0.5);
 }
 
 bool IsNoValue(const QString &cell) {
@@ -140,6 +135,7 @@ private:
     void addWeek(const QString &text, const ListingRead &listing);
     int weekSlot(const QDate &ended);
     void addSeller(const QString &text, const ListingRead &listing);
+    int sellerSlot(const QString &cell);
     void addShipping(const QString &text);
     void startLocation();
     void addLocation(const QString &text);
@@ -154,9 +150,7 @@ private:
     MarketFigures figures_;
     int conditionColumn_, endedColumn_, sellerColumn_, offerColumn_, shippingColumn_,
         locationColumn_;
-    // Tables hold few different texts of a condition, an end date, a shipping
-    // or a location: each is read once.
-    QHash<QString, ConditionClass> conditionClasses_;
+    TextMemo<ConditionClass> conditionClasses_;
     std::array<ConditionFigures, ConditionClasses> byClass_;
     std::array<std::vector<double>, ConditionClasses> classPrices_;
     // Each end date's text leads to its week's sales (-1: no date read).
@@ -165,27 +159,32 @@ private:
         int sold = 0;
         std::vector<double> prices;
     };
-    QHash<QString, int> weekOfText_;
+    TextMemo<int> weekOfText_;
     QMap<QDate, int> weekIndex_;
     std::vector<WeekSales> weekSales_;
     int undated_ = 0;
+    // Each seller cell's text leads to its seller (-1: none named); cells
+    // that differ in blanks or markup name the same seller.
+    TextMemo<int> sellerOfText_;
     QHash<QString, int> sellerIndex_;
     std::vector<std::vector<double>> sellerPrices_;
     int offersAccepted_ = 0;
-    QHash<QString, std::pair<bool, PriceRead>> shipping_; // free, or the cost read
+    struct ShippingRead {
+        bool free = false;
+        PriceRead cost;
+    };
+    TextMemo<ShippingRead> shipping_;
     Share free_;
     std::vector<double> paid_;
     int otherCurrency_ = 0;
     QStringList home_;
-    QHash<QString, bool> abroadTexts_;
+    TextMemo<bool> abroadTexts_;
     Share abroad_;
 };
 
 void MarketReader::addCondition(const QString &text, const ListingRead &listing) {
-    auto found = conditionClasses_.constFind(text);
-    if (found == conditionClasses_.constEnd())
-        found = conditionClasses_.insert(text, ConditionClassOf(ShownText(text)));
-    const int k = int(*found);
+    const int k = int(conditionClasses_.of(
+        text, [](const QString &condition) { return ConditionClassOf(ShownText(condition)); }));
     ConditionFigures &f = byClass_[k];
     ++f.listings;
     f.sold += listing.sold ? 1 : 0;
@@ -208,14 +207,13 @@ void MarketReader::finishConditions() {
 }
 
 void MarketReader::addWeek(const QString &text, const ListingRead &listing) {
-    auto found = weekOfText_.constFind(text);
-    if (found == weekOfText_.constEnd())
-        found = weekOfText_.insert(text, weekSlot(EndedDate(text)));
-    if (*found < 0) {
+    const int slot =
+        weekOfText_.of(text, [this](const QString &ended) { return weekSlot(EndedDate(ended)); });
+    if (slot < 0) {
         ++undated_;
         return;
     }
-    WeekSales &week = weekSales_[*found];
+    WeekSales &week = weekSales_[slot];
     ++week.sold;
     if (listing.priced)
         week.prices.push_back(listing.price);
@@ -263,26 +261,30 @@ void MarketReader::finishWeeks() {
 }
 
 void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
-    const bool markup = MayHoldMarkup(text);
-    // Most names need neither markup nor blanks taken off: no copy then.
-    const QString seller = markup                                 ? Trimmed(ShownText(text))
-                           : TrimView(text).size() != text.size() ? Trimmed(text)
-                                                                  : text;
-    if (IsNoValue(seller))
+    const int slot =
+        sellerOfText_.of(text, [this](const QString &cell) { return sellerSlot(cell); });
+    if (slot < 0)
         return;
+    SellerFigures &f = figures_.sellers[slot];
+    ++f.sold;
+    if (listing.priced) {
+        ++f.priced;
+        f.total += listing.price;
+        sellerPrices_[slot].push_back(listing.price);
+    }
+}
+
+int MarketReader::sellerSlot(const QString &cell) {
+    const QString seller = Trimmed(MayHoldMarkup(cell) ? ShownText(cell) : cell);
+    if (IsNoValue(seller))
+        return -1;
     auto at = sellerIndex_.constFind(seller);
     if (at == sellerIndex_.constEnd()) {
         at = sellerIndex_.insert(seller, int(figures_.sellers.size()));
         figures_.sellers.append({seller, 0, 0, 0, 0});
         sellerPrices_.emplace_back();
     }
-    SellerFigures &f = figures_.sellers[*at];
-    ++f.sold;
-    if (listing.priced) {
-        ++f.priced;
-        f.total += listing.price;
-        sellerPrices_[*at].push_back(listing.price);
-    }
+    return *at;
 }
 
 void MarketReader::finishSellers() {
@@ -315,17 +317,16 @@ void MarketReader::finishOffers() {
 void MarketReader::addShipping(const QString &text) {
     if (IsNoValue(text))
         return;
-    auto found = shipping_.constFind(text);
-    if (found == shipping_.constEnd()) {
-        const bool isFree = IsFreeShipping(text);
-        found = shipping_.insert(text, {isFree, isFree ? PriceRead() : AmountInText(text)});
-    }
-    if (found->first) {
+    const ShippingRead &shipping = shipping_.of(text, [](const QString &cell) {
+        const bool isFree = IsFreeShipping(cell);
+        return ShippingRead{isFree, isFree ? PriceRead() : AmountInText(cell)};
+    });
+    if (shipping.free) {
         ++free_.part;
         ++free_.whole;
         return;
     }
-    const PriceRead &cost = found->second;
+    const PriceRead &cost = shipping.cost;
     if (!cost.ok)
         return;
     ++free_.whole;
@@ -372,14 +373,12 @@ void MarketReader::addLocation(const QString &text) {
     // "-": the card names no country, as for a listing sent from home.
     if (trimmed == u"-")
         return;
-    auto found = abroadTexts_.constFind(text);
-    if (found == abroadTexts_.constEnd()) {
-        const QString folded = WordsOf(text);
-        found = abroadTexts_.insert(
-            text, std::none_of(home_.begin(), home_.end(),
-                               [&](const QString &w) { return HasWord(folded, w); }));
-    }
-    abroad_.part += *found ? 1 : 0;
+    const bool abroad = abroadTexts_.of(text, [this](const QString &place) {
+        const QString folded = WordsOf(place);
+        return std::none_of(home_.begin(), home_.end(),
+                            [&](const QString &w) { return HasWord(folded, w); });
+    });
+    abroad_.part += abroad ? 1 : 0;
 }
 } // namespace
 

@@ -111,6 +111,29 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // The quartiles are found by selection, not by sorting: they must be
+    // those of the sorted list for every small size, with few or many
+    // different values.
+    void quartilesOfSelectionAreThoseOfSorting() {
+        QRandomGenerator random(5);
+        for (int size = 1; size <= 40; ++size) {
+            for (const int different : {2, 1000}) {
+                QList<double> values;
+                for (int i = 0; i < size; ++i)
+                    values.append(random.bounded(different));
+                QList<double> sorted = values;
+                std::sort(sorted.begin(), sorted.end());
+                const Spread spread = SpreadOf(values);
+                const QString row = QString::number(size) + " of " + QString::number(different);
+                QVERIFY2(spread.lowest == sorted.first(), qPrintable(row));
+                QVERIFY2(spread.highest == sorted.last(), qPrintable(row));
+                QVERIFY2(spread.lowerQuartile == QuantileOfSorted(sorted, 0.25), qPrintable(row));
+                QVERIFY2(spread.median == QuantileOfSorted(sorted, 0.5), qPrintable(row));
+                QVERIFY2(spread.upperQuartile == QuantileOfSorted(sorted, 0.75), qPrintable(row));
+            }
+        }
+    }
+
     // Figures as the en-US locale writes them, halves rounded away from zero
     // (a median of $3.25 and $3.00 is $3.13), and the same as the locale's own
     // writing of them.

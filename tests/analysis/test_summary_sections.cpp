@@ -248,6 +248,21 @@ private slots:
                  QStringList{"More sellers=2 (all of them in Save and Copy)"});
     }
 
+    // Cells read once per different text still name one seller however the
+    // cell writes the name; a cell of no name counts for nobody.
+    void oneSellerWrittenSeveralWays() {
+        QObject owner;
+        QList<Listing> listings;
+        for (const char *seller : {"bravo", " bravo ", "<b>bravo</b>", "bravo", "-", " "}) {
+            Listing l = Sold("$10.00");
+            l.seller = seller;
+            listings.append(l);
+        }
+        const SearchSummary summary = SummarizeTable(*CompletedTable(listings, &owner));
+        QCOMPARE(Section(summary, "Top sellers by sold listings"),
+                 QStringList{"bravo=4 sold, 66.7% (4 of 6) of sold, total $40.00, median $10.00"});
+    }
+
     void everyListingFromAbroad() {
         QObject owner;
         QList<Listing> listings;
