@@ -1,5 +1,6 @@
 #include "analysis/search_summary.h"
 
+#include "analysis/prefetch.h"
 #include "analysis/summary_origin.h"
 #include "search/hot_table.h"
 #include "tables/grid.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+// How far ahead the rows are asked for (see PrefetchRow).
+constexpr int RowsAhead = 8;
 // The most item numbers a note names; the rest are counted.
 constexpr int NamedItemsShown = 20;
 // The price colours of completed listings: sold and not sold.
@@ -119,6 +122,7 @@ struct RowRead {
     SoldState state = SoldState::Unknown;
     std::optional<qint64> bids;
     bool binMark = false;
+    MarketCells market;
 };
 
 class Summarizer {
@@ -150,6 +154,7 @@ private:
     Qt::DayOfWeek firstDayOfWeek_;
     SearchSummary summary_;
     Columns columns_;
+    MarketColumns marketColumns_;
     QList<RowRead> rows_;
 };
 
@@ -226,12 +231,13 @@ void Summarizer::marketFigures() {
         listing.unsold = row.state == SoldState::Unsold;
         listing.priced = priceCounts(row);
         listing.price = row.price.value;
+        listing.cells = row.market;
         listings.append(listing);
     }
     // A table of unknown origin tells its site by its title links.
     if (summary_.origin.site.isEmpty())
         summary_.origin.site = SiteOfTable(table_);
-    const MarketInput input{table_,
+    const MarketInput input{marketColumns_,
                             listings,
                             summary_.kind == SummaryKind::Completed,
                             summary_.currency,
@@ -249,6 +255,7 @@ void Summarizer::findColumns() {
     columns_.bin = captions.indexOf(completed ? QLatin1String("BIN") : QLatin1String("BIN Price"));
     columns_.sold = captions.indexOf(QLatin1String("Sold"));
     columns_.watchers = captions.indexOf(QLatin1String("Watchers"));
+    marketColumns_ = MarketColumnsOf(table_);
 }
 
 void Summarizer::readRows() {
@@ -256,6 +263,11 @@ void Summarizer::readRows() {
     rows_.reserve(all.size());
     QStringList unreadableBids;
     for (int r = 1; r < all.size(); ++r) {
+        // A row's cells are asked for eight rows ahead, its price four.
+        if (r + RowsAhead < all.size())
+            PrefetchRow(all[r + RowsAhead]);
+        if (r + RowsAhead / 2 < all.size())
+            PrefetchText(CellOf(all[r + RowsAhead / 2], columns_.price));
         const QStringList &cells = all[r];
         if (RowIsEmpty(cells))
             continue;
@@ -273,7 +285,8 @@ void Summarizer::readRows() {
             const QStringView bin = TrimView(CellOf(cells, columns_.bin));
             row.binMark = !bin.isEmpty() && bin != u"-";
         }
-        rows_.append(row);
+        row.market = MarketCellsOf(cells, marketColumns_);
+        rows_.append(std::move(row));
     }
     if (columns_.bids < 0) {
         summary_.problems << QStringLiteral(

@@ -1,6 +1,7 @@
 #include "analysis/summary_sections.h"
 
 #include "analysis/ended_dates.h"
+#include "analysis/prefetch.h"
 #include "analysis/price_text.h"
 #include "analysis/search_summary.h"
 #include "analysis/text_memo.h"
@@ -63,15 +64,15 @@ double MedianOf(std::vector<double> values) {
     return QuantileOfPlaced(first, last, 0.5);
 }
 
-bool IsNoValue(const QString &cell) {
+bool IsNoValue(QStringView cell) {
     const QStringView text = TrimView(cell);
     return text.isEmpty() || text == u"-";
 }
 
 constexpr int ConditionClasses = int(ConditionClass::Other) + 1;
 
-// Reads the sections from the rows in one pass: each row's cells are fetched
-// once for all of them.
+// Makes the sections of the listings' cells, read with their rows: each
+// different text of a column is read once.
 class MarketReader {
 public:
     MarketReader(const MarketInput &input, QStringList &problems)
@@ -79,41 +80,42 @@ public:
         figures_.completed = input.completed;
         for (const ListingRead &listing : input.listings)
             figures_.soldListings += listing.sold ? 1 : 0;
-        conditionColumn_ = column(ConditionCaption);
         const bool sales = input.completed && figures_.soldListings > 0;
-        endedColumn_ = sales ? column(QStringLiteral("Ended")) : -1;
-        sellerColumn_ = sales ? column(SellerCaption) : -1;
-        offerColumn_ = sales ? column(OfferCaption) : -1;
-        shippingColumn_ = column(QStringLiteral("Shipping"));
-        locationColumn_ = column(LocationCaption);
+        const MarketColumns &c = input.columns;
+        readsCondition_ = c.condition >= 0;
+        readsWeeks_ = sales && c.ended >= 0;
+        readsSellers_ = sales && c.seller >= 0;
+        readsOffers_ = sales && c.offer >= 0;
+        readsShipping_ = c.shipping >= 0;
     }
 
     MarketFigures run() {
-        const QStringList captions = MarketCaptions();
-        if (std::none_of(captions.begin(), captions.end(),
-                         [&](const QString &c) { return column(c) >= 0; }))
+        if (!in_.columns.anyMarketColumn)
             problems_ << QStringLiteral(
                 "The table has none of the columns Condition, Seller, Feedback, Location and "
                 "Offer (searches and files made before they existed), so there are no figures "
                 "by condition, seller, offer or location.");
         startLocation();
-        const QList<QStringList> &rows = in_.table.allRows();
-        for (const ListingRead &listing : in_.listings) {
-            const QStringList &cells = rows.at(listing.row);
-            if (conditionColumn_ >= 0)
-                addCondition(cellOf(cells, conditionColumn_), listing);
+        const qsizetype count = in_.listings.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const ListingRead &listing = in_.listings.at(i);
+            if (i + ListingsAhead < count)
+                prefetch(in_.listings.at(i + ListingsAhead).cells);
+            const MarketCells &cells = listing.cells;
+            if (readsCondition_)
+                addCondition(cells.condition, listing);
             if (listing.sold) {
-                if (endedColumn_ >= 0)
-                    addWeek(cellOf(cells, endedColumn_), listing);
-                if (sellerColumn_ >= 0)
-                    addSeller(cellOf(cells, sellerColumn_), listing);
-                if (offerColumn_ >= 0 && TrimView(cellOf(cells, offerColumn_)) == OfferAcceptedCell)
+                if (readsWeeks_)
+                    addWeek(cells.ended, listing);
+                if (readsSellers_)
+                    addSeller(cells.seller, listing);
+                if (readsOffers_ && TrimView(cells.offer) == OfferAcceptedCell)
                     ++offersAccepted_;
             }
-            if (shippingColumn_ >= 0)
-                addShipping(cellOf(cells, shippingColumn_));
+            if (readsShipping_)
+                addShipping(cells.shipping);
             if (!home_.isEmpty())
-                addLocation(cellOf(cells, locationColumn_));
+                addLocation(cells.location);
         }
         finishConditions();
         finishWeeks();
@@ -126,19 +128,21 @@ public:
     }
 
 private:
-    int column(const QString &caption) const { return HotColumnOf(in_.table, caption); }
-    static const QString &cellOf(const QStringList &cells, int col) {
-        static const QString none;
-        return col < cells.size() ? cells.at(col) : none;
+    // The cells' texts are asked for a few listings ahead (see PrefetchText).
+    static constexpr int ListingsAhead = 6;
+    static void prefetch(const MarketCells &cells) {
+        for (const QStringView cell : {cells.condition, cells.ended, cells.seller, cells.offer,
+                                       cells.shipping, cells.location})
+            PrefetchText(cell);
     }
-    void addCondition(const QString &text, const ListingRead &listing);
-    void addWeek(const QString &text, const ListingRead &listing);
+    void addCondition(QStringView text, const ListingRead &listing);
+    void addWeek(QStringView text, const ListingRead &listing);
     int weekSlot(const QDate &ended);
-    void addSeller(const QString &text, const ListingRead &listing);
-    int sellerSlot(const QString &cell);
-    void addShipping(const QString &text);
+    void addSeller(QStringView text, const ListingRead &listing);
+    int sellerSlot(QStringView cell);
+    void addShipping(QStringView text);
     void startLocation();
-    void addLocation(const QString &text);
+    void addLocation(QStringView text);
     void finishConditions();
     void finishWeeks();
     void finishSellers();
@@ -148,8 +152,7 @@ private:
     const MarketInput &in_;
     QStringList &problems_;
     MarketFigures figures_;
-    int conditionColumn_, endedColumn_, sellerColumn_, offerColumn_, shippingColumn_,
-        locationColumn_;
+    bool readsCondition_, readsWeeks_, readsSellers_, readsOffers_, readsShipping_;
     TextMemo<ConditionClass> conditionClasses_;
     std::array<ConditionFigures, ConditionClasses> byClass_;
     std::array<std::vector<double>, ConditionClasses> classPrices_;
@@ -182,9 +185,10 @@ private:
     Share abroad_;
 };
 
-void MarketReader::addCondition(const QString &text, const ListingRead &listing) {
-    const int k = int(conditionClasses_.of(
-        text, [](const QString &condition) { return ConditionClassOf(ShownText(condition)); }));
+void MarketReader::addCondition(QStringView text, const ListingRead &listing) {
+    const int k = int(conditionClasses_.of(text, [](QStringView condition) {
+        return ConditionClassOf(ShownText(condition.toString()));
+    }));
     ConditionFigures &f = byClass_[k];
     ++f.listings;
     f.sold += listing.sold ? 1 : 0;
@@ -206,9 +210,9 @@ void MarketReader::finishConditions() {
     }
 }
 
-void MarketReader::addWeek(const QString &text, const ListingRead &listing) {
-    const int slot =
-        weekOfText_.of(text, [this](const QString &ended) { return weekSlot(EndedDate(ended)); });
+void MarketReader::addWeek(QStringView text, const ListingRead &listing) {
+    const int slot = weekOfText_.of(
+        text, [this](QStringView ended) { return weekSlot(EndedDate(ended.toString())); });
     if (slot < 0) {
         ++undated_;
         return;
@@ -232,7 +236,7 @@ int MarketReader::weekSlot(const QDate &ended) {
 }
 
 void MarketReader::finishWeeks() {
-    if (endedColumn_ < 0)
+    if (!readsWeeks_)
         return;
     if (weekIndex_.isEmpty()) {
         problems_ << QStringLiteral("No sold listing has a date with its year in the \"Ended\" "
@@ -260,9 +264,8 @@ void MarketReader::finishWeeks() {
     }
 }
 
-void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
-    const int slot =
-        sellerOfText_.of(text, [this](const QString &cell) { return sellerSlot(cell); });
+void MarketReader::addSeller(QStringView text, const ListingRead &listing) {
+    const int slot = sellerOfText_.of(text, [this](QStringView cell) { return sellerSlot(cell); });
     if (slot < 0)
         return;
     SellerFigures &f = figures_.sellers[slot];
@@ -274,8 +277,9 @@ void MarketReader::addSeller(const QString &text, const ListingRead &listing) {
     }
 }
 
-int MarketReader::sellerSlot(const QString &cell) {
-    const QString seller = Trimmed(MayHoldMarkup(cell) ? ShownText(cell) : cell);
+int MarketReader::sellerSlot(QStringView cell) {
+    const QString seller =
+        Trimmed(MayHoldMarkup(cell) ? ShownText(cell.toString()) : cell.toString());
     if (IsNoValue(seller))
         return -1;
     auto at = sellerIndex_.constFind(seller);
@@ -303,7 +307,7 @@ void MarketReader::finishSellers() {
 }
 
 void MarketReader::finishOffers() {
-    if (offerColumn_ < 0)
+    if (!readsOffers_)
         return;
     figures_.offersAccepted = Share{offersAccepted_, figures_.soldListings};
     if (offersAccepted_ > 0)
@@ -314,10 +318,11 @@ void MarketReader::finishOffers() {
                                         "high by an unknown amount.");
 }
 
-void MarketReader::addShipping(const QString &text) {
+void MarketReader::addShipping(QStringView text) {
     if (IsNoValue(text))
         return;
-    const ShippingRead &shipping = shipping_.of(text, [](const QString &cell) {
+    const ShippingRead &shipping = shipping_.of(text, [](QStringView view) {
+        const QString cell = view.toString();
         const bool isFree = IsFreeShipping(cell);
         return ShippingRead{isFree, isFree ? PriceRead() : AmountInText(cell)};
     });
@@ -350,7 +355,7 @@ void MarketReader::finishShipping() {
 }
 
 void MarketReader::startLocation() {
-    if (locationColumn_ < 0)
+    if (in_.columns.location < 0)
         return;
     home_ = HomeCountryWords(in_.site);
     if (home_.isEmpty()) {
@@ -365,7 +370,7 @@ void MarketReader::startLocation() {
     figures_.home = home_.first();
 }
 
-void MarketReader::addLocation(const QString &text) {
+void MarketReader::addLocation(QStringView text) {
     const QStringView trimmed = TrimView(text);
     if (trimmed.isEmpty())
         return;
@@ -373,14 +378,37 @@ void MarketReader::addLocation(const QString &text) {
     // "-": the card names no country, as for a listing sent from home.
     if (trimmed == u"-")
         return;
-    const bool abroad = abroadTexts_.of(text, [this](const QString &place) {
-        const QString folded = WordsOf(place);
+    const bool abroad = abroadTexts_.of(text, [this](QStringView place) {
+        const QString folded = WordsOf(place.toString());
         return std::none_of(home_.begin(), home_.end(),
                             [&](const QString &w) { return HasWord(folded, w); });
     });
     abroad_.part += abroad ? 1 : 0;
 }
 } // namespace
+
+MarketColumns MarketColumnsOf(const Grid &table) {
+    MarketColumns columns;
+    columns.condition = HotColumnOf(table, ConditionCaption);
+    columns.ended = HotColumnOf(table, QStringLiteral("Ended"));
+    columns.seller = HotColumnOf(table, SellerCaption);
+    columns.offer = HotColumnOf(table, OfferCaption);
+    columns.shipping = HotColumnOf(table, QStringLiteral("Shipping"));
+    columns.location = HotColumnOf(table, LocationCaption);
+    const QStringList captions = MarketCaptions();
+    columns.anyMarketColumn = std::any_of(captions.begin(), captions.end(), [&](const QString &c) {
+        return HotColumnOf(table, c) >= 0;
+    });
+    return columns;
+}
+
+MarketCells MarketCellsOf(const QStringList &cells, const MarketColumns &columns) {
+    const auto cellOf = [&](int column) {
+        return column >= 0 && column < cells.size() ? QStringView(cells.at(column)) : QStringView();
+    };
+    return {cellOf(columns.condition), cellOf(columns.ended),    cellOf(columns.seller),
+            cellOf(columns.offer),     cellOf(columns.shipping), cellOf(columns.location)};
+}
 
 MarketFigures MarketFiguresOf(const MarketInput &input, QStringList &problems) {
     return MarketReader(input, problems).run();

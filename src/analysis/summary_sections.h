@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -13,6 +14,30 @@ class Grid;
 // offers, shipping and location. They read the market columns and "Ended"
 // by caption; a table without them has no such section and a note says why.
 
+// The columns the sections read, found by caption; -1 where there is none.
+struct MarketColumns {
+    int condition = -1;
+    int ended = -1;
+    int seller = -1;
+    int offer = -1;
+    int shipping = -1;
+    int location = -1;
+    bool anyMarketColumn = false; // any of MarketCaptions()
+};
+MarketColumns MarketColumnsOf(const Grid &table);
+
+// A row's cells the sections read, as views of the table's cells: read with
+// the row's other cells, so that the sections never fetch the row again.
+struct MarketCells {
+    QStringView condition;
+    QStringView ended;
+    QStringView seller;
+    QStringView offer;
+    QStringView shipping;
+    QStringView location;
+};
+MarketCells MarketCellsOf(const QStringList &cells, const MarketColumns &columns);
+
 // One listing as the summary read it.
 struct ListingRead {
     int row = 0;         // the table's row number
@@ -20,6 +45,7 @@ struct ListingRead {
     bool unsold = false; // a completed listing that did not
     bool priced = false; // its price was read, in the table's currency
     double price = 0;
+    MarketCells cells;
 };
 
 struct ConditionFigures {
@@ -66,8 +92,8 @@ struct MarketFigures {
 };
 
 struct MarketInput {
-    const Grid &table;
-    const QList<ListingRead> &listings;
+    const MarketColumns &columns;
+    const QList<ListingRead> &listings; // their cells stay in the table while read
     bool completed = false;
     QString currency;
     QString site;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QStringView>
 
 #include <cstddef>
@@ -21,8 +20,8 @@ struct TextViewHash {
 template <typename Value> class TextMemo {
 public:
     // The value `read(text)` gave the first time this text came.
-    template <typename Read> const Value &of(const QString &text, Read read) {
-        const auto [at, added] = values_.try_emplace(QStringView(text));
+    template <typename Read> const Value &of(QStringView text, Read read) {
+        const auto [at, added] = values_.try_emplace(text);
         if (added)
             at->second = read(text);
         return at->second;
