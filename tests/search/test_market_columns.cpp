@@ -37,6 +37,8 @@ private slots:
     void locationInText();
     void rowWords_data();
     void rowWords();
+    void freeShippingInText_data();
+    void freeShippingInText();
     void offerInText_data();
     void offerInText();
     void timeLeftInText_data();
@@ -45,6 +47,8 @@ private slots:
     void countsInText();
     void soldCaptions_data();
     void soldCaptions();
+    void endedCaptions_data();
+    void endedCaptions();
     void countHeadings_data();
     void countHeadings();
 };
@@ -166,6 +170,9 @@ void TestMarketColumns::marketCells_data() {
     QTest::newRow("it: Solo ricambi, non funzionante")
         << it << 7 << QStringList{"Solo ricambi, non funzionante", "-", "-", "-", "-", "-"}
         << C::ForParts;
+    QTest::newRow("it: Oggetto che si trova a")
+        << it << 8 << QStringList{"Usato", "teapotlover", "99.8", "1200", "Svizzera", "-"}
+        << C::Used;
     const QString itSold = "cards_sold_it.html";
     QTest::newRow("it sold: Proposta d'acquisto accettata")
         << itSold << 1
@@ -175,6 +182,9 @@ void TestMarketColumns::marketCells_data() {
         << itSold << 2
         << QStringList{"Solo ricambi, non funzionante", "pezzi_it", "97.5", "2100", "Cina", "-"}
         << C::ForParts;
+    QTest::newRow("it ended: Terminata")
+        << itSold << 3 << QStringList{"Nuovo", "kitchen_finds", "100", "87", "Svizzera", "-"}
+        << C::New;
     const QString ko = "cards_market_ko.html";
     QTest::newRow("ko: 중고 | 개인, 중국에서 발송, a title of field words")
         << ko << 1 << QStringList{"중고", "kr_seller", "99.6", "1234", "중국", "-"} << C::Used;
@@ -267,6 +277,8 @@ void TestMarketColumns::languageCards_data() {
     QTest::newRow("it: venduti") << "cards_market_it.html" << 2 << QStringList{"0", "-", "5", "-"};
     QTest::newRow("it: 1 venduto · 1 osservatore")
         << "cards_market_it.html" << 3 << QStringList{"0", "-", "1", "1"};
+    QTest::newRow("it: osservati")
+        << "cards_market_it.html" << 8 << QStringList{"2", "2d 14h", "-", "23"};
     QTest::newRow("ko: 1일 4시간 남음, 관심 12명")
         << "cards_market_ko.html" << 1 << QStringList{"3", "1d 4h", "-", "12"};
     QTest::newRow("ko: 5개 판매됨")
@@ -562,6 +574,9 @@ void TestMarketColumns::locationInText_data() {
     QTest::newRow("it word runs on") << "Dal venditore"
                                      << "it"
                                      << "";
+    QTest::newRow("it object located") << "Oggetto che si trova a: Svizzera"
+                                       << "it"
+                                       << "Svizzera";
     QTest::newRow("ko from") << "중국에서 발송"
                              << "ko"
                              << "중국";
@@ -645,6 +660,41 @@ void TestMarketColumns::rowWords() {
     QCOMPARE(read.returns, returns);
     QCOMPARE(read.buyItNow, buyItNow);
     QCOMPARE(read.offer, QString());
+}
+
+void TestMarketColumns::freeShippingInText_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("free");
+    QTest::newRow("en") << "Free delivery"
+                        << "en" << true;
+    QTest::newRow("en paid") << "+$10.57 delivery"
+                             << "en" << false;
+    QTest::newRow("fr") << "Livraison gratuite"
+                        << "fr" << true;
+    QTest::newRow("it gratuita") << "Spedizione gratuita"
+                                 << "it" << true;
+    QTest::newRow("it gratis") << "Spedizione gratis"
+                               << "it" << true;
+    QTest::newRow("it paid") << "+EUR 6,50 spedizione"
+                             << "it" << false;
+    QTest::newRow("it free returns are no delivery") << "Reso gratuito"
+                                                     << "it" << false;
+    QTest::newRow("ko") << "무료 배송"
+                        << "ko" << true;
+    QTest::newRow("ko paid") << "배송비 +US $20.00"
+                             << "ko" << false;
+    QTest::newRow("ko free returns are no delivery") << "무료 반품"
+                                                     << "ko" << false;
+    QTest::newRow("English words on an Italian page") << "Free delivery"
+                                                      << "it" << false;
+}
+
+void TestMarketColumns::freeShippingInText() {
+    QFETCH(QString, row);
+    QFETCH(QString, language);
+    QFETCH(bool, free);
+    QCOMPARE(IsFreeShippingText(row, PageWords(*LanguageWordsOf(language))), free);
 }
 
 void TestMarketColumns::offerInText_data() {
@@ -746,6 +796,10 @@ void TestMarketColumns::countsInText_data() {
                                << ""
                                << "1234"
                                << "12";
+    QTest::newRow("it watched") << "23 osservati"
+                                << ""
+                                << ""
+                                << "23";
     QTest::newRow("it singular counts") << "1 venduto · 1 osservatore"
                                         << ""
                                         << "1"
@@ -829,6 +883,35 @@ void TestMarketColumns::soldCaptions() {
                                         [&time](const HotListing &l) { return l.time == time; });
         QVERIFY2(found != listings.end(), qPrintable(caption));
         QVERIFY(found->sold);
+    }
+}
+
+void TestMarketColumns::endedCaptions_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("en") << "scard_completed.html"
+                        << "Ended  Oct 27, 2025"
+                        << "Oct 27, 2025";
+    QTest::newRow("it") << "cards_sold_it.html"
+                        << "Terminata 8 dic 2026"
+                        << "8 dic 2026";
+}
+
+// An unsold listing's caption gives its date to the time column, also when
+// eBay leaves the caption unmarked.
+void TestMarketColumns::endedCaptions() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, caption);
+    QFETCH(QString, time);
+    const QString page = SearchFixture(fixture);
+    QVERIFY(page.contains(caption));
+    for (const QString &form : {page, QString(page).replace("negative default", "default")}) {
+        const QList<HotListing> listings = Read(form, true);
+        const auto found = std::find_if(listings.begin(), listings.end(),
+                                        [&time](const HotListing &l) { return l.time == time; });
+        QVERIFY2(found != listings.end(), qPrintable(caption));
+        QVERIFY(!found->sold);
     }
 }
 

@@ -13,8 +13,10 @@ const FramedWord Bids[] = {{u"", u"offerte", Cards}, {u"", u"offerta", Cards}};
 const PageWord TimeLeftFrames[] = {{u"Mancano", Cards}};
 const TimeUnitWord TimeUnits[] = {{u"g", u'd', Cards}, {u"h", u'h', Cards}};
 const FramedWord Sold[] = {{u"", u"venduti", Market}, {u"", u"venduto", Market}};
-const FramedWord Watchers[] = {{u"", u"osservatori", Market}, {u"", u"osservatore", Market}};
+const FramedWord Watchers[] = {
+    {u"", u"osservatori", Market}, {u"", u"osservatore", Market}, {u"", u"osservati", Market}};
 const PageWord SoldCaptions[] = {{u"Venduto", SoldPage}};
+const PageWord EndedCaptions[] = {{u"Terminata", SoldPage}};
 const PageWord Shipping[] = {{u"spedizione", Cards}};
 const PageWord Returns[] = {{u"reso gratuito", Market}};
 const PageWord BuyItNow[] = {{u"compralo subito", Cards}};
@@ -29,9 +31,11 @@ const ConditionWord Conditions[] = {
     {u"Ricondizionato", C::Refurbished, Market},
     {u"Solo ricambi, non funzionante", C::ForParts, Market},
 };
-const FramedWord Locations[] = {{u"Luogo in cui si trova:", u"", Market}, {u"da", u"", Market}};
+const FramedWord Locations[] = {{u"Luogo in cui si trova:", u"", Market},
+                                {u"Oggetto che si trova a:", u"", Market},
+                                {u"da", u"", Market}};
 const PageWord PositiveFeedback[] = {{u"di feedback positivi", Market}};
-const PageWord FreeShipping[] = {{u"gratuita", Cards}};
+const PageWord FreeShipping[] = {{u"gratuita", Cards}, {u"gratis", Market}};
 } // namespace
 
 const LanguageWords &ItalianWords() {
@@ -44,7 +48,7 @@ const LanguageWords &ItalianWords() {
         WordsOf(Sold),
         WordsOf(Watchers),
         WordsOf(SoldCaptions),
-        {},
+        WordsOf(EndedCaptions),
         WordsOf(Shipping),
         WordsOf(Returns),
         WordsOf(BuyItNow),
