@@ -1029,6 +1029,14 @@ void TestListingLayouts::demandInText_data() {
     QTest::newRow("watchers, thousands") << "1,040 watchers"
                                          << ""
                                          << "1040";
+    QTest::newRow("Italian") << "5 venduti · 12 osservatori"
+                             << "5"
+                             << "12";
+    QTest::newRow("Italian singular") << "1 venduto · 1 osservatore"
+                                      << "1"
+                                      << "1";
+    QTest::newRow("Korean") << QString::fromUtf8("5개 판매됨 · 관심 12명") << "5"
+                            << "12";
     QTest::newRow("parts of one row") << "Buy It Now · 8+ sold · 12 watchers"
                                       << "8"
                                       << "12";
@@ -1080,6 +1088,16 @@ void TestListingLayouts::demandOfCards_data() {
     QTest::newRow("s-card French")
         << "scard_lang_fr.html" << QStringList{"33000000001", "33000000002", "330000000009"}
         << QStringList{"-", "-", "1130"} << QStringList{"-", "-", "-"};
+    QTest::newRow("s-card Italian")
+        << "cards_market_it.html"
+        << QStringList{"229100000001", "229100000002", "229100000003", "229100000051",
+                       "229100000052", "229100000053", "229100000054", "229100000004"}
+        << QStringList{"-", "5", "1", "-", "-", "-", "-", "-"}
+        << QStringList{"12", "-", "1", "-", "-", "-", "-", "23"};
+    QTest::newRow("s-card Korean")
+        << "cards_market_ko.html" << QStringList{"229200000001", "229200000002", "229200000003",
+                                                 "229200000051", "229200000052", "229200000053"}
+        << QStringList{"-", "5", "1", "-", "-", "-"} << QStringList{"12", "-", "1", "-", "-", "-"};
     QTest::newRow("s-item elements")
         << "sitem_current.html" << QStringList{"227439674930", "115000000002", "115000000004"}
         << QStringList{"-", "2345", "-"} << QStringList{"-", "15", "-"};

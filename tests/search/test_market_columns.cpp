@@ -37,6 +37,8 @@ private slots:
     void locationInText();
     void rowWords_data();
     void rowWords();
+    void freeShippingInText_data();
+    void freeShippingInText();
     void offerInText_data();
     void offerInText();
     void timeLeftInText_data();
@@ -45,6 +47,8 @@ private slots:
     void countsInText();
     void soldCaptions_data();
     void soldCaptions();
+    void endedCaptions_data();
+    void endedCaptions();
     void countHeadings_data();
     void countHeadings();
 };
@@ -147,6 +151,57 @@ void TestMarketColumns::marketCells_data() {
     QTest::newRow("ja sold: offer accepted")
         << "cards_sold_ja.html" << 1
         << QStringList{"中古", "jp_seller", "99.8", "82400", "日本", "Offer accepted"} << C::Used;
+    const QString it = "cards_market_it.html";
+    QTest::newRow("it: Usato | Privato, da Cina, a title of field words")
+        << it << 1 << QStringList{"Usato", "mario_shop", "99.6", "1234", "Cina", "-"} << C::Used;
+    QTest::newRow("it: seller named like a number, Luogo in cui si trova, Proposta d'acquisto")
+        << it << 2 << QStringList{"Nuovo", "2020", "100", "82400", "Italia", "Best Offer"}
+        << C::New;
+    QTest::newRow("it: seller named like a condition, Nuovo (Altro)")
+        << it << 3 << QStringList{"Nuovo (Altro)", "Usato", "98.1", "310", "-", "-"} << C::OpenBox;
+    QTest::newRow("it: Aperto, mai usato")
+        << it << 4 << QStringList{"Aperto, mai usato", "-", "-", "-", "-", "-"} << C::OpenBox;
+    QTest::newRow("it: Ricondizionato - Certificato")
+        << it << 5 << QStringList{"Ricondizionato - Certificato", "-", "-", "-", "-", "-"}
+        << C::Refurbished;
+    QTest::newRow("it: Ricondizionato - Ottimo")
+        << it << 6 << QStringList{"Ricondizionato - Ottimo", "-", "-", "-", "-", "-"}
+        << C::Refurbished;
+    QTest::newRow("it: Solo ricambi, non funzionante")
+        << it << 7 << QStringList{"Solo ricambi, non funzionante", "-", "-", "-", "-", "-"}
+        << C::ForParts;
+    QTest::newRow("it: Oggetto che si trova a")
+        << it << 8 << QStringList{"Usato", "teapotlover", "99.8", "1200", "Svizzera", "-"}
+        << C::Used;
+    const QString itSold = "cards_sold_it.html";
+    QTest::newRow("it sold: Proposta d'acquisto accettata")
+        << itSold << 1
+        << QStringList{"Usato", "mario_shop", "99.6", "1234", "Germania", "Offer accepted"}
+        << C::Used;
+    QTest::newRow("it sold: for parts, 2,1K")
+        << itSold << 2
+        << QStringList{"Solo ricambi, non funzionante", "pezzi_it", "97.5", "2100", "Cina", "-"}
+        << C::ForParts;
+    QTest::newRow("it ended: Terminata")
+        << itSold << 3 << QStringList{"Nuovo", "kitchen_finds", "100", "87", "Svizzera", "-"}
+        << C::New;
+    const QString ko = "cards_market_ko.html";
+    QTest::newRow("ko: 중고 | 개인, 중국에서 발송, a title of field words")
+        << ko << 1 << QStringList{"중고", "kr_seller", "99.6", "1234", "중국", "-"} << C::Used;
+    QTest::newRow("ko: seller named like a number, 위치:, 가격 제안")
+        << ko << 2 << QStringList{"새 상품", "2020", "100", "82400", "대한민국", "Best Offer"}
+        << C::New;
+    QTest::newRow("ko: seller named like a condition, 개봉 상품")
+        << ko << 3 << QStringList{"개봉 상품", "중고", "98.1", "310", "-", "-"} << C::OpenBox;
+    QTest::newRow("ko: 인증 리퍼브")
+        << ko << 4 << QStringList{"인증 리퍼브", "-", "-", "-", "-", "-"} << C::Refurbished;
+    QTest::newRow("ko: 리퍼브") << ko << 5 << QStringList{"리퍼브", "-", "-", "-", "-", "-"}
+                                << C::Refurbished;
+    QTest::newRow("ko: 부품용 또는 작동 불가")
+        << ko << 6 << QStringList{"부품용 또는 작동 불가", "-", "-", "-", "-", "-"} << C::ForParts;
+    QTest::newRow("ko sold: 가격 제안 수락됨")
+        << "cards_sold_ko.html" << 1
+        << QStringList{"중고", "kr_seller", "99.6", "1234", "일본", "Offer accepted"} << C::Used;
     QTest::newRow("nl: Tweedehands")
         << "scard_lang_nl.html" << 1
         << QStringList{"Tweedehands", "nl_verkoper", "99.6", "1234", "Nederland", "-"} << C::Used;
@@ -217,6 +272,19 @@ void TestMarketColumns::languageCards_data() {
         << "cards_market_ja.html" << 1 << QStringList{"0", "-", "3", "43"};
     QTest::newRow("ja: 残り1日2時間")
         << "cards_market_ja.html" << 2 << QStringList{"10", "1d 2h", "-", "-"};
+    QTest::newRow("it: Mancano 1g 4h, osservatori")
+        << "cards_market_it.html" << 1 << QStringList{"3", "1d 4h", "-", "12"};
+    QTest::newRow("it: venduti") << "cards_market_it.html" << 2 << QStringList{"0", "-", "5", "-"};
+    QTest::newRow("it: 1 venduto · 1 osservatore")
+        << "cards_market_it.html" << 3 << QStringList{"0", "-", "1", "1"};
+    QTest::newRow("it: osservati")
+        << "cards_market_it.html" << 8 << QStringList{"2", "2d 14h", "-", "23"};
+    QTest::newRow("ko: 1일 4시간 남음, 관심 12명")
+        << "cards_market_ko.html" << 1 << QStringList{"3", "1d 4h", "-", "12"};
+    QTest::newRow("ko: 5개 판매됨")
+        << "cards_market_ko.html" << 2 << QStringList{"0", "-", "5", "-"};
+    QTest::newRow("ko: 1개 판매됨 · 관심 1명")
+        << "cards_market_ko.html" << 3 << QStringList{"0", "-", "1", "1"};
     QTest::newRow("nl: Nog 2d 3u, volgers")
         << "scard_lang_nl.html" << 1 << QStringList{"7", "2d 3h", "-", "21"};
     QTest::newRow("nl: verkocht") << "scard_lang_nl.html" << 2 << QStringList{"0", "-", "8", "-"};
@@ -257,10 +325,25 @@ void TestMarketColumns::missingWordsLeaveDashes_data() {
     QTest::newRow("pl page, German condition") << "scard_lang_pl.html"
                                                << "Używany"
                                                << "Gebraucht" << ColWatchers + 1;
-    // Korean pages show no location: its table has no word for one.
+    // An English page marked Korean: "Located in" is no Korean frame.
     QTest::newRow("ko page, English location") << "cards_market_en.html"
                                                << "lang=\"en\""
                                                << "lang=\"ko\"" << ColWatchers + 5;
+    QTest::newRow("ko page, Japanese location") << "cards_market_ko.html"
+                                                << "중국에서 발송"
+                                                << "中国から発送" << ColWatchers + 5;
+    QTest::newRow("ko page, Japanese watchers") << "cards_market_ko.html"
+                                                << "관심 12명"
+                                                << "12人がウォッチ中" << int(ColWatchers);
+    QTest::newRow("it page, English watchers") << "cards_market_it.html"
+                                               << "12 osservatori"
+                                               << "12 watchers" << int(ColWatchers);
+    QTest::newRow("it page, Spanish condition") << "cards_market_it.html"
+                                                << "Usato"
+                                                << "Usado" << ColWatchers + 1;
+    QTest::newRow("it page, English feedback") << "cards_market_it.html"
+                                               << "di feedback positivi (1.234)"
+                                               << "positive (1.234)" << ColWatchers + 3;
 }
 
 void TestMarketColumns::missingWordsLeaveDashes() {
@@ -343,6 +426,39 @@ void TestMarketColumns::conditionInText_data() {
     QTest::newRow("zh") << "全新"
                         << "zh-HK"
                         << "全新" << C::New;
+    QTest::newRow("it private") << "Usato | Privato"
+                                << "it"
+                                << "Usato" << C::Used;
+    QTest::newRow("it new, other") << "Nuovo (Altro) | Professionale"
+                                   << "it"
+                                   << "Nuovo (Altro)" << C::OpenBox;
+    QTest::newRow("it open box") << "Aperto, mai usato"
+                                 << "it"
+                                 << "Aperto, mai usato" << C::OpenBox;
+    QTest::newRow("it refurbished") << "Ricondizionato - Certificato | Professionale"
+                                    << "it"
+                                    << "Ricondizionato - Certificato" << C::Refurbished;
+    QTest::newRow("it parts") << "Solo ricambi, non funzionante"
+                              << "it"
+                              << "Solo ricambi, non funzionante" << C::ForParts;
+    QTest::newRow("ko") << "중고 | 개인"
+                        << "ko"
+                        << "중고" << C::Used;
+    QTest::newRow("ko new") << "새 상품"
+                            << "ko"
+                            << "새 상품" << C::New;
+    QTest::newRow("ko open box") << "개봉 상품 | 비즈니스"
+                                 << "ko"
+                                 << "개봉 상품" << C::OpenBox;
+    QTest::newRow("ko refurbished") << "인증 리퍼브"
+                                    << "ko"
+                                    << "인증 리퍼브" << C::Refurbished;
+    QTest::newRow("ko parts") << "부품용 또는 작동 불가"
+                              << "ko"
+                              << "부품용 또는 작동 불가" << C::ForParts;
+    QTest::newRow("Italian words on a Spanish page") << "Usato"
+                                                     << "es"
+                                                     << "" << C::Used;
     QTest::newRow("English words on a German page") << "Brand New"
                                                     << "de"
                                                     << "" << C::New;
@@ -389,6 +505,14 @@ void TestMarketColumns::feedbackInText_data() {
                         << QStringList{"sprzedawca", "99.9", "2100"};
     QTest::newRow("zh") << "hk_seller 99.7% 好評 (5,321)"
                         << QStringList{"hk_seller", "99.7", "5321"};
+    QTest::newRow("it") << "mario_shop 99,6% di feedback positivi (1.234)"
+                        << QStringList{"mario_shop", "99.6", "1234"};
+    QTest::newRow("it K") << "negozio 100% di Feedback positivi (82,4K)"
+                          << QStringList{"negozio", "100", "82400"};
+    QTest::newRow("ko") << "kr_seller 99.6% 긍정적 피드백 (1,234)"
+                        << QStringList{"kr_seller", "99.6", "1234"};
+    QTest::newRow("ko name like a condition")
+        << "중고 98.1% 긍정적 피드백 (310)" << QStringList{"중고", "98.1", "310"};
     QTest::newRow("older layout") << "zepumpkinking (39) 100%"
                                   << QStringList{"zepumpkinking", "100", "39"};
     QTest::newRow("percent over 100") << "x 150% positive (3)" << QStringList();
@@ -438,9 +562,30 @@ void TestMarketColumns::locationInText_data() {
     QTest::newRow("en words on a German page") << "Located in United States"
                                                << "de"
                                                << "";
-    QTest::newRow("ko has none") << "Located in United States"
-                                 << "ko"
-                                 << "";
+    QTest::newRow("it from") << "da Cina"
+                             << "it"
+                             << "Cina";
+    QTest::newRow("it located") << "Luogo in cui si trova: Italia"
+                                << "it"
+                                << "Italia";
+    QTest::newRow("it price is no place") << "da EUR 20,00"
+                                          << "it"
+                                          << "";
+    QTest::newRow("it word runs on") << "Dal venditore"
+                                     << "it"
+                                     << "";
+    QTest::newRow("it object located") << "Oggetto che si trova a: Svizzera"
+                                       << "it"
+                                       << "Svizzera";
+    QTest::newRow("ko from") << "중국에서 발송"
+                             << "ko"
+                             << "중국";
+    QTest::newRow("ko located") << "위치: 대한민국"
+                                << "ko"
+                                << "대한민국";
+    QTest::newRow("en words on a Korean page") << "Located in United States"
+                                               << "ko"
+                                               << "";
 }
 
 void TestMarketColumns::locationInText() {
@@ -488,6 +633,18 @@ void TestMarketColumns::rowWords_data() {
                                      << "pl" << false << true << false;
     QTest::newRow("zh free returns") << "免費退貨"
                                      << "zh" << false << true << false;
+    QTest::newRow("it free delivery") << "Spedizione gratuita"
+                                      << "it" << true << false << false;
+    QTest::newRow("it free returns") << "Reso gratuito"
+                                     << "it" << false << true << false;
+    QTest::newRow("it Compralo Subito") << "Compralo Subito"
+                                        << "it" << false << false << true;
+    QTest::newRow("ko free delivery") << "무료 배송"
+                                      << "ko" << true << false << false;
+    QTest::newRow("ko free returns") << "무료 반품"
+                                     << "ko" << false << true << false;
+    QTest::newRow("ko 즉시 구매") << "즉시 구매"
+                                  << "ko" << false << false << true;
     QTest::newRow("English returns on a German page") << "Free returns"
                                                       << "de" << false << false << false;
 }
@@ -505,6 +662,41 @@ void TestMarketColumns::rowWords() {
     QCOMPARE(read.offer, QString());
 }
 
+void TestMarketColumns::freeShippingInText_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("free");
+    QTest::newRow("en") << "Free delivery"
+                        << "en" << true;
+    QTest::newRow("en paid") << "+$10.57 delivery"
+                             << "en" << false;
+    QTest::newRow("fr") << "Livraison gratuite"
+                        << "fr" << true;
+    QTest::newRow("it gratuita") << "Spedizione gratuita"
+                                 << "it" << true;
+    QTest::newRow("it gratis") << "Spedizione gratis"
+                               << "it" << true;
+    QTest::newRow("it paid") << "+EUR 6,50 spedizione"
+                             << "it" << false;
+    QTest::newRow("it free returns are no delivery") << "Reso gratuito"
+                                                     << "it" << false;
+    QTest::newRow("ko") << "무료 배송"
+                        << "ko" << true;
+    QTest::newRow("ko paid") << "배송비 +US $20.00"
+                             << "ko" << false;
+    QTest::newRow("ko free returns are no delivery") << "무료 반품"
+                                                     << "ko" << false;
+    QTest::newRow("English words on an Italian page") << "Free delivery"
+                                                      << "it" << false;
+}
+
+void TestMarketColumns::freeShippingInText() {
+    QFETCH(QString, row);
+    QFETCH(QString, language);
+    QFETCH(bool, free);
+    QCOMPARE(IsFreeShippingText(row, PageWords(*LanguageWordsOf(language))), free);
+}
+
 void TestMarketColumns::offerInText_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("offer");
@@ -519,6 +711,10 @@ void TestMarketColumns::offerInText_data() {
     QTest::newRow("nl") << "of Doe een bod" << BestOfferCell;
     QTest::newRow("pl") << "lub Złóż ofertę" << BestOfferCell;
     QTest::newRow("zh") << "或議價" << BestOfferCell;
+    QTest::newRow("it") << "o Proposta d'acquisto" << BestOfferCell;
+    QTest::newRow("it accepted") << "Proposta d'acquisto accettata" << OfferAcceptedCell;
+    QTest::newRow("ko") << "또는 가격 제안" << BestOfferCell;
+    QTest::newRow("ko accepted") << "가격 제안 수락됨" << OfferAcceptedCell;
     QTest::newRow("Buy It Now") << "Buy It Now" << QString();
     QTest::newRow("returns") << "Free returns" << QString();
 }
@@ -548,6 +744,10 @@ void TestMarketColumns::timeLeftInText_data() {
                         << "2d 3h";
     QTest::newRow("zh") << "剩餘 2天3小時"
                         << "2d 3h";
+    QTest::newRow("it") << "Mancano 1g 4h"
+                        << "1d 4h";
+    QTest::newRow("ko") << "1일 4시간 남음"
+                        << "1d 4h";
     QTest::newRow("zh minutes") << "剩餘 45分鐘"
                                 << "45m";
 }
@@ -588,6 +788,30 @@ void TestMarketColumns::countsInText_data() {
                              << ""
                              << "3"
                              << "";
+    QTest::newRow("it") << "3 offerte"
+                        << "3"
+                        << ""
+                        << "";
+    QTest::newRow("it counts") << "1.234 venduti · 12 osservatori"
+                               << ""
+                               << "1234"
+                               << "12";
+    QTest::newRow("it watched") << "23 osservati"
+                                << ""
+                                << ""
+                                << "23";
+    QTest::newRow("it singular counts") << "1 venduto · 1 osservatore"
+                                        << ""
+                                        << "1"
+                                        << "1";
+    QTest::newRow("ko") << "입찰 3건"
+                        << "3"
+                        << ""
+                        << "";
+    QTest::newRow("ko counts") << "5개 판매됨 · 관심 12명"
+                               << ""
+                               << "5"
+                               << "12";
     QTest::newRow("nl") << "7 biedingen"
                         << "7"
                         << ""
@@ -637,6 +861,12 @@ void TestMarketColumns::soldCaptions_data() {
     QTest::newRow("ja") << "cards_sold_ja.html"
                         << "販売済み Jan 9, 2026"
                         << "Jan 9, 2026";
+    QTest::newRow("it") << "cards_sold_it.html"
+                        << "Venduto 19 apr 2026"
+                        << "19 apr 2026";
+    QTest::newRow("ko") << "cards_sold_ko.html"
+                        << "판매됨 Jan 9, 2026"
+                        << "Jan 9, 2026";
 }
 
 // Each form of a sold caption gives its date to the time column, also
@@ -656,6 +886,35 @@ void TestMarketColumns::soldCaptions() {
     }
 }
 
+void TestMarketColumns::endedCaptions_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("en") << "scard_completed.html"
+                        << "Ended  Oct 27, 2025"
+                        << "Oct 27, 2025";
+    QTest::newRow("it") << "cards_sold_it.html"
+                        << "Terminata 8 dic 2026"
+                        << "8 dic 2026";
+}
+
+// An unsold listing's caption gives its date to the time column, also when
+// eBay leaves the caption unmarked.
+void TestMarketColumns::endedCaptions() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, caption);
+    QFETCH(QString, time);
+    const QString page = SearchFixture(fixture);
+    QVERIFY(page.contains(caption));
+    for (const QString &form : {page, QString(page).replace("negative default", "default")}) {
+        const QList<HotListing> listings = Read(form, true);
+        const auto found = std::find_if(listings.begin(), listings.end(),
+                                        [&time](const HotListing &l) { return l.time == time; });
+        QVERIFY2(found != listings.end(), qPrintable(caption));
+        QVERIFY(!found->sold);
+    }
+}
+
 void TestMarketColumns::countHeadings_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("total");
@@ -664,6 +923,8 @@ void TestMarketColumns::countHeadings_data() {
     QTest::newRow("zh") << "scard_lang_zh.html" << 2400;
     QTest::newRow("es") << "cards_market_es.html" << 3100;
     QTest::newRow("fr") << "cards_market_fr.html" << 5000;
+    QTest::newRow("it") << "cards_market_it.html" << 3400;
+    QTest::newRow("ko") << "cards_market_ko.html" << 2100;
 }
 
 void TestMarketColumns::countHeadings() {
