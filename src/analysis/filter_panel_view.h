@@ -3,6 +3,7 @@
 #include "analysis/result_filter.h"
 
 #include <QGroupBox>
+#include <QStringList>
 
 class Dialogs;
 class Grid;
@@ -78,6 +79,10 @@ public:
 
     // The panel's pages: the listing's rows, then condition, seller and delivery.
     QTabWidget *pages() const { return pages_; }
+    // The page's name; while rows of the page are ticked it carries their
+    // number, as "Listing (2)", so that a ticked row on the page not shown is
+    // still seen.
+    static QString PageTabText(const QString &name, int ticked);
 
 private:
     QWidget *listingPage();
@@ -85,8 +90,11 @@ private:
     void setShown(bool shown);
     void updateButtons();
     void tickOnInput(QComboBox *box, QCheckBox *row);
+    QList<QCheckBox *> pageRows(int page) const;
+    void markTickedPages();
 
     QTabWidget *pages_ = nullptr;
+    QStringList pageNames_;
     Grid *hotGrid_ = nullptr;
     Grid *undoGrid_ = nullptr;
     Grid *filterGrid_ = nullptr;
