@@ -26,6 +26,10 @@ NumberFilter RowFilter(const QCheckBox *check, const QComboBox *type, const QStr
     filter.value = value;
     return filter;
 }
+
+QString PageTabText(const QString &name, int ticked) {
+    return ticked > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(ticked) : name;
+}
 } // namespace
 
 FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", parent) {
@@ -195,10 +199,6 @@ QList<QCheckBox *> FilterPanelView::pageRows(int page) const {
     if (page == 0)
         return {TitleCB, BidsCB, SoldCB, WatchersCB, PriceCB, BINCB, ShipCB, TimeCB};
     return {ConditionCB, SellerCB, FeedbackCB, FeedbackCountCB, OfferAcceptedCB, FreeDeliveryCB};
-}
-
-QString FilterPanelView::PageTabText(const QString &name, int ticked) {
-    return ticked > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(ticked) : name;
 }
 
 void FilterPanelView::markTickedPages() {

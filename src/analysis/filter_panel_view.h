@@ -78,11 +78,9 @@ public:
     QPushButton *FilterUndoBtn;
 
     // The panel's pages: the listing's rows, then condition, seller and delivery.
+    // While rows of a page are ticked its tab carries their number, as
+    // "Listing (2)": a row ticked on the page not shown is still seen.
     QTabWidget *pages() const { return pages_; }
-    // The page's name; while rows of the page are ticked it carries their
-    // number, as "Listing (2)", so that a ticked row on the page not shown is
-    // still seen.
-    static QString PageTabText(const QString &name, int ticked);
 
 private:
     QWidget *listingPage();
