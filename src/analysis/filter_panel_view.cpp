@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 NumberFilter RowFilter(const QCheckBox *check, const QComboBox *type, const QString &value) {
     NumberFilter filter;
@@ -23,6 +25,10 @@ NumberFilter RowFilter(const QCheckBox *check, const QComboBox *type, const QStr
     filter.comparison = FilterComparison(qBound(0, type->currentIndex(), 2));
     filter.value = value;
     return filter;
+}
+
+QString PageTabText(const QString &name, int ticked) {
+    return ticked > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(ticked) : name;
 }
 } // namespace
 
@@ -91,8 +97,9 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
     pages_->setObjectName("FilterPages");
     // Tab stops at the tabs themselves, not a second time on their frame.
     pages_->setFocusPolicy(Qt::NoFocus);
-    pages_->addTab(listingPage(), "Listing");
-    pages_->addTab(marketPage(), "Condition, seller, delivery");
+    pageNames_ = QStringList({"Listing", "Condition, seller, delivery"});
+    pages_->addTab(listingPage(), pageNames_[0]);
+    pages_->addTab(marketPage(), pageNames_[1]);
     auto *buttons = new QWidget(pages_);
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 2);
@@ -113,6 +120,11 @@ FilterPanelView::FilterPanelView(QWidget *parent) : QGroupBox("Filter Options", 
         {FeedbackLB, FeedbackCB},   {FeedbackCountLB, FeedbackCountCB}};
     for (const auto &[box, row] : inputs)
         tickOnInput(box, row);
+    // Ticked by the user, by a typed value or by the stored settings alike.
+    for (int page = 0; page < pages_->count(); ++page) {
+        for (QCheckBox *row : pageRows(page))
+            connect(row, &QCheckBox::toggled, this, &FilterPanelView::markTickedPages);
+    }
     // Tab goes in reading order: the tabs, Execute and Undo beside them,
     // then the rows of the page shown.
     const QList<QWidget *> order = {
@@ -179,6 +191,26 @@ QWidget *FilterPanelView::marketPage() {
     grid->setColumnStretch(2, 2);
     grid->setRowStretch(rows.size(), 1);
     return page;
+}
+
+// The check boxes that make a row of the filter on each page; "Case
+// Sensitive" only qualifies the title row.
+QList<QCheckBox *> FilterPanelView::pageRows(int page) const {
+    if (page == 0)
+        return {TitleCB, BidsCB, SoldCB, WatchersCB, PriceCB, BINCB, ShipCB, TimeCB};
+    return {ConditionCB, SellerCB, FeedbackCB, FeedbackCountCB, OfferAcceptedCB, FreeDeliveryCB};
+}
+
+void FilterPanelView::markTickedPages() {
+    for (int page = 0; page < pages_->count(); ++page) {
+        const QList<QCheckBox *> rows = pageRows(page);
+        const auto ticked = std::count_if(rows.begin(), rows.end(),
+                                          [](QCheckBox *row) { return row->isChecked(); });
+        pages_->setTabText(page, PageTabText(pageNames_[page], int(ticked)));
+        pages_->setTabToolTip(page, ticked > 0
+                                        ? QStringLiteral("Ticked rows on this page: %1").arg(ticked)
+                                        : QString());
+    }
 }
 
 // A value the user types or picks in a row means that row.

@@ -3,6 +3,7 @@
 #include "analysis/result_filter.h"
 
 #include <QGroupBox>
+#include <QStringList>
 
 class Dialogs;
 class Grid;
@@ -77,6 +78,8 @@ public:
     QPushButton *FilterUndoBtn;
 
     // The panel's pages: the listing's rows, then condition, seller and delivery.
+    // While rows of a page are ticked its tab carries their number, as
+    // "Listing (2)": a row ticked on the page not shown is still seen.
     QTabWidget *pages() const { return pages_; }
 
 private:
@@ -85,8 +88,11 @@ private:
     void setShown(bool shown);
     void updateButtons();
     void tickOnInput(QComboBox *box, QCheckBox *row);
+    QList<QCheckBox *> pageRows(int page) const;
+    void markTickedPages();
 
     QTabWidget *pages_ = nullptr;
+    QStringList pageNames_;
     Grid *hotGrid_ = nullptr;
     Grid *undoGrid_ = nullptr;
     Grid *filterGrid_ = nullptr;

@@ -1,3 +1,4 @@
+#include "analysis/market_filter.h"
 #include "analysis/result_filter.h"
 #include "app/entry_histories.h"
 #include "app/main_form.h"
@@ -28,8 +29,15 @@ EntryHistories::Acceptance HistoryAcceptance(const QString &boxName) {
     if (boxName == QLatin1String("CatCategoryNumberCB"))
         return [](const QString &text) { return CategoryNumberError(text).isEmpty(); };
     if (boxName == QLatin1String("BidsSearchLB") || boxName == QLatin1String("SoldSearchLB") ||
-        boxName == QLatin1String("WatchersSearchLB"))
+        boxName == QLatin1String("WatchersSearchLB") || boxName == QLatin1String("FeedbackCountLB"))
         return [](const QString &text) { return IsFilterBidsValue(text); };
+    if (boxName == QLatin1String("FeedbackLB")) {
+        return [](const QString &text) {
+            FilterOptions options;
+            options.feedback = {true, text};
+            return ValidateMarketOptions(options).isEmpty();
+        };
+    }
     if (boxName.endsWith(QLatin1String("SearchLB")))
         return [](const QString &text) { return IsFilterNumberValue(text); };
     return {};

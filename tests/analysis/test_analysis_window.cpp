@@ -47,6 +47,11 @@ private:
     WordCountsPage *words() { return form_->wordCountsPage; }
     FilterPanelView *panel() { return form_->filterPanel; }
 
+    // A click on the box's mark: a row's box may reach far past its text.
+    static void tick(QCheckBox *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    }
+
     void search(const QString &page = "search/current_list_layout.html") {
         FixtureRoute route = FixtureRoute::exact(KeywordLampAddress);
         route.filePath = FixturePath(page);
@@ -203,6 +208,49 @@ private slots:
         QVERIFY(hot()->HotFilterBtn->isChecked());
         QCOMPARE(panel()->title(), QString("Filter Options"));
         QVERIFY(panel()->font().bold() || panel()->styleSheet().contains("bold"));
+    }
+
+    // A page's tab tells how many of its rows are ticked, so that a row
+    // ticked on the page not shown is still seen: by mouse, by keyboard and
+    // by a typed value alike.
+    void tabsShowTheirTickedRows() {
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        hot()->HotFilterBtn->click();
+        QTabWidget *pages = panel()->pages();
+        QCOMPARE(pages->tabText(0), QString("Listing"));
+        QCOMPARE(pages->tabText(1), QString("Condition, seller, delivery"));
+
+        pages->setCurrentIndex(1);
+        QTRY_VERIFY(panel()->ConditionCB->isVisible());
+        tick(panel()->ConditionCB);
+        tick(panel()->FreeDeliveryCB);
+        QTest::keyClicks(panel()->SellerLB->lineEdit(), "acme");
+        QVERIFY(panel()->SellerCB->isChecked());
+        QCOMPARE(pages->tabText(1), QString("Condition, seller, delivery (3)"));
+        QCOMPARE(pages->tabText(0), QString("Listing"));
+        panel()->OfferAcceptedCB->setFocus();
+        QTest::keyClick(panel()->OfferAcceptedCB, Qt::Key_Space);
+        QCOMPARE(pages->tabText(1), QString("Condition, seller, delivery (4)"));
+        tick(panel()->FreeDeliveryCB);
+        QCOMPARE(pages->tabText(1), QString("Condition, seller, delivery (3)"));
+
+        pages->setCurrentIndex(0);
+        QTRY_VERIFY(panel()->BidsCB->isVisible());
+        // "Case Sensitive" only qualifies the title row: no row of its own.
+        tick(panel()->CaseLB);
+        QCOMPARE(pages->tabText(0), QString("Listing"));
+        tick(panel()->BidsCB);
+        QCOMPARE(pages->tabText(0), QString("Listing (1)"));
+        QCOMPARE(pages->tabText(1), QString("Condition, seller, delivery (3)"));
+        QCOMPARE(pages->tabToolTip(1), QString("Ticked rows on this page: 3"));
+
+        for (QCheckBox *row : {panel()->ConditionCB, panel()->SellerCB, panel()->OfferAcceptedCB})
+            row->setChecked(false);
+        QCOMPARE(pages->tabText(1), QString("Condition, seller, delivery"));
+        QCOMPARE(pages->tabToolTip(1), QString());
+        tick(panel()->BidsCB);
+        QCOMPARE(pages->tabText(0), QString("Listing"));
     }
 
     void panelControls_data() {

@@ -147,6 +147,24 @@ private slots:
             for (const char *name :
                  {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
                 child<QCheckBox>(*form, name)->setChecked(true);
+            // The condition, seller and delivery page: a choice, typed values
+            // with their histories (a value goes in as the focus leaves its box).
+            FilterPanelView *panel = form->filterPanel;
+            panel->ConditionLB->setCurrentIndex(panel->ConditionLB->findText("Refurbished"));
+            panel->BidsSearchLB->setEditText("7");
+            panel->TitleLB->setEditText("brass lamp");
+            const QList<QPair<QComboBox *, QString>> typed = {
+                {panel->SellerLB, "acme"},       {panel->SellerLB, "lamp shop"},
+                {panel->FeedbackLB, "98.5"},     {panel->FeedbackLB, "101"},
+                {panel->FeedbackCountLB, "250"}, {panel->FeedbackCountLB, "2.5"}};
+            for (const auto &[box, text] : typed) {
+                box->setEditText(text);
+                QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+                QCoreApplication::sendEvent(box, &focusOut);
+            }
+            for (QCheckBox *row : {panel->ConditionCB, panel->SellerCB, panel->FeedbackCB,
+                                   panel->FeedbackCountCB, panel->FreeDeliveryCB})
+                row->setChecked(true);
             QVERIFY(form->close());
         }
         const QByteArray file = ReadAll(settingsFile());
@@ -176,6 +194,27 @@ private slots:
         for (const char *name :
              {"BidsCB", "PriceCB", "BINCB", "ShipCB", "TimeCB", "CaseLB", "TitleCB"})
             QVERIFY2(child<QCheckBox>(*form, name)->isChecked(), name);
+        FilterPanelView *panel = form->filterPanel;
+        QCOMPARE(panel->BidsSearchLB->currentText(), QString("7"));
+        QCOMPARE(panel->TitleLB->currentText(), QString("brass lamp"));
+        QCOMPARE(panel->ConditionLB->currentText(), QString("Refurbished"));
+        QCOMPARE(panel->SellerLB->currentText(), QString("lamp shop"));
+        QCOMPARE(panel->FeedbackLB->currentText(), QString("101"));
+        QCOMPARE(panel->FeedbackCountLB->currentText(), QString("2.5"));
+        for (QCheckBox *row : {panel->ConditionCB, panel->SellerCB, panel->FeedbackCB,
+                               panel->FeedbackCountCB, panel->FreeDeliveryCB})
+            QVERIFY2(row->isChecked(), qPrintable(row->objectName()));
+        QVERIFY(!panel->OfferAcceptedCB->isChecked());
+        // Only values the rows take are remembered, the latest first.
+        QCOMPARE(panel->SellerLB->itemText(0), QString("lamp shop"));
+        QCOMPARE(panel->SellerLB->itemText(1), QString("acme"));
+        QCOMPARE(panel->FeedbackLB->itemText(0), QString("98.5"));
+        QCOMPARE(panel->FeedbackLB->findText("101"), -1);
+        QCOMPARE(panel->FeedbackCountLB->itemText(0), QString("250"));
+        QCOMPARE(panel->FeedbackCountLB->findText("2.5"), -1);
+        // Both pages tell of their ticked rows from the start.
+        QCOMPARE(panel->pages()->tabText(0), QString("Listing (6)"));
+        QCOMPARE(panel->pages()->tabText(1), QString("Condition, seller, delivery (5)"));
         // Site and category agree: the list shown, and so the number a
         // search sends, are the restored site's.
         QCOMPARE(form->keywordPage->KeyEbaySiteCB->currentText(), QString("ebay.com.au"));
@@ -264,10 +303,11 @@ private slots:
 
     void badSettingsFallBack_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("garbage values")
-            << QByteArray("[SETTINGS]\nKeyEbaySiteCB=uk\nTitleTypeLB=\nKeyCompletedCB=yes\n");
-        QTest::newRow("indices out of range") << QByteArray(
-            "[SETTINGS]\nKeyEbaySiteCB=99\nTitleTypeLB=-5\nKeyNumPagesCB=2147483647\n");
+        QTest::newRow("garbage values") << QByteArray(
+            "[SETTINGS]\nKeyEbaySiteCB=uk\nTitleTypeLB=\nKeyCompletedCB=yes\nConditionCB=yes\n");
+        QTest::newRow("indices out of range")
+            << QByteArray("[SETTINGS]\nKeyEbaySiteCB=99\nTitleTypeLB=-5\nKeyNumPagesCB="
+                          "2147483647\nConditionLB=6\n");
         QTest::newRow("unknown keys") << QByteArray("[SETTINGS]\nNoSuchCB=3\n[OTHER]\nx=1\n");
         QTest::newRow("truncated") << QByteArray("[SETTINGS]\nKeyEbaySiteCB");
         QTest::newRow("binary") << QByteArray("\x00\x01\xfe\xff[SET\x00TINGS]\n=\n", 16);
@@ -280,6 +320,32 @@ private slots:
         QCOMPARE(form->filterPanel->TitleTypeLB->currentIndex(), 0);
         QCOMPARE(form->keywordPage->KeyNumPagesCB->currentText(), QString("All"));
         QVERIFY(!form->keywordPage->KeyCompletedCB->isChecked());
+        QCOMPARE(form->filterPanel->ConditionLB->currentIndex(), 0);
+        QVERIFY(!form->filterPanel->ConditionCB->isChecked());
+    }
+
+    // A file written before the condition, seller and delivery rows were
+    // kept: its own rows come back, the newer ones start clear.
+    void olderFileLeavesNewerFilterRowsClear() {
+        WriteAll(settingsFile(), "[SETTINGS]\r\nWorkingDir=NONE\r\nBidsTypeLB=2\r\nBidsCB=1\r\n"
+                                 "[FILTERBIDS]\r\nItem1=12\r\n");
+        auto form = start();
+        FilterPanelView *panel = form->filterPanel;
+        QVERIFY(panel->BidsCB->isChecked());
+        QCOMPARE(panel->BidsTypeLB->currentIndex(), 2);
+        QCOMPARE(panel->BidsSearchLB->itemText(0), QString("12"));
+        QCOMPARE(panel->BidsSearchLB->currentText(), QString());
+        for (QCheckBox *row :
+             {panel->ConditionCB, panel->SellerCB, panel->FeedbackCB, panel->FeedbackCountCB,
+              panel->OfferAcceptedCB, panel->FreeDeliveryCB})
+            QVERIFY2(!row->isChecked(), qPrintable(row->objectName()));
+        QCOMPARE(panel->ConditionLB->currentText(), QString("New"));
+        for (QComboBox *box : {panel->SellerLB, panel->FeedbackLB, panel->FeedbackCountLB}) {
+            QCOMPARE(box->currentText(), QString());
+            QCOMPARE(box->itemText(0), QString(" "));
+        }
+        QCOMPARE(panel->pages()->tabText(0), QString("Listing (1)"));
+        QCOMPARE(panel->pages()->tabText(1), QString("Condition, seller, delivery"));
     }
 
     void clearHistoryEmptiesListAndSection() {
@@ -343,6 +409,14 @@ private slots:
                                                  << "5,5 each" << int(Qt::TabFocusReason) << false;
         QTest::newRow("filter shipping, no number") << "ShipSearchLB"
                                                     << "free" << int(Qt::TabFocusReason) << false;
+        QTest::newRow("seller words") << "SellerLB"
+                                      << "lamp shop" << int(Qt::TabFocusReason) << true;
+        QTest::newRow("feedback, decimal comma") << "FeedbackLB"
+                                                 << "99,5" << int(Qt::TabFocusReason) << true;
+        QTest::newRow("feedback over a hundred") << "FeedbackLB"
+                                                 << "150" << int(Qt::TabFocusReason) << false;
+        QTest::newRow("ratings, no whole number") << "FeedbackCountLB"
+                                                  << "many" << int(Qt::TabFocusReason) << false;
         QTest::newRow("pages") << "KeyNumPagesCB"
                                << "3" << int(Qt::TabFocusReason) << true;
         QTest::newRow("pages, none") << "CatNumPagesCB"

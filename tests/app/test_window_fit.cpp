@@ -318,19 +318,32 @@ private slots:
 
     // The filter panel beside the search form: every check box, label, list
     // and tab reads whole on each of its pages.
+    // With every row ticked both tabs carry their longest marked texts.
     void filterPanelReadable_data() {
         QTest::addColumn<int>("page");
-        QTest::newRow("listing") << 0;
-        QTest::newRow("condition, seller, delivery") << 1;
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("listing") << 0 << false;
+        QTest::newRow("condition, seller, delivery") << 1 << false;
+        QTest::newRow("listing, tabs marked") << 0 << true;
+        QTest::newRow("condition, seller, delivery, tabs marked") << 1 << true;
     }
     void filterPanelReadable() {
         QFETCH(int, page);
+        QFETCH(bool, ticked);
         form_->MainOfficePager->setCurrentIndex(1);
         form_->DataPager->setCurrentWidget(form_->hotItemsPage);
         QVERIFY(form_->SearchPaneBtn->text().startsWith("Hide"));
         auto *panel = form_->findChild<FilterPanelView *>("FilterPanel");
         QVERIFY(panel != nullptr);
         form_->hotItemsPage->HotFilterBtn->setChecked(true);
+        const QList<QCheckBox *> rows = {
+            panel->TitleCB,         panel->BidsCB,        panel->SoldCB,     panel->WatchersCB,
+            panel->PriceCB,         panel->BINCB,         panel->ShipCB,     panel->TimeCB,
+            panel->ConditionCB,     panel->SellerCB,      panel->FeedbackCB, panel->FeedbackCountCB,
+            panel->OfferAcceptedCB, panel->FreeDeliveryCB};
+        for (QCheckBox *row : rows)
+            row->setChecked(ticked);
+        QCOMPARE(panel->pages()->tabText(1).endsWith(" (6)"), ticked);
         panel->pages()->setCurrentIndex(page);
         VerifyReadable(panel);
         VerifyInside(panel, form_->hotItemsPage);
@@ -348,6 +361,12 @@ private slots:
             QVERIFY2(tabs->tabRect(tab).width() >
                          tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)),
                      qPrintable(tabs->tabText(tab) + " is cut"));
+        // No tab pushed out of sight behind scroll arrows.
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QVERIFY2(tabs->rect().contains(tabs->tabRect(tab)),
+                     qPrintable(tabs->tabText(tab) + " lies outside the tab bar"));
+        for (QCheckBox *row : rows)
+            row->setChecked(false);
         form_->hotItemsPage->HotFilterBtn->setChecked(false);
     }
 
