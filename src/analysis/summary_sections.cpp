@@ -6,6 +6,7 @@
 #include "analysis/search_summary.h"
 #include "analysis/text_memo.h"
 #include "search/hot_table.h"
+#include "search/listing_words.h"
 #include "search/market_columns.h"
 #include "tables/grid.h"
 #include "web/number_text.h"
@@ -26,7 +27,8 @@ struct SiteHome {
     const char *words; // UTF-8, "|" between alternatives; the first names it
 };
 const SiteHome SiteHomes[] = {
-    {"ebay.com", "United States|USA"},
+    // ebay.com's pages are also read in Japanese, Korean and Chinese.
+    {"ebay.com", "United States|USA|米国|アメリカ|미국|美國|美国"},
     {"ebay.co.uk", "United Kingdom|UK|Great Britain|England|Scotland|Wales|Northern Ireland"},
     {"ebay.com.au", "Australia"},
     {"ebay.ca", "Canada"},
@@ -35,17 +37,19 @@ const SiteHome SiteHomes[] = {
     {"ebay.at", "Österreich"},
     {"ebay.ch", "Schweiz|Suisse|Svizzera"},
     {"ebay.fr", "France"},
+    // A table's links name ebay.be; a search names the language's host.
     {"ebay.be", "Belgique|België"},
+    {"befr.ebay.be", "Belgique|België"},
+    {"benl.ebay.be", "België|Belgique"},
     {"ebay.it", "Italia"},
     {"ebay.es", "España"},
     {"ebay.nl", "Nederland"},
     {"ebay.pl", "Polska"},
+    {"ebay.com.sg", "Singapore"},
+    {"ebay.com.hk", "Hong Kong|香港"},
+    {"ebay.com.my", "Malaysia"},
+    {"ebay.ph", "Philippines"},
 };
-
-// The words of free delivery in the sites' languages.
-const char *const FreeShippingWords[] = {"free",    "kostenlos", "gratuit",
-                                         "gratis",  "gratuita",  "gratuito",
-                                         "darmowa", "bezpłatna", "gratuite"};
 
 // A text folded for whole-word comparison: lower case, single blanks, a blank
 // at each end.
@@ -424,17 +428,8 @@ QStringList HomeCountryWords(const QString &site) {
 
 bool IsFreeShipping(const QString &cell) {
     const QString text = ShownText(cell);
-    bool digit = false;
-    for (const QChar c : text)
-        digit = digit || IsAsciiDigit(c);
-    if (digit) {
-        const PriceRead cost = AmountInText(text);
-        return cost.ok && cost.value == 0;
-    }
-    const QString folded = text.toLower();
-    for (const char *word : FreeShippingWords) {
-        if (folded.contains(QString::fromUtf8(word)))
-            return true;
-    }
-    return false;
+    if (IsFreeShippingText(text))
+        return true;
+    const PriceRead cost = AmountInText(text);
+    return cost.ok && cost.value == 0;
 }

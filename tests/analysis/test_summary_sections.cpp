@@ -1,9 +1,11 @@
 #include "analysis/ended_dates.h"
 #include "analysis/search_summary.h"
+#include "analysis/summary_sections.h"
 #include "search/hot_table.h"
 #include "search/market_columns.h"
 #include "search/search_address.h"
 #include "tables/grid.h"
+#include "web/site_pages.h"
 
 #include <QtTest>
 
@@ -292,6 +294,67 @@ private slots:
         const SearchSummary summary = SummarizeTable(*CompletedTable(listings, &owner, "ebay.de"));
         QCOMPARE(summary.market.abroad->part, 1);
         QCOMPARE(summary.market.abroad->whole, 4);
+    }
+
+    // Every site has its home country, in the words of the languages its
+    // pages are read in.
+    void homeCountryOfEverySite() {
+        for (const QString &site : AllSites())
+            QVERIFY2(!HomeCountryWords(site).isEmpty(), qPrintable(site));
+    }
+
+    void homeWordsOfTheSites_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("abroad");
+        QTest::newRow("ebay.com in Korean") << "ebay.com" << QString::fromUtf8("미국") << false;
+        QTest::newRow("ebay.com in Japanese") << "ebay.com" << QString::fromUtf8("米国") << false;
+        QTest::newRow("ebay.com, from Japan") << "ebay.com" << QString::fromUtf8("日本") << true;
+        QTest::newRow("Belgium in French") << "befr.ebay.be"
+                                           << "Belgique" << false;
+        QTest::newRow("Belgium in Dutch") << "benl.ebay.be" << QString::fromUtf8("België") << false;
+        QTest::newRow("Belgium, from France") << "befr.ebay.be"
+                                              << "France" << true;
+        QTest::newRow("Hong Kong in Chinese")
+            << "ebay.com.hk" << QString::fromUtf8("香港") << false;
+        QTest::newRow("Singapore, from Malaysia") << "ebay.com.sg"
+                                                  << "Malaysia" << true;
+    }
+    void homeWordsOfTheSites() {
+        QFETCH(QString, site);
+        QFETCH(QString, location);
+        QFETCH(bool, abroad);
+        QObject owner;
+        Listing l = Sold("$10.00");
+        l.location = location;
+        SummaryOrigin origin;
+        origin.site = site;
+        const SearchSummary summary = SummarizeTable(*CompletedTable({l}, &owner, site), origin);
+        QVERIFY(summary.market.abroad);
+        QCOMPARE(summary.market.abroad->part, abroad ? 1 : 0);
+    }
+
+    // Free delivery is told by the words of every language the program
+    // reads, or by a cost of nothing; a day count is no cost.
+    void freeDeliveryCells_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("free");
+        QTest::newRow("English") << "Free delivery" << true;
+        QTest::newRow("English, with days") << "Free delivery in 2-4 days" << true;
+        QTest::newRow("German") << "Kostenloser Versand" << true;
+        QTest::newRow("French") << "Livraison gratuite" << true;
+        QTest::newRow("Japanese") << QString::fromUtf8("送料無料") << true;
+        QTest::newRow("Korean") << QString::fromUtf8("무료 배송") << true;
+        QTest::newRow("no cost") << "+$0.00 shipping" << true;
+        QTest::newRow("paid") << "+$4.99 delivery" << false;
+        QTest::newRow("paid, euros") << "+EUR 4,99 Versand" << false;
+        QTest::newRow("free returns only") << "Free returns" << false;
+        QTest::newRow("none") << "-" << false;
+    }
+    void freeDeliveryCells() {
+        QFETCH(QString, cell);
+        QFETCH(bool, free);
+        QCOMPARE(IsFreeShipping(cell), free);
     }
 
     void offersAndShipping() {
