@@ -1,7 +1,8 @@
 // The filter's condition language: the input's first line is the condition,
 // the rest the cell it is matched against, with and without case. The first
 // line is also read as a typed amount ("$25", "25,00 €") and the rest as a
-// price cell: the numbers they give are plain ("1234.50") and finite.
+// price cell: the numbers they give are plain ("1234.50"), finite, and the
+// values their digits give.
 #include "fuzz_input.h"
 
 #include "analysis/filter_condition.h"
@@ -28,6 +29,8 @@ void CheckPrice(const PriceRead &price) {
         return;
     FUZZ_CHECK(std::isfinite(price.value) && price.value >= 0);
     FUZZ_CHECK(IsPlainNumber(price.digits));
+    // The value read in place is the one its digits give, rounded alike.
+    FUZZ_CHECK(price.digits.toDouble() == price.value);
 }
 } // namespace
 
