@@ -185,11 +185,16 @@ double AmountValue(QStringView text, const AmountShape &shape) {
     return double(whole) / tens[decimals];
 }
 
-// Whether `word` is one of `words`, whatever its case.
+// Whether `word` is one of `words` (written in small letters), whatever its
+// case.
 template <size_t N>
 bool IsOneOf(QStringView word, const QStringView (&words)[N]) {
-    return std::any_of(std::begin(words), std::end(words), [word](QStringView w) {
-        return w.size() == word.size() && w.compare(word, Qt::CaseInsensitive) == 0;
+    if (word.isEmpty())
+        return false;
+    const QChar first = word.front().toLower();
+    return std::any_of(std::begin(words), std::end(words), [word, first](QStringView w) {
+        return w.size() == word.size() && w.front() == first &&
+               w.compare(word, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -231,7 +236,7 @@ QString CurrencyText(QStringView text) {
         QStringLiteral("€"),    QStringLiteral("AU $"), QStringLiteral("C $"),
         QStringLiteral("US $"), QStringLiteral("CHF"),  QStringLiteral("zł"),
         QStringLiteral("HK$"),  QStringLiteral("S$"),   QStringLiteral("RM"),
-        QStringLiteral("PHP")};
+        QStringLiteral("PHP"),  QStringLiteral("GBP"),  QStringLiteral("USD")};
     const QStringView trimmed = text.trimmed();
     for (const QString &currency : known) {
         if (trimmed == currency)
@@ -373,7 +378,9 @@ AmountRead ReadAmountText(QStringView text, qsizetype at, bool withDigits) {
 PriceText ReadPriceText(QStringView text, bool withDigits) {
     PriceText price;
     text = text.trimmed();
-    const QStringView lead = WordAt(text, 0);
+    // Most prices start with their currency sign or amount: no word to read.
+    const QStringView lead =
+        !text.isEmpty() && text.front().isLetter() ? WordAt(text, 0) : QStringView();
     const bool opensRange = IsOneOf(lead, RangeLeadWords);
     const OnePrice first = ReadOnePrice(text, opensRange ? lead.size() : 0);
     if (first.end < 0)

@@ -28,6 +28,7 @@ DigitsRead ReadDigits(QStringView text, qsizetype at, int base = 10,
 bool ParseWholeNumber(const QString &text, int *value);
 // The same parse for 64-bit values.
 bool ParseWholeNumber64(const QString &text, qint64 *value);
+
 // Prices as eBay's sites write them: the one reader of an amount, its
 // currency and a range, for the tables' sorting and filtering here and for
 // the summary and the filter (analysis/price_text.h, which reads table cells
@@ -36,11 +37,12 @@ bool ParseWholeNumber64(const QString &text, qint64 *value);
 // An amount, from the digit at `at` on: groups of three set apart by ",",
 // ".", blanks (also no-break, narrow and thin ones) or an apostrophe, and a
 // decimal "," or ".": "1,234.56", "1.234,56", "1 234,56", "1'234.50". A lone
-// "." or "," before three digits parts thousands ("1.234", "1,234": the sites
-// write no price with three decimals); before one, two or more than three
-// digits it is the decimal point ("12,50", "1234.5678"), as is a last mark
-// unlike the thousands marks before it ("1.234,5"). Groups that do not fit
-// end the amount before them ("1.2.3" is the amount "1.2").
+// "." or "," parts thousands when three digits follow it and at most three
+// stand before it ("1.234", "1,234": the sites write no price with three
+// decimals, German cards count "1.040 Beobachter"); otherwise it is the
+// decimal point ("12,50", "1234,567"), as is a last mark unlike the thousands
+// marks before it ("1.234,5"). Groups that do not fit end the amount before
+// them ("1.2.3" is the amount "1.2").
 struct AmountRead {
     double value = 0;
     QString digits;     // the amount as plain digits and an optional "." ("1234.56")
