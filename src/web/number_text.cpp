@@ -187,8 +187,7 @@ double AmountValue(QStringView text, const AmountShape &shape) {
 
 // Whether `word` is one of `words` (written in small letters), whatever its
 // case.
-template <size_t N>
-bool IsOneOf(QStringView word, const QStringView (&words)[N]) {
+template <size_t N> bool IsOneOf(QStringView word, const QStringView (&words)[N]) {
     if (word.isEmpty())
         return false;
     const QChar first = word.front().toLower();
@@ -199,7 +198,7 @@ bool IsOneOf(QStringView word, const QStringView (&words)[N]) {
 }
 
 // Words between the ends of a range.
-constexpr QStringView RangeWords[] = {u"to", u"bis", u"à",      u"a", u"tot",
+constexpr QStringView RangeWords[] = {u"to", u"bis", u"à",      u"a",  u"tot",
                                       u"do", u"-",   u"\u2013", u"至", u"~"};
 // Words that may open a range ("da EUR 10,00 a EUR 20,00").
 constexpr QStringView RangeLeadWords[] = {u"da", u"von", u"de", u"from", u"van", u"od"};
@@ -342,9 +341,8 @@ QString CurrencyBefore(QStringView text, qsizetype digit) {
             return mark.toString() + QStringLiteral(" $");
     }
     if (word.isEmpty() || !IsCurrencyText(word) ||
-        !std::any_of(word.begin(), word.end(), [](QChar c) {
-            return c.category() == QChar::Symbol_Currency || c.isUpper();
-        }))
+        !std::any_of(word.begin(), word.end(),
+                     [](QChar c) { return c.category() == QChar::Symbol_Currency || c.isUpper(); }))
         return QString();
     return CurrencyText(word);
 }

@@ -179,7 +179,8 @@ private slots:
         QTest::newRow("German") << "1.234,56" << 1234.56 << "1234.56" << 8;
         QTest::newRow("French, narrow no-break blank")
             << QString::fromUtf8("1\u202f234,56") << 1234.56 << "1234.56" << 8;
-        QTest::newRow("thin blank") << QString::fromUtf8("1\u2009234,56") << 1234.56 << "1234.56" << 8;
+        QTest::newRow("thin blank")
+            << QString::fromUtf8("1\u2009234,56") << 1234.56 << "1234.56" << 8;
         QTest::newRow("Swiss") << "1'234.50" << 1234.5 << "1234.50" << 8;
         QTest::newRow("Swiss, typographic apostrophe")
             << QString::fromUtf8("1’234.50") << 1234.5 << "1234.50" << 8;
@@ -203,9 +204,9 @@ private slots:
             << "9007199254740993" << 9007199254740992.0 << "9007199254740993" << 16;
         QTest::newRow("many decimals")
             << "0.1000000000000000000000001" << 0.1 << "0.1000000000000000000000001" << 27;
-        QTest::newRow("past any double") << "9" + QString(400, '9')
-                                        << std::numeric_limits<double>::infinity()
-                                        << "9" + QString(400, '9') << 401;
+        QTest::newRow("past any double")
+            << "9" + QString(400, '9') << std::numeric_limits<double>::infinity()
+            << "9" + QString(400, '9') << 401;
     }
     void amounts() {
         QFETCH(QString, text);
@@ -235,8 +236,8 @@ private slots:
                                     << QString::fromUtf8("€") << 5.0 << false << 5.0;
         QTest::newRow("Australian") << "AU $5.99" << true << "AU $" << 5.99 << false << 5.99;
         QTest::newRow("bare number") << "7.5" << true << "" << 7.5 << false << 7.5;
-        QTest::newRow("range")
-            << "EUR 10,00 bis EUR 20,00" << true << "EUR" << 10.0 << true << 20.0;
+        QTest::newRow("range") << "EUR 10,00 bis EUR 20,00" << true << "EUR" << 10.0 << true
+                               << 20.0;
         QTest::newRow("range, capital word")
             << "$5.99 TO $14.99" << true << "$" << 5.99 << true << 14.99;
         QTest::newRow("range, French, no-break blanks")
@@ -249,7 +250,8 @@ private slots:
             << 9.0;
         QTest::newRow("range, thousands by points")
             << "EUR 1.234 bis EUR 2.000" << true << "EUR" << 1234.0 << true << 2000.0;
-        QTest::newRow("Swiss francs after") << "12.50 CHF" << true << "CHF" << 12.5 << false << 12.5;
+        QTest::newRow("Swiss francs after")
+            << "12.50 CHF" << true << "CHF" << 12.5 << false << 12.5;
         QTest::newRow("zloty") << QString::fromUtf8("1 299,00 zł") << true
                                << QString::fromUtf8("zł") << 1299.0 << false << 1299.0;
         QTest::newRow("Hong Kong") << "HK$ 1,234.00" << true << "HK$" << 1234.0 << false << 1234.0;
@@ -259,7 +261,8 @@ private slots:
             << "10,00 Versand" << false << "" << 0.0 << false << 0.0;
         QTest::newRow("opening word without a range")
             << "from $5.00" << false << "" << 0.0 << false << 0.0;
-        QTest::newRow("groups that are no amount") << "$1,2,3" << false << "" << 0.0 << false << 0.0;
+        QTest::newRow("groups that are no amount")
+            << "$1,2,3" << false << "" << 0.0 << false << 0.0;
         QTest::newRow("range of two currencies")
             << "EUR 10,00 bis CHF 20,00" << false << "" << 0.0 << false << 0.0;
         QTest::newRow("range without its high end")
@@ -292,15 +295,20 @@ private slots:
         QTest::addColumn<QString>("currency");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("digits");
-        QTest::newRow("dollars") << "+$4.99 shipping" << "$" << 4.99 << "4.99";
-        QTest::newRow("Australian") << "+AU $5.00 postage" << "AU $" << 5.0 << "5.00";
-        QTest::newRow("German") << "+EUR 5,00 Versand" << "EUR" << 5.0 << "5.00";
-        QTest::newRow("German, blank after the plus")
-            << "+ EUR 1.234,50 Versand" << "EUR" << 1234.5 << "1234.50";
+        QTest::newRow("dollars") << "+$4.99 shipping"
+                                 << "$" << 4.99 << "4.99";
+        QTest::newRow("Australian") << "+AU $5.00 postage"
+                                    << "AU $" << 5.0 << "5.00";
+        QTest::newRow("German") << "+EUR 5,00 Versand"
+                                << "EUR" << 5.0 << "5.00";
+        QTest::newRow("German, blank after the plus") << "+ EUR 1.234,50 Versand"
+                                                      << "EUR" << 1234.5 << "1234.50";
         QTest::newRow("sign after") << QString::fromUtf8("+4,99\u00a0€ Versand")
                                     << QString::fromUtf8("€") << 4.99 << "4.99";
-        QTest::newRow("French, code after") << "+ 4,00 EUR livraison" << "EUR" << 4.0 << "4.00";
-        QTest::newRow("word before is no currency") << "about 3 days" << "" << 3.0 << "3";
+        QTest::newRow("French, code after") << "+ 4,00 EUR livraison"
+                                            << "EUR" << 4.0 << "4.00";
+        QTest::newRow("word before is no currency") << "about 3 days"
+                                                    << "" << 3.0 << "3";
     }
     void amountsInWords() {
         QFETCH(QString, text);
