@@ -1,7 +1,8 @@
 // The filter's condition language: the input's first line is the condition,
 // the rest the cell it is matched against, with and without case. The first
 // line is also read as a typed amount ("$25", "25,00 €") and the rest as a
-// price cell: the numbers they give are plain ("1234.50") and finite.
+// price cell and as a plain price text: the numbers they give are plain
+// ("1234.50"), finite in a cell, and the values their digits give.
 #include "fuzz_input.h"
 
 #include "analysis/filter_condition.h"
@@ -28,6 +29,8 @@ void CheckPrice(const PriceRead &price) {
         return;
     FUZZ_CHECK(std::isfinite(price.value) && price.value >= 0);
     FUZZ_CHECK(IsPlainNumber(price.digits));
+    // The value read in place is the one its digits give, rounded alike.
+    FUZZ_CHECK(price.digits.toDouble() == price.value);
 }
 } // namespace
 
@@ -46,5 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     CheckPrice(ReadPrice(input.second, true));
     CheckPrice(AmountInText(input.second));
+    // The same reader of a plain text, as the tables sort and filter it:
+    // the value read without the digits is the one read with them.
+    const PriceText plain = ReadPriceText(input.second);
+    if (plain.ok) {
+        FUZZ_CHECK(IsPlainNumber(plain.digits));
+        FUZZ_CHECK(plain.digits.toDouble() == plain.value);
+        const PriceText valueOnly = ReadPriceText(input.second, false);
+        FUZZ_CHECK(valueOnly.ok && valueOnly.value == plain.value && valueOnly.high == plain.high);
+        FUZZ_CHECK(valueOnly.currency == plain.currency && valueOnly.range == plain.range);
+    }
     return 0;
 }

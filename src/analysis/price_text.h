@@ -1,15 +1,14 @@
 #pragma once
 
+#include "web/number_text.h"
+
 #include <QString>
 #include <QStringView>
 
-// Prices as the sites write them, read by the summary and the filter.
-//
-// An amount is digits with separators between them: "1,234.56",
-// "1.234,56", "1 234,56", "1'234.50". The last "." or "," is the decimal
-// point when one or two digits follow it, or when another separator stands
-// before it; otherwise (three digits follow, nothing else before) it parts
-// thousands. Blanks and apostrophes always part thousands.
+// Prices in the table's cells, read by the summary and the filter. How an
+// amount, its currency and a range are written is read in one place,
+// web/number_text.h (ReadPriceText); here a cell's markup is set aside and
+// amounts no listing has are refused.
 
 // Whether a text holds "<" or "&": markup or a character reference that
 // must be read as shown. One plain pass, as cells are read by the hundred
@@ -22,25 +21,18 @@ inline bool MayHoldMarkup(QStringView text) {
     return false;
 }
 
-// A price cell as the table holds it. `currency` is the text before the
-// number as the site writes it ("$", "£", "AU $", "C $", "EUR"), or the
-// sign or code after it ("25,00 €", "12.50 CHF"); a range ("$5.99 to
-// $14.99") gives its lower end. An amount above 10^12 is no price, and so is
-// a cell with other words around the amount ("$12.00 each").
-struct PriceRead {
-    bool ok = false;
-    QString currency;
-    double value = 0;
-    bool range = false;
-    // The amount's digits as written, with "." as the decimal point and no
-    // separators between thousands: "1234.56", "5.00", "25". Given only when
-    // asked for (`withDigits`), and by AmountInText.
-    QString digits;
-};
+// A price cell as the table holds it, read by ReadPriceText: `currency` is
+// the text before the number as the site writes it ("$", "£", "AU $", "C $",
+// "EUR"), or the sign or code after it ("25,00 €", "12.50 CHF"); a range
+// ("$5.99 to $14.99") gives its lower end. An amount above 10^12 is no price,
+// and so is a cell with other words around the amount ("$12.00 each").
+// `digits` is given only when asked for (`withDigits`), and by AmountInText.
+using PriceRead = PriceText;
 PriceRead ReadPrice(const QString &cell, bool withDigits = false);
 
 // The first amount of a text with words around it ("+$4.99 shipping",
-// "+EUR 5,00 Versand", "+4,99 € Versand") with the currency beside it.
+// "+EUR 5,00 Versand", "+4,99 € Versand") with the currency beside it, read
+// by AmountInWords.
 PriceRead AmountInText(const QString &text);
 
 // A figure with `decimals` places (0 to 2) and "," between thousands, as

@@ -202,6 +202,13 @@ private slots:
         QTest::newRow("Polish zloty")
             << QString::fromUtf8("12,50 zł") << true << QString::fromUtf8("zł") << 12.5 << false;
         QTest::newRow("Swiss francs") << "CHF 1'234.50" << true << "CHF" << 1234.5 << false;
+        QTest::newRow("Swiss francs, typographic apostrophe")
+            << QString::fromUtf8("CHF 1’234.50") << true << "CHF" << 1234.5 << false;
+        QTest::newRow("Polish range") << QString::fromUtf8("10,00 zł do 20,00 zł") << true
+                                      << QString::fromUtf8("zł") << 10.0 << true;
+        QTest::newRow("opening word without a range")
+            << "from $5.00" << false << "" << 0.0 << false;
+        QTest::newRow("groups that are no amount") << "$1,2,3" << false << "" << 0.0 << false;
         QTest::newRow("markup before the amount")
             << "&lt;img src=&quot;/tmp/fifo&quot;&gt;$25.00" << false << "" << 0.0 << false;
         QTest::newRow("long text before the amount")

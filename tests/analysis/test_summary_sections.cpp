@@ -124,6 +124,9 @@ private slots:
         QTest::newRow("sign after")
             << QString::fromUtf8("25,00 €") << true << QString::fromUtf8("€") << 25.0 << "25.00";
         QTest::newRow("thousands by points") << "EUR 1.234" << true << "EUR" << 1234.0 << "1234";
+        QTest::newRow("range, thousands by points")
+            << "EUR 1.234 bis EUR 2.000" << true << "EUR" << 1234.0 << "1234";
+        QTest::newRow("cents, exactly") << "$0.29" << true << "$" << 0.29 << "0.29";
         QTest::newRow("zloty") << QString::fromUtf8("49,99 zł") << true << QString::fromUtf8("zł")
                                << 49.99 << "49.99";
         QTest::newRow("word after") << "25,00 each" << false << "" << 0.0 << "";
@@ -139,7 +142,8 @@ private slots:
         if (!ok)
             return;
         QCOMPARE(read.currency, currency);
-        QCOMPARE(read.value, value);
+        // Exactly: the filter compares amounts read from different cells.
+        QVERIFY2(read.value == value, qPrintable(QString::number(read.value, 'g', 17)));
         QCOMPARE(read.digits, digits);
     }
 

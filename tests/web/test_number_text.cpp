@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <limits>
 
 class TestNumberText : public QObject {
     Q_OBJECT
@@ -155,6 +156,9 @@ private slots:
         QTest::newRow("time left keeps its digits") << "1d 2h 3m" << 123.0 << "123";
         QTest::newRow("range, Polish")
             << QString::fromUtf8("10,00 zł do 20,00 zł") << 10.0 << "10.00";
+        // German cards count by thousands with a point ("1.040 Beobachter").
+        QTest::newRow("thousands by a lone point") << "1.040" << 1040.0 << "1040";
+        QTest::newRow("word after, no currency") << "25,00 each" << 25.0 << "25.00";
     }
     void numbers() {
         QFETCH(QString, text);
@@ -164,27 +168,110 @@ private slots:
         QCOMPARE(KeepDigits(text), digits);
     }
 
+    // An amount and its grouping; the value is compared exactly, as the
+    // filter and the summary compare amounts read from different cells.
+    void amounts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<int>("end");
+        QTest::newRow("US") << "1,234.56" << 1234.56 << "1234.56" << 8;
+        QTest::newRow("German") << "1.234,56" << 1234.56 << "1234.56" << 8;
+        QTest::newRow("French, narrow no-break blank")
+            << QString::fromUtf8("1\u202f234,56") << 1234.56 << "1234.56" << 8;
+        QTest::newRow("thin blank")
+            << QString::fromUtf8("1\u2009234,56") << 1234.56 << "1234.56" << 8;
+        QTest::newRow("Swiss") << "1'234.50" << 1234.5 << "1234.50" << 8;
+        QTest::newRow("Swiss, typographic apostrophe")
+            << QString::fromUtf8("1’234.50") << 1234.5 << "1234.50" << 8;
+        QTest::newRow("millions") << "1.234.567,89" << 1234567.89 << "1234567.89" << 12;
+        QTest::newRow("lone point before three digits") << "1.234" << 1234.0 << "1234" << 5;
+        QTest::newRow("lone comma before three digits") << "1,234" << 1234.0 << "1234" << 5;
+        QTest::newRow("decimal comma") << "12,50" << 12.5 << "12.50" << 5;
+        QTest::newRow("four decimals") << "1234.5678" << 1234.5678 << "1234.5678" << 9;
+        QTest::newRow("three decimals after four digits")
+            << "1234,567" << 1234.567 << "1234.567" << 8;
+        QTest::newRow("last mark unlike the thousands") << "1.234,5" << 1234.5 << "1234.5" << 7;
+        QTest::newRow("three decimals after thousands")
+            << "1,234.567" << 1234.567 << "1234.567" << 9;
+        QTest::newRow("points that are no amount") << "1.2.3" << 1.2 << "1.2" << 3;
+        QTest::newRow("short last group") << "1,234,56" << 1234.0 << "1234" << 5;
+        QTest::newRow("blank after commas") << "1,234 567" << 1234.0 << "1234" << 5;
+        QTest::newRow("long first group") << "12345.678,90" << 12345.678 << "12345.678" << 9;
+        QTest::newRow("cents") << "0.29" << 0.29 << "0.29" << 4;
+        QTest::newRow("leading zeros") << "007" << 7.0 << "007" << 3;
+        QTest::newRow("past 2^53, rounded to even")
+            << "9007199254740993" << 9007199254740992.0 << "9007199254740993" << 16;
+        QTest::newRow("many decimals")
+            << "0.1000000000000000000000001" << 0.1 << "0.1000000000000000000000001" << 27;
+        QTest::newRow("past any double")
+            << "9" + QString(400, '9') << std::numeric_limits<double>::infinity()
+            << "9" + QString(400, '9') << 401;
+    }
+    void amounts() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(QString, digits);
+        QFETCH(int, end);
+        const AmountRead read = ReadAmountText(text, 0);
+        QVERIFY2(read.value == value, qPrintable(QString::number(read.value, 'g', 17)));
+        QCOMPARE(read.digits, digits);
+        QCOMPARE(read.end, qsizetype(end));
+        const AmountRead valueOnly = ReadAmountText(text, 0, false);
+        QVERIFY(valueOnly.value == value);
+        QVERIFY(valueOnly.digits.isNull());
+    }
+
     void priceTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<double>("value");
         QTest::addColumn<bool>("range");
-        QTest::newRow("before") << "EUR 1.234,56" << true << "EUR" << 1234.56 << false;
+        QTest::addColumn<double>("high");
+        QTest::newRow("before") << "EUR 1.234,56" << true << "EUR" << 1234.56 << false << 1234.56;
         QTest::newRow("after, as the same currency")
-            << "1.234,56 EUR" << true << "EUR" << 1234.56 << false;
-        QTest::newRow("sign after")
-            << QString::fromUtf8("5,00\u00a0€") << true << QString::fromUtf8("€") << 5.0 << false;
-        QTest::newRow("Australian") << "AU $5.99" << true << "AU $" << 5.99 << false;
-        QTest::newRow("bare number") << "7.5" << true << "" << 7.5 << false;
-        QTest::newRow("range") << "EUR 10,00 bis EUR 20,00" << true << "EUR" << 10.0 << true;
+            << "1.234,56 EUR" << true << "EUR" << 1234.56 << false << 1234.56;
+        QTest::newRow("sign after") << QString::fromUtf8("5,00\u00a0€") << true
+                                    << QString::fromUtf8("€") << 5.0 << false << 5.0;
+        QTest::newRow("Australian") << "AU $5.99" << true << "AU $" << 5.99 << false << 5.99;
+        QTest::newRow("bare number") << "7.5" << true << "" << 7.5 << false << 7.5;
+        QTest::newRow("range") << "EUR 10,00 bis EUR 20,00" << true << "EUR" << 10.0 << true
+                               << 20.0;
+        QTest::newRow("range, capital word")
+            << "$5.99 TO $14.99" << true << "$" << 5.99 << true << 14.99;
+        QTest::newRow("range, French, no-break blanks")
+            << QString::fromUtf8("10,00\u00a0€ à 20,00\u00a0€") << true << QString::fromUtf8("€")
+            << 10.0 << true << 20.0;
+        QTest::newRow("range, Spanish, codes after")
+            << "10,00 EUR a 20,00 EUR" << true << "EUR" << 10.0 << true << 20.0;
+        QTest::newRow("range, blanks of the currency differ")
+            << QString::fromUtf8("AU $5.00 to AU\u00a0$9.00") << true << "AU $" << 5.0 << true
+            << 9.0;
+        QTest::newRow("range, thousands by points")
+            << "EUR 1.234 bis EUR 2.000" << true << "EUR" << 1234.0 << true << 2000.0;
+        QTest::newRow("Swiss francs after")
+            << "12.50 CHF" << true << "CHF" << 12.5 << false << 12.5;
+        QTest::newRow("zloty") << QString::fromUtf8("1 299,00 zł") << true
+                               << QString::fromUtf8("zł") << 1299.0 << false << 1299.0;
+        QTest::newRow("Hong Kong") << "HK$ 1,234.00" << true << "HK$" << 1234.0 << false << 1234.0;
+        QTest::newRow("word after is no currency")
+            << "25,00 each" << false << "" << 0.0 << false << 0.0;
+        QTest::newRow("German word after is no currency")
+            << "10,00 Versand" << false << "" << 0.0 << false << 0.0;
+        QTest::newRow("opening word without a range")
+            << "from $5.00" << false << "" << 0.0 << false << 0.0;
+        QTest::newRow("groups that are no amount")
+            << "$1,2,3" << false << "" << 0.0 << false << 0.0;
         QTest::newRow("range of two currencies")
-            << "EUR 10,00 bis CHF 20,00" << false << "" << 0.0 << false;
+            << "EUR 10,00 bis CHF 20,00" << false << "" << 0.0 << false << 0.0;
         QTest::newRow("range without its high end")
-            << "da EUR 10,00" << false << "" << 0.0 << false;
-        QTest::newRow("text after the price") << "EUR 10,00 Versand" << false << "" << 0.0 << false;
-        QTest::newRow("markup before the price") << "<b>EUR 1" << false << "" << 0.0 << false;
-        QTest::newRow("no amount") << "EUR" << false << "" << 0.0 << false;
+            << "da EUR 10,00" << false << "" << 0.0 << false << 0.0;
+        QTest::newRow("text after the price")
+            << "EUR 10,00 Versand" << false << "" << 0.0 << false << 0.0;
+        QTest::newRow("markup before the price")
+            << "<b>EUR 1" << false << "" << 0.0 << false << 0.0;
+        QTest::newRow("no amount") << "EUR" << false << "" << 0.0 << false << 0.0;
     }
     void priceTexts() {
         QFETCH(QString, text);
@@ -199,6 +286,38 @@ private slots:
         QCOMPARE(price.currency, currency);
         QCOMPARE(price.value, value);
         QCOMPARE(price.range, range);
+        QTEST(price.high, "high");
+    }
+
+    // The first amount among words, as shipping cells write it.
+    void amountsInWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("dollars") << "+$4.99 shipping"
+                                 << "$" << 4.99 << "4.99";
+        QTest::newRow("Australian") << "+AU $5.00 postage"
+                                    << "AU $" << 5.0 << "5.00";
+        QTest::newRow("German") << "+EUR 5,00 Versand"
+                                << "EUR" << 5.0 << "5.00";
+        QTest::newRow("German, blank after the plus") << "+ EUR 1.234,50 Versand"
+                                                      << "EUR" << 1234.5 << "1234.50";
+        QTest::newRow("sign after") << QString::fromUtf8("+4,99\u00a0€ Versand")
+                                    << QString::fromUtf8("€") << 4.99 << "4.99";
+        QTest::newRow("French, code after") << "+ 4,00 EUR livraison"
+                                            << "EUR" << 4.0 << "4.00";
+        QTest::newRow("word before is no currency") << "about 3 days"
+                                                    << "" << 3.0 << "3";
+    }
+    void amountsInWords() {
+        QFETCH(QString, text);
+        const PriceText read = AmountInWords(text);
+        QVERIFY(read.ok);
+        QTEST(read.currency, "currency");
+        QTEST(read.value, "value");
+        QTEST(read.digits, "digits");
+        QVERIFY(!read.range);
     }
 
     void comparers_data() {
