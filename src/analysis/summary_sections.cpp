@@ -74,6 +74,9 @@ bool IsNoValue(QStringView cell) {
 }
 
 constexpr int ConditionClasses = int(ConditionClass::Other) + 1;
+// The longest span of weeks listed week by week (three years); eBay shows
+// sold listings of the last months.
+constexpr qint64 MostWeeksInSpan = 156;
 
 // Makes the sections of the listings' cells, read with their rows: each
 // different text of a column is read once.
@@ -149,6 +152,7 @@ private:
     void addLocation(QStringView text);
     void finishConditions();
     void finishWeeks();
+    WeekFigures weekFigures(const QDate &start, int slot);
     void finishSellers();
     void finishOffers();
     void finishShipping();
@@ -251,21 +255,36 @@ void MarketReader::finishWeeks() {
         problems_ << QString::number(undated_) +
                          QStringLiteral(" sold listings have no readable date in the \"Ended\" "
                                         "column and are left out of the figures by week.");
-    // Every week from the first to the last, also those without a sale.
+    // Every week from the first to the last, also those without a sale; but
+    // an edited or damaged date far from the others would make thousands of
+    // empty weeks, so over a long span only the weeks with sales are listed.
+    const QDate first = weekIndex_.firstKey();
     const QDate last = weekIndex_.lastKey();
-    for (QDate week = weekIndex_.firstKey(); week <= last; week = week.addDays(7)) {
-        WeekFigures f;
-        f.start = week;
-        const int slot = weekIndex_.value(week, -1);
-        if (slot >= 0) {
-            WeekSales &sales = weekSales_[slot];
-            f.sold = sales.sold;
-            f.priced = int(sales.prices.size());
-            if (f.priced > 0)
-                f.medianPrice = MedianOf(std::move(sales.prices));
-        }
-        figures_.weeks.append(f);
+    const qint64 span = first.daysTo(last) / 7 + 1;
+    if (span > MostWeeksInSpan) {
+        problems_ << QStringLiteral("The sold dates span ") + QString::number(span) +
+                         QStringLiteral(" weeks (") + first.toString(Qt::ISODate) +
+                         QStringLiteral(" to ") + last.toString(Qt::ISODate) +
+                         QStringLiteral("), so only the weeks with sales are listed.");
+        for (auto at = weekIndex_.cbegin(); at != weekIndex_.cend(); ++at)
+            figures_.weeks.append(weekFigures(at.key(), at.value()));
+        return;
     }
+    for (QDate week = first; week <= last; week = week.addDays(7))
+        figures_.weeks.append(weekFigures(week, weekIndex_.value(week, -1)));
+}
+
+WeekFigures MarketReader::weekFigures(const QDate &start, int slot) {
+    WeekFigures f;
+    f.start = start;
+    if (slot < 0)
+        return f;
+    WeekSales &sales = weekSales_[slot];
+    f.sold = sales.sold;
+    f.priced = int(sales.prices.size());
+    if (f.priced > 0)
+        f.medianPrice = MedianOf(std::move(sales.prices));
+    return f;
 }
 
 void MarketReader::addSeller(QStringView text, const ListingRead &listing) {

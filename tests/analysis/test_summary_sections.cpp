@@ -210,6 +210,25 @@ private slots:
         QCOMPARE(Section(summary, "Sold by week"), weeks);
     }
 
+    // A date far from the others (an edited or damaged cell) lists the weeks
+    // with sales only, not every empty week between.
+    void datesFarApart() {
+        QObject owner;
+        Listing a = Sold("$10.00");
+        a.ended = "Nov 20, 2025";
+        Listing b = Sold("$12.00");
+        b.ended = "Dec 25, 4050";
+        const SearchSummary summary =
+            SummarizeTable(*CompletedTable({a, b}, &owner), {}, UnitedStates);
+        QCOMPARE(summary.market.weeks.size(), 2);
+        QCOMPARE(summary.market.weeks[0].start, QDate(2025, 11, 16));
+        QCOMPARE(summary.market.weeks[1].sold, 1);
+        QVERIFY(std::any_of(summary.problems.begin(), summary.problems.end(), [](const QString &p) {
+            return p.startsWith("The sold dates span 105") &&
+                   p.endsWith("only the weeks with sales are listed.");
+        }));
+    }
+
     void noDates() {
         QObject owner;
         Listing a = Sold("$10.00");
