@@ -444,7 +444,7 @@ private:
     struct Result {
         QString outcome;
         QString status;
-        QStringList words; // the word count's table
+        QStringList words = {}; // the word count's table
     };
 
     void seedStoredData(const QString &dataDir);
@@ -707,7 +707,7 @@ TestFaultMatrix::Result TestFaultMatrix::runWordCount(Fault fault) {
     Grid source;
     if (hitsMode) {
         source.resetToEmpty(HotColumnCount + 1);
-        for (const QString &title : {"Lamp", "Red lamp", "lamp"})
+        for (const QString title : {"Lamp", "Red lamp", "lamp"})
             source.appendDataRow({"-", "1", "1001", "$1", "-", "-", "-",
                                   "<a href=\"http://www.ebay.com/itm/1001\">" + title + "</a>"});
     } else {
