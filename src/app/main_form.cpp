@@ -555,7 +555,8 @@ void TMainForm::continueCheckedRun(CheckedRun run) {
     case CheckedRun::None:
         break;
     case CheckedRun::Search:
-        hotItemsPage->repeatLastSearch();
+        // The window's own: the search, once complete, goes into the history.
+        repeatLastSearch();
         break;
     case CheckedRun::CategoryAnalysis:
         showTool(categoryAnalysisPage);
