@@ -18,6 +18,7 @@ void ColumnChoosers::addTable(const QString &name, GridView *view) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this,
             [this, table](const QPoint &pos) { showMenu(table, pos); });
+    addKeyboardItem(table);
     // A table that changes its columns (another kind of search, a file
     // opened) shows them as its kind's choice says.
     Grid *grid = view->grid();
@@ -27,6 +28,24 @@ void ColumnChoosers::addTable(const QString &name, GridView *view) {
     connect(grid, &Grid::columnsInserted, this, follow);
     connect(grid, &Grid::columnsRemoved, this, follow);
     apply(table);
+}
+
+// The header takes no focus: the table's own context menu (the Menu key,
+// Shift+F10) holds the same choice as a submenu.
+void ColumnChoosers::addKeyboardItem(const Table &table) {
+    QTableView *view = table.view->table();
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *submenu = new QMenu(QStringLiteral("Show or Hide &Columns"), view);
+    submenu->setObjectName(table.name + QStringLiteral("ColumnsMenu"));
+    submenu->menuAction()->setObjectName(table.name + QStringLiteral("ColumnsMI"));
+    connect(submenu, &QMenu::aboutToShow, this, [this, table, submenu] {
+        submenu->clear();
+        fillMenu(submenu, table);
+    });
+    auto *separator = new QAction(view);
+    separator->setSeparator(true);
+    view->addAction(separator);
+    view->addAction(submenu->menuAction());
 }
 
 void ColumnChoosers::read(const IniFile &ini) {
