@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTableView>
 
+#include <algorithm>
+
 ColumnChoosers::ColumnChoosers(const QStringList &defaultHidden, QObject *parent)
     : QObject(parent), choice_(defaultHidden) {}
 
@@ -62,7 +64,16 @@ void ColumnChoosers::write(IniFile &ini) const {
 }
 
 void ColumnChoosers::apply(const Table &table) {
-    table.view->setHiddenColumns(choice_.hidden(ColumnKindOf(table.name, *table.view->grid())));
+    const Grid &grid = *table.view->grid();
+    QStringList hidden = choice_.hidden(ColumnKindOf(table.name, grid));
+    // A choice made on a wider table of the kind may name every column of
+    // this one: its first column still shows.
+    const QStringList captions = grid.row(0);
+    const bool every = std::all_of(captions.begin(), captions.end(),
+                                   [&hidden](const QString &c) { return hidden.contains(c); });
+    if (every && !captions.isEmpty())
+        hidden.removeAll(captions.first());
+    table.view->setHiddenColumns(hidden);
 }
 
 QMenu *ColumnChoosers::menuFor(GridView *view) {

@@ -67,6 +67,7 @@ private slots:
     void newUserSeesBaseColumns();
     void headerMenuChoiceKeptAcrossRestart();
     void lastShownColumnStays();
+    void choiceNeverHidesEveryColumn();
     void keyboardShowsAndHidesColumns();
 };
 
@@ -172,6 +173,28 @@ void TestColumnChooser::lastShownColumnStays() {
     menu = choosers.menuFor(&view);
     QVERIFY(!Item(menu, "Count")->isEnabled());
     QVERIFY(Item(menu, "Word")->isEnabled());
+}
+
+// A choice made on a wider table of the kind may name every column of a
+// narrower one (word counts without hits): its first column still shows, and
+// the choice is kept for the wider table.
+void TestColumnChooser::choiceNeverHidesEveryColumn() {
+    Grid grid;
+    GridView view(&grid);
+    ColumnChoosers choosers({}, nullptr);
+    choosers.addTable("WordGrid", &view);
+    const QStringList bids = {"Word", "Occurrences in Title", "Bids Per Word", "Bids/Occurrences"};
+    const QStringList hits = bids + QStringList{"Hits Per Word", "Hits/Occurrences"};
+    FillTable(grid, hits);
+    for (const QString &caption : bids + QStringList{"Hits/Occurrences"}) {
+        QMenu *menu = choosers.menuFor(&view);
+        Item(menu, caption)->trigger();
+    }
+    QCOMPARE(ShownCaptions(view), QStringList{"Hits Per Word"});
+    FillTable(grid, bids);
+    QCOMPARE(ShownCaptions(view), QStringList{"Word"});
+    FillTable(grid, hits);
+    QCOMPARE(ShownCaptions(view), QStringList{"Hits Per Word"});
 }
 
 // The header takes no focus: the keyboard reaches the columns through the
