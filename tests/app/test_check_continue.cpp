@@ -75,15 +75,15 @@ private:
         return count;
     }
 
-    // The runs of the lamp search in the window's history.
-    int storedLampRuns() const {
+    // The runs of a keyword's searches in the window's history.
+    int storedRuns(const QString &keyword) const {
         QString error;
         auto stored = HistoryStore::open(DefaultHistoryFile(form_->values().DataDir), &error);
         if (!stored)
             return -1;
         int runs = 0;
         for (const StoredSearch &search : stored->searches()) {
-            if (search.key.terms == QLatin1String("lamp"))
+            if (search.key.terms == keyword)
                 runs += int(stored->runsOf(search.id).size());
         }
         return runs;
@@ -209,18 +209,19 @@ private slots:
     // A search that met eBay's check and ran again by Continue is stored in
     // the history once it is complete, as a search started on its page is.
     void continuedSearchIsStored() {
-        FixtureRoute check = FixtureRoute::exact(KeywordLampAddress);
+        // A keyword of its own: no other test's run of it is in the history.
+        const QString address = QString(KeywordLampAddress).replace("_nkw=lamp", "_nkw=kettle");
+        FixtureRoute check = FixtureRoute::exact(address);
         check.filePath = FixturePath("search/bot_check_page.html");
         check.times = 1;
         server_.addRoute(check);
-        FixtureRoute search = FixtureRoute::exact(KeywordLampAddress);
+        FixtureRoute search = FixtureRoute::exact(address);
         search.filePath = FixturePath("search/current_list_layout.html");
         server_.addRoute(search);
-        const int storedBefore = storedLampRuns();
-        form_->keywordPage->KeyKeywordCB->setEditText("lamp");
+        form_->keywordPage->KeyKeywordCB->setEditText("kettle");
         form_->keywordPage->KeywordSearchBtn->click();
         QVERIFY(!form_->hotItemsPage->HotGrid->hasData());
-        QCOMPARE(storedLampRuns(), storedBefore);
+        QCOMPARE(storedRuns("kettle"), 0);
         QCOMPARE(OpenBrowserWindows().size(), 1);
         auto *continueBtn = OpenBrowserWindows().first()->findChild<QPushButton *>("ContinueBtn");
         QTRY_VERIFY_WITH_TIMEOUT(continueBtn->isEnabled(), WebEngineTimeoutMs);
@@ -229,7 +230,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form_->hotItemsPage->HotGrid->hasData(), WebEngineTimeoutMs);
         QTRY_VERIFY(OpenBrowserWindows().isEmpty());
         QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.texts().join('|')));
-        QCOMPARE(storedLampRuns(), storedBefore + 1);
+        QCOMPARE(storedRuns("kettle"), 1);
     }
 
     // Continue while another run goes on is refused and says so, as every
