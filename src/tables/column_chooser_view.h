@@ -13,7 +13,8 @@ class QMenu;
 // opens a menu ("ColumnMenu") with one check item per column, named
 // "Column<n>" and captioned with the column's caption; unchecking one hides
 // the column, checking it shows it again. The last shown column cannot be
-// hidden. The choice holds per kind of table (ColumnKindOf) and is kept in
+// hidden, and a choice that names every column of a table leaves its first
+// one shown. The choice holds per kind of table (ColumnKindOf) and is kept in
 // the settings; hidden columns are still saved in files. The table's own
 // context menu, which the keyboard opens, holds the same items in its last
 // submenu ("Show or Hide Columns", "<name>ColumnsMI"): add the table after
