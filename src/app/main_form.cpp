@@ -354,12 +354,6 @@ void TMainForm::connectTableCommands() {
     tableMenus->addTable("WordGrid", wordCountsPage->wordGridView, wordCountsPage->WordSaveBtn,
                          wordCountsPage->WordLoadBtn, "word counts",
                          {"word counts", {WordCaptions().mid(0, 4)}});
-    // A new user sees the columns that fit the smallest window; the market
-    // columns are a header right-click away.
-    columnChoosers = new ColumnChoosers(MarketCaptions(), this);
-    columnChoosers->addTable("HotGrid", hotItemsPage->hotGridView);
-    columnChoosers->addTable("HitGrid", hitCountsPage->hitGridView);
-    columnChoosers->addTable("WordGrid", wordCountsPage->wordGridView);
     hotRowCommands = new RowCommandsView(
         hotItemsPage->hotGridView, "Hot",
         {hotItemsPage->HotFindBtn, hotItemsPage->HotDelRowBtn, hotItemsPage->HotClearBtn}, dialogs_,
@@ -375,6 +369,13 @@ void TMainForm::connectTableCommands() {
         {wordCountsPage->WordFindBtn, wordCountsPage->WordDelRowBtn, wordCountsPage->WordClearBtn},
         dialogs_, [this] { wordCountsPage->SetWordGrid(false, hotItemsPage->tableWidth()); },
         false);
+    // A new user sees the columns that fit the smallest window; the market
+    // columns are a header right-click away, or the last item of the table's
+    // context menu.
+    columnChoosers = new ColumnChoosers(MarketCaptions(), this);
+    columnChoosers->addTable("HotGrid", hotItemsPage->hotGridView);
+    columnChoosers->addTable("HitGrid", hitCountsPage->hitGridView);
+    columnChoosers->addTable("WordGrid", wordCountsPage->wordGridView);
 }
 
 QWidget *TMainForm::buildToolsPage() {
@@ -555,7 +556,8 @@ void TMainForm::continueCheckedRun(CheckedRun run) {
     case CheckedRun::None:
         break;
     case CheckedRun::Search:
-        hotItemsPage->repeatLastSearch();
+        // The window's own: the search, once complete, goes into the history.
+        repeatLastSearch();
         break;
     case CheckedRun::CategoryAnalysis:
         showTool(categoryAnalysisPage);

@@ -12,6 +12,11 @@ namespace {
 // [0] is read by the event loop, [1] written by the handler.
 int pipeEnds[2] = {-1, -1};
 constexpr int HandledSignals[] = {SIGTERM, SIGHUP};
+constexpr int SignalCount = int(sizeof(HandledSignals) / sizeof(HandledSignals[0]));
+// The actions the signals had before, given back when the object goes; a
+// signal ignored then (SIGHUP under nohup) keeps being ignored.
+struct sigaction previousActions[SignalCount] = {};
+bool installed[SignalCount] = {};
 
 // Only what is safe inside a signal handler: write() of one byte.
 extern "C" void WriteSignalByte(int signalNumber) {
@@ -21,9 +26,24 @@ extern "C" void WriteSignalByte(int signalNumber) {
     errno = savedErrno;
 }
 
-void RestoreDefaults() {
-    for (const int number : HandledSignals)
-        std::signal(number, SIG_DFL);
+void RestorePrevious() {
+    for (int i = 0; i < SignalCount; ++i) {
+        if (installed[i])
+            ::sigaction(HandledSignals[i], &previousActions[i], nullptr);
+        installed[i] = false;
+    }
+}
+
+// Installs the handler for the signal unless it was ignored; false on failure.
+bool Install(int i, const struct sigaction &action) {
+    if (::sigaction(HandledSignals[i], nullptr, &previousActions[i]) != 0)
+        return false;
+    if (previousActions[i].sa_handler == SIG_IGN)
+        return true;
+    if (::sigaction(HandledSignals[i], &action, nullptr) != 0)
+        return false;
+    installed[i] = true;
+    return true;
 }
 
 void ClosePipe() {
@@ -44,9 +64,9 @@ SessionEndSignals::SessionEndSignals(QObject *parent) : QObject(parent) {
     action.sa_handler = WriteSignalByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : HandledSignals) {
-        if (::sigaction(number, &action, nullptr) != 0) {
-            RestoreDefaults();
+    for (int i = 0; i < SignalCount; ++i) {
+        if (!Install(i, action)) {
+            RestorePrevious();
             ClosePipe();
             return;
         }
@@ -58,7 +78,7 @@ SessionEndSignals::SessionEndSignals(QObject *parent) : QObject(parent) {
 SessionEndSignals::~SessionEndSignals() {
     if (notifier_ == nullptr)
         return;
-    RestoreDefaults();
+    RestorePrevious();
     delete notifier_;
     ClosePipe();
 }

@@ -7,8 +7,9 @@ class QSocketNotifier;
 // SIGTERM and SIGHUP, as a session's end (a logout, a shutdown) sends them,
 // turned into a signal of the event loop: the handler only writes a byte to
 // a pipe, whose reading end the loop watches. The window then closes as
-// after Exit, so its settings are written. One object per program; the
-// signals' usual actions come back when it goes.
+// after Exit, so its settings are written. A signal the program was started
+// ignoring (SIGHUP under nohup) stays ignored. One object per program; the
+// signals' earlier actions come back when it goes.
 class SessionEndSignals : public QObject {
     Q_OBJECT
 public:

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTableView>
 
+#include <algorithm>
+
 ColumnChoosers::ColumnChoosers(const QStringList &defaultHidden, QObject *parent)
     : QObject(parent), choice_(defaultHidden) {}
 
@@ -18,6 +20,7 @@ void ColumnChoosers::addTable(const QString &name, GridView *view) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this,
             [this, table](const QPoint &pos) { showMenu(table, pos); });
+    addKeyboardItem(table);
     // A table that changes its columns (another kind of search, a file
     // opened) shows them as its kind's choice says.
     Grid *grid = view->grid();
@@ -27,6 +30,24 @@ void ColumnChoosers::addTable(const QString &name, GridView *view) {
     connect(grid, &Grid::columnsInserted, this, follow);
     connect(grid, &Grid::columnsRemoved, this, follow);
     apply(table);
+}
+
+// The header takes no focus: the table's own context menu (the Menu key,
+// Shift+F10) holds the same choice as a submenu.
+void ColumnChoosers::addKeyboardItem(const Table &table) {
+    QTableView *view = table.view->table();
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *submenu = new QMenu(QStringLiteral("Show or Hide &Columns"), view);
+    submenu->setObjectName(table.name + QStringLiteral("ColumnsMenu"));
+    submenu->menuAction()->setObjectName(table.name + QStringLiteral("ColumnsMI"));
+    connect(submenu, &QMenu::aboutToShow, this, [this, table, submenu] {
+        submenu->clear();
+        fillMenu(submenu, table);
+    });
+    auto *separator = new QAction(view);
+    separator->setSeparator(true);
+    view->addAction(separator);
+    view->addAction(submenu->menuAction());
 }
 
 void ColumnChoosers::read(const IniFile &ini) {
@@ -43,7 +64,16 @@ void ColumnChoosers::write(IniFile &ini) const {
 }
 
 void ColumnChoosers::apply(const Table &table) {
-    table.view->setHiddenColumns(choice_.hidden(ColumnKindOf(table.name, *table.view->grid())));
+    const Grid &grid = *table.view->grid();
+    QStringList hidden = choice_.hidden(ColumnKindOf(table.name, grid));
+    // A choice made on a wider table of the kind may name every column of
+    // this one: its first column still shows.
+    const QStringList captions = grid.row(0);
+    const bool every = std::all_of(captions.begin(), captions.end(),
+                                   [&hidden](const QString &c) { return hidden.contains(c); });
+    if (every && !captions.isEmpty())
+        hidden.removeAll(captions.first());
+    table.view->setHiddenColumns(hidden);
 }
 
 QMenu *ColumnChoosers::menuFor(GridView *view) {

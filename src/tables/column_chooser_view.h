@@ -13,8 +13,12 @@ class QMenu;
 // opens a menu ("ColumnMenu") with one check item per column, named
 // "Column<n>" and captioned with the column's caption; unchecking one hides
 // the column, checking it shows it again. The last shown column cannot be
-// hidden. The choice holds per kind of table (ColumnKindOf) and is kept in
-// the settings; hidden columns are still saved in files.
+// hidden, and a choice that names every column of a table leaves its first
+// one shown. The choice holds per kind of table (ColumnKindOf) and is kept in
+// the settings; hidden columns are still saved in files. The table's own
+// context menu, which the keyboard opens, holds the same items in its last
+// submenu ("Show or Hide Columns", "<name>ColumnsMI"): add the table after
+// its other context menu items.
 //
 //   choosers = new ColumnChoosers(MarketCaptions(), this);
 //   choosers->addTable("HotGrid", hotGridView);
@@ -38,6 +42,7 @@ private:
         GridView *view;
     };
     void apply(const Table &table);
+    void addKeyboardItem(const Table &table);
     void showMenu(const Table &table, const QPoint &pos);
     void fillMenu(QMenu *menu, const Table &table);
     void setShown(const Table &table, int column, bool shown);

@@ -25,10 +25,13 @@ QList<int> SaneColumnWidths(QList<int> widths) {
     return widths;
 }
 
+// A hidden column's width reads 0: it is saved with the width a GRD file
+// without widths gives, so that it shows again where it is not hidden.
 QList<int> ColumnWidthsOf(GridView *view) {
     QList<int> widths;
+    const QTableView *table = view->table();
     for (int c = 0; c < view->grid()->cols(); ++c)
-        widths.append(view->table()->columnWidth(c));
+        widths.append(table->isColumnHidden(c) ? DefaultColumnWidth : table->columnWidth(c));
     return widths;
 }
 

@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 #include "base/busy_state.h"
 #include "base/status_panels.h"
+#include "history/history_store.h"
 #include "search/hot_items_page.h"
 #include "search/keyword_search_page.h"
 #include "support/fixture_server.h"
@@ -72,6 +73,20 @@ private:
         for (const FixtureRequest &request : server_.requests())
             count += request.address.contains(QStringLiteral("_nkw=lamp"));
         return count;
+    }
+
+    // The runs of a keyword's searches in the window's history.
+    int storedRuns(const QString &keyword) const {
+        QString error;
+        auto stored = HistoryStore::open(DefaultHistoryFile(form_->values().DataDir), &error);
+        if (!stored)
+            return -1;
+        int runs = 0;
+        for (const StoredSearch &search : stored->searches()) {
+            if (search.key.terms == keyword)
+                runs += int(stored->runsOf(search.id).size());
+        }
+        return runs;
     }
 
 private slots:
@@ -189,6 +204,33 @@ private slots:
         // The search was not run again: one request, its rows as they were.
         QCOMPARE(searchRequests(), 1);
         QCOMPARE(form_->hotItemsPage->HotGrid->rows(), hotRows);
+    }
+
+    // A search that met eBay's check and ran again by Continue is stored in
+    // the history once it is complete, as a search started on its page is.
+    void continuedSearchIsStored() {
+        // A keyword of its own: no other test's run of it is in the history.
+        const QString address = QString(KeywordLampAddress).replace("_nkw=lamp", "_nkw=kettle");
+        FixtureRoute check = FixtureRoute::exact(address);
+        check.filePath = FixturePath("search/bot_check_page.html");
+        check.times = 1;
+        server_.addRoute(check);
+        FixtureRoute search = FixtureRoute::exact(address);
+        search.filePath = FixturePath("search/current_list_layout.html");
+        server_.addRoute(search);
+        form_->keywordPage->KeyKeywordCB->setEditText("kettle");
+        form_->keywordPage->KeywordSearchBtn->click();
+        QVERIFY(!form_->hotItemsPage->HotGrid->hasData());
+        QCOMPARE(storedRuns("kettle"), 0);
+        QCOMPARE(OpenBrowserWindows().size(), 1);
+        auto *continueBtn = OpenBrowserWindows().first()->findChild<QPushButton *>("ContinueBtn");
+        QTRY_VERIFY_WITH_TIMEOUT(continueBtn->isEnabled(), WebEngineTimeoutMs);
+        dialogs_.messages.clear();
+        continueBtn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form_->hotItemsPage->HotGrid->hasData(), WebEngineTimeoutMs);
+        QTRY_VERIFY(OpenBrowserWindows().isEmpty());
+        QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.texts().join('|')));
+        QCOMPARE(storedRuns("kettle"), 1);
     }
 
     // Continue while another run goes on is refused and says so, as every

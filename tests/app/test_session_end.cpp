@@ -1,6 +1,9 @@
+#include "app/session_end_signals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +51,38 @@ private slots:
         QVERIFY2(file.open(QIODevice::ReadOnly), "no settings file was written");
         const QByteArray text = file.readAll();
         QVERIFY2(text.contains("[SETTINGS]") && text.contains("WindowWidth="), text.constData());
+    }
+
+    // A program started with SIGHUP ignored (nohup) keeps ignoring it: a
+    // closed terminal does not end it. SIGTERM still ends the session, and
+    // every signal has its earlier action again once the object goes.
+    void ignoredHangupStaysIgnored() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction hangupBefore = {};
+        struct sigaction termBefore = {};
+        QCOMPARE(::sigaction(SIGHUP, &ignore, &hangupBefore), 0);
+        QCOMPARE(::sigaction(SIGTERM, nullptr, &termBefore), 0);
+        {
+            SessionEndSignals ending;
+            QVERIFY(ending.isActive());
+            QSignalSpy received(&ending, &SessionEndSignals::received);
+            QCOMPARE(::raise(SIGHUP), 0);
+            QCOMPARE(::raise(SIGTERM), 0);
+            QTRY_VERIFY(!received.isEmpty());
+            QCoreApplication::processEvents();
+            QCOMPARE(received.size(), 1);
+            QCOMPARE(received[0][0].toInt(), int(SIGTERM));
+        }
+        struct sigaction now = {};
+        QCOMPARE(::sigaction(SIGHUP, nullptr, &now), 0);
+        const bool hangupIgnored = now.sa_handler == SIG_IGN;
+        QCOMPARE(::sigaction(SIGTERM, nullptr, &now), 0);
+        const bool termAsBefore = now.sa_handler == termBefore.sa_handler;
+        QCOMPARE(::sigaction(SIGHUP, &hangupBefore, nullptr), 0);
+        QVERIFY(hangupIgnored);
+        QVERIFY(termAsBefore);
     }
 };
 

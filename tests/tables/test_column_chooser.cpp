@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -66,6 +67,8 @@ private slots:
     void newUserSeesBaseColumns();
     void headerMenuChoiceKeptAcrossRestart();
     void lastShownColumnStays();
+    void choiceNeverHidesEveryColumn();
+    void keyboardShowsAndHidesColumns();
 };
 
 void TestColumnChooser::newUserSeesBaseColumns_data() {
@@ -170,6 +173,75 @@ void TestColumnChooser::lastShownColumnStays() {
     menu = choosers.menuFor(&view);
     QVERIFY(!Item(menu, "Count")->isEnabled());
     QVERIFY(Item(menu, "Word")->isEnabled());
+}
+
+// A choice made on a wider table of the kind may name every column of a
+// narrower one (word counts without hits): its first column still shows, and
+// the choice is kept for the wider table.
+void TestColumnChooser::choiceNeverHidesEveryColumn() {
+    Grid grid;
+    GridView view(&grid);
+    ColumnChoosers choosers({}, nullptr);
+    choosers.addTable("WordGrid", &view);
+    const QStringList bids = {"Word", "Occurrences in Title", "Bids Per Word", "Bids/Occurrences"};
+    const QStringList hits = bids + QStringList{"Hits Per Word", "Hits/Occurrences"};
+    FillTable(grid, hits);
+    for (const QString &caption : bids + QStringList{"Hits/Occurrences"}) {
+        QMenu *menu = choosers.menuFor(&view);
+        Item(menu, caption)->trigger();
+    }
+    QCOMPARE(ShownCaptions(view), QStringList{"Hits Per Word"});
+    FillTable(grid, bids);
+    QCOMPARE(ShownCaptions(view), QStringList{"Word"});
+    FillTable(grid, hits);
+    QCOMPARE(ShownCaptions(view), QStringList{"Hits Per Word"});
+}
+
+// The header takes no focus: the keyboard reaches the columns through the
+// table's context menu, as the Menu key opens it.
+void TestColumnChooser::keyboardShowsAndHidesColumns() {
+    Grid grid;
+    GridView view(&grid);
+    ColumnChoosers choosers(Market, nullptr);
+    choosers.addTable("HotGrid", &view);
+    FillTable(grid, CurrentBase + Market);
+    view.resize(800, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTableView *table = view.table();
+    table->setFocus();
+    QVERIFY(!ShownCaptions(view).contains("Seller"));
+
+    // The item's letter opens the columns; Down to "Seller" and Return show
+    // it, as a user types them.
+    QStringList listed;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *menu = QApplication::activePopupWidget();
+        QVERIFY(menu != nullptr);
+        QTest::keyClick(menu, Qt::Key_C);
+        QTRY_VERIFY(QApplication::activePopupWidget() != menu);
+        auto *columns = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(columns != nullptr);
+        for (QAction *item : columns->actions())
+            listed.append(item->text());
+        for (int i = 0; i < listed.size(); ++i) {
+            if (columns->activeAction() != nullptr && columns->activeAction()->text() == "Seller")
+                break;
+            QTest::keyClick(columns, Qt::Key_Down);
+        }
+        QTest::keyClick(columns, Qt::Key_Return);
+    });
+    // Whatever happens above, no menu is left open to block the test.
+    QTimer::singleShot(10000, this, [] {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                            table->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(table, &event);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QCOMPARE(listed, CurrentBase + Market);
+    QCOMPARE(ShownCaptions(view), CurrentBase + QStringList{"Seller"});
 }
 
 QTEST_MAIN(TestColumnChooser)

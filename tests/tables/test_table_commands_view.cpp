@@ -72,6 +72,7 @@ private slots:
     void saveAndLoadThroughTheMenus();
     void grdOpensWithItsColumnWidths_data();
     void grdOpensWithItsColumnWidths();
+    void grdKeepsAWidthForHiddenColumns();
     void appendAsksNoOverwriteAndRenamedTargetIsAsked();
     void toolTableSaves();
     void saveAndOpenKeys();
@@ -212,6 +213,42 @@ void TestTableCommandsView::grdOpensWithItsColumnWidths() {
     const int smallest = page.view->table()->horizontalHeader()->minimumSectionSize();
     QCOMPARE(page.view->table()->columnWidth(0), qMax(widths[0], smallest));
     QCOMPARE(page.view->table()->columnWidth(1), widths[1]);
+}
+
+// A column the user hid is saved with its cells and a width it can be shown
+// with: opened where it shows, it is no sliver.
+void TestTableCommandsView::grdKeepsAWidthForHiddenColumns() {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    ScriptedFileDialogs files;
+    QString folder = dir.path() + "/";
+    Page page;
+    TableFileMenus menus(dialogs, folder, &page.widget);
+    menus.setFileDialogs(&files);
+    menus.addTable("HotGrid", page.view, page.save, page.load, "hot items");
+    page.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.widget));
+    page.view->setColumnWidths({120, 45, 90});
+    page.view->table()->setColumnHidden(1, true);
+
+    page.save->click();
+    files.names.enqueue(dir.filePath("results"));
+    Item(menus.SavePopup, "Save as GRD")->trigger();
+    menus.SavePopup->hide();
+    const TableFileRead read = ReadTableFile(dir.filePath("results.grd"), TableFileType::Grd);
+    QCOMPARE(read.status, ReadStatus::Ok);
+    QCOMPARE(read.content.rows, HotRows());
+    QCOMPARE(read.content.widths.value(0), 120);
+    QCOMPARE(read.content.widths.value(1), DefaultColumnWidth);
+
+    page.view->table()->setColumnHidden(1, false);
+    page.load->click();
+    files.names.enqueue(dir.filePath("results.grd"));
+    dialogs.answers.enqueue(true);
+    Item(menus.LoadPopup, "Load From GRD")->trigger();
+    menus.LoadPopup->hide();
+    QCOMPARE(page.view->table()->columnWidth(1), DefaultColumnWidth);
+    QCOMPARE(dialogs.texts(), QStringList({DiscardDataQuestion()}));
 }
 
 void TestTableCommandsView::appendAsksNoOverwriteAndRenamedTargetIsAsked() {
