@@ -541,7 +541,9 @@ QList<PriceBin> PriceBins(const QList<double> &values) {
     constexpr int TargetBins = 8;
     const double spanned = *high - *low;
     // One price alone gets a bin about a tenth of it wide.
-    const double width = RoundWidth(spanned > 0 ? spanned / TargetBins : qMax(*high, 1.0) / 10);
+    // No bin is narrower than a cent: the chart writes its bounds to the cent.
+    const double width =
+        qMax(RoundWidth(spanned > 0 ? spanned / TargetBins : qMax(*high, 1.0) / 10), 0.01);
     const double start = std::floor(*low / width + 1e-9) * width;
     const int count = qMax(1, int(std::floor((*high - start) / width + 1e-9)) + 1);
     QList<PriceBin> bins;

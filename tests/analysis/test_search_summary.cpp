@@ -250,6 +250,11 @@ private slots:
         QTest::newRow("wide spread")
             << QList<double>{3, 180, 999, 1000} << QList<double>{0, 200, 400, 600, 800, 1000}
             << QList<int>{2, 0, 0, 0, 1, 1} << 200.0;
+        // Prices a cent apart: no bin narrower than a cent, whose labels
+        // (written to the cent) would repeat and lose bars from the chart.
+        QTest::newRow("a cent apart")
+            << QList<double>{9.99, 9.99, 9.99, 10.00, 10.01} << QList<double>{9.99, 10.00, 10.01}
+            << QList<int>{3, 1, 1} << 0.01;
     }
     void bins() {
         QFETCH(QList<double>, values);
