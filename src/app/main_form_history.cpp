@@ -113,13 +113,15 @@ void TMainForm::openRun(const RunRecord &run) {
         ToolsOfficePager->setCurrentWidget(keywordComparePage);
         return;
     }
-    Grid &table = *hotItemsPage->HotGrid;
-    if (table.hasData() && !dialogs_.AskYesNo(DiscardDataQuestion(HotItemsTableName)))
+    if (!hotItemsPage->mayDiscardRows())
         return;
+    Grid &table = *hotItemsPage->HotGrid;
     table.resetToEmpty(int(run.captions.size()));
     table.setCaptions(run.captions);
     if (!run.rows.isEmpty())
         table.setDataRows(run.rows);
+    // The rows are kept in the history, as a table opened from a file is.
+    hotItemsPage->markSaved();
     hotItemsPage->applyColumnWidths();
     for (int tab = 0; tab < MainOfficePager->count(); ++tab) {
         if (MainOfficePager->widget(tab)->isAncestorOf(hotItemsPage))

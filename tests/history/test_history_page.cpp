@@ -255,6 +255,12 @@ private slots:
         QCOMPARE(form.MainOfficePager->currentIndex(), 1);
         // An opened table is no search: nothing more is stored.
         QCOMPARE(stored->runsOf(searches[0].id).size(), 1);
+        // Its rows are kept in the history: opening the run again, or
+        // another table, asks nothing.
+        const qsizetype messages = dialogs_.messages.size();
+        form.historyPage->HistoryOpenBtn->click();
+        QCOMPARE(dialogs_.messages.size(), messages);
+        QVERIFY(form.hotItemsPage->mayDiscardRows());
     }
 
     void buyerSearchesHandsItsSelectionToCompare() {
