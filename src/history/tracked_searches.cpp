@@ -115,10 +115,10 @@ TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, His
     return result;
 }
 
-QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &store, bool signedIn,
-                                           int keepDays) {
+QList<TrackedRunResult> RunTrackedSearches(const QList<StoredSearch> &tracked, SearchContext &ctx,
+                                           HistoryStore &store, bool signedIn, int keepDays) {
     QList<SearchKey> keys;
-    for (const StoredSearch &search : store.trackedSearches()) {
+    for (const StoredSearch &search : tracked) {
         keys.append(search.key);
         // Without a sign-in eBay shows no sold listings: only the current ones are run.
         if (!search.key.completed && signedIn)

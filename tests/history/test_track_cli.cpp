@@ -1,4 +1,5 @@
 #include "history/history_store.h"
+#include "history/history_store_sql.h"
 #include "history/keyword_compare.h"
 #include "history/tracked_searches.h"
 #include "support/fixture_server.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +100,32 @@ private slots:
         for (const StoredSearch &search : store->searches())
             runs[search.key.terms] = search.runCount;
         QCOMPARE(runs, (QMap<QString, int>{{"lamp", 1}, {"desk lamp", 1}, {"brass kettle", 0}}));
+    }
+
+    // The history opens but its searches cannot be read: the commands say
+    // so and fail, never "nothing is tracked" or "no such search".
+    void unreadableHistoryIsAFailure_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("run") << QStringList({"track", "run"});
+        QTest::newRow("remove") << QStringList({"track", "remove", "1"});
+        QTest::newRow("list") << QStringList({"track", "list"});
+    }
+    void unreadableHistoryIsAFailure() {
+        QFETCH(QStringList, arguments);
+        QCOMPARE(cli_.run({"track", "add", "--keyword", "lamp"}).exitCode, 0);
+        {
+            QString error;
+            const auto store = SqlHistoryStore::open(historyFile(), &error);
+            QVERIFY2(store, qPrintable(error));
+            QSqlQuery query(store->database());
+            QVERIFY(query.exec("DROP TABLE run_rows") && query.exec("DROP TABLE runs"));
+        }
+        const CliResult result = cli_.run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("could not read the searches: no such table: runs"),
+                 qPrintable(result.err));
+        QCOMPARE(result.err.count(u'\n'), 1);
+        QVERIFY(server_.requests().isEmpty());
     }
 
     // Two runs of a tracked search, the page changed in between.
