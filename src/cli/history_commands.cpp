@@ -166,7 +166,7 @@ int CopyHistory(const QCommandLineParser &parser, const QString &location,
     if (!IsPostgresAddress(source) && !QFileInfo(source).isFile())
         return RefuseInput(QStringLiteral("There is no history file ") + source + u'.');
     QString error;
-    std::unique_ptr<HistoryStore> in = HistoryStore::open(source, &error);
+    std::unique_ptr<HistoryStore> in = HistoryStore::open(source, &error, DamagedFile::Leave);
     if (!in)
         return ReportFailure(error);
     auto out = OpenHistory(location);

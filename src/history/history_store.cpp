@@ -8,9 +8,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 
-std::unique_ptr<HistoryStore> HistoryStore::open(const QString &location, QString *error) {
+std::unique_ptr<HistoryStore> HistoryStore::open(const QString &location, QString *error,
+                                                 DamagedFile damaged) {
     QString ignored;
-    return SqlHistoryStore::open(location, error ? error : &ignored);
+    return SqlHistoryStore::open(location, error ? error : &ignored, CurrentSchemaVersion, damaged);
 }
 
 QString DefaultHistoryFile(const QString &dataDir) {

@@ -60,6 +60,12 @@ struct RunHeader {
     RunFigures figures;
 };
 
+// What opening does with a SQLite file that is no history or is damaged.
+enum class DamagedFile {
+    MoveAside, // the history runs are stored in: moved aside, the next run starts a new one
+    Leave,     // a history only read from (a copy's source): refused and left as it is
+};
+
 // The history of runs, one interface over a database: a SQLite file in the
 // data folder, or a PostgreSQL server named by a "postgresql://" address.
 // Every method answers false or an empty value on failure and leaves the
@@ -72,8 +78,9 @@ public:
     // Opens (creating and migrating as needed) the store at `location`: a file
     // path for SQLite, or a "postgresql://user@host:port/dbname?sslmode=..."
     // address. Null with `error` set when it cannot; a damaged SQLite file is
-    // moved aside and `error` names where.
-    static std::unique_ptr<HistoryStore> open(const QString &location, QString *error);
+    // moved aside and `error` names where (or left, as `damaged` says).
+    static std::unique_ptr<HistoryStore> open(const QString &location, QString *error,
+                                              DamagedFile damaged = DamagedFile::MoveAside);
 
     // Stores a complete run in one transaction; false stores nothing.
     virtual bool storeRun(RunRecord &run) = 0;

@@ -142,9 +142,9 @@ QStringList SplitCells(const QString &text) {
 }
 
 std::unique_ptr<SqlHistoryStore> SqlHistoryStore::open(const QString &location, QString *error,
-                                                       int upToVersion) {
+                                                       int upToVersion, DamagedFile damaged) {
     if (!IsPostgresAddress(location))
-        return openSqlite(location, error, upToVersion);
+        return openSqlite(location, error, upToVersion, damaged);
     const std::optional<PostgresAddress> address = ParsePostgresAddress(location, error);
     if (!address)
         return nullptr;

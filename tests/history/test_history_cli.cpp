@@ -189,6 +189,33 @@ private slots:
         QCOMPARE(read.rows, TestRows(40, "x"));
     }
 
+    // A file to copy from that is no history, or a damaged one, is refused
+    // and left where it is, as it was: it is not the history being written.
+    void copyLeavesASourceThatIsNoHistoryAlone_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text file") << QByteArray("item\ttitle\n1\tlamp\n");
+        QTest::newRow("damaged history")
+            << QByteArray("SQLite format 3\0", 16) + QByteArray(4000, 'x');
+    }
+    void copyLeavesASourceThatIsNoHistoryAlone() {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        const QString source = folder.filePath("notes.txt");
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        const QString target = newLocation("sqlite");
+        const CliResult copy = cli_.run({"history", "copy", "--from", source, "--to", target});
+        QCOMPARE(copy.exitCode, 1);
+        QCOMPARE(FileBytes(source), content);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"notes.txt"}));
+        QVERIFY2(copy.err.contains(QDir::toNativeSeparators(source)) &&
+                     copy.err.contains("left as it is"),
+                 qPrintable(copy.err));
+        QCOMPARE(copy.err.count(u'\n'), 1);
+    }
+
     // The team server refuses the password: the search still prints its
     // table, ends with one message naming the server, and the password is
     // nowhere in the output or the settings file.
