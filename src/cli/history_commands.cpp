@@ -68,9 +68,9 @@ int PrintRows(const QStringList &captions, const QList<QStringList> &rows) {
                             : ReportFailure(QStringLiteral("Could not write the output."));
 }
 
-std::optional<qint64> IdArgument(const QCommandLineParser &parser) {
+std::optional<qint64> IdArgument(const QCommandLineParser &parser, int index = 2) {
     bool ok = false;
-    const qint64 id = parser.positionalArguments().value(2).toLongLong(&ok);
+    const qint64 id = parser.positionalArguments().value(index).toLongLong(&ok);
     return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
 }
 
@@ -174,27 +174,34 @@ int CopyHistory(const QCommandLineParser &parser, const QString &location,
         return ExitFailure;
     int copied = 0;
     int present = 0;
-    for (const StoredSearch &search : in->searches()) {
+    // Every read is checked as it is made: the next one clears the store's error.
+    const auto stopped = [&copied](const QString &reason) {
+        return ReportFailure(reason + QStringLiteral("\n") + QString::number(copied) +
+                             QStringLiteral(" runs were copied before; run the copy again to "
+                                            "copy the rest."));
+    };
+    const QList<StoredSearch> searches = in->searches();
+    if (!in->lastError().isEmpty())
+        return ReportFailure(in->lastError());
+    for (const StoredSearch &search : searches) {
         if (search.tracked && !out->setTracked(search.key, true))
-            return ReportFailure(out->lastError());
-        for (const RunHeader &header : in->runsOf(search.id)) {
+            return stopped(out->lastError());
+        const QList<RunHeader> runs = in->runsOf(search.id);
+        if (!in->lastError().isEmpty())
+            return stopped(in->lastError());
+        for (const RunHeader &header : runs) {
             RunRecord run;
             if (!in->readRun(header.id, &run))
-                return ReportFailure(in->lastError());
+                return stopped(in->lastError());
             if (out->containsRun(run)) {
                 ++present;
                 continue;
             }
             if (!out->lastError().isEmpty() || !out->storeRun(run))
-                return ReportFailure(out->lastError() + QStringLiteral("\n") +
-                                     QString::number(copied) +
-                                     QStringLiteral(" runs were copied before; run the copy "
-                                                    "again to copy the rest."));
+                return stopped(out->lastError());
             ++copied;
         }
     }
-    if (!in->lastError().isEmpty())
-        return ReportFailure(in->lastError());
     WriteToStandardError(QStringLiteral("Copied %1 runs from %2 to %3; %4 were there already.")
                              .arg(copied)
                              .arg(in->describe(), out->describe())
@@ -336,15 +343,17 @@ int HistoryDiffCommand(const QStringList &arguments) {
     const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
     if (!location)
         return ExitBadInput;
+    const std::optional<qint64> earlierId = IdArgument(parser, 2);
+    const std::optional<qint64> laterId = IdArgument(parser, 3);
+    if (!earlierId || !laterId)
+        return RefuseInput(QStringLiteral("history diff takes two run numbers, as the Run column "
+                                          "of history show gives them."));
     auto store = OpenHistory(*location);
     if (!store)
         return ExitFailure;
     RunRecord earlier, later;
-    for (auto [index, run] : {std::pair{2, &earlier}, std::pair{3, &later}}) {
-        const QString id = parser.positionalArguments().at(index);
-        if (!store->readRun(id.toLongLong(), run))
-            return RefuseInput(QStringLiteral("There is no stored run ") + id + u'.');
-    }
+    if (!store->readRun(*earlierId, &earlier) || !store->readRun(*laterId, &later))
+        return ReportFailure(store->lastError());
     if (earlier.searchId != later.searchId)
         return RefuseInput(QStringLiteral("The two runs belong to different searches."));
     if (earlier.ranAt > later.ranAt)

@@ -1,5 +1,6 @@
 #include "cli/cli_runner.h"
 #include "history/history_store.h"
+#include "history/history_store_sql.h"
 #include "history_test_runs.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -214,6 +216,52 @@ private slots:
                      copy.err.contains("left as it is"),
                  qPrintable(copy.err));
         QCOMPARE(copy.err.count(u'\n'), 1);
+    }
+
+    // A history whose first search's runs cannot be read (a value fails as
+    // it is read); the second search's runs can.
+    QString historyWithUnreadableRuns() {
+        const QString location = newLocation("sqlite");
+        QString error;
+        auto store = SqlHistoryStore::open(location, &error);
+        if (!store)
+            return error;
+        const QDateTime at(QDate(2026, 2, 1), QTime(9, 30), Qt::UTC);
+        RunRecord unreadable = TestRun(TestKey("nikon f3"), at, 3, "x");
+        RunRecord first = TestRun(TestKey("leica"), at, 3, "y");
+        RunRecord second = TestRun(TestKey("leica"), at.addDays(1), 4, "z");
+        if (!store->storeRun(unreadable) || !store->storeRun(first) || !store->storeRun(second))
+            return store->lastError();
+        QSqlQuery query(store->database());
+        query.exec("ALTER TABLE runs RENAME TO stored_runs");
+        query.exec("CREATE VIEW runs AS SELECT id, search_id, ran_at, pages_found, "
+                   "total_results, captions, summary, content_hash, listings, sold, "
+                   "sell_through, median_price, average_bids, CASE WHEN search_id = 1 "
+                   "THEN abs(-9223372036854775807 - 1) ELSE currency END AS currency "
+                   "FROM stored_runs");
+        return location;
+    }
+
+    // A read that fails part-way is a failure with the store's message,
+    // never a success or a run that "is not there".
+    void failedReadIsReported_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("copy") << QStringList(
+            {"history", "copy", "--from", "SOURCE", "--to", "TARGET"});
+        QTest::newRow("diff") << QStringList({"history", "diff", "1", "2", "--database", "SOURCE"});
+    }
+    void failedReadIsReported() {
+        QFETCH(QStringList, arguments);
+        const QString source = historyWithUnreadableRuns();
+        QVERIFY2(QFileInfo::exists(source), qPrintable(source));
+        arguments.replaceInStrings("SOURCE", source);
+        arguments.replaceInStrings("TARGET", newLocation("sqlite"));
+        const CliResult result = cli_.run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith("SQLite: " + QDir::toNativeSeparators(source) +
+                                       ": could not read the run") &&
+                     result.err.contains("integer overflow"),
+                 qPrintable(result.err));
     }
 
     // The team server refuses the password: the search still prints its
