@@ -186,9 +186,10 @@ bool SqlHistoryStore::fail(const QString &what, const QSqlError &error) {
 
 // A failed statement ends its transaction at once, while the prepared
 // statements are still alive: PostgreSQL refuses to free them inside a
-// transaction that failed.
+// transaction that failed. A statement that could not be prepared keeps the
+// engine's reason: run anyway, it would only say "Parameter count mismatch".
 bool SqlHistoryStore::exec(QSqlQuery &query, const QString &what) {
-    if (query.exec())
+    if (!query.lastError().isValid() && query.exec())
         return true;
     fail(what, query.lastError());
     rollback();

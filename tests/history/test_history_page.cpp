@@ -3,6 +3,7 @@
 #include "base/status_panels.h"
 #include "history/history_page.h"
 #include "history/history_store.h"
+#include "history/history_store_sql.h"
 #include "history/keyword_compare_page.h"
 #include "history/tracked_searches.h"
 #include "search/hot_items_page.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -141,6 +143,31 @@ private slots:
         QCOMPARE(line->at(1).y(), 10.0);
         // The search's terms are outside text: the title shows them as text.
         QVERIFY(page_->HistoryChartView->chart()->title().contains("&lt;b&gt;"));
+    }
+
+    // A list that cannot be read is no empty history: the label says why.
+    void unreadableHistorySaysSo_data() {
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("searches") << QStringList({"DROP TABLE run_rows", "DROP TABLE runs"})
+                                  << "could not read the searches: no such table: runs";
+        QTest::newRow("runs") << QStringList({"ALTER TABLE runs DROP COLUMN currency"})
+                              << "could not read the runs: no such column: currency";
+    }
+    void unreadableHistorySaysSo() {
+        QFETCH(QStringList, damage);
+        QFETCH(QString, reason);
+        auto *sql = dynamic_cast<SqlHistoryStore *>(store_.get());
+        QVERIFY(sql);
+        QSqlQuery query(sql->database());
+        for (const QString &statement : damage)
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        page_->refresh();
+        const QString label = page_->HistoryStoreLabel->text();
+        QVERIFY2(label.startsWith("The history could not be read: " + store_->describe() + ": ") &&
+                     label.endsWith(reason),
+                 qPrintable(label));
+        QCOMPARE(page_->HistoryRunsTable->rowCount(), 0);
     }
 
     void openAndCompareFollowTheSelection() {
