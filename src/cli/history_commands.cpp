@@ -228,11 +228,9 @@ int StoreSearchRun(RunRecord &run, const QString &databaseOption) {
     std::unique_ptr<HistoryStore> store =
         HistoryStore::open(HistoryLocationFor(databaseOption), &error);
     if (!store)
-        return ReportFailure(QStringLiteral("The run was not stored in the history. ") + error);
-    if (!StoreRunKeeping(*store, run, KeepDaysSetting()))
-        return ReportFailure(QStringLiteral("The run was not stored in the history. ") +
-                             store->lastError());
-    return ExitSuccess;
+        return ReportFailure(QStringLiteral("The run was not stored in the history: ") + error);
+    const QString failure = StoreRunKeeping(*store, run, KeepDaysSetting());
+    return failure.isEmpty() ? ExitSuccess : ReportFailure(failure);
 }
 
 namespace {

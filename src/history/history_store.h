@@ -111,9 +111,10 @@ QString DefaultHistoryFile(const QString &dataDir);
 QString HistoryLocation(const QString &databaseSetting, const QString &dataDir);
 
 // Stores a complete run, then removes runs older than `keepDays` days (0
-// keeps them all): what every complete search does. False with the store's
-// lastError() when either failed.
-bool StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays);
+// keeps them all): what every complete search does. Empty when both were
+// done, else the one message that says which was not: the run not stored, or
+// the run stored and the older runs left.
+QString StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays);
 
 // The figures of a complete hot items table, read by the summary's rules.
 RunFigures FiguresOfTable(const Grid &table, const SearchKey &key);

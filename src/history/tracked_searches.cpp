@@ -108,10 +108,9 @@ TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, His
     }
     RunRecord run =
         RunOfTable(table, key, ranAt, PagesFoundOf(ctx.status.text(HotPanelPages)), QString());
-    if (!StoreRunKeeping(store, run, keepDays)) {
+    result.failure = StoreRunKeeping(store, run, keepDays);
+    if (!result.failure.isEmpty())
         result.outcome = SearchOutcome::ConnectionFailed;
-        result.failure = QStringLiteral("The run could not be stored: ") + store.lastError();
-    }
     return result;
 }
 

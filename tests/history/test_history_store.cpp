@@ -231,11 +231,11 @@ private slots:
         const QDateTime now = QDateTime::currentDateTimeUtc();
         RunRecord old = TestRun(TestKey(QStringLiteral("lamp")), now.addDays(-8), 5);
         RunRecord recent = TestRun(TestKey(QStringLiteral("lamp")), now.addDays(-6), 5);
-        QVERIFY(StoreRunKeeping(*store, old, 0));
-        QVERIFY(StoreRunKeeping(*store, recent, 0));
+        QCOMPARE(StoreRunKeeping(*store, old, 0), QString());
+        QCOMPARE(StoreRunKeeping(*store, recent, 0), QString());
         QCOMPARE(store->runsOf(old.searchId).size(), 2);
         RunRecord latest = TestRun(TestKey(QStringLiteral("lamp")), now, 5);
-        QVERIFY(StoreRunKeeping(*store, latest, 7));
+        QCOMPARE(StoreRunKeeping(*store, latest, 7), QString());
         const QList<RunHeader> runs = store->runsOf(old.searchId);
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs[0].id, recent.id);

@@ -128,6 +128,43 @@ private slots:
         QVERIFY(server_.requests().isEmpty());
     }
 
+    // The run is stored but the runs older than the kept days cannot be
+    // removed: the message says just that, not that the run was lost.
+    void trackRunSaysWhenOlderRunsStay() {
+        QCOMPARE(cli_.run({"track", "add", "--keyword", "lamp"}).exitCode, 0);
+        RunRecord old;
+        old.search = Keyword("lamp");
+        old.ranAt = QDateTime::currentDateTimeUtc().addDays(-30);
+        old.captions = QStringList({"Item #"});
+        {
+            QString error;
+            const auto store = SqlHistoryStore::open(historyFile(), &error);
+            QVERIFY2(store, qPrintable(error));
+            QVERIFY(store->storeRun(old));
+            QSqlQuery query(store->database());
+            QVERIFY(query.exec("CREATE TRIGGER kept BEFORE DELETE ON runs "
+                               "BEGIN SELECT RAISE(ABORT, 'runs are kept here'); END"));
+        }
+        QFile ini(binPath("quillory.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly) &&
+                ini.write("[SETTINGS]\r\nHistoryKeepDays=7\r\n") > 0);
+        ini.close();
+        server_.addRoute(FixtureRoute::exact(FirstPage(Keyword("lamp")),
+                                             FixtureBytes("search/scard_sold_watchers.html")));
+        const CliResult result = cli_.run({"track", "run"});
+        QFile::remove(binPath("quillory.ini"));
+
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("The run was stored, but the runs older than 7 days could "
+                                     "not be removed: ") &&
+                     result.err.endsWith("runs are kept here\n"),
+                 qPrintable(result.err));
+        QString error;
+        const auto store = HistoryStore::open(historyFile(), &error);
+        QVERIFY2(store, qPrintable(error));
+        QCOMPARE(store->runsOf(old.searchId).size(), 2);
+    }
+
     // Two runs of a tracked search, the page changed in between.
     void historyDiffListsTheChanges() {
         QCOMPARE(cli_.run({"track", "add", "--keyword", "lamp"}).exitCode, 0);
