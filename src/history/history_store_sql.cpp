@@ -214,8 +214,10 @@ bool SqlHistoryStore::begin() {
     const QString sql =
         engine_ == SqlEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
-    if (!inTransaction_ && engine_ == SqlEngine::PostgreSQL && reopen())
+    if (!inTransaction_ && engine_ == SqlEngine::PostgreSQL && reopen()) {
+        lastError_.clear(); // the lost connection is behind us
         inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
+    }
     return inTransaction_;
 }
 

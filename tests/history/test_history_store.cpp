@@ -516,6 +516,7 @@ private slots:
         QVERIFY(third->searches().isEmpty());
         // The store whose server went away works again once the server is back.
         QVERIFY2(second->storeRun(stopped), qPrintable(second->lastError()));
+        QCOMPARE(second->lastError(), QString()); // the lost connection is no failure of the run
         QCOMPARE(third->runsOf(stopped.searchId).size(), 1);
     }
 
