@@ -18,6 +18,7 @@
 #include "web/text_helpers.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSet>
 
 #include <optional>
@@ -33,6 +34,26 @@ QStringList KeywordsFromText(const QString &text) {
         keywords.append(keyword);
     }
     return keywords;
+}
+
+QStringList KeywordsOfFile(const QString &path, QString *error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("The keywords file could not be read: ") + file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.read(MaxKeywordsFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("The keywords file could not be read: ") + file.errorString();
+        return {};
+    }
+    if (bytes.size() > MaxKeywordsFileBytes) {
+        *error = QStringLiteral("The keywords file is larger than 1 MB: give its keywords in "
+                                "smaller files.");
+        return {};
+    }
+    error->clear();
+    return KeywordsFromText(QString::fromUtf8(bytes));
 }
 
 QString CurrentListingsAddress(const QString &site, const QString &keyword) {

@@ -23,13 +23,17 @@ constexpr int ComparePanelCount = 3;
 inline const QString NoKeywordsText =
     QStringLiteral("Please enter the keywords to compare, one on each line.");
 
-// A keywords file larger than this is read no further.
+// A keywords file larger than this is refused.
 constexpr qint64 MaxKeywordsFileBytes = 1024 * 1024;
 
 // The keywords of a text typed, pasted or read from a file: one a line (a
 // tab ends it, so that pasted table rows give their first cell), trimmed, blank
 // lines and repeats (compared without case) left out, in their order.
 QStringList KeywordsFromText(const QString &text);
+// The keywords of a text file, read whole (UTF-8); nothing, with `error`
+// set, when it cannot be read or is larger than MaxKeywordsFileBytes: read
+// in part it would give a keyword cut in two.
+QStringList KeywordsOfFile(const QString &path, QString *error);
 
 // What the two first pages of a keyword tell. A figure that cannot be read
 // from them is -1 (a page without listings has no median or averages).

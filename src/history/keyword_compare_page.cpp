@@ -14,7 +14,6 @@
 #include "web/text_helpers.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -169,13 +168,12 @@ void KeywordComparePage::FileBtnClick() {
 }
 
 bool KeywordComparePage::addKeywordsFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        dialogs_.ShowWarning(QStringLiteral("The keywords file could not be read: ") +
-                             file.errorString());
+    QString error;
+    const QStringList added = KeywordsOfFile(path, &error);
+    if (!error.isEmpty()) {
+        dialogs_.ShowWarning(error);
         return false;
     }
-    const QStringList added = KeywordsFromText(QString::fromUtf8(file.read(MaxKeywordsFileBytes)));
     const QStringList keywords =
         KeywordsFromText(CompareKeywordsEdit->toPlainText() + u'\n' + added.join(u'\n'));
     CompareKeywordsEdit->setPlainText(keywords.join(u'\n'));

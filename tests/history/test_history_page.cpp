@@ -307,6 +307,32 @@ private slots:
         QCOMPARE(form.ToolsOfficePager->currentWidget(), form.keywordComparePage);
     }
 
+    // A keywords file is read whole or refused: read up to the size limit it
+    // would give a keyword cut in two, and lose those after it unsaid.
+    void keywordsFileIsReadWholeOrRefused() {
+        AbortFlag abort;
+        PageFetcher fetcher(abort, dialogs_, QString(), ProxyPolicy::System);
+        KeywordComparePage compare(abort, dialogs_, fetcher, signIn_, dir_.path());
+        compare.CompareKeywordsEdit->setPlainText("teapot");
+        const auto write = [this](const QByteArray &text) {
+            QFile file(dir_.filePath("keywords.txt"));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        QByteArray large;
+        for (int i = 0; large.size() <= MaxKeywordsFileBytes; ++i)
+            large += "keyword " + QByteArray::number(100000 + i) + '\n';
+        QVERIFY(write(large));
+        QVERIFY(!compare.addKeywordsFile(dir_.filePath("keywords.txt")));
+        QCOMPARE(compare.CompareKeywordsEdit->toPlainText(), QString("teapot"));
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY2(dialogs_.messages[0].text.contains("larger than 1 MB"),
+                 qPrintable(dialogs_.messages[0].text));
+
+        QVERIFY(write("Kettle\r\nTEAPOT\n\nlamp\tshade\n"));
+        QVERIFY(compare.addKeywordsFile(dir_.filePath("keywords.txt")));
+        QCOMPARE(compare.CompareKeywordsEdit->toPlainText(), QString("teapot\nKettle\nlamp"));
+    }
+
     // Compare keywords stores a complete comparison, and nothing of a failed one.
     void compareStoresOnlyCompleteComparisons() {
         page_.reset();
