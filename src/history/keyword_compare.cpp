@@ -17,6 +17,7 @@
 #include "web/site_pages.h"
 #include "web/text_helpers.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
@@ -168,6 +169,26 @@ QList<QStringList> KeywordCompareTableCells(const QList<KeywordFigures> &rows) {
     return cells;
 }
 
+QString ComparisonTerms(const QStringList &keywords) {
+    // Far below the server's limit of about 2,700 bytes for the whole key.
+    constexpr qsizetype MaxTermsChars = 400;
+    const QString all = keywords.join(QStringLiteral(", "));
+    if (all.size() <= MaxTermsChars)
+        return all;
+    QString shown;
+    int count = 0;
+    while (count < keywords.size() &&
+           shown.size() + keywords[count].size() + 2 <= MaxTermsChars - 40) {
+        shown += keywords[count] + QStringLiteral(", ");
+        ++count;
+    }
+    const QByteArray digest =
+        QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    return shown + QStringLiteral("and %1 more (%2)")
+                       .arg(keywords.size() - count)
+                       .arg(QString::fromLatin1(digest));
+}
+
 RunRecord ComparisonRun(const QString &site, const QList<KeywordFigures> &rows) {
     RunRecord run;
     run.search.site = site;
@@ -175,7 +196,7 @@ RunRecord ComparisonRun(const QString &site, const QList<KeywordFigures> &rows) 
     QStringList keywords;
     for (const KeywordFigures &f : rows)
         keywords.append(f.keyword);
-    run.search.terms = keywords.join(QStringLiteral(", "));
+    run.search.terms = ComparisonTerms(keywords);
     run.search.minimumBids = QStringLiteral("0");
     run.ranAt = QDateTime::currentDateTimeUtc();
     run.pagesFound = int(rows.size()) * 2;

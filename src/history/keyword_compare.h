@@ -64,8 +64,13 @@ QList<QStringList> KeywordCompareCells(const QList<KeywordFigures> &rows);
 // The cells as a table holds them: markup, the keywords escaped.
 QList<QStringList> KeywordCompareTableCells(const QList<KeywordFigures> &rows);
 
-// The comparison as a run of the history: kind "comparison", the keywords
-// joined by ", " as its terms.
+// The terms of a comparison: its keywords joined by ", ". A long list is cut
+// at a keyword's end and told by how many more and a digest of the whole
+// list: a search's key must stay within what a server indexes (PostgreSQL
+// refuses an index entry of a few kilobytes), and two lists never share it.
+QString ComparisonTerms(const QStringList &keywords);
+// The comparison as a run of the history: kind "comparison", its
+// ComparisonTerms as its terms.
 RunRecord ComparisonRun(const QString &site, const QList<KeywordFigures> &rows);
 
 // Reads the two pages of every keyword, up to `inFlight` downloads at once, in

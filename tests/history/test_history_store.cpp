@@ -1,6 +1,7 @@
 #include "history/history_store.h"
 #include "history/history_store_address.h"
 #include "history/history_store_sql.h"
+#include "history/keyword_compare.h"
 #include "history_test_runs.h"
 #include "support/postgres_cluster.h"
 
@@ -137,6 +138,37 @@ private slots:
         QVERIFY2(cluster_.start(&error), qPrintable(error));
         qputenv("PGPASSFILE", QFile::encodeName(cluster_.passwordFile()));
         qunsetenv("PGPASSWORD");
+    }
+
+    // A comparison of many keywords is stored on either engine (a server
+    // refuses an index entry of a few kilobytes), and two long lists that
+    // differ only at their end stay two searches.
+    void longComparisonIsStored_data() { addEngineRows(); }
+    void longComparisonIsStored() {
+        QFETCH(QString, engine);
+        QList<KeywordFigures> rows;
+        for (int i = 0; i < 400; ++i) {
+            KeywordFigures figures;
+            figures.keyword = QStringLiteral("keyword %1 %2").arg(i).arg(qHash(i), 0, 36);
+            rows.append(figures);
+        }
+        RunRecord first = ComparisonRun(QStringLiteral("ebay.com"), rows);
+        rows.last().keyword = QStringLiteral("another keyword");
+        RunRecord second = ComparisonRun(QStringLiteral("ebay.com"), rows);
+        auto store = openStore(newLocation(engine));
+        QVERIFY(store);
+        QVERIFY2(store->storeRun(first), qPrintable(store->lastError()));
+        QVERIFY2(store->storeRun(second), qPrintable(store->lastError()));
+        QVERIFY(first.searchId != second.searchId);
+        const QList<StoredSearch> searches = store->searches();
+        QCOMPARE(searches.size(), 2);
+        QVERIFY2(searches[0].key.terms.startsWith(rows[0].keyword + QStringLiteral(", ") +
+                                                  rows[1].keyword + QStringLiteral(", ")),
+                 qPrintable(searches[0].key.terms));
+        RunRecord read;
+        QVERIFY(store->readRun(second.id, &read));
+        QCOMPARE(read.rows.size(), 400);
+        QCOMPARE(read.rows.last().first(), QStringLiteral("another keyword"));
     }
 
     void storedRunReadsBackExactly_data() { addEngineRows(); }
