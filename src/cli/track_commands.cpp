@@ -256,18 +256,17 @@ int TrackRun(const QStringList &arguments) {
     ConsoleSignIn signIn;
     SearchContext ctx{fetcher, dialogs,       abortFlag, status, values.SupportAddress,
                       signIn,  values.DataDir};
-    const QList<TrackedRunResult> results =
-        RunTrackedSearches(*tracked, ctx, *store, signedIn, KeepDays());
     int failures = 0;
-    for (const TrackedRunResult &result : results) {
-        if (result.failure.isEmpty()) {
-            WriteToStandardError(QStringLiteral("Stored: ") + SearchKeyText(result.key));
-        } else {
+    // Each search's line as it ends, below the messages of its run.
+    const QList<TrackedRunResult> results = RunTrackedSearches(
+        *tracked, ctx, *store, signedIn, KeepDays(), [&failures](const TrackedRunResult &result) {
+            if (result.failure.isEmpty()) {
+                WriteToStandardError(QStringLiteral("Stored: ") + SearchKeyText(result.key));
+                return;
+            }
             ++failures;
-            WriteToStandardError(QStringLiteral("Failed: ") + SearchKeyText(result.key) +
-                                 QStringLiteral(": ") + result.failure);
-        }
-    }
+            WriteToStandardError(SearchKeyText(result.key) + QStringLiteral(": ") + result.failure);
+        });
     if (results.isEmpty())
         WriteToStandardError(QStringLiteral("No search is tracked: \"quillory-cli track add\" "
                                             "or the History tab marks one."));

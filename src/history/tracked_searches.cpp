@@ -114,8 +114,10 @@ TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, His
     return result;
 }
 
-QList<TrackedRunResult> RunTrackedSearches(const QList<StoredSearch> &tracked, SearchContext &ctx,
-                                           HistoryStore &store, bool signedIn, int keepDays) {
+QList<TrackedRunResult>
+RunTrackedSearches(const QList<StoredSearch> &tracked, SearchContext &ctx, HistoryStore &store,
+                   bool signedIn, int keepDays,
+                   const std::function<void(const TrackedRunResult &)> &ended) {
     QList<SearchKey> keys;
     for (const StoredSearch &search : tracked) {
         keys.append(search.key);
@@ -125,11 +127,12 @@ QList<TrackedRunResult> RunTrackedSearches(const QList<StoredSearch> &tracked, S
     }
     QList<TrackedRunResult> results;
     for (const SearchKey &key : keys) {
-        if (key.completed && !signedIn) {
+        if (key.completed && !signedIn)
             results.append({key, SearchOutcome::SignInNeeded, NotSignedInText});
-            continue;
-        }
-        results.append(RunAndStoreSearch(key, ctx, store, keepDays));
+        else
+            results.append(RunAndStoreSearch(key, ctx, store, keepDays));
+        if (ended)
+            ended(results.last());
     }
     return results;
 }

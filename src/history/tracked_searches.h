@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Grid;
 struct SearchContext;
 
@@ -48,6 +50,9 @@ inline const QString NotSignedInText =
 // and for a current-listings search also its sold listings when `signedIn`
 // (cookies of a sign-in are present). A tracked completed-listings search
 // without a sign-in is a failure with NotSignedInText. Each search is stored
-// on its own: one failure leaves the others stored.
-QList<TrackedRunResult> RunTrackedSearches(const QList<StoredSearch> &tracked, SearchContext &ctx,
-                                           HistoryStore &store, bool signedIn, int keepDays);
+// on its own: one failure leaves the others stored. `ended` hears of each
+// search as it ends, right after the messages of its run.
+QList<TrackedRunResult>
+RunTrackedSearches(const QList<StoredSearch> &tracked, SearchContext &ctx, HistoryStore &store,
+                   bool signedIn, int keepDays,
+                   const std::function<void(const TrackedRunResult &)> &ended);

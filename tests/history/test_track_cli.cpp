@@ -85,10 +85,12 @@ private slots:
 
         const CliResult result = cli_.run({"track", "run"});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains("Failed: keyword \"brass kettle\" on ebay.com"),
-                 qPrintable(result.err));
-        QVERIFY(result.err.contains("Stored: keyword \"lamp\" on ebay.com"));
-        QVERIFY(result.err.contains("Stored: keyword \"desk lamp\" on ebay.com"));
+        // Each search's line as it ends: a failure's message right above it.
+        QCOMPARE(result.err.split(u'\n', Qt::SkipEmptyParts),
+                 QStringList({"Stored: keyword \"lamp\" on ebay.com",
+                              "eBay answered 503 Service Unavailable for www.ebay.com.",
+                              "keyword \"brass kettle\" on ebay.com: Failed: error from eBay",
+                              "Stored: keyword \"desk lamp\" on ebay.com"}));
         // Not signed in: no sold listings were asked for.
         for (const FixtureRequest &request : server_.requests())
             QVERIFY2(!request.address.contains("LH_Sold"), qPrintable(request.address));
