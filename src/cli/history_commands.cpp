@@ -74,6 +74,25 @@ std::optional<qint64> IdArgument(const QCommandLineParser &parser, int index = 2
     return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
 }
 
+// Reads the run a command line names; -1 when read, else the exit code
+// after the message: a number the history does not hold is refused input.
+int ReadNamedRun(HistoryStore &store, qint64 runId, RunRecord *run) {
+    if (store.readRun(runId, run))
+        return -1;
+    const QString failure = store.lastError();
+    bool known = false;
+    for (const StoredSearch &search : store.searches()) {
+        for (const RunHeader &header : store.runsOf(search.id))
+            known = known || header.id == runId;
+        if (!store.lastError().isEmpty())
+            break;
+    }
+    if (known || !store.lastError().isEmpty())
+        return ReportFailure(failure);
+    return RefuseInput(QStringLiteral("The history holds no run ") + QString::number(runId) +
+                       QStringLiteral("; history show lists them."));
+}
+
 int ListSearches(const QString &location) {
     auto store = OpenHistory(location);
     if (!store)
@@ -137,8 +156,8 @@ int ExportRun(const QCommandLineParser &parser, const QString &location,
     if (!store)
         return ExitFailure;
     RunRecord run;
-    if (!store->readRun(*runId, &run))
-        return ReportFailure(store->lastError());
+    if (const int code = ReadNamedRun(*store, *runId, &run); code >= 0)
+        return code;
     TableContent content;
     content.cols = int(run.captions.size());
     content.rows.append(run.captions);
@@ -350,8 +369,10 @@ int HistoryDiffCommand(const QStringList &arguments) {
     if (!store)
         return ExitFailure;
     RunRecord earlier, later;
-    if (!store->readRun(*earlierId, &earlier) || !store->readRun(*laterId, &later))
-        return ReportFailure(store->lastError());
+    if (const int code = ReadNamedRun(*store, *earlierId, &earlier); code >= 0)
+        return code;
+    if (const int code = ReadNamedRun(*store, *laterId, &later); code >= 0)
+        return code;
     if (earlier.searchId != later.searchId)
         return RefuseInput(QStringLiteral("The two runs belong to different searches."));
     if (earlier.ranAt > later.ranAt)

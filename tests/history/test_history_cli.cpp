@@ -264,6 +264,30 @@ private slots:
                  qPrintable(result.err));
     }
 
+    // A run number the history does not hold is a refused command line, as
+    // a search number is; the store's reason is said once.
+    void unknownRunIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("export") << QStringList({"history", "export", "99"});
+        QTest::newRow("diff") << QStringList({"history", "diff", "1", "99"});
+    }
+    void unknownRunIsRefused() {
+        QFETCH(QStringList, arguments);
+        const QString location = newLocation("sqlite");
+        {
+            QString error;
+            auto store = HistoryStore::open(location, &error);
+            QVERIFY2(store, qPrintable(error));
+            RunRecord run =
+                TestRun(TestKey("leica"), QDateTime(QDate(2026, 2, 1), QTime(9, 30), Qt::UTC), 3);
+            QVERIFY(store->storeRun(run));
+            QCOMPARE(run.id, 1);
+        }
+        const CliResult result = cli_.run(arguments + QStringList({"--database", location}));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err, QString("The history holds no run 99; history show lists them.\n"));
+    }
+
     // The team server refuses the password: the search still prints its
     // table, ends with one message naming the server, and the password is
     // nowhere in the output or the settings file.
