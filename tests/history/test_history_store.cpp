@@ -552,6 +552,25 @@ private slots:
         QCOMPARE(third->runsOf(stopped.searchId).size(), 1);
     }
 
+    // A misspelt address is no file name: nothing is created in its name,
+    // and the message does not repeat it (it may hold a password).
+    void misspeltAddressIsRefused() {
+        const QDir folder(dir_.filePath(QStringLiteral("misspelt")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QString error;
+        const bool opened = bool(HistoryStore::open(
+            QStringLiteral("postgresq://ana:s3cret@db.example.org/team"), &error));
+        QDir::setCurrent(before);
+        QVERIFY(!opened);
+        QVERIFY2(
+            error.startsWith(QStringLiteral("The history database address is not of the form")),
+            qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("s3cret")));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
     // The server's address: its parts as libpq takes them, sslmode as given,
     // and what cannot be used refused without repeating the address.
     void addressesAreRead_data() {
@@ -572,6 +591,8 @@ private slots:
                                  << "The history database address needs a user";
         QTest::newRow("unknown sslmode") << "postgresql://ana@db.example.org/team?sslmode=on"
                                          << "sslmode must be one of";
+        QTest::newRow("misspelt scheme") << "postgresq://ana:s3cret@db.example.org/team"
+                                         << "The history database address is not of the form";
         QTest::newRow("other parameter")
             << "postgresql://ana@db.example.org/team?password=s3cret"
             << "The history database address takes only the sslmode parameter";
