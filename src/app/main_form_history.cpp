@@ -33,7 +33,7 @@ QWidget *TMainForm::buildHistoryPage() {
 
 void TMainForm::connectHistory() {
     KeywordComparePage *compare = keywordComparePage;
-    compare->setHistory([this] { return history(nullptr); });
+    compare->setHistory([this](QString *error) { return history(error); });
     busyLocked_ << compare->CompareKeywordsEdit << compare->CompareSiteCB << compare->CompareFileBtn
                 << compare->CompareBtn << compare->CompareClearBtn
                 << buyerSearchesPage->SuggestCompareBtn;

@@ -131,16 +131,12 @@ void KeywordComparePage::CompareBtnClick() {
 
 // Only a complete comparison is stored; a failure to store is said, the table stays.
 void KeywordComparePage::storeComparison(const QString &site) {
-    HistoryStore *store = history_ ? history_() : nullptr;
-    if (!store) {
-        status()->setText(ComparePanelPhase,
-                          QStringLiteral("Done; not stored: the history could not be opened"));
-        return;
-    }
+    QString error = QStringLiteral("no history is set");
+    HistoryStore *store = history_ ? history_(&error) : nullptr;
     RunRecord run = ComparisonRun(site, rows_);
-    if (!store->storeRun(run)) {
-        dialogs_.ShowWarning(QStringLiteral("The comparison could not be stored in the history: ") +
-                             store->lastError());
+    if (!store || !store->storeRun(run)) {
+        dialogs_.ShowWarning(QStringLiteral("The comparison was not stored in the history: ") +
+                             (store ? store->lastError() : error));
         return;
     }
     emit comparisonStored();

@@ -353,7 +353,7 @@ private slots:
         AbortFlag abort;
         PageFetcher fetcher(abort, dialogs_, QString(), ProxyPolicy::System);
         KeywordComparePage compare(abort, dialogs_, fetcher, signIn_, dir_.path());
-        compare.setHistory([this] { return store_.get(); });
+        compare.setHistory([this](QString *) { return store_.get(); });
         QSignalSpy stored(&compare, &KeywordComparePage::comparisonStored);
         const int searchesBefore = int(store_->searches().size());
 
@@ -372,6 +372,31 @@ private slots:
         for (const StoredSearch &search : store_->searches())
             found |= search.key.kind == "comparison" && search.key.terms == "teapot, kettle";
         QVERIFY(found);
+    }
+
+    // A complete comparison the history cannot take: the message says why.
+    void compareSaysWhyItWasNotStored() {
+        page_.reset();
+        server_.useAsProxy();
+        server_.clearRoutes();
+        server_.addRoute(FixtureRoute::exact(CurrentListingsAddress(SiteUS, "teapot"),
+                                             FixtureBytes("history/compare_current_teapot.html")));
+        server_.addRoute(FixtureRoute::exact(SoldListingsAddress(SiteUS, "teapot"),
+                                             FixtureBytes("history/compare_sold_teapot.html")));
+        AbortFlag abort;
+        PageFetcher fetcher(abort, dialogs_, QString(), ProxyPolicy::System);
+        KeywordComparePage compare(abort, dialogs_, fetcher, signIn_, dir_.path());
+        compare.setHistory([](QString *error) {
+            *error = "PostgreSQL: ana@db:5432/team: could not connect: <no route>";
+            return nullptr;
+        });
+        compare.CompareKeywordsEdit->setPlainText("teapot");
+        compare.CompareBtn->click();
+        QCOMPARE(compare.grid()->rows(), 2); // the table stays
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].text,
+                 QString("The comparison was not stored in the history: PostgreSQL: "
+                         "ana@db:5432/team: could not connect: <no route>"));
     }
 
 private:
