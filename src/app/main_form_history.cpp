@@ -33,7 +33,7 @@ QWidget *TMainForm::buildHistoryPage() {
 
 void TMainForm::connectHistory() {
     KeywordComparePage *compare = keywordComparePage;
-    compare->setHistory([this] { return history(nullptr); });
+    compare->setHistory([this](QString *error) { return history(error); });
     busyLocked_ << compare->CompareKeywordsEdit << compare->CompareSiteCB << compare->CompareFileBtn
                 << compare->CompareBtn << compare->CompareClearBtn
                 << buyerSearchesPage->SuggestCompareBtn;
@@ -92,9 +92,11 @@ void TMainForm::storeSearch(const SearchKey &key, SearchOutcome outcome) {
     RunRecord run =
         RunOfTable(table, key, QDateTime::currentDateTimeUtc(),
                    PagesFoundOf(hotItemsPage->HotStatusBar->text(HotPanelPages)), QString());
-    if (!store || !StoreRunKeeping(*store, run, keepDays())) {
-        dialogs_.ShowWarning(QStringLiteral("The search was not stored in the history: ") +
-                             (store ? store->lastError() : error));
+    const QString failure = store
+                                ? StoreRunKeeping(*store, run, keepDays())
+                                : QStringLiteral("The run was not stored in the history: ") + error;
+    if (!failure.isEmpty()) {
+        dialogs_.ShowWarning(failure);
         return;
     }
     historyPage->refresh();

@@ -11,7 +11,6 @@
 #include "web/site_pages.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <algorithm>
 
@@ -19,16 +18,13 @@
 namespace {
 // The keywords of the command line and of the keywords file, in that order.
 QStringList KeywordsOf(const QCommandLineParser &parser, const QString &file, QString *error) {
-    QString text = parser.positionalArguments().mid(1).join(u'\n');
+    QStringList keywords = parser.positionalArguments().mid(1);
     if (!file.isEmpty()) {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            *error = QStringLiteral("The keywords file could not be read: ") + in.errorString();
+        keywords += KeywordsOfFile(file, error);
+        if (!error->isEmpty())
             return {};
-        }
-        text += u'\n' + QString::fromUtf8(in.read(MaxKeywordsFileBytes));
     }
-    return KeywordsFromText(text);
+    return KeywordsFromText(keywords.join(u'\n'));
 }
 
 // Stores a complete comparison in the window's history (keeping its days, as a

@@ -68,10 +68,29 @@ int PrintRows(const QStringList &captions, const QList<QStringList> &rows) {
                             : ReportFailure(QStringLiteral("Could not write the output."));
 }
 
-std::optional<qint64> IdArgument(const QCommandLineParser &parser) {
+std::optional<qint64> IdArgument(const QCommandLineParser &parser, int index = 2) {
     bool ok = false;
-    const qint64 id = parser.positionalArguments().value(2).toLongLong(&ok);
+    const qint64 id = parser.positionalArguments().value(index).toLongLong(&ok);
     return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+// Reads the run a command line names; -1 when read, else the exit code
+// after the message: a number the history does not hold is refused input.
+int ReadNamedRun(HistoryStore &store, qint64 runId, RunRecord *run) {
+    if (store.readRun(runId, run))
+        return -1;
+    const QString failure = store.lastError();
+    bool known = false;
+    for (const StoredSearch &search : store.searches()) {
+        for (const RunHeader &header : store.runsOf(search.id))
+            known = known || header.id == runId;
+        if (!store.lastError().isEmpty())
+            break;
+    }
+    if (known || !store.lastError().isEmpty())
+        return ReportFailure(failure);
+    return RefuseInput(QStringLiteral("The history holds no run ") + QString::number(runId) +
+                       QStringLiteral("; history show lists them."));
 }
 
 int ListSearches(const QString &location) {
@@ -137,8 +156,8 @@ int ExportRun(const QCommandLineParser &parser, const QString &location,
     if (!store)
         return ExitFailure;
     RunRecord run;
-    if (!store->readRun(*runId, &run))
-        return ReportFailure(store->lastError());
+    if (const int code = ReadNamedRun(*store, *runId, &run); code >= 0)
+        return code;
     TableContent content;
     content.cols = int(run.captions.size());
     content.rows.append(run.captions);
@@ -166,7 +185,7 @@ int CopyHistory(const QCommandLineParser &parser, const QString &location,
     if (!IsPostgresAddress(source) && !QFileInfo(source).isFile())
         return RefuseInput(QStringLiteral("There is no history file ") + source + u'.');
     QString error;
-    std::unique_ptr<HistoryStore> in = HistoryStore::open(source, &error);
+    std::unique_ptr<HistoryStore> in = HistoryStore::open(source, &error, DamagedFile::Leave);
     if (!in)
         return ReportFailure(error);
     auto out = OpenHistory(location);
@@ -174,27 +193,34 @@ int CopyHistory(const QCommandLineParser &parser, const QString &location,
         return ExitFailure;
     int copied = 0;
     int present = 0;
-    for (const StoredSearch &search : in->searches()) {
+    // Every read is checked as it is made: the next one clears the store's error.
+    const auto stopped = [&copied](const QString &reason) {
+        return ReportFailure(reason + QStringLiteral("\n") + QString::number(copied) +
+                             QStringLiteral(" runs were copied before; run the copy again to "
+                                            "copy the rest."));
+    };
+    const QList<StoredSearch> searches = in->searches();
+    if (!in->lastError().isEmpty())
+        return ReportFailure(in->lastError());
+    for (const StoredSearch &search : searches) {
         if (search.tracked && !out->setTracked(search.key, true))
-            return ReportFailure(out->lastError());
-        for (const RunHeader &header : in->runsOf(search.id)) {
+            return stopped(out->lastError());
+        const QList<RunHeader> runs = in->runsOf(search.id);
+        if (!in->lastError().isEmpty())
+            return stopped(in->lastError());
+        for (const RunHeader &header : runs) {
             RunRecord run;
             if (!in->readRun(header.id, &run))
-                return ReportFailure(in->lastError());
+                return stopped(in->lastError());
             if (out->containsRun(run)) {
                 ++present;
                 continue;
             }
             if (!out->lastError().isEmpty() || !out->storeRun(run))
-                return ReportFailure(out->lastError() + QStringLiteral("\n") +
-                                     QString::number(copied) +
-                                     QStringLiteral(" runs were copied before; run the copy "
-                                                    "again to copy the rest."));
+                return stopped(out->lastError());
             ++copied;
         }
     }
-    if (!in->lastError().isEmpty())
-        return ReportFailure(in->lastError());
     WriteToStandardError(QStringLiteral("Copied %1 runs from %2 to %3; %4 were there already.")
                              .arg(copied)
                              .arg(in->describe(), out->describe())
@@ -221,11 +247,9 @@ int StoreSearchRun(RunRecord &run, const QString &databaseOption) {
     std::unique_ptr<HistoryStore> store =
         HistoryStore::open(HistoryLocationFor(databaseOption), &error);
     if (!store)
-        return ReportFailure(QStringLiteral("The run was not stored in the history. ") + error);
-    if (!StoreRunKeeping(*store, run, KeepDaysSetting()))
-        return ReportFailure(QStringLiteral("The run was not stored in the history. ") +
-                             store->lastError());
-    return ExitSuccess;
+        return ReportFailure(QStringLiteral("The run was not stored in the history: ") + error);
+    const QString failure = StoreRunKeeping(*store, run, KeepDaysSetting());
+    return failure.isEmpty() ? ExitSuccess : ReportFailure(failure);
 }
 
 namespace {
@@ -336,15 +360,19 @@ int HistoryDiffCommand(const QStringList &arguments) {
     const std::optional<QString> location = CheckedLocation(parser.value(DatabaseOption));
     if (!location)
         return ExitBadInput;
+    const std::optional<qint64> earlierId = IdArgument(parser, 2);
+    const std::optional<qint64> laterId = IdArgument(parser, 3);
+    if (!earlierId || !laterId)
+        return RefuseInput(QStringLiteral("history diff takes two run numbers, as the Run column "
+                                          "of history show gives them."));
     auto store = OpenHistory(*location);
     if (!store)
         return ExitFailure;
     RunRecord earlier, later;
-    for (auto [index, run] : {std::pair{2, &earlier}, std::pair{3, &later}}) {
-        const QString id = parser.positionalArguments().at(index);
-        if (!store->readRun(id.toLongLong(), run))
-            return RefuseInput(QStringLiteral("There is no stored run ") + id + u'.');
-    }
+    if (const int code = ReadNamedRun(*store, *earlierId, &earlier); code >= 0)
+        return code;
+    if (const int code = ReadNamedRun(*store, *laterId, &later); code >= 0)
+        return code;
     if (earlier.searchId != later.searchId)
         return RefuseInput(QStringLiteral("The two runs belong to different searches."));
     if (earlier.ranAt > later.ranAt)

@@ -129,11 +129,21 @@ int KeepDays() {
     return std::max(0, ini.readString(SettingsSection, HistoryKeepDaysKey, QString()).toInt());
 }
 
+// The tracked searches; nothing, after the store's message, when they cannot be read.
+std::optional<QList<StoredSearch>> ReadTrackedSearches(HistoryStore &store) {
+    const QList<StoredSearch> tracked = store.trackedSearches();
+    if (!store.lastError().isEmpty()) {
+        ReportFailure(store.lastError());
+        return std::nullopt;
+    }
+    return tracked;
+}
+
 // The tracked search of a number that "track list" shows.
-std::optional<StoredSearch> TrackedById(HistoryStore &store, const QString &idText) {
+std::optional<StoredSearch> TrackedById(const QList<StoredSearch> &tracked, const QString &idText) {
     bool ok = false;
     const qint64 id = idText.toLongLong(&ok);
-    for (const StoredSearch &search : store.trackedSearches()) {
+    for (const StoredSearch &search : tracked) {
         if (ok && search.id == id)
             return search;
     }
@@ -175,15 +185,16 @@ int TrackList(const QStringList &arguments) {
     const auto store = OpenWindowHistory(&error);
     if (!store)
         return ReportFailure(error);
+    const std::optional<QList<StoredSearch>> tracked = ReadTrackedSearches(*store);
+    if (!tracked)
+        return ExitFailure;
     QList<QStringList> rows;
-    for (const StoredSearch &search : store->trackedSearches()) {
+    for (const StoredSearch &search : *tracked) {
         rows.append({QString::number(search.id), search.key.site, search.key.kind, search.key.terms,
                      search.key.category, YesNo(search.key.completed), YesNo(search.key.soldOnly),
                      search.key.minimumBids, QString::number(search.runCount),
                      WhenText(search.lastRunAt)});
     }
-    if (!store->lastError().isEmpty() && rows.isEmpty())
-        return ReportFailure(store->lastError());
     return PrintPlainTable({"Id", "Site", "Kind", "Terms", "Category", "Completed", "Sold Only",
                             "Minimum Bids", "Runs", "Last Run (UTC)"},
                            rows);
@@ -202,8 +213,11 @@ int TrackRemove(const QStringList &arguments) {
     const auto store = OpenWindowHistory(&error);
     if (!store)
         return ReportFailure(error);
+    const std::optional<QList<StoredSearch>> tracked = ReadTrackedSearches(*store);
+    if (!tracked)
+        return ExitFailure;
     const QString id = parser.positionalArguments().value(2);
-    const std::optional<StoredSearch> search = TrackedById(*store, id);
+    const std::optional<StoredSearch> search = TrackedById(*tracked, id);
     if (!search)
         return RefuseInput(QStringLiteral("No tracked search has the Id ") + id +
                            QStringLiteral(": \"quillory-cli track list\" shows them."));
@@ -228,6 +242,9 @@ int TrackRun(const QStringList &arguments) {
     const auto store = OpenWindowHistory(&error);
     if (!store)
         return ReportFailure(error);
+    const std::optional<QList<StoredSearch>> tracked = ReadTrackedSearches(*store);
+    if (!tracked)
+        return ExitFailure;
 
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
@@ -239,17 +256,17 @@ int TrackRun(const QStringList &arguments) {
     ConsoleSignIn signIn;
     SearchContext ctx{fetcher, dialogs,       abortFlag, status, values.SupportAddress,
                       signIn,  values.DataDir};
-    const QList<TrackedRunResult> results = RunTrackedSearches(ctx, *store, signedIn, KeepDays());
     int failures = 0;
-    for (const TrackedRunResult &result : results) {
-        if (result.failure.isEmpty()) {
-            WriteToStandardError(QStringLiteral("Stored: ") + SearchKeyText(result.key));
-        } else {
+    // Each search's line as it ends, below the messages of its run.
+    const QList<TrackedRunResult> results = RunTrackedSearches(
+        *tracked, ctx, *store, signedIn, KeepDays(), [&failures](const TrackedRunResult &result) {
+            if (result.failure.isEmpty()) {
+                WriteToStandardError(QStringLiteral("Stored: ") + SearchKeyText(result.key));
+                return;
+            }
             ++failures;
-            WriteToStandardError(QStringLiteral("Failed: ") + SearchKeyText(result.key) +
-                                 QStringLiteral(": ") + result.failure);
-        }
-    }
+            WriteToStandardError(SearchKeyText(result.key) + QStringLiteral(": ") + result.failure);
+        });
     if (results.isEmpty())
         WriteToStandardError(QStringLiteral("No search is tracked: \"quillory-cli track add\" "
                                             "or the History tab marks one."));

@@ -223,6 +223,13 @@ HistoryStore *HistoryPage::store() {
     return store;
 }
 
+// A list that could not be read shows empty: the label says why.
+void HistoryPage::sayIfReadFailed(const HistoryStore *history) {
+    if (history && !history->lastError().isEmpty())
+        HistoryStoreLabel->setText(QStringLiteral("The history could not be read: ") +
+                                   history->lastError());
+}
+
 qint64 HistoryPage::currentSearchId() const {
     const QTreeWidgetItem *item = HistorySearchTree->currentItem();
     return item ? item->data(ColSearch, Qt::UserRole).toLongLong() : 0;
@@ -233,6 +240,7 @@ void HistoryPage::refresh() {
     const qint64 chosen = currentSearchId();
     HistoryStore *history = store();
     searches_ = history ? history->searches() : QList<StoredSearch>();
+    sayIfReadFailed(history);
     const QSignalBlocker block(HistorySearchTree);
     HistorySearchTree->clear();
     QTreeWidgetItem *current = nullptr;
@@ -261,6 +269,7 @@ void HistoryPage::showSearch() {
     const qint64 id = currentSearchId();
     HistoryStore *history = id ? store() : nullptr;
     runs_ = history ? history->runsOf(id) : QList<RunHeader>();
+    sayIfReadFailed(history);
     HistoryRunsTable->clearContents();
     HistoryRunsTable->setRowCount(int(runs_.size()));
     // The newest run on top; runs_ stays oldest first.

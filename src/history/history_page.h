@@ -78,6 +78,7 @@ private:
     void setCommandStates();
     QList<int> selectedRunRows() const;
     HistoryStore *store();
+    void sayIfReadFailed(const HistoryStore *history);
 
     Dialogs &dialogs_;
     HistoryGetter history_;

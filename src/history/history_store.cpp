@@ -8,9 +8,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 
-std::unique_ptr<HistoryStore> HistoryStore::open(const QString &location, QString *error) {
+std::unique_ptr<HistoryStore> HistoryStore::open(const QString &location, QString *error,
+                                                 DamagedFile damaged) {
     QString ignored;
-    return SqlHistoryStore::open(location, error ? error : &ignored);
+    return SqlHistoryStore::open(location, error ? error : &ignored, CurrentSchemaVersion, damaged);
 }
 
 QString DefaultHistoryFile(const QString &dataDir) {
@@ -22,8 +23,15 @@ QString HistoryLocation(const QString &databaseSetting, const QString &dataDir) 
     return setting.isEmpty() ? DefaultHistoryFile(dataDir) : setting;
 }
 
-bool StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays) {
-    return store.storeRun(run) && store.keepRunsYoungerThan(keepDays);
+QString StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays) {
+    if (!store.storeRun(run))
+        return QStringLiteral("The run was not stored in the history: ") + store.lastError();
+    if (!store.keepRunsYoungerThan(keepDays))
+        return QStringLiteral("The run was stored, but the runs older than %1 days could not be "
+                              "removed: ")
+                   .arg(keepDays) +
+               store.lastError();
+    return QString();
 }
 
 RunFigures FiguresOfTable(const Grid &table, const SearchKey &key) {

@@ -60,6 +60,12 @@ struct RunHeader {
     RunFigures figures;
 };
 
+// What opening does with a SQLite file that is no history or is damaged.
+enum class DamagedFile {
+    MoveAside, // the history runs are stored in: moved aside, the next run starts a new one
+    Leave,     // a history only read from (a copy's source): refused and left as it is
+};
+
 // The history of runs, one interface over a database: a SQLite file in the
 // data folder, or a PostgreSQL server named by a "postgresql://" address.
 // Every method answers false or an empty value on failure and leaves the
@@ -72,8 +78,9 @@ public:
     // Opens (creating and migrating as needed) the store at `location`: a file
     // path for SQLite, or a "postgresql://user@host:port/dbname?sslmode=..."
     // address. Null with `error` set when it cannot; a damaged SQLite file is
-    // moved aside and `error` names where.
-    static std::unique_ptr<HistoryStore> open(const QString &location, QString *error);
+    // moved aside and `error` names where (or left, as `damaged` says).
+    static std::unique_ptr<HistoryStore> open(const QString &location, QString *error,
+                                              DamagedFile damaged = DamagedFile::MoveAside);
 
     // Stores a complete run in one transaction; false stores nothing.
     virtual bool storeRun(RunRecord &run) = 0;
@@ -104,9 +111,10 @@ QString DefaultHistoryFile(const QString &dataDir);
 QString HistoryLocation(const QString &databaseSetting, const QString &dataDir);
 
 // Stores a complete run, then removes runs older than `keepDays` days (0
-// keeps them all): what every complete search does. False with the store's
-// lastError() when either failed.
-bool StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays);
+// keeps them all): what every complete search does. Empty when both were
+// done, else the one message that says which was not: the run not stored, or
+// the run stored and the older runs left.
+QString StoreRunKeeping(HistoryStore &store, RunRecord &run, int keepDays);
 
 // The figures of a complete hot items table, read by the summary's rules.
 RunFigures FiguresOfTable(const Grid &table, const SearchKey &key);

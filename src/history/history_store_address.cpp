@@ -18,15 +18,21 @@ std::optional<PostgresAddress> Refuse(QString *error, const QString &text) {
 }
 } // namespace
 
-bool IsPostgresAddress(const QString &location) {
+namespace {
+bool HasPostgresScheme(const QString &location) {
     const QString text = location.trimmed();
     return text.startsWith(u"postgresql://", Qt::CaseInsensitive) ||
            text.startsWith(u"postgres://", Qt::CaseInsensitive);
 }
+} // namespace
+
+bool IsPostgresAddress(const QString &location) {
+    return location.contains(u"://");
+}
 
 std::optional<PostgresAddress> ParsePostgresAddress(const QString &location, QString *error) {
     const QUrl url(location.trimmed(), QUrl::StrictMode);
-    if (!IsPostgresAddress(location) || !url.isValid() || url.host().isEmpty())
+    if (!HasPostgresScheme(location) || !url.isValid() || url.host().isEmpty())
         return Refuse(error, QStringLiteral("The history database address is not of the form "
                                             "postgresql://user@host:port/dbname?sslmode=..."));
     if (!url.password().isEmpty())

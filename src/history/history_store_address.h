@@ -15,7 +15,9 @@ struct PostgresAddress {
     QString sslMode; // empty: libpq's default
 };
 
-// True for an address of the "postgresql://" (or "postgres://") form.
+// True for an address of the "postgresql://" (or "postgres://") form, and
+// for any other "scheme://" text, which ParsePostgresAddress refuses: a
+// misspelt address is no file name (it may hold a password).
 bool IsPostgresAddress(const QString &location);
 // The parts of an address; nothing, with `error` set, when it is not one the
 // store can use. The error never repeats the address (it may hold a password).

@@ -99,6 +99,14 @@ QString DamagedText(const QString &file, const QString &aside) {
            QStringLiteral(" is damaged. It was moved to ") + QDir::toNativeSeparators(aside) +
            QStringLiteral("; the next run starts a new history.");
 }
+
+// The message of a file that is no history or a damaged one, moved aside or left.
+QString SetAside(const QString &file, DamagedFile damaged) {
+    if (damaged == DamagedFile::Leave)
+        return QStringLiteral("The file ") + QDir::toNativeSeparators(file) +
+               QStringLiteral(" is no Quillory history, or it is damaged; it was left as it is.");
+    return DamagedText(file, MoveAside(file));
+}
 } // namespace
 
 // Engine difference: a SQLite file takes the write-ahead log (readers and a
@@ -118,10 +126,10 @@ bool SqlHistoryStore::damagedFile() const {
 }
 
 std::unique_ptr<SqlHistoryStore> SqlHistoryStore::openSqlite(const QString &file, QString *error,
-                                                             int upToVersion) {
+                                                             int upToVersion, DamagedFile damaged) {
     const QString path = QFileInfo(file).absoluteFilePath();
     if (!HasSqliteHeader(path)) {
-        *error = DamagedText(path, MoveAside(path));
+        *error = SetAside(path, damaged);
         return nullptr;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -144,7 +152,7 @@ std::unique_ptr<SqlHistoryStore> SqlHistoryStore::openSqlite(const QString &file
     *error = store->lastError();
     if (store->damagedFile()) {
         store.reset(); // closes the file before it moves
-        *error = DamagedText(path, MoveAside(path));
+        *error = SetAside(path, damaged);
     }
     return nullptr;
 }

@@ -142,9 +142,9 @@ QStringList SplitCells(const QString &text) {
 }
 
 std::unique_ptr<SqlHistoryStore> SqlHistoryStore::open(const QString &location, QString *error,
-                                                       int upToVersion) {
+                                                       int upToVersion, DamagedFile damaged) {
     if (!IsPostgresAddress(location))
-        return openSqlite(location, error, upToVersion);
+        return openSqlite(location, error, upToVersion, damaged);
     const std::optional<PostgresAddress> address = ParsePostgresAddress(location, error);
     if (!address)
         return nullptr;
@@ -186,9 +186,10 @@ bool SqlHistoryStore::fail(const QString &what, const QSqlError &error) {
 
 // A failed statement ends its transaction at once, while the prepared
 // statements are still alive: PostgreSQL refuses to free them inside a
-// transaction that failed.
+// transaction that failed. A statement that could not be prepared keeps the
+// engine's reason: run anyway, it would only say "Parameter count mismatch".
 bool SqlHistoryStore::exec(QSqlQuery &query, const QString &what) {
-    if (query.exec())
+    if (!query.lastError().isValid() && query.exec())
         return true;
     fail(what, query.lastError());
     rollback();
@@ -213,8 +214,10 @@ bool SqlHistoryStore::begin() {
     const QString sql =
         engine_ == SqlEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
-    if (!inTransaction_ && engine_ == SqlEngine::PostgreSQL && reopen())
+    if (!inTransaction_ && engine_ == SqlEngine::PostgreSQL && reopen()) {
+        lastError_.clear(); // the lost connection is behind us
         inTransaction_ = execText(sql, QStringLiteral("could not start a transaction"));
+    }
     return inTransaction_;
 }
 

@@ -23,9 +23,11 @@ public:
     // version: what the migration tests use to write an older file.
     // A file path or a "postgresql://" address, as HistoryStore::open takes.
     static std::unique_ptr<SqlHistoryStore> open(const QString &location, QString *error,
-                                                 int upToVersion = CurrentSchemaVersion);
-    static std::unique_ptr<SqlHistoryStore> openSqlite(const QString &file, QString *error,
-                                                       int upToVersion = CurrentSchemaVersion);
+                                                 int upToVersion = CurrentSchemaVersion,
+                                                 DamagedFile damaged = DamagedFile::MoveAside);
+    static std::unique_ptr<SqlHistoryStore>
+    openSqlite(const QString &file, QString *error, int upToVersion = CurrentSchemaVersion,
+               DamagedFile damaged = DamagedFile::MoveAside);
     static std::unique_ptr<SqlHistoryStore> openPostgres(const PostgresAddress &address,
                                                          QString *error,
                                                          int upToVersion = CurrentSchemaVersion);

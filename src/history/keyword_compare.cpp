@@ -17,7 +17,9 @@
 #include "web/site_pages.h"
 #include "web/text_helpers.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
 #include <QSet>
 
 #include <optional>
@@ -33,6 +35,26 @@ QStringList KeywordsFromText(const QString &text) {
         keywords.append(keyword);
     }
     return keywords;
+}
+
+QStringList KeywordsOfFile(const QString &path, QString *error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("The keywords file could not be read: ") + file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.read(MaxKeywordsFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("The keywords file could not be read: ") + file.errorString();
+        return {};
+    }
+    if (bytes.size() > MaxKeywordsFileBytes) {
+        *error = QStringLiteral("The keywords file is larger than 1 MB: give its keywords in "
+                                "smaller files.");
+        return {};
+    }
+    error->clear();
+    return KeywordsFromText(QString::fromUtf8(bytes));
 }
 
 QString CurrentListingsAddress(const QString &site, const QString &keyword) {
@@ -147,6 +169,26 @@ QList<QStringList> KeywordCompareTableCells(const QList<KeywordFigures> &rows) {
     return cells;
 }
 
+QString ComparisonTerms(const QStringList &keywords) {
+    // Far below the server's limit of about 2,700 bytes for the whole key.
+    constexpr qsizetype MaxTermsChars = 400;
+    const QString all = keywords.join(QStringLiteral(", "));
+    if (all.size() <= MaxTermsChars)
+        return all;
+    QString shown;
+    int count = 0;
+    while (count < keywords.size() &&
+           shown.size() + keywords[count].size() + 2 <= MaxTermsChars - 40) {
+        shown += keywords[count] + QStringLiteral(", ");
+        ++count;
+    }
+    const QByteArray digest =
+        QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    return shown + QStringLiteral("and %1 more (%2)")
+                       .arg(keywords.size() - count)
+                       .arg(QString::fromLatin1(digest));
+}
+
 RunRecord ComparisonRun(const QString &site, const QList<KeywordFigures> &rows) {
     RunRecord run;
     run.search.site = site;
@@ -154,7 +196,7 @@ RunRecord ComparisonRun(const QString &site, const QList<KeywordFigures> &rows) 
     QStringList keywords;
     for (const KeywordFigures &f : rows)
         keywords.append(f.keyword);
-    run.search.terms = keywords.join(QStringLiteral(", "));
+    run.search.terms = ComparisonTerms(keywords);
     run.search.minimumBids = QStringLiteral("0");
     run.ranAt = QDateTime::currentDateTimeUtc();
     run.pagesFound = int(rows.size()) * 2;

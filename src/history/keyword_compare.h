@@ -23,13 +23,17 @@ constexpr int ComparePanelCount = 3;
 inline const QString NoKeywordsText =
     QStringLiteral("Please enter the keywords to compare, one on each line.");
 
-// A keywords file larger than this is read no further.
+// A keywords file larger than this is refused.
 constexpr qint64 MaxKeywordsFileBytes = 1024 * 1024;
 
 // The keywords of a text typed, pasted or read from a file: one a line (a
 // tab ends it, so that pasted table rows give their first cell), trimmed, blank
 // lines and repeats (compared without case) left out, in their order.
 QStringList KeywordsFromText(const QString &text);
+// The keywords of a text file, read whole (UTF-8); nothing, with `error`
+// set, when it cannot be read or is larger than MaxKeywordsFileBytes: read
+// in part it would give a keyword cut in two.
+QStringList KeywordsOfFile(const QString &path, QString *error);
 
 // What the two first pages of a keyword tell. A figure that cannot be read
 // from them is -1 (a page without listings has no median or averages).
@@ -60,8 +64,13 @@ QList<QStringList> KeywordCompareCells(const QList<KeywordFigures> &rows);
 // The cells as a table holds them: markup, the keywords escaped.
 QList<QStringList> KeywordCompareTableCells(const QList<KeywordFigures> &rows);
 
-// The comparison as a run of the history: kind "comparison", the keywords
-// joined by ", " as its terms.
+// The terms of a comparison: its keywords joined by ", ". A long list is cut
+// at a keyword's end and told by how many more and a digest of the whole
+// list: a search's key must stay within what a server indexes (PostgreSQL
+// refuses an index entry of a few kilobytes), and two lists never share it.
+QString ComparisonTerms(const QStringList &keywords);
+// The comparison as a run of the history: kind "comparison", its
+// ComparisonTerms as its terms.
 RunRecord ComparisonRun(const QString &site, const QList<KeywordFigures> &rows);
 
 // Reads the two pages of every keyword, up to `inFlight` downloads at once, in

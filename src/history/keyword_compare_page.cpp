@@ -14,7 +14,6 @@
 #include "web/text_helpers.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -132,16 +131,12 @@ void KeywordComparePage::CompareBtnClick() {
 
 // Only a complete comparison is stored; a failure to store is said, the table stays.
 void KeywordComparePage::storeComparison(const QString &site) {
-    HistoryStore *store = history_ ? history_() : nullptr;
-    if (!store) {
-        status()->setText(ComparePanelPhase,
-                          QStringLiteral("Done; not stored: the history could not be opened"));
-        return;
-    }
+    QString error = QStringLiteral("no history is set");
+    HistoryStore *store = history_ ? history_(&error) : nullptr;
     RunRecord run = ComparisonRun(site, rows_);
-    if (!store->storeRun(run)) {
-        dialogs_.ShowWarning(QStringLiteral("The comparison could not be stored in the history: ") +
-                             store->lastError());
+    if (!store || !store->storeRun(run)) {
+        dialogs_.ShowWarning(QStringLiteral("The comparison was not stored in the history: ") +
+                             (store ? store->lastError() : error));
         return;
     }
     emit comparisonStored();
@@ -169,13 +164,12 @@ void KeywordComparePage::FileBtnClick() {
 }
 
 bool KeywordComparePage::addKeywordsFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        dialogs_.ShowWarning(QStringLiteral("The keywords file could not be read: ") +
-                             file.errorString());
+    QString error;
+    const QStringList added = KeywordsOfFile(path, &error);
+    if (!error.isEmpty()) {
+        dialogs_.ShowWarning(error);
         return false;
     }
-    const QStringList added = KeywordsFromText(QString::fromUtf8(file.read(MaxKeywordsFileBytes)));
     const QStringList keywords =
         KeywordsFromText(CompareKeywordsEdit->toPlainText() + u'\n' + added.join(u'\n'));
     CompareKeywordsEdit->setPlainText(keywords.join(u'\n'));

@@ -37,8 +37,9 @@ public:
 
     void setDownloadsInFlight(int count) { downloadsInFlight_ = count; }
     // Where complete comparisons are stored: the window's history, opened
-    // when first asked for; null when it cannot be opened.
-    void setHistory(std::function<HistoryStore *()> history) { history_ = std::move(history); }
+    // when first asked for; null, with the reason in `*error`, when it cannot be opened.
+    using HistoryGetter = std::function<HistoryStore *(QString *error)>;
+    void setHistory(HistoryGetter history) { history_ = std::move(history); }
 
     void CompareBtnClick();
     void AbortBtnClick();
@@ -65,7 +66,7 @@ private:
     PageFetcher &fetcher_;
     SignInPrompt &signIn_;
     QString faultReportDir_;
-    std::function<HistoryStore *()> history_;
+    HistoryGetter history_;
     int downloadsInFlight_ = DefaultDownloadsInFlight;
     QList<KeywordFigures> rows_;
 };

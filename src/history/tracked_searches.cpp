@@ -108,17 +108,18 @@ TrackedRunResult RunAndStoreSearch(const SearchKey &key, SearchContext &ctx, His
     }
     RunRecord run =
         RunOfTable(table, key, ranAt, PagesFoundOf(ctx.status.text(HotPanelPages)), QString());
-    if (!StoreRunKeeping(store, run, keepDays)) {
+    result.failure = StoreRunKeeping(store, run, keepDays);
+    if (!result.failure.isEmpty())
         result.outcome = SearchOutcome::ConnectionFailed;
-        result.failure = QStringLiteral("The run could not be stored: ") + store.lastError();
-    }
     return result;
 }
 
-QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &store, bool signedIn,
-                                           int keepDays) {
+QList<TrackedRunResult>
+RunTrackedSearches(const QList<StoredSearch> &tracked, SearchContext &ctx, HistoryStore &store,
+                   bool signedIn, int keepDays,
+                   const std::function<void(const TrackedRunResult &)> &ended) {
     QList<SearchKey> keys;
-    for (const StoredSearch &search : store.trackedSearches()) {
+    for (const StoredSearch &search : tracked) {
         keys.append(search.key);
         // Without a sign-in eBay shows no sold listings: only the current ones are run.
         if (!search.key.completed && signedIn)
@@ -126,11 +127,12 @@ QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &sto
     }
     QList<TrackedRunResult> results;
     for (const SearchKey &key : keys) {
-        if (key.completed && !signedIn) {
+        if (key.completed && !signedIn)
             results.append({key, SearchOutcome::SignInNeeded, NotSignedInText});
-            continue;
-        }
-        results.append(RunAndStoreSearch(key, ctx, store, keepDays));
+        else
+            results.append(RunAndStoreSearch(key, ctx, store, keepDays));
+        if (ended)
+            ended(results.last());
     }
     return results;
 }

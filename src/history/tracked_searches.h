@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Grid;
 struct SearchContext;
 
@@ -43,10 +45,14 @@ inline const QString NotSignedInText =
     QStringLiteral("eBay shows completed listings only to a signed-in user: sign in to eBay in "
                    "Quillory's window (a completed-listings search asks for it), then run again.");
 
-// Every tracked search once: its listings, and for a current-listings search
-// also its sold listings when `signedIn` (cookies of a sign-in are present).
-// A tracked completed-listings search without a sign-in is a failure with
-// NotSignedInText. Each search is stored on its own: one failure
-// leaves the others stored.
-QList<TrackedRunResult> RunTrackedSearches(SearchContext &ctx, HistoryStore &store, bool signedIn,
-                                           int keepDays);
+// Every search of `tracked` (the store's tracked searches, read by the
+// caller so that it can report a failure to read them) once: its listings,
+// and for a current-listings search also its sold listings when `signedIn`
+// (cookies of a sign-in are present). A tracked completed-listings search
+// without a sign-in is a failure with NotSignedInText. Each search is stored
+// on its own: one failure leaves the others stored. `ended` hears of each
+// search as it ends, right after the messages of its run.
+QList<TrackedRunResult>
+RunTrackedSearches(const QList<StoredSearch> &tracked, SearchContext &ctx, HistoryStore &store,
+                   bool signedIn, int keepDays,
+                   const std::function<void(const TrackedRunResult &)> &ended);

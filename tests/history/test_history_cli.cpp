@@ -1,5 +1,6 @@
 #include "cli/cli_runner.h"
 #include "history/history_store.h"
+#include "history/history_store_sql.h"
 #include "history_test_runs.h"
 #include "support/fixture_server.h"
 #include "support/fixtures_dir.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,6 +189,103 @@ private slots:
         RunRecord read;
         QVERIFY(store->readRun(runs.value(0).id, &read));
         QCOMPARE(read.rows, TestRows(40, "x"));
+    }
+
+    // A file to copy from that is no history, or a damaged one, is refused
+    // and left where it is, as it was: it is not the history being written.
+    void copyLeavesASourceThatIsNoHistoryAlone_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text file") << QByteArray("item\ttitle\n1\tlamp\n");
+        QTest::newRow("damaged history")
+            << QByteArray("SQLite format 3\0", 16) + QByteArray(4000, 'x');
+    }
+    void copyLeavesASourceThatIsNoHistoryAlone() {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        const QString source = folder.filePath("notes.txt");
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        const QString target = newLocation("sqlite");
+        const CliResult copy = cli_.run({"history", "copy", "--from", source, "--to", target});
+        QCOMPARE(copy.exitCode, 1);
+        QCOMPARE(FileBytes(source), content);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"notes.txt"}));
+        QVERIFY2(copy.err.contains(QDir::toNativeSeparators(source)) &&
+                     copy.err.contains("left as it is"),
+                 qPrintable(copy.err));
+        QCOMPARE(copy.err.count(u'\n'), 1);
+    }
+
+    // A history whose first search's runs cannot be read (a value fails as
+    // it is read); the second search's runs can.
+    QString historyWithUnreadableRuns() {
+        const QString location = newLocation("sqlite");
+        QString error;
+        auto store = SqlHistoryStore::open(location, &error);
+        if (!store)
+            return error;
+        const QDateTime at(QDate(2026, 2, 1), QTime(9, 30), Qt::UTC);
+        RunRecord unreadable = TestRun(TestKey("nikon f3"), at, 3, "x");
+        RunRecord first = TestRun(TestKey("leica"), at, 3, "y");
+        RunRecord second = TestRun(TestKey("leica"), at.addDays(1), 4, "z");
+        if (!store->storeRun(unreadable) || !store->storeRun(first) || !store->storeRun(second))
+            return store->lastError();
+        QSqlQuery query(store->database());
+        query.exec("ALTER TABLE runs RENAME TO stored_runs");
+        query.exec("CREATE VIEW runs AS SELECT id, search_id, ran_at, pages_found, "
+                   "total_results, captions, summary, content_hash, listings, sold, "
+                   "sell_through, median_price, average_bids, CASE WHEN search_id = 1 "
+                   "THEN abs(-9223372036854775807 - 1) ELSE currency END AS currency "
+                   "FROM stored_runs");
+        return location;
+    }
+
+    // A read that fails part-way is a failure with the store's message,
+    // never a success or a run that "is not there".
+    void failedReadIsReported_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("copy") << QStringList(
+            {"history", "copy", "--from", "SOURCE", "--to", "TARGET"});
+        QTest::newRow("diff") << QStringList({"history", "diff", "1", "2", "--database", "SOURCE"});
+    }
+    void failedReadIsReported() {
+        QFETCH(QStringList, arguments);
+        const QString source = historyWithUnreadableRuns();
+        QVERIFY2(QFileInfo::exists(source), qPrintable(source));
+        arguments.replaceInStrings("SOURCE", source);
+        arguments.replaceInStrings("TARGET", newLocation("sqlite"));
+        const CliResult result = cli_.run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith("SQLite: " + QDir::toNativeSeparators(source) +
+                                       ": could not read the run") &&
+                     result.err.contains("integer overflow"),
+                 qPrintable(result.err));
+    }
+
+    // A run number the history does not hold is a refused command line, as
+    // a search number is; the store's reason is said once.
+    void unknownRunIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("export") << QStringList({"history", "export", "99"});
+        QTest::newRow("diff") << QStringList({"history", "diff", "1", "99"});
+    }
+    void unknownRunIsRefused() {
+        QFETCH(QStringList, arguments);
+        const QString location = newLocation("sqlite");
+        {
+            QString error;
+            auto store = HistoryStore::open(location, &error);
+            QVERIFY2(store, qPrintable(error));
+            RunRecord run =
+                TestRun(TestKey("leica"), QDateTime(QDate(2026, 2, 1), QTime(9, 30), Qt::UTC), 3);
+            QVERIFY(store->storeRun(run));
+            QCOMPARE(run.id, 1);
+        }
+        const CliResult result = cli_.run(arguments + QStringList({"--database", location}));
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err, QString("The history holds no run 99; history show lists them.\n"));
     }
 
     // The team server refuses the password: the search still prints its

@@ -3,6 +3,7 @@
 #include "base/status_panels.h"
 #include "history/history_page.h"
 #include "history/history_store.h"
+#include "history/history_store_sql.h"
 #include "history/keyword_compare_page.h"
 #include "history/tracked_searches.h"
 #include "search/hot_items_page.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -141,6 +143,31 @@ private slots:
         QCOMPARE(line->at(1).y(), 10.0);
         // The search's terms are outside text: the title shows them as text.
         QVERIFY(page_->HistoryChartView->chart()->title().contains("&lt;b&gt;"));
+    }
+
+    // A list that cannot be read is no empty history: the label says why.
+    void unreadableHistorySaysSo_data() {
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("searches") << QStringList({"DROP TABLE run_rows", "DROP TABLE runs"})
+                                  << "could not read the searches: no such table: runs";
+        QTest::newRow("runs") << QStringList({"ALTER TABLE runs DROP COLUMN currency"})
+                              << "could not read the runs: no such column: currency";
+    }
+    void unreadableHistorySaysSo() {
+        QFETCH(QStringList, damage);
+        QFETCH(QString, reason);
+        auto *sql = dynamic_cast<SqlHistoryStore *>(store_.get());
+        QVERIFY(sql);
+        QSqlQuery query(sql->database());
+        for (const QString &statement : damage)
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        page_->refresh();
+        const QString label = page_->HistoryStoreLabel->text();
+        QVERIFY2(label.startsWith("The history could not be read: " + store_->describe() + ": ") &&
+                     label.endsWith(reason),
+                 qPrintable(label));
+        QCOMPARE(page_->HistoryRunsTable->rowCount(), 0);
     }
 
     void openAndCompareFollowTheSelection() {
@@ -286,6 +313,32 @@ private slots:
         QCOMPARE(form.ToolsOfficePager->currentWidget(), form.keywordComparePage);
     }
 
+    // A keywords file is read whole or refused: read up to the size limit it
+    // would give a keyword cut in two, and lose those after it unsaid.
+    void keywordsFileIsReadWholeOrRefused() {
+        AbortFlag abort;
+        PageFetcher fetcher(abort, dialogs_, QString(), ProxyPolicy::System);
+        KeywordComparePage compare(abort, dialogs_, fetcher, signIn_, dir_.path());
+        compare.CompareKeywordsEdit->setPlainText("teapot");
+        const auto write = [this](const QByteArray &text) {
+            QFile file(dir_.filePath("keywords.txt"));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        QByteArray large;
+        for (int i = 0; large.size() <= MaxKeywordsFileBytes; ++i)
+            large += "keyword " + QByteArray::number(100000 + i) + '\n';
+        QVERIFY(write(large));
+        QVERIFY(!compare.addKeywordsFile(dir_.filePath("keywords.txt")));
+        QCOMPARE(compare.CompareKeywordsEdit->toPlainText(), QString("teapot"));
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY2(dialogs_.messages[0].text.contains("larger than 1 MB"),
+                 qPrintable(dialogs_.messages[0].text));
+
+        QVERIFY(write("Kettle\r\nTEAPOT\n\nlamp\tshade\n"));
+        QVERIFY(compare.addKeywordsFile(dir_.filePath("keywords.txt")));
+        QCOMPARE(compare.CompareKeywordsEdit->toPlainText(), QString("teapot\nKettle\nlamp"));
+    }
+
     // Compare keywords stores a complete comparison, and nothing of a failed one.
     void compareStoresOnlyCompleteComparisons() {
         page_.reset();
@@ -306,7 +359,7 @@ private slots:
         AbortFlag abort;
         PageFetcher fetcher(abort, dialogs_, QString(), ProxyPolicy::System);
         KeywordComparePage compare(abort, dialogs_, fetcher, signIn_, dir_.path());
-        compare.setHistory([this] { return store_.get(); });
+        compare.setHistory([this](QString *) { return store_.get(); });
         QSignalSpy stored(&compare, &KeywordComparePage::comparisonStored);
         const int searchesBefore = int(store_->searches().size());
 
@@ -325,6 +378,31 @@ private slots:
         for (const StoredSearch &search : store_->searches())
             found |= search.key.kind == "comparison" && search.key.terms == "teapot, kettle";
         QVERIFY(found);
+    }
+
+    // A complete comparison the history cannot take: the message says why.
+    void compareSaysWhyItWasNotStored() {
+        page_.reset();
+        server_.useAsProxy();
+        server_.clearRoutes();
+        server_.addRoute(FixtureRoute::exact(CurrentListingsAddress(SiteUS, "teapot"),
+                                             FixtureBytes("history/compare_current_teapot.html")));
+        server_.addRoute(FixtureRoute::exact(SoldListingsAddress(SiteUS, "teapot"),
+                                             FixtureBytes("history/compare_sold_teapot.html")));
+        AbortFlag abort;
+        PageFetcher fetcher(abort, dialogs_, QString(), ProxyPolicy::System);
+        KeywordComparePage compare(abort, dialogs_, fetcher, signIn_, dir_.path());
+        compare.setHistory([](QString *error) {
+            *error = "PostgreSQL: ana@db:5432/team: could not connect: <no route>";
+            return nullptr;
+        });
+        compare.CompareKeywordsEdit->setPlainText("teapot");
+        compare.CompareBtn->click();
+        QCOMPARE(compare.grid()->rows(), 2); // the table stays
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].text,
+                 QString("The comparison was not stored in the history: PostgreSQL: "
+                         "ana@db:5432/team: could not connect: <no route>"));
     }
 
 private:

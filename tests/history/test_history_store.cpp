@@ -1,6 +1,7 @@
 #include "history/history_store.h"
 #include "history/history_store_address.h"
 #include "history/history_store_sql.h"
+#include "history/keyword_compare.h"
 #include "history_test_runs.h"
 #include "support/postgres_cluster.h"
 
@@ -139,6 +140,37 @@ private slots:
         qunsetenv("PGPASSWORD");
     }
 
+    // A comparison of many keywords is stored on either engine (a server
+    // refuses an index entry of a few kilobytes), and two long lists that
+    // differ only at their end stay two searches.
+    void longComparisonIsStored_data() { addEngineRows(); }
+    void longComparisonIsStored() {
+        QFETCH(QString, engine);
+        QList<KeywordFigures> rows;
+        for (int i = 0; i < 400; ++i) {
+            KeywordFigures figures;
+            figures.keyword = QStringLiteral("keyword %1 %2").arg(i).arg(qHash(i), 0, 36);
+            rows.append(figures);
+        }
+        RunRecord first = ComparisonRun(QStringLiteral("ebay.com"), rows);
+        rows.last().keyword = QStringLiteral("another keyword");
+        RunRecord second = ComparisonRun(QStringLiteral("ebay.com"), rows);
+        auto store = openStore(newLocation(engine));
+        QVERIFY(store);
+        QVERIFY2(store->storeRun(first), qPrintable(store->lastError()));
+        QVERIFY2(store->storeRun(second), qPrintable(store->lastError()));
+        QVERIFY(first.searchId != second.searchId);
+        const QList<StoredSearch> searches = store->searches();
+        QCOMPARE(searches.size(), 2);
+        QVERIFY2(searches[0].key.terms.startsWith(rows[0].keyword + QStringLiteral(", ") +
+                                                  rows[1].keyword + QStringLiteral(", ")),
+                 qPrintable(searches[0].key.terms));
+        RunRecord read;
+        QVERIFY(store->readRun(second.id, &read));
+        QCOMPARE(read.rows.size(), 400);
+        QCOMPARE(read.rows.last().first(), QStringLiteral("another keyword"));
+    }
+
     void storedRunReadsBackExactly_data() { addEngineRows(); }
     void storedRunReadsBackExactly() {
         QFETCH(QString, engine);
@@ -231,11 +263,11 @@ private slots:
         const QDateTime now = QDateTime::currentDateTimeUtc();
         RunRecord old = TestRun(TestKey(QStringLiteral("lamp")), now.addDays(-8), 5);
         RunRecord recent = TestRun(TestKey(QStringLiteral("lamp")), now.addDays(-6), 5);
-        QVERIFY(StoreRunKeeping(*store, old, 0));
-        QVERIFY(StoreRunKeeping(*store, recent, 0));
+        QCOMPARE(StoreRunKeeping(*store, old, 0), QString());
+        QCOMPARE(StoreRunKeeping(*store, recent, 0), QString());
         QCOMPARE(store->runsOf(old.searchId).size(), 2);
         RunRecord latest = TestRun(TestKey(QStringLiteral("lamp")), now, 5);
-        QVERIFY(StoreRunKeeping(*store, latest, 7));
+        QCOMPARE(StoreRunKeeping(*store, latest, 7), QString());
         const QList<RunHeader> runs = store->runsOf(old.searchId);
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs[0].id, recent.id);
@@ -516,7 +548,27 @@ private slots:
         QVERIFY(third->searches().isEmpty());
         // The store whose server went away works again once the server is back.
         QVERIFY2(second->storeRun(stopped), qPrintable(second->lastError()));
+        QCOMPARE(second->lastError(), QString()); // the lost connection is no failure of the run
         QCOMPARE(third->runsOf(stopped.searchId).size(), 1);
+    }
+
+    // A misspelt address is no file name: nothing is created in its name,
+    // and the message does not repeat it (it may hold a password).
+    void misspeltAddressIsRefused() {
+        const QDir folder(dir_.filePath(QStringLiteral("misspelt")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QString error;
+        const bool opened = bool(HistoryStore::open(
+            QStringLiteral("postgresq://ana:s3cret@db.example.org/team"), &error));
+        QDir::setCurrent(before);
+        QVERIFY(!opened);
+        QVERIFY2(
+            error.startsWith(QStringLiteral("The history database address is not of the form")),
+            qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("s3cret")));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     // The server's address: its parts as libpq takes them, sslmode as given,
@@ -539,6 +591,8 @@ private slots:
                                  << "The history database address needs a user";
         QTest::newRow("unknown sslmode") << "postgresql://ana@db.example.org/team?sslmode=on"
                                          << "sslmode must be one of";
+        QTest::newRow("misspelt scheme") << "postgresq://ana:s3cret@db.example.org/team"
+                                         << "The history database address is not of the form";
         QTest::newRow("other parameter")
             << "postgresql://ana@db.example.org/team?password=s3cret"
             << "The history database address takes only the sslmode parameter";

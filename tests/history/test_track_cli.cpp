@@ -1,4 +1,5 @@
 #include "history/history_store.h"
+#include "history/history_store_sql.h"
 #include "history/keyword_compare.h"
 #include "history/tracked_searches.h"
 #include "support/fixture_server.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,10 +85,12 @@ private slots:
 
         const CliResult result = cli_.run({"track", "run"});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains("Failed: keyword \"brass kettle\" on ebay.com"),
-                 qPrintable(result.err));
-        QVERIFY(result.err.contains("Stored: keyword \"lamp\" on ebay.com"));
-        QVERIFY(result.err.contains("Stored: keyword \"desk lamp\" on ebay.com"));
+        // Each search's line as it ends: a failure's message right above it.
+        QCOMPARE(result.err.split(u'\n', Qt::SkipEmptyParts),
+                 QStringList({"Stored: keyword \"lamp\" on ebay.com",
+                              "eBay answered 503 Service Unavailable for www.ebay.com.",
+                              "keyword \"brass kettle\" on ebay.com: Failed: error from eBay",
+                              "Stored: keyword \"desk lamp\" on ebay.com"}));
         // Not signed in: no sold listings were asked for.
         for (const FixtureRequest &request : server_.requests())
             QVERIFY2(!request.address.contains("LH_Sold"), qPrintable(request.address));
@@ -98,6 +102,69 @@ private slots:
         for (const StoredSearch &search : store->searches())
             runs[search.key.terms] = search.runCount;
         QCOMPARE(runs, (QMap<QString, int>{{"lamp", 1}, {"desk lamp", 1}, {"brass kettle", 0}}));
+    }
+
+    // The history opens but its searches cannot be read: the commands say
+    // so and fail, never "nothing is tracked" or "no such search".
+    void unreadableHistoryIsAFailure_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("run") << QStringList({"track", "run"});
+        QTest::newRow("remove") << QStringList({"track", "remove", "1"});
+        QTest::newRow("list") << QStringList({"track", "list"});
+    }
+    void unreadableHistoryIsAFailure() {
+        QFETCH(QStringList, arguments);
+        QCOMPARE(cli_.run({"track", "add", "--keyword", "lamp"}).exitCode, 0);
+        {
+            QString error;
+            const auto store = SqlHistoryStore::open(historyFile(), &error);
+            QVERIFY2(store, qPrintable(error));
+            QSqlQuery query(store->database());
+            QVERIFY(query.exec("DROP TABLE run_rows") && query.exec("DROP TABLE runs"));
+        }
+        const CliResult result = cli_.run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("could not read the searches: no such table: runs"),
+                 qPrintable(result.err));
+        QCOMPARE(result.err.count(u'\n'), 1);
+        QVERIFY(server_.requests().isEmpty());
+    }
+
+    // The run is stored but the runs older than the kept days cannot be
+    // removed: the message says just that, not that the run was lost.
+    void trackRunSaysWhenOlderRunsStay() {
+        QCOMPARE(cli_.run({"track", "add", "--keyword", "lamp"}).exitCode, 0);
+        RunRecord old;
+        old.search = Keyword("lamp");
+        old.ranAt = QDateTime::currentDateTimeUtc().addDays(-30);
+        old.captions = QStringList({"Item #"});
+        {
+            QString error;
+            const auto store = SqlHistoryStore::open(historyFile(), &error);
+            QVERIFY2(store, qPrintable(error));
+            QVERIFY(store->storeRun(old));
+            QSqlQuery query(store->database());
+            QVERIFY(query.exec("CREATE TRIGGER kept BEFORE DELETE ON runs "
+                               "BEGIN SELECT RAISE(ABORT, 'runs are kept here'); END"));
+        }
+        QFile ini(binPath("quillory.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly) &&
+                ini.write("[SETTINGS]\r\nHistoryKeepDays=7\r\n") > 0);
+        ini.close();
+        server_.addRoute(FixtureRoute::exact(FirstPage(Keyword("lamp")),
+                                             FixtureBytes("search/scard_sold_watchers.html")));
+        const CliResult result = cli_.run({"track", "run"});
+        QFile::remove(binPath("quillory.ini"));
+
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("The run was stored, but the runs older than 7 days could "
+                                     "not be removed: ") &&
+                     result.err.endsWith("runs are kept here\n"),
+                 qPrintable(result.err));
+        QString error;
+        const auto store = HistoryStore::open(historyFile(), &error);
+        QVERIFY2(store, qPrintable(error));
+        QCOMPARE(store->runsOf(old.searchId).size(), 2);
     }
 
     // Two runs of a tracked search, the page changed in between.
