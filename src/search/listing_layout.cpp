@@ -357,7 +357,8 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
         const qsizetype container = FindElementWithClass(whole, layout.container);
         if (container < 0)
             return;
-        const FoldedText page = whole.from(container);
+        // Cards below the column (recently viewed items) are not results.
+        const FoldedText page = ElementAt(whole, container);
         const qsizetype divider = FindElementWithClass(page, FewerWordsClass);
         ForEachElementCard(page, divider < 0 ? page.size() : divider, layout, kind, words, visit);
         return;

@@ -585,6 +585,18 @@ void TestListingLayouts::listedItems_data() {
            "</div><span class=su-item-card__price>$2.00</span></div><div class=su-item-card "
            "data-listingid=12></div></div>"
         << false << QStringList{"11", "12"};
+    // The results column ends before the recently viewed items below it.
+    QTest::newRow("evo cards below the results column")
+        << "<html lang=en><body><div class=\"srp-river-main clearfix\"><div class=\"su-item-card "
+           "s-item-card s-item-card--search-evo\" data-listingid=287100000021><a "
+           "class=su-media-container__link href=https://www.ebay.com/itm/287100000021>x</a>"
+           "<span class=su-item-card__price>$2.00</span></div></div><div "
+           "class=srp-main-below-river><h2 class=su-styled-text>Your recently viewed items</h2>"
+           "<div class=\"su-item-card s-item-card s-item-card--search-evo\" "
+           "data-listingid=287100000099><a class=su-media-container__link "
+           "href=https://www.ebay.com/itm/287100000099>y</a><span "
+           "class=su-item-card__price>$9.00</span></div></div></body></html>"
+        << false << QStringList{"287100000021"};
 }
 
 void TestListingLayouts::listedItems() {
