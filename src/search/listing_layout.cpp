@@ -366,7 +366,8 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     const qsizetype results = FindElementWithClass(whole, ResultsListClass);
     if (results < 0)
         return;
-    const FoldedText page = whole.from(results);
+    // Lists below the results (recently viewed items) are not results.
+    const FoldedText page = ElementAt(whole, results);
     qsizetype stop = FindElementWithClass(page, FewerWordsClass);
     if (stop < 0)
         stop = page.size();

@@ -597,6 +597,17 @@ void TestListingLayouts::listedItems_data() {
            "href=https://www.ebay.com/itm/287100000099>y</a><span "
            "class=su-item-card__price>$9.00</span></div></div></body></html>"
         << false << QStringList{"287100000021"};
+    QTest::newRow("s-card list below the results list")
+        << "<html lang=en><body><ul class=\"srp-results srp-list clearfix\"><li class=\"s-card "
+           "s-card--horizontal\" data-listingid=227400000021><a class=su-link "
+           "href=https://www.ebay.com/itm/227400000021>x</a><div class=s-card__attribute-row>"
+           "<span class=s-card__price>$2.00</span></div></li></ul><div "
+           "class=srp-main-below-river><h2>Your recently viewed items</h2><ul "
+           "class=carousel__list><li class=\"s-card s-card--vertical\" "
+           "data-listingid=227400000099><a class=su-link "
+           "href=https://www.ebay.com/itm/227400000099>y</a><div class=s-card__attribute-row>"
+           "<span class=s-card__price>$9.00</span></div></li></ul></div></body></html>"
+        << false << QStringList{"227400000021"};
 }
 
 void TestListingLayouts::listedItems() {
