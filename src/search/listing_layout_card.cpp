@@ -159,6 +159,10 @@ bool NoteSeller(const QString &text, const PageWords &words, RowFacts &facts) {
 }
 
 void NoteRow(const QString &text, const PageWords &words, RowFacts &facts) {
+    // The seller's row says nothing else: a name such as "freeshipping_deals"
+    // or "sofort-kaufen-shop" is no delivery row and no Buy It Now.
+    if (NoteSeller(text, words, facts))
+        return;
     bool known = false;
     const QString bids = BidsInText(text, words);
     if (facts.bids.isEmpty())
@@ -177,7 +181,6 @@ void NoteRow(const QString &text, const PageWords &words, RowFacts &facts) {
     known = NoteOption(row, facts) || known;
     known = NoteDemand(text, words, facts) || known;
     known = row.returns || known;
-    known = NoteSeller(text, words, facts) || known;
     // A place is the row that says nothing else: "de Japon" is no part of
     // "Livraison gratuite de ..." nor of a seller named "de_shop".
     if (!known && facts.location.isEmpty())
