@@ -1077,6 +1077,16 @@ void TestListingLayouts::demandInText_data() {
     QTest::newRow("plus") << "8+ sold"
                           << "8"
                           << "";
+    // eBay shortens a large count: "10K+ sold".
+    QTest::newRow("thousands shortened") << "10K+ sold"
+                                         << "10000"
+                                         << "";
+    QTest::newRow("thousands shortened, decimals") << "1.5K+ sold"
+                                                   << "1500"
+                                                   << "";
+    QTest::newRow("shortened in a row's part") << "Buy It Now · 2K+ sold · 40 watchers"
+                                               << "2000"
+                                               << "40";
     QTest::newRow("capital") << "12 Sold"
                              << "12"
                              << "";
