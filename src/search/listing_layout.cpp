@@ -381,6 +381,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     if (resultDepth == 0)
         resultDepth = -1;
     const FieldClasses fields(layout);
+    ClassTokens classTokens(page.lower);
     qsizetype cardTag = -1;
     CardElements card;
     const auto finish = [&](qsizetype end) {
@@ -396,7 +397,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     for (qsizetype at = 0; (at = FindIn(page.lower, layout.name, at)) >= 0 && at < stop;) {
         const qsizetype tokenEnd = ClassTokenEnd(page.lower, at);
         qsizetype tag = -1;
-        if (!StartsClassToken(page.lower, at, &tag)) {
+        if (!classTokens.startsClassToken(at, &tag)) {
             at = tokenEnd;
             continue;
         }

@@ -152,6 +152,15 @@ void TestBrokenPages::corpus_data() {
     QTest::newRow("empty") << QString();
     QTest::newRow("only a marker") << QString("<li id=\"item");
     QTest::newRow("only an opening div after results") << QString("id=\"results\"");
+    // A listing of nothing but its class name over and over, and a tag
+    // naming a field's class over and over: each name is looked at once,
+    // not read back to the start of the run for every name.
+    const QString card = "<html lang=en><ul class=srp-results><li class=s-card data-listingid=1>";
+    QTest::newRow("class names without tags")
+        << card + QString("s-card ").repeated(40000) + "</li></ul></html>";
+    QTest::newRow("one tag naming the price over and over")
+        << card + "<span class=\"" + QString("s-card__price ").repeated(20000) +
+               "\">$1.00</span></li></ul></html>";
 }
 
 void TestBrokenPages::corpus() {
