@@ -187,11 +187,25 @@ void NoteRow(const QString &text, const PageWords &words, RowFacts &facts) {
         facts.location = LocationInText(DecodeHtmlEntities(text), words);
 }
 
+// Calls `read` for each element of a field that does not stand inside the
+// one read before it: an element inside another is read with it, not again
+// (rows inside rows on a broken page would be read over and over).
+template <typename Tags, typename Read>
+void ForEachOuterElement(const FoldedText &page, const Tags &tags, const Read &read) {
+    qsizetype end = -1;
+    for (const qsizetype tag : tags) {
+        if (tag < end)
+            continue;
+        const FoldedText element = CardElement(page, tag);
+        end = tag + element.size();
+        read(element);
+    }
+}
+
 // The texts of an attribute row: the row's, or each part's when the layout
 // parts its rows.
-void NoteRowsOf(const FoldedText &page, qsizetype tag, QStringView rowPart, const PageWords &words,
+void NoteRowsOf(const FoldedText &row, QStringView rowPart, const PageWords &words,
                 RowFacts &facts) {
-    const FoldedText row = CardElement(page, tag);
     if (rowPart.isEmpty()) {
         NoteRow(ElementTextOf(row), words, facts);
         return;
@@ -206,14 +220,18 @@ void NoteRowsOf(const FoldedText &page, qsizetype tag, QStringView rowPart, cons
 RowFacts ReadRows(const FoldedText &page, const LayoutMarkers &layout, const CardElements &card,
                   const PageWords &words) {
     RowFacts facts;
-    for (const qsizetype tag : card.rows)
-        NoteRowsOf(page, tag, layout.rowPart, words, facts);
-    for (const qsizetype tag : card.purchaseOptions)
-        NoteOption(RowWordsOf(ElementTextOf(CardElement(page, tag)), words), facts);
-    for (const qsizetype tag : card.demand)
-        NoteDemand(ElementTextOf(CardElement(page, tag)), words, facts);
-    for (const qsizetype tag : card.seller)
-        NoteSeller(ElementTextOf(CardElement(page, tag)), words, facts);
+    ForEachOuterElement(page, card.rows, [&](const FoldedText &row) {
+        NoteRowsOf(row, layout.rowPart, words, facts);
+    });
+    ForEachOuterElement(page, card.purchaseOptions, [&](const FoldedText &element) {
+        NoteOption(RowWordsOf(ElementTextOf(element), words), facts);
+    });
+    ForEachOuterElement(page, card.demand, [&](const FoldedText &element) {
+        NoteDemand(ElementTextOf(element), words, facts);
+    });
+    ForEachOuterElement(page, card.seller, [&](const FoldedText &element) {
+        NoteSeller(ElementTextOf(element), words, facts);
+    });
     if (card.location >= 0 && facts.location.isEmpty())
         facts.location = LocationInText(
             DecodeHtmlEntities(ElementTextOf(CardElement(page, card.location))), words);

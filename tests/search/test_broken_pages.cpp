@@ -161,6 +161,13 @@ void TestBrokenPages::corpus_data() {
     QTest::newRow("one tag naming the price over and over")
         << card + "<span class=\"" + QString("s-card__price ").repeated(20000) +
                "\">$1.00</span></li></ul></html>";
+    // Rows left open inside rows: each row's text holds every later one.
+    QTest::newRow("rows inside rows")
+        << "<html lang=en><div class=srp-river-main><div class=su-item-card data-listingid=1>" +
+               QString("<div class=su-card-container__attributes__primary>"
+                       "<span class=su-styled-text>1 bid</span>")
+                   .repeated(5000) +
+               "</div></div></html>";
 }
 
 void TestBrokenPages::corpus() {
