@@ -198,11 +198,26 @@ QDateTime ChineseEndDate(const QString &text, const QDate &today) {
 }
 } // namespace
 
+namespace {
+// "2:30 PM" -> 14, "12:10 AM" -> 0: the English sites' twelve-hour clock.
+// `marker` is the "a" or "p" after the minutes, empty for a 24-hour time;
+// an hour past 12 is on a 24-hour clock whatever follows it ("14:30 am
+// Montag").
+int HourOfDay(int hour, const QString &marker) {
+    if (marker.isEmpty() || hour < 1 || hour > 12)
+        return hour;
+    const bool afternoon = marker.compare(u"p", Qt::CaseInsensitive) == 0;
+    return hour % 12 + (afternoon ? 12 : 0);
+}
+} // namespace
+
 QDateTime EndDateInText(const QString &text, const QDate &today) {
-    static const QRegularExpression dayFirst(QStringLiteral(
-        "(\\d{1,2})\\.?[\\s-]*(\\p{L}+)\\.?,?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"));
-    static const QRegularExpression monthFirst(QStringLiteral(
-        "(\\p{L}+)\\.?[\\s-]*(\\d{1,2}),?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"));
+    static const QRegularExpression dayFirst(
+        QStringLiteral("(\\d{1,2})\\.?[\\s-]*(\\p{L}+)\\.?,?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"
+                       "(?:\\s*([AaPp])\\.?[Mm]\\b)?"));
+    static const QRegularExpression monthFirst(
+        QStringLiteral("(\\p{L}+)\\.?[\\s-]*(\\d{1,2}),?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"
+                       "(?:\\s*([AaPp])\\.?[Mm]\\b)?"));
     if (const QDateTime chinese = ChineseEndDate(text, today); chinese.isValid())
         return chinese;
     for (const auto &[form, dayGroup, monthGroup] :
@@ -214,7 +229,7 @@ QDateTime EndDateInText(const QString &text, const QDate &today) {
             if (month == 0)
                 continue;
             const int day = m.captured(dayGroup).toInt();
-            const int hour = m.captured(4).toInt();
+            const int hour = HourOfDay(m.captured(4).toInt(), m.captured(6));
             const int minute = m.captured(5).toInt();
             const QDateTime end =
                 m.captured(3).isEmpty()
