@@ -98,11 +98,16 @@ QString ItemNumber(const FoldedText &page, qsizetype cardTag, const QString &lin
 
 // The price shown: the first price element that is not struck through (a
 // struck-through original price stands before a sold one), else the first.
+// A price inside the price read before it is part of that one, not read
+// again (prices left open inside prices on a broken page).
 QString PriceText(const FoldedText &page, const CardElements &card) {
+    qsizetype end = -1;
     for (const qsizetype tag : card.prices) {
+        if (tag < end || ListHas(ClassValue(page, tag), StruckClass))
+            continue;
         const FoldedText element = CardElement(page, tag);
-        if (!ListHas(ClassValue(page, tag), StruckClass) &&
-            FindElementWithClass(element, StruckClass) < 0)
+        end = tag + element.size();
+        if (FindElementWithClass(element, StruckClass) < 0)
             return ElementTextOf(element);
     }
     return card.prices.isEmpty() ? QString()

@@ -168,6 +168,9 @@ void TestBrokenPages::corpus_data() {
                        "<span class=su-styled-text>1 bid</span>")
                    .repeated(5000) +
                "</div></div></html>";
+    QTest::newRow("struck prices inside struck prices")
+        << card + QString("<span class=\"s-card__price strikethrough\">$1").repeated(6000) +
+               "</li></ul></html>";
 }
 
 void TestBrokenPages::corpus() {
