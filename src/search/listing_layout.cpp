@@ -6,6 +6,7 @@
 #include "search/listing_words.h"
 #include "web/text_helpers.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -318,6 +319,36 @@ private:
 } // namespace
 
 namespace {
+// The elements of one text by their opening tag, the last closing tag of
+// each tag name looked up once: a broken page may leave thousands of cards
+// open, and looking it up for each card would read the page as often.
+class ElementSizes {
+public:
+    explicit ElementSizes(const FoldedText &t) : t_(t) {}
+
+    // The size of the element whose opening tag starts at `open` (ElementAt).
+    qsizetype at(qsizetype open) {
+        qsizetype nameEnd = open + 1;
+        while (nameEnd < t_.size() && IsTagNameChar(t_.lower[nameEnd]))
+            ++nameEnd;
+        const QString name = t_.lower.sliced(open + 1, nameEnd - open - 1).toString();
+        if (name.isEmpty())
+            return 0;
+        auto lastClose = lastCloses_.constFind(name);
+        if (lastClose == lastCloses_.cend())
+            lastClose = lastCloses_.insert(name, LastCloseOf(t_, name));
+        return ElementAt(t_, open, *lastClose).size();
+    }
+
+private:
+    // As ElementAt reads a tag's name.
+    static bool IsTagNameChar(QChar ch) {
+        return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
+    }
+
+    FoldedText t_;
+    QHash<QString, qsizetype> lastCloses_;
+};
 
 // The listings of the element layout: every element of the listing class in
 // the container, bounded by its own end. Cards inside a card (a carousel)
@@ -326,10 +357,10 @@ void ForEachElementCard(const FoldedText &page, qsizetype stop, const LayoutMark
                         ListingKind kind, const PageWords &words,
                         const std::function<void(const HotListing &listing)> &visit) {
     const FieldClasses fields(layout);
+    ElementSizes sizes(page);
     qsizetype cardTag = FindElementWithClass(page, layout.name);
     while (cardTag >= 0 && cardTag < stop) {
-        const qsizetype end =
-            std::min(stop, cardTag + std::max<qsizetype>(1, ElementAt(page, cardTag).size()));
+        const qsizetype end = std::min(stop, cardTag + std::max<qsizetype>(1, sizes.at(cardTag)));
         const FoldedText bounded = page.part(0, end);
         CardElements card;
         qsizetype next = FindElementWithClass(page, layout.name, cardTag + 1);
@@ -382,6 +413,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
         resultDepth = -1;
     const FieldClasses fields(layout);
     ClassTokens classTokens(page.lower);
+    ElementSizes sizes(page);
     qsizetype cardTag = -1;
     CardElements card;
     const auto finish = [&](qsizetype end) {
@@ -413,7 +445,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
                 lists.watch(depth);
             } else if (cardTag >= 0 && lists.closedAt() < 0) {
                 // Another listing's card inside this one: passed over whole.
-                const qsizetype end = tag + std::max<qsizetype>(1, ElementAt(page, tag).size());
+                const qsizetype end = tag + std::max<qsizetype>(1, sizes.at(tag));
                 card.nested.append({tag, end});
                 at = std::max(tokenEnd, end);
                 continue;

@@ -168,6 +168,12 @@ void TestBrokenPages::corpus_data() {
                        "<span class=su-styled-text>1 bid</span>")
                    .repeated(5000) +
                "</div></div></html>";
+    QTest::newRow("cards left open inside cards")
+        << "<html lang=en><ul class=srp-results>" +
+               QString("<li class=s-card data-listingid=1><ul><li class=s-card "
+                       "data-listingid=2>")
+                   .repeated(3000) +
+               "</ul></html>";
     QTest::newRow("struck prices inside struck prices")
         << card + QString("<span class=\"s-card__price strikethrough\">$1").repeated(6000) +
                "</li></ul></html>";
