@@ -44,8 +44,8 @@ QString LeadingShortenedCount(QStringView &text) {
     if (digits.isEmpty() || text.isEmpty())
         return digits;
     const QChar unit = text.front();
-    const bool shortened = QStringView(u"KkMm").contains(unit) &&
-                           (text.size() == 1 || !text[1].isLetter());
+    const bool shortened =
+        QStringView(u"KkMm").contains(unit) && (text.size() == 1 || !text[1].isLetter());
     if (!shortened)
         return digits;
     digits = WholeCountOf(start.first(start.size() - text.size() + 1));

@@ -212,12 +212,12 @@ int HourOfDay(int hour, const QString &marker) {
 } // namespace
 
 QDateTime EndDateInText(const QString &text, const QDate &today) {
-    static const QRegularExpression dayFirst(
-        QStringLiteral("(\\d{1,2})\\.?[\\s-]*(\\p{L}+)\\.?,?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"
-                       "(?:\\s*([AaPp])\\.?[Mm]\\b)?"));
-    static const QRegularExpression monthFirst(
-        QStringLiteral("(\\p{L}+)\\.?[\\s-]*(\\d{1,2}),?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"
-                       "(?:\\s*([AaPp])\\.?[Mm]\\b)?"));
+    static const QRegularExpression dayFirst(QStringLiteral(
+        "(\\d{1,2})\\.?[\\s-]*(\\p{L}+)\\.?,?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"
+        "(?:\\s*([AaPp])\\.?[Mm]\\b)?"));
+    static const QRegularExpression monthFirst(QStringLiteral(
+        "(\\p{L}+)\\.?[\\s-]*(\\d{1,2}),?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"
+        "(?:\\s*([AaPp])\\.?[Mm]\\b)?"));
     if (const QDateTime chinese = ChineseEndDate(text, today); chinese.isValid())
         return chinese;
     for (const auto &[form, dayGroup, monthGroup] :

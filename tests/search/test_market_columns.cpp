@@ -134,9 +134,12 @@ void TestMarketColumns::marketCells_data() {
         << QStringList{"Gebraucht", "wien_handy", "99.6", "1234", "Österreich", "Offer accepted"}
         << C::Used;
     QTest::newRow("de ended: an accepted offer named in the title only")
-        << deSold << 2
-        << QStringList{"Als Ersatzteil / defekt", "teile_shop", "98.1", "310", "Deutschland",
-                       "Best Offer"}
+        << deSold << 2 << QStringList{"Als Ersatzteil / defekt",
+                                      "teile_shop",
+                                      "98.1",
+                                      "310",
+                                      "Deutschland",
+                                      "Best Offer"}
         << C::ForParts;
     const QString fr = "cards_market_fr.html";
     QTest::newRow("fr: Occasion | Particulier, 1,2 K, de Japon")
