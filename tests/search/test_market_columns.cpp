@@ -881,6 +881,9 @@ void TestMarketColumns::soldCaptions_data() {
     QTest::newRow("ko") << "cards_sold_ko.html"
                         << "판매됨 Jan 9, 2026"
                         << "Jan 9, 2026";
+    QTest::newRow("de") << "cards_sold_de.html"
+                        << "Verkauft  4. Jul 2026"
+                        << "4. Jul 2026";
 }
 
 // Each form of a sold caption gives its date to the time column, also
@@ -910,6 +913,9 @@ void TestMarketColumns::endedCaptions_data() {
     QTest::newRow("it") << "cards_sold_it.html"
                         << "Terminata 8 dic 2026"
                         << "8 dic 2026";
+    QTest::newRow("de") << "cards_sold_de.html"
+                        << "Beendet  2. Jul 2026"
+                        << "2. Jul 2026";
 }
 
 // An unsold listing's caption gives its date to the time column, also when
