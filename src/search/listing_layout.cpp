@@ -6,6 +6,7 @@
 #include "search/listing_words.h"
 #include "web/text_helpers.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -318,6 +319,36 @@ private:
 } // namespace
 
 namespace {
+// The elements of one text by their opening tag, the last closing tag of
+// each tag name looked up once: a broken page may leave thousands of cards
+// open, and looking it up for each card would read the page as often.
+class ElementSizes {
+public:
+    explicit ElementSizes(const FoldedText &t) : t_(t) {}
+
+    // The size of the element whose opening tag starts at `open` (ElementAt).
+    qsizetype at(qsizetype open) {
+        qsizetype nameEnd = open + 1;
+        while (nameEnd < t_.size() && IsTagNameChar(t_.lower[nameEnd]))
+            ++nameEnd;
+        const QString name = t_.lower.sliced(open + 1, nameEnd - open - 1).toString();
+        if (name.isEmpty())
+            return 0;
+        auto lastClose = lastCloses_.constFind(name);
+        if (lastClose == lastCloses_.cend())
+            lastClose = lastCloses_.insert(name, LastCloseOf(t_, name));
+        return ElementAt(t_, open, *lastClose).size();
+    }
+
+private:
+    // As ElementAt reads a tag's name.
+    static bool IsTagNameChar(QChar ch) {
+        return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
+    }
+
+    FoldedText t_;
+    QHash<QString, qsizetype> lastCloses_;
+};
 
 // The listings of the element layout: every element of the listing class in
 // the container, bounded by its own end. Cards inside a card (a carousel)
@@ -326,10 +357,10 @@ void ForEachElementCard(const FoldedText &page, qsizetype stop, const LayoutMark
                         ListingKind kind, const PageWords &words,
                         const std::function<void(const HotListing &listing)> &visit) {
     const FieldClasses fields(layout);
+    ElementSizes sizes(page);
     qsizetype cardTag = FindElementWithClass(page, layout.name);
     while (cardTag >= 0 && cardTag < stop) {
-        const qsizetype end =
-            std::min(stop, cardTag + std::max<qsizetype>(1, ElementAt(page, cardTag).size()));
+        const qsizetype end = std::min(stop, cardTag + std::max<qsizetype>(1, sizes.at(cardTag)));
         const FoldedText bounded = page.part(0, end);
         CardElements card;
         qsizetype next = FindElementWithClass(page, layout.name, cardTag + 1);
@@ -357,7 +388,8 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
         const qsizetype container = FindElementWithClass(whole, layout.container);
         if (container < 0)
             return;
-        const FoldedText page = whole.from(container);
+        // Cards below the column (recently viewed items) are not results.
+        const FoldedText page = ElementAt(whole, container);
         const qsizetype divider = FindElementWithClass(page, FewerWordsClass);
         ForEachElementCard(page, divider < 0 ? page.size() : divider, layout, kind, words, visit);
         return;
@@ -365,7 +397,8 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     const qsizetype results = FindElementWithClass(whole, ResultsListClass);
     if (results < 0)
         return;
-    const FoldedText page = whole.from(results);
+    // Lists below the results (recently viewed items) are not results.
+    const FoldedText page = ElementAt(whole, results);
     qsizetype stop = FindElementWithClass(page, FewerWordsClass);
     if (stop < 0)
         stop = page.size();
@@ -379,6 +412,8 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     if (resultDepth == 0)
         resultDepth = -1;
     const FieldClasses fields(layout);
+    ClassTokens classTokens(page.lower);
+    ElementSizes sizes(page);
     qsizetype cardTag = -1;
     CardElements card;
     const auto finish = [&](qsizetype end) {
@@ -394,7 +429,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
     for (qsizetype at = 0; (at = FindIn(page.lower, layout.name, at)) >= 0 && at < stop;) {
         const qsizetype tokenEnd = ClassTokenEnd(page.lower, at);
         qsizetype tag = -1;
-        if (!StartsClassToken(page.lower, at, &tag)) {
+        if (!classTokens.startsClassToken(at, &tag)) {
             at = tokenEnd;
             continue;
         }
@@ -410,7 +445,7 @@ void ForEachLayoutListing(const FoldedText &whole, const LayoutMarkers &layout, 
                 lists.watch(depth);
             } else if (cardTag >= 0 && lists.closedAt() < 0) {
                 // Another listing's card inside this one: passed over whole.
-                const qsizetype end = tag + std::max<qsizetype>(1, ElementAt(page, tag).size());
+                const qsizetype end = tag + std::max<qsizetype>(1, sizes.at(tag));
                 card.nested.append({tag, end});
                 at = std::max(tokenEnd, end);
                 continue;

@@ -98,11 +98,16 @@ QString ItemNumber(const FoldedText &page, qsizetype cardTag, const QString &lin
 
 // The price shown: the first price element that is not struck through (a
 // struck-through original price stands before a sold one), else the first.
+// A price inside the price read before it is part of that one, not read
+// again (prices left open inside prices on a broken page).
 QString PriceText(const FoldedText &page, const CardElements &card) {
+    qsizetype end = -1;
     for (const qsizetype tag : card.prices) {
+        if (tag < end || ListHas(ClassValue(page, tag), StruckClass))
+            continue;
         const FoldedText element = CardElement(page, tag);
-        if (!ListHas(ClassValue(page, tag), StruckClass) &&
-            FindElementWithClass(element, StruckClass) < 0)
+        end = tag + element.size();
+        if (FindElementWithClass(element, StruckClass) < 0)
             return ElementTextOf(element);
     }
     return card.prices.isEmpty() ? QString()
@@ -159,6 +164,10 @@ bool NoteSeller(const QString &text, const PageWords &words, RowFacts &facts) {
 }
 
 void NoteRow(const QString &text, const PageWords &words, RowFacts &facts) {
+    // The seller's row says nothing else: a name such as "freeshipping_deals"
+    // or "sofort-kaufen-shop" is no delivery row and no Buy It Now.
+    if (NoteSeller(text, words, facts))
+        return;
     bool known = false;
     const QString bids = BidsInText(text, words);
     if (facts.bids.isEmpty())
@@ -177,18 +186,31 @@ void NoteRow(const QString &text, const PageWords &words, RowFacts &facts) {
     known = NoteOption(row, facts) || known;
     known = NoteDemand(text, words, facts) || known;
     known = row.returns || known;
-    known = NoteSeller(text, words, facts) || known;
     // A place is the row that says nothing else: "de Japon" is no part of
     // "Livraison gratuite de ..." nor of a seller named "de_shop".
     if (!known && facts.location.isEmpty())
         facts.location = LocationInText(DecodeHtmlEntities(text), words);
 }
 
+// Calls `read` for each element of a field that does not stand inside the
+// one read before it: an element inside another is read with it, not again
+// (rows inside rows on a broken page would be read over and over).
+template <typename Tags, typename Read>
+void ForEachOuterElement(const FoldedText &page, const Tags &tags, const Read &read) {
+    qsizetype end = -1;
+    for (const qsizetype tag : tags) {
+        if (tag < end)
+            continue;
+        const FoldedText element = CardElement(page, tag);
+        end = tag + element.size();
+        read(element);
+    }
+}
+
 // The texts of an attribute row: the row's, or each part's when the layout
 // parts its rows.
-void NoteRowsOf(const FoldedText &page, qsizetype tag, QStringView rowPart, const PageWords &words,
+void NoteRowsOf(const FoldedText &row, QStringView rowPart, const PageWords &words,
                 RowFacts &facts) {
-    const FoldedText row = CardElement(page, tag);
     if (rowPart.isEmpty()) {
         NoteRow(ElementTextOf(row), words, facts);
         return;
@@ -203,14 +225,18 @@ void NoteRowsOf(const FoldedText &page, qsizetype tag, QStringView rowPart, cons
 RowFacts ReadRows(const FoldedText &page, const LayoutMarkers &layout, const CardElements &card,
                   const PageWords &words) {
     RowFacts facts;
-    for (const qsizetype tag : card.rows)
-        NoteRowsOf(page, tag, layout.rowPart, words, facts);
-    for (const qsizetype tag : card.purchaseOptions)
-        NoteOption(RowWordsOf(ElementTextOf(CardElement(page, tag)), words), facts);
-    for (const qsizetype tag : card.demand)
-        NoteDemand(ElementTextOf(CardElement(page, tag)), words, facts);
-    for (const qsizetype tag : card.seller)
-        NoteSeller(ElementTextOf(CardElement(page, tag)), words, facts);
+    ForEachOuterElement(page, card.rows, [&](const FoldedText &row) {
+        NoteRowsOf(row, layout.rowPart, words, facts);
+    });
+    ForEachOuterElement(page, card.purchaseOptions, [&](const FoldedText &element) {
+        NoteOption(RowWordsOf(ElementTextOf(element), words), facts);
+    });
+    ForEachOuterElement(page, card.demand, [&](const FoldedText &element) {
+        NoteDemand(ElementTextOf(element), words, facts);
+    });
+    ForEachOuterElement(page, card.seller, [&](const FoldedText &element) {
+        NoteSeller(ElementTextOf(element), words, facts);
+    });
     if (card.location >= 0 && facts.location.isEmpty())
         facts.location = LocationInText(
             DecodeHtmlEntities(ElementTextOf(CardElement(page, card.location))), words);

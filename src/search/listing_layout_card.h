@@ -38,6 +38,13 @@ inline void Note(qsizetype &slot, qsizetype tag) {
         slot = tag;
 }
 
+// An element of a field that has several: once, however many of the field's
+// classes its tag names.
+template <qsizetype N> void NoteAnother(QVarLengthArray<qsizetype, N> &list, qsizetype tag) {
+    if (list.isEmpty() || list.back() != tag)
+        list.append(tag);
+}
+
 enum class Field {
     Title,
     Link,
@@ -115,7 +122,7 @@ private:
             Note(card.link, tag);
             break;
         case Field::Price:
-            card.prices.append(tag);
+            NoteAnother(card.prices, tag);
             break;
         case Field::Bids:
             Note(card.bids, tag);
@@ -127,7 +134,7 @@ private:
             Note(card.shipping, tag);
             break;
         case Field::Row:
-            card.rows.append(tag);
+            NoteAnother(card.rows, tag);
             break;
         case Field::Caption:
             Note(card.caption, tag);
@@ -136,10 +143,10 @@ private:
             Note(card.endedDate, tag);
             break;
         case Field::Options:
-            card.purchaseOptions.append(tag);
+            NoteAnother(card.purchaseOptions, tag);
             break;
         case Field::Demand:
-            card.demand.append(tag);
+            NoteAnother(card.demand, tag);
             break;
         case Field::OfferMark:
             Note(card.offerMark, tag);
@@ -148,7 +155,7 @@ private:
             Note(card.subtitle, tag);
             break;
         case Field::Seller:
-            card.seller.append(tag);
+            NoteAnother(card.seller, tag);
             break;
         case Field::Location:
             Note(card.location, tag);

@@ -4,7 +4,69 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace listing_markup {
+bool ClassTokens::startsClassToken(qsizetype at, qsizetype *tagStart) {
+    const QStringView lower = lower_;
+    if (at > 0 && IsClassChar(lower[at - 1]))
+        return false;
+    // The run of class characters and blanks before the token: the last
+    // token's run when only such characters stand between, so no run is
+    // read twice.
+    bool sameRun = lastAt_ >= 0 && at >= lastAt_;
+    bool blanks = false;
+    for (qsizetype q = std::max<qsizetype>(lastAt_, 0); sameRun && q < at; ++q) {
+        sameRun = IsClassChar(lower[q]) || IsBlank(lower[q]);
+        blanks = blanks || IsBlank(lower[q]);
+    }
+    qsizetype i = at - 1;
+    if (sameRun) {
+        i = runBefore_;
+        blanks = blanks || runBlanks_;
+    } else {
+        blanks = false;
+        while (i >= 0 && (IsClassChar(lower[i]) || IsBlank(lower[i]))) {
+            blanks = blanks || IsBlank(lower[i]);
+            --i;
+        }
+    }
+    lastAt_ = at;
+    runBefore_ = i;
+    runBlanks_ = blanks;
+    if (i < 0)
+        return false;
+    if (lower[i] == u'"' || lower[i] == u'\'') {
+        --i;
+    } else if (blanks) {
+        return false; // an unquoted value ends at its first blank
+    }
+    if (i < 6 || lower[i] != u'=' || lower.sliced(i - 5, 5) != u"class" || !IsBlank(lower[i - 6]))
+        return false;
+    // Inside the tag: no ">" between its "<" and the attribute.
+    scanTo(i);
+    if (lastOpen_ < 0 || lastClose_ > lastOpen_)
+        return false;
+    *tagStart = lastOpen_;
+    return true;
+}
+
+void ClassTokens::scanTo(qsizetype end) {
+    if (end < scanned_) {
+        // Asked behind the scan: looked up directly.
+        lastOpen_ = lower_.lastIndexOf(u'<', end - 1);
+        lastClose_ = lower_.lastIndexOf(u'>', end - 1);
+        scanned_ = end;
+        return;
+    }
+    for (; scanned_ < end; ++scanned_) {
+        if (lower_[scanned_] == u'<')
+            lastOpen_ = scanned_;
+        else if (lower_[scanned_] == u'>')
+            lastClose_ = scanned_;
+    }
+}
+
 // Whether a space-separated list of class names holds the token.
 bool ListHas(QStringView list, QStringView token) {
     for (qsizetype at = 0; (at = list.indexOf(token, at)) >= 0; at += token.size()) {

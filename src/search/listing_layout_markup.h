@@ -32,33 +32,33 @@ inline qsizetype ClassTokenEnd(QStringView lower, qsizetype at) {
     return at;
 }
 
-// Whether the text at `at` begins a token of a tag's class attribute
-// (class="a b", class='a', class=a). Gives the position of the tag's "<".
-inline bool StartsClassToken(QStringView lower, qsizetype at, qsizetype *tagStart) {
-    if (at > 0 && IsClassChar(lower[at - 1]))
-        return false;
-    qsizetype i = at - 1;
-    bool blanks = false;
-    while (i >= 0 && (IsClassChar(lower[i]) || IsBlank(lower[i]))) {
-        blanks = blanks || IsBlank(lower[i]);
-        --i;
-    }
-    if (i < 0)
-        return false;
-    if (lower[i] == u'"' || lower[i] == u'\'') {
-        --i;
-    } else if (blanks) {
-        return false; // an unquoted value ends at its first blank
-    }
-    if (i < 6 || lower[i] != u'=' || lower.sliced(i - 5, 5) != u"class" || !IsBlank(lower[i - 6]))
-        return false;
-    const qsizetype open = lower.lastIndexOf(u'<', i - 6);
-    // Inside the tag: no ">" between its "<" and the attribute.
-    if (open < 0 || lower.sliced(open, i - open).contains(u'>'))
-        return false;
-    *tagStart = open;
-    return true;
-}
+// Tells of class names found in a page, asked in page order, whether each
+// begins a token of a tag's class attribute (class="a b", class='a',
+// class=a). Reads the page forward once however many names it is asked
+// about, so a page of nothing but class names is read in linear time.
+class ClassTokens {
+public:
+    explicit ClassTokens(QStringView lower) : lower_(lower) {}
+    // Whether the text at `at` begins such a token; gives the position of
+    // the tag's "<". Positions asked for go forward.
+    bool startsClassToken(qsizetype at, qsizetype *tagStart);
+
+private:
+    // The last "<" and ">" before `end`.
+    void scanTo(qsizetype end);
+
+    QStringView lower_;
+    // The run of class characters and blanks the last token asked stands in:
+    // where that token began, the character before the run (-1: none), and
+    // whether blanks stand between the two.
+    qsizetype lastAt_ = -1;
+    qsizetype runBefore_ = -1;
+    bool runBlanks_ = false;
+    // How far the forward scan for "<" and ">" has read, and what it found.
+    qsizetype scanned_ = 0;
+    qsizetype lastOpen_ = -1;
+    qsizetype lastClose_ = -1;
+};
 
 // Whether a space-separated list of class names holds the token.
 bool ListHas(QStringView list, QStringView token);

@@ -34,6 +34,25 @@ QString LeadingCount(QStringView &text) {
     return digits;
 }
 
+QString WholeCountOf(QStringView text);
+
+// A count at the start of the text as a whole number, eBay's shortened form
+// read too ("10K+ sold", "1.5K+ sold"); the text after it left in `text`.
+QString LeadingShortenedCount(QStringView &text) {
+    const QStringView start = text;
+    QString digits = LeadingCount(text);
+    if (digits.isEmpty() || text.isEmpty())
+        return digits;
+    const QChar unit = text.front();
+    const bool shortened =
+        QStringView(u"KkMm").contains(unit) && (text.size() == 1 || !text[1].isLetter());
+    if (!shortened)
+        return digits;
+    digits = WholeCountOf(start.first(start.size() - text.size() + 1));
+    text = text.sliced(1);
+    return digits;
+}
+
 // The count of a part of a row that is the number between the words of one
 // entry: "13 bids", "8+ verkauft", "Suivi par 43 personnes", "입찰 0건".
 QString FramedCount(QStringView part, const WordList<FramedWord> &list) {
@@ -45,7 +64,7 @@ QString FramedCount(QStringView part, const WordList<FramedWord> &list) {
                 continue;
             rest = SkipBlanks(rest.sliced(word.before.size()));
         }
-        const QString digits = LeadingCount(rest);
+        const QString digits = LeadingShortenedCount(rest);
         if (digits.isEmpty())
             continue;
         if (rest.startsWith(u'+'))

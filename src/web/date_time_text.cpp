@@ -167,6 +167,20 @@ QDateTime DateAndTime(int year, int month, int day, int hour, int minute) {
     return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
+// A date the page gives without a year: in today's year, but across the
+// turn of the year an end early in the year seen late in the year is next
+// year's, and one late in the year seen early in the year last year's. The
+// rule goes by months, not by the distance to today, so that two dates of
+// one season always keep their order.
+QDateTime DateWithoutYear(int month, int day, int hour, int minute, const QDate &today) {
+    int year = today.year();
+    if (month <= 3 && today.month() >= 10)
+        ++year;
+    else if (month >= 10 && today.month() <= 3)
+        --year;
+    return DateAndTime(year, month, day, hour, minute);
+}
+
 // "12月15日 14:30" and "2026年12月15日 14:30", as the Hong Kong site writes them.
 QDateTime ChineseEndDate(const QString &text, const QDate &today) {
     static const QRegularExpression form(
@@ -174,17 +188,36 @@ QDateTime ChineseEndDate(const QString &text, const QDate &today) {
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return QDateTime();
-    const int year = m.captured(1).isEmpty() ? today.year() : m.captured(1).toInt();
-    return DateAndTime(year, m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                       m.captured(5).toInt());
+    const int month = m.captured(2).toInt();
+    const int day = m.captured(3).toInt();
+    const int hour = m.captured(4).toInt();
+    const int minute = m.captured(5).toInt();
+    if (m.captured(1).isEmpty())
+        return DateWithoutYear(month, day, hour, minute, today);
+    return DateAndTime(m.captured(1).toInt(), month, day, hour, minute);
+}
+} // namespace
+
+namespace {
+// "2:30 PM" -> 14, "12:10 AM" -> 0: the English sites' twelve-hour clock.
+// `marker` is the "a" or "p" after the minutes, empty for a 24-hour time;
+// an hour past 12 is on a 24-hour clock whatever follows it ("14:30 am
+// Montag").
+int HourOfDay(int hour, const QString &marker) {
+    if (marker.isEmpty() || hour < 1 || hour > 12)
+        return hour;
+    const bool afternoon = marker.compare(u"p", Qt::CaseInsensitive) == 0;
+    return hour % 12 + (afternoon ? 12 : 0);
 }
 } // namespace
 
 QDateTime EndDateInText(const QString &text, const QDate &today) {
     static const QRegularExpression dayFirst(QStringLiteral(
-        "(\\d{1,2})\\.?[\\s-]*(\\p{L}+)\\.?,?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"));
+        "(\\d{1,2})\\.?[\\s-]*(\\p{L}+)\\.?,?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"
+        "(?:\\s*([AaPp])\\.?[Mm]\\b)?"));
     static const QRegularExpression monthFirst(QStringLiteral(
-        "(\\p{L}+)\\.?[\\s-]*(\\d{1,2}),?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"));
+        "(\\p{L}+)\\.?[\\s-]*(\\d{1,2}),?\\s*(?:(\\d{4}),?\\s*)?(\\d{1,2})[:h](\\d{2})"
+        "(?:\\s*([AaPp])\\.?[Mm]\\b)?"));
     if (const QDateTime chinese = ChineseEndDate(text, today); chinese.isValid())
         return chinese;
     for (const auto &[form, dayGroup, monthGroup] :
@@ -195,9 +228,13 @@ QDateTime EndDateInText(const QString &text, const QDate &today) {
             const int month = MonthOfName(m.captured(monthGroup));
             if (month == 0)
                 continue;
-            const int year = m.captured(3).isEmpty() ? today.year() : m.captured(3).toInt();
-            const QDateTime end = DateAndTime(year, month, m.captured(dayGroup).toInt(),
-                                              m.captured(4).toInt(), m.captured(5).toInt());
+            const int day = m.captured(dayGroup).toInt();
+            const int hour = HourOfDay(m.captured(4).toInt(), m.captured(6));
+            const int minute = m.captured(5).toInt();
+            const QDateTime end =
+                m.captured(3).isEmpty()
+                    ? DateWithoutYear(month, day, hour, minute, today)
+                    : DateAndTime(m.captured(3).toInt(), month, day, hour, minute);
             if (end.isValid())
                 return end;
         }

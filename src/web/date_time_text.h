@@ -23,7 +23,8 @@ int MonthOfName(const QString &name);
 // An end date as the sites write it, day before month or month before day,
 // perhaps a year, then the time: "15. Dez. 14:30", "15 déc. 2026 14:30",
 // "15 dic, 14:30", "Dec-15 14:30", "12月15日 14:30". Without a year, the year
-// of `today`.
+// of `today`, but across the turn of the year (late in the year "2 Jan" is
+// next year's; early in it "28 Dec" last year's).
 // Invalid when the text holds none.
 QDateTime EndDateInText(const QString &text, const QDate &today);
 

@@ -152,6 +152,31 @@ void TestBrokenPages::corpus_data() {
     QTest::newRow("empty") << QString();
     QTest::newRow("only a marker") << QString("<li id=\"item");
     QTest::newRow("only an opening div after results") << QString("id=\"results\"");
+    // A listing of nothing but its class name over and over, and a tag
+    // naming a field's class over and over: each name is looked at once,
+    // not read back to the start of the run for every name.
+    const QString card = "<html lang=en><ul class=srp-results><li class=s-card data-listingid=1>";
+    QTest::newRow("class names without tags")
+        << card + QString("s-card ").repeated(40000) + "</li></ul></html>";
+    QTest::newRow("one tag naming the price over and over")
+        << card + "<span class=\"" + QString("s-card__price ").repeated(20000) +
+               "\">$1.00</span></li></ul></html>";
+    // Rows left open inside rows: each row's text holds every later one.
+    QTest::newRow("rows inside rows")
+        << "<html lang=en><div class=srp-river-main><div class=su-item-card data-listingid=1>" +
+               QString("<div class=su-card-container__attributes__primary>"
+                       "<span class=su-styled-text>1 bid</span>")
+                   .repeated(5000) +
+               "</div></div></html>";
+    QTest::newRow("cards left open inside cards")
+        << "<html lang=en><ul class=srp-results>" +
+               QString("<li class=s-card data-listingid=1><ul><li class=s-card "
+                       "data-listingid=2>")
+                   .repeated(3000) +
+               "</ul></html>";
+    QTest::newRow("struck prices inside struck prices")
+        << card + QString("<span class=\"s-card__price strikethrough\">$1").repeated(6000) +
+               "</li></ul></html>";
 }
 
 void TestBrokenPages::corpus() {

@@ -246,6 +246,64 @@ void TestListingLayouts::fields_data() {
                        "-"}
         << true;
 
+    // A seller's name is no delivery row and no Buy It Now, whatever words
+    // it holds.
+    const auto sellerCard = [](const char *lang, const char *caption, const char *rows,
+                               const char *seller) {
+        return QString::fromUtf8(
+                   "<html lang=%1><body><ul class=\"srp-results srp-list clearfix\"><li "
+                   "class=\"s-card s-card--horizontal\" data-listingid=\"228000000061\"><div "
+                   "class=su-card-container__content>%2<a class=su-link "
+                   "href=\"https://www.ebay.com/itm/228000000061\"><div class=s-card__title><span "
+                   "class=\"su-styled-text primary default\">Phone case</span></div></a><div "
+                   "class=su-card-container__attributes__primary>%3</div><div "
+                   "class=su-card-container__attributes__secondary><div "
+                   "class=s-card__attribute-row><span class=\"su-styled-text primary "
+                   "large\">%4</span><span class=\"su-styled-text primary large\"> </span><span "
+                   "class=\"su-styled-text positive large\">99,1% positiv (1.234)</span></div>"
+                   "</div></div></li></ul></body></html>")
+            .arg(lang, caption, rows, seller);
+    };
+    QTest::newRow("s-card: a seller named for free shipping is no delivery row")
+        << sellerCard("en", "",
+                      "<div class=s-card__attribute-row><span class=\"su-styled-text primary bold "
+                      "large-1 s-card__price\">$9.99</span></div><div "
+                      "class=s-card__attribute-row><span class=\"su-styled-text secondary "
+                      "default\">Buy It Now</span></div>",
+                      "freeshipping_deals")
+               .replace("positiv (", "positive (")
+               .replace("99,1", "99.1")
+               .replace("(1.234)", "(1,234)")
+        << false << 0
+        << QStringList{"0",
+                       "228000000061",
+                       "$9.99",
+                       "Buy It Now",
+                       "-",
+                       "-",
+                       Link("https://www.ebay.com/itm/228000000061", "Phone case"),
+                       "-",
+                       "-"}
+        << true;
+    QTest::newRow("s-card completed: a seller named Sofort-Kaufen sold no Buy It Now")
+        << sellerCard("de",
+                      "<div class=s-card__caption><span class=\"su-styled-text positive "
+                      "default\">Verkauft  4. Jul 2026</span></div>",
+                      "<div class=s-card__attribute-row><span class=\"su-styled-text primary bold "
+                      "large-1 s-card__price\">EUR 12,00</span></div><div "
+                      "class=s-card__attribute-row><span class=\"su-styled-text secondary "
+                      "default\">3 Gebote</span></div>",
+                      "sofort-kaufen-versand")
+        << true << 0
+        << QStringList{"3",
+                       "228000000061",
+                       Green("EUR 12,00"),
+                       "-",
+                       "-",
+                       "4. Jul 2026",
+                       Link("https://www.ebay.com/itm/228000000061", "Phone case")}
+        << true;
+
     const QString done = "scard_completed.html";
     QTest::newRow("s-card completed: sold auction")
         << done << true << 0
@@ -585,6 +643,29 @@ void TestListingLayouts::listedItems_data() {
            "</div><span class=su-item-card__price>$2.00</span></div><div class=su-item-card "
            "data-listingid=12></div></div>"
         << false << QStringList{"11", "12"};
+    // The results column ends before the recently viewed items below it.
+    QTest::newRow("evo cards below the results column")
+        << "<html lang=en><body><div class=\"srp-river-main clearfix\"><div class=\"su-item-card "
+           "s-item-card s-item-card--search-evo\" data-listingid=287100000021><a "
+           "class=su-media-container__link href=https://www.ebay.com/itm/287100000021>x</a>"
+           "<span class=su-item-card__price>$2.00</span></div></div><div "
+           "class=srp-main-below-river><h2 class=su-styled-text>Your recently viewed items</h2>"
+           "<div class=\"su-item-card s-item-card s-item-card--search-evo\" "
+           "data-listingid=287100000099><a class=su-media-container__link "
+           "href=https://www.ebay.com/itm/287100000099>y</a><span "
+           "class=su-item-card__price>$9.00</span></div></div></body></html>"
+        << false << QStringList{"287100000021"};
+    QTest::newRow("s-card list below the results list")
+        << "<html lang=en><body><ul class=\"srp-results srp-list clearfix\"><li class=\"s-card "
+           "s-card--horizontal\" data-listingid=227400000021><a class=su-link "
+           "href=https://www.ebay.com/itm/227400000021>x</a><div class=s-card__attribute-row>"
+           "<span class=s-card__price>$2.00</span></div></li></ul><div "
+           "class=srp-main-below-river><h2>Your recently viewed items</h2><ul "
+           "class=carousel__list><li class=\"s-card s-card--vertical\" "
+           "data-listingid=227400000099><a class=su-link "
+           "href=https://www.ebay.com/itm/227400000099>y</a><div class=s-card__attribute-row>"
+           "<span class=s-card__price>$9.00</span></div></li></ul></div></body></html>"
+        << false << QStringList{"227400000021"};
 }
 
 void TestListingLayouts::listedItems() {
@@ -996,6 +1077,16 @@ void TestListingLayouts::demandInText_data() {
     QTest::newRow("plus") << "8+ sold"
                           << "8"
                           << "";
+    // eBay shortens a large count: "10K+ sold".
+    QTest::newRow("thousands shortened") << "10K+ sold"
+                                         << "10000"
+                                         << "";
+    QTest::newRow("thousands shortened, decimals") << "1.5K+ sold"
+                                                   << "1500"
+                                                   << "";
+    QTest::newRow("shortened in a row's part") << "Buy It Now · 2K+ sold · 40 watchers"
+                                               << "2000"
+                                               << "40";
     QTest::newRow("capital") << "12 Sold"
                              << "12"
                              << "";

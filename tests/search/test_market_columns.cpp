@@ -128,6 +128,19 @@ void TestMarketColumns::marketCells_data() {
     QTest::newRow("de: Gebraucht | Privat, thousands with a point")
         << de << 2 << QStringList{"Gebraucht", "berlin_1999", "100", "1234", "Deutschland", "-"}
         << C::Used;
+    const QString deSold = "cards_sold_de.html";
+    QTest::newRow("de sold: Preisvorschlag angenommen")
+        << deSold << 1
+        << QStringList{"Gebraucht", "wien_handy", "99.6", "1234", "Österreich", "Offer accepted"}
+        << C::Used;
+    QTest::newRow("de ended: an accepted offer named in the title only")
+        << deSold << 2 << QStringList{"Als Ersatzteil / defekt",
+                                      "teile_shop",
+                                      "98.1",
+                                      "310",
+                                      "Deutschland",
+                                      "Best Offer"}
+        << C::ForParts;
     const QString fr = "cards_market_fr.html";
     QTest::newRow("fr: Occasion | Particulier, 1,2 K, de Japon")
         << fr << 1 << QStringList{"Occasion", "vendeur_fr", "99.5", "1200", "Japon", "-"}
@@ -703,6 +716,7 @@ void TestMarketColumns::offerInText_data() {
     QTest::newRow("en") << "or Best Offer" << BestOfferCell;
     QTest::newRow("en accepted") << "Best offer accepted" << OfferAcceptedCell;
     QTest::newRow("de") << "oder Preisvorschlag" << BestOfferCell;
+    QTest::newRow("de accepted") << "Preisvorschlag angenommen" << OfferAcceptedCell;
     QTest::newRow("fr") << "ou Faire une offre" << BestOfferCell;
     QTest::newRow("fr direct") << "ou Offre directe" << BestOfferCell;
     QTest::newRow("es") << "o Mejor oferta" << BestOfferCell;
@@ -867,6 +881,9 @@ void TestMarketColumns::soldCaptions_data() {
     QTest::newRow("ko") << "cards_sold_ko.html"
                         << "판매됨 Jan 9, 2026"
                         << "Jan 9, 2026";
+    QTest::newRow("de") << "cards_sold_de.html"
+                        << "Verkauft  4. Jul 2026"
+                        << "4. Jul 2026";
 }
 
 // Each form of a sold caption gives its date to the time column, also
@@ -896,6 +913,9 @@ void TestMarketColumns::endedCaptions_data() {
     QTest::newRow("it") << "cards_sold_it.html"
                         << "Terminata 8 dic 2026"
                         << "8 dic 2026";
+    QTest::newRow("de") << "cards_sold_de.html"
+                        << "Beendet  2. Jul 2026"
+                        << "2. Jul 2026";
 }
 
 // An unsold listing's caption gives its date to the time column, also when

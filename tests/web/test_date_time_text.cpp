@@ -68,6 +68,24 @@ private slots:
         QTest::newRow("Polish October")
             << QString::fromUtf8("1 paź 00:00") << At(2023, 9, 30) << "1440";
         QTest::newRow("Polish December") << "1 gru 00:00" << At(2023, 11, 30) << "1440";
+        // Without a year, across the turn of the year: an auction ending early in
+        // January seen in late December, a December end seen in January.
+        const QDateTime december30 = At(2026, 12, 30, 10, 0);
+        QTest::newRow("next January, month first") << "Jan 2, 14:30" << december30 << "5190";
+        QTest::newRow("next January, German") << "2. Jan. 14:30" << december30 << "5190";
+        QTest::newRow("next January, old form") << "jan-02 14:30" << december30 << "5190";
+        QTest::newRow("next January, Chinese")
+            << QString::fromUtf8("1月2日 14:30") << december30 << "5190";
+        QTest::newRow("last December, French")
+            << QString::fromUtf8("28 déc. 09:00") << At(2027, 1, 2) << "6660";
+        // The English sites write the hour on a twelve-hour clock.
+        const QDateTime december14 = At(2026, 12, 14, 9, 0);
+        QTest::newRow("afternoon") << "Dec 20, 2:30 PM" << december14 << "9510";
+        QTest::newRow("morning") << "Dec 20, 9:05 AM" << december14 << "9185";
+        QTest::newRow("noon") << "Dec 20, 12:10 pm" << december14 << "9370";
+        QTest::newRow("midnight") << "Dec 20, 12:10 AM" << december14 << "8650";
+        QTest::newRow("day first, afternoon") << "20 Dec, 2:30 pm" << december14 << "9510";
+        QTest::newRow("a year given stays") << "2 Jan 2026 14:30" << december30 << "520410";
     }
 
     void monthOfName_data() {

@@ -21,6 +21,7 @@ const PageWord Shipping[] = {{u"versand", Cards}};
 const PageWord Returns[] = {{u"rücknahme", Market}};
 const PageWord BuyItNow[] = {{u"sofort-kaufen", Cards}};
 const PageWord BestOffer[] = {{u"preisvorschlag", Cards}};
+const PageWord OfferAccepted[] = {{u"preisvorschlag angenommen", u"cards_sold_de.html"}};
 const ConditionWord Conditions[] = {
     {u"Neu", C::New, Market},
     {u"Brandneu", C::New, Market},
@@ -53,7 +54,7 @@ const LanguageWords &GermanWords() {
         WordsOf(Returns),
         WordsOf(BuyItNow),
         WordsOf(BestOffer),
-        {},
+        WordsOf(OfferAccepted),
         WordsOf(Conditions),
         WordsOf(Locations),
         WordsOf(PositiveFeedback),
