@@ -143,6 +143,11 @@ private:
     void originNotes();
     void marketFigures();
     void columnTotal(int column, const QString &caption, std::optional<qint64> &total);
+    QUILLORY_PREFETCH_INLINE void prefetchTexts(const QStringList &cells) const {
+        PrefetchText(CellOf(cells, columns_.price));
+        PrefetchText(CellOf(cells, columns_.bids));
+        PrefetchText(CellOf(cells, columns_.bin));
+    }
     QString name(const RowRead &row) const {
         return ItemName(table_.row(row.number), columns_.item, row.number);
     }
@@ -263,11 +268,11 @@ void Summarizer::readRows() {
     rows_.reserve(all.size());
     QStringList unreadableBids;
     for (int r = 1; r < all.size(); ++r) {
-        // A row's cells are asked for eight rows ahead, its price four.
+        // A row's cells are asked for eight rows ahead, the texts read here four.
         if (r + RowsAhead < all.size())
             PrefetchRow(all[r + RowsAhead]);
         if (r + RowsAhead / 2 < all.size())
-            PrefetchText(CellOf(all[r + RowsAhead / 2], columns_.price));
+            prefetchTexts(all[r + RowsAhead / 2]);
         const QStringList &cells = all[r];
         if (RowIsEmpty(cells))
             continue;

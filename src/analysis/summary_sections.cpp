@@ -137,10 +137,13 @@ public:
 private:
     // The cells' texts are asked for a few listings ahead (see PrefetchText).
     static constexpr int ListingsAhead = 6;
-    static void prefetch(const MarketCells &cells) {
-        for (const QStringView cell : {cells.condition, cells.ended, cells.seller, cells.offer,
-                                       cells.shipping, cells.location})
-            PrefetchText(cell);
+    QUILLORY_PREFETCH_INLINE static void prefetch(const MarketCells &cells) {
+        PrefetchText(cells.condition);
+        PrefetchText(cells.ended);
+        PrefetchText(cells.seller);
+        PrefetchText(cells.offer);
+        PrefetchText(cells.shipping);
+        PrefetchText(cells.location);
     }
     void addCondition(QStringView text, const ListingRead &listing);
     void addWeek(QStringView text, const ListingRead &listing);
