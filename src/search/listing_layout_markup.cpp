@@ -11,25 +11,19 @@ bool ClassTokens::startsClassToken(qsizetype at, qsizetype *tagStart) {
     const QStringView lower = lower_;
     if (at > 0 && IsClassChar(lower[at - 1]))
         return false;
-    // The run of class characters and blanks before the token: the last
-    // token's run when only such characters stand between, so no run is
-    // read twice.
-    bool sameRun = lastAt_ >= 0 && at >= lastAt_;
-    bool blanks = false;
-    for (qsizetype q = std::max<qsizetype>(lastAt_, 0); sameRun && q < at; ++q) {
-        sameRun = IsClassChar(lower[q]) || IsBlank(lower[q]);
-        blanks = blanks || IsBlank(lower[q]);
-    }
+    // The run of class characters and blanks before the token, read back no
+    // further than the last token asked: when the run reaches it, it is that
+    // token's run, so no run is read twice.
+    const qsizetype floor = lastAt_ >= 0 && at >= lastAt_ ? lastAt_ : 0;
     qsizetype i = at - 1;
-    if (sameRun) {
+    bool blanks = false;
+    while (i >= floor && (IsClassChar(lower[i]) || IsBlank(lower[i]))) {
+        blanks = blanks || IsBlank(lower[i]);
+        --i;
+    }
+    if (i < floor && floor > 0) {
         i = runBefore_;
         blanks = blanks || runBlanks_;
-    } else {
-        blanks = false;
-        while (i >= 0 && (IsClassChar(lower[i]) || IsBlank(lower[i]))) {
-            blanks = blanks || IsBlank(lower[i]);
-            --i;
-        }
     }
     lastAt_ = at;
     runBefore_ = i;
@@ -59,12 +53,14 @@ void ClassTokens::scanTo(qsizetype end) {
         scanned_ = end;
         return;
     }
-    for (; scanned_ < end; ++scanned_) {
-        if (lower_[scanned_] == u'<')
-            lastOpen_ = scanned_;
-        else if (lower_[scanned_] == u'>')
-            lastClose_ = scanned_;
-    }
+    // Only the text not yet scanned is read, from its end back to the last
+    // "<" and ">" in it: usually a few characters, never a character twice.
+    const QStringView fresh = lower_.sliced(scanned_, end - scanned_);
+    if (const qsizetype open = fresh.lastIndexOf(u'<'); open >= 0)
+        lastOpen_ = scanned_ + open;
+    if (const qsizetype close = fresh.lastIndexOf(u'>'); close >= 0)
+        lastClose_ = scanned_ + close;
+    scanned_ = end;
 }
 
 // Whether a space-separated list of class names holds the token.
