@@ -1,6 +1,7 @@
 #include "base/ini_file.h"
 #include "base/settings_store.h"
 #include "support/scripted_dialogs.h"
+#include "tables/column_choice.h"
 #include "tables/column_chooser_view.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
@@ -69,6 +70,7 @@ private slots:
     void lastShownColumnStays();
     void choiceNeverHidesEveryColumn();
     void keyboardShowsAndHidesColumns();
+    void captionsWithSeparatorsKept();
 };
 
 void TestColumnChooser::newUserSeesBaseColumns_data() {
@@ -242,6 +244,19 @@ void TestColumnChooser::keyboardShowsAndHidesColumns() {
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QCOMPARE(listed, CurrentBase + Market);
     QCOMPARE(ShownCaptions(view), CurrentBase + QStringList{"Seller"});
+}
+
+// Captions of an opened file may hold the separator of the stored choice or
+// its escape: each comes back whole.
+void TestColumnChooser::captionsWithSeparatorsKept() {
+    const QStringList captions = {"Seller", "Price|Shipping", "C:\\tables\\", "|", "", "\\|"};
+    ColumnChoice choice;
+    choice.setHidden("HotGridCurrent", captions);
+    IniFile ini;
+    choice.write(ini);
+    ColumnChoice read;
+    read.read(ini, {"HotGrid"});
+    QCOMPARE(read.hidden("HotGridCurrent"), captions);
 }
 
 QTEST_MAIN(TestColumnChooser)
