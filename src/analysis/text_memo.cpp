@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {

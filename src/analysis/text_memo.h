@@ -6,9 +6,10 @@
 #include <unordered_map>
 
 // A hash of a text for tables read once per row and cell: a multiply-and-
-// rotate over four UTF-16 units at a time, keyed once per process so that no
-// page can choose texts that all collide. Qt's own string hash (SipHash on
-// most builds) costs more than the rest of a row's reading.
+// rotate over four UTF-16 units at a time, keyed once per process so that a
+// page cannot simply carry texts known to collide (it is no cryptographic
+// hash). Qt's own string hash (SipHash on most builds) costs more than the
+// rest of a row's reading.
 struct TextViewHash {
     std::size_t operator()(QStringView text) const noexcept;
 };
