@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -278,6 +279,14 @@ private:
         PaintShownToolTip();
         QVERIFY(
             !ShowRunDiff(nullptr, runs[0], runs[1], DiffRuns(runs[0], runs[1]))->grab().isNull());
+        // A store that cannot be opened: its reason (a server's message) in the label.
+        HistoryPage failed(dialogs, [&text](QString *why) {
+            *why = text;
+            return nullptr;
+        });
+        failed.refresh();
+        QVERIFY(failed.HistoryStoreLabel->text().endsWith(text));
+        QVERIFY(Paint(failed));
     }
 
     QTemporaryDir dir_;
