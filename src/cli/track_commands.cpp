@@ -129,14 +129,25 @@ int KeepDays() {
     return std::max(0, ini.readString(SettingsSection, HistoryKeepDaysKey, QString()).toInt());
 }
 
-// The tracked searches; nothing, after the store's message, when they cannot be read.
-std::optional<QList<StoredSearch>> ReadTrackedSearches(HistoryStore &store) {
-    const QList<StoredSearch> tracked = store.trackedSearches();
-    if (!store.lastError().isEmpty()) {
-        ReportFailure(store.lastError());
+// The window's history with its tracked searches; nothing after a message
+// of why it could not be opened or read.
+struct TrackedHistory {
+    std::unique_ptr<HistoryStore> store;
+    QList<StoredSearch> tracked;
+};
+std::optional<TrackedHistory> OpenTrackedHistory() {
+    QString error;
+    TrackedHistory history{OpenWindowHistory(&error), {}};
+    if (!history.store) {
+        ReportFailure(error);
         return std::nullopt;
     }
-    return tracked;
+    history.tracked = history.store->trackedSearches();
+    if (!history.store->lastError().isEmpty()) {
+        ReportFailure(history.store->lastError());
+        return std::nullopt;
+    }
+    return history;
 }
 
 // The tracked search of a number that "track list" shows.
@@ -181,15 +192,12 @@ int TrackList(const QStringList &arguments) {
     parser.addPositionalArgument(QStringLiteral("list"), QStringLiteral("list"));
     if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
         return code;
-    QString error;
-    const auto store = OpenWindowHistory(&error);
-    if (!store)
-        return ReportFailure(error);
-    const std::optional<QList<StoredSearch>> tracked = ReadTrackedSearches(*store);
-    if (!tracked)
+    std::optional<TrackedHistory> history = OpenTrackedHistory();
+    if (!history)
         return ExitFailure;
+    const QList<StoredSearch> &tracked = history->tracked;
     QList<QStringList> rows;
-    for (const StoredSearch &search : *tracked) {
+    for (const StoredSearch &search : tracked) {
         rows.append({QString::number(search.id), search.key.site, search.key.kind, search.key.terms,
                      search.key.category, YesNo(search.key.completed), YesNo(search.key.soldOnly),
                      search.key.minimumBids, QString::number(search.runCount),
@@ -209,20 +217,18 @@ int TrackRemove(const QStringList &arguments) {
     parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("The tracked search."));
     if (const int code = ReadCommandLine(parser, arguments, 3); code >= 0)
         return code;
-    QString error;
-    const auto store = OpenWindowHistory(&error);
-    if (!store)
-        return ReportFailure(error);
-    const std::optional<QList<StoredSearch>> tracked = ReadTrackedSearches(*store);
-    if (!tracked)
+    std::optional<TrackedHistory> history = OpenTrackedHistory();
+    if (!history)
         return ExitFailure;
+    HistoryStore &store = *history->store;
+    const QList<StoredSearch> &tracked = history->tracked;
     const QString id = parser.positionalArguments().value(2);
-    const std::optional<StoredSearch> search = TrackedById(*tracked, id);
+    const std::optional<StoredSearch> search = TrackedById(tracked, id);
     if (!search)
         return RefuseInput(QStringLiteral("No tracked search has the Id ") + id +
                            QStringLiteral(": \"quillory-cli track list\" shows them."));
-    if (!store->setTracked(search->key, false))
-        return ReportFailure(store->lastError());
+    if (!store.setTracked(search->key, false))
+        return ReportFailure(store.lastError());
     WriteToStandardError(QStringLiteral("No longer tracked: ") + SearchKeyText(search->key));
     return ExitSuccess;
 }
@@ -238,13 +244,11 @@ int TrackRun(const QStringList &arguments) {
     parser.addPositionalArgument(QStringLiteral("run"), QStringLiteral("run"));
     if (const int code = ReadCommandLine(parser, arguments, 2); code >= 0)
         return code;
-    QString error;
-    const auto store = OpenWindowHistory(&error);
-    if (!store)
-        return ReportFailure(error);
-    const std::optional<QList<StoredSearch>> tracked = ReadTrackedSearches(*store);
-    if (!tracked)
+    std::optional<TrackedHistory> history = OpenTrackedHistory();
+    if (!history)
         return ExitFailure;
+    HistoryStore &store = *history->store;
+    const QList<StoredSearch> &tracked = history->tracked;
 
     ConsoleDialogs dialogs;
     AbortFlag abortFlag;
@@ -259,7 +263,7 @@ int TrackRun(const QStringList &arguments) {
     int failures = 0;
     // Each search's line as it ends, below the messages of its run.
     const QList<TrackedRunResult> results = RunTrackedSearches(
-        *tracked, ctx, *store, signedIn, KeepDays(), [&failures](const TrackedRunResult &result) {
+        tracked, ctx, store, signedIn, KeepDays(), [&failures](const TrackedRunResult &result) {
             if (result.failure.isEmpty()) {
                 WriteToStandardError(QStringLiteral("Stored: ") + SearchKeyText(result.key));
                 return;
